@@ -1,4 +1,5 @@
 #include "foundation/Value.h"
+#include "foundation/ValueStorage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,40 +8,8 @@
 #include <ctime>
 #include <limits>
 #include <typeinfo>
-#include <unordered_map>
 
 #include <cxxabi.h>
-
-struct ArrayStorage {
-    std::vector<Value> elements;
-    bool isMutable = false;
-};
-
-// Entries keep their insertion order; a hash index is built on first lookup once a
-// dictionary is large enough for a linear scan to cost more than the index.
-struct DictionaryStorage {
-    std::vector<DictionaryEntry> entries;
-    bool isMutable = false;
-    mutable std::unique_ptr<std::unordered_map<std::string_view, std::size_t>> index;
-
-    static constexpr std::size_t kLinearLimit = 16;
-
-    std::ptrdiff_t find(std::string_view key) const {
-        if (entries.size() <= kLinearLimit) {
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
-            return -1;
-        }
-        if (!index) {
-            index = std::make_unique<std::unordered_map<std::string_view, std::size_t>>();
-            index->reserve(entries.size());
-            for (std::size_t i = 0; i < entries.size(); ++i) index->emplace(entries[i].first, i);
-        }
-        auto it = index->find(key);
-        return it == index->end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
-    }
-    void invalidate() { index.reset(); }
-};
 
 namespace {
 
@@ -65,12 +34,10 @@ std::shared_ptr<DictionaryStorage> makeDictionary(std::vector<DictionaryEntry> e
     for (auto& entry : entries) {
         if (entry.second.isAbsent()) continue;
         auto at = storage->find(entry.first);
-        if (at >= 0) {
+        if (at >= 0)
             storage->entries[static_cast<std::size_t>(at)].second = std::move(entry.second);
-        } else {
-            storage->entries.push_back(std::move(entry));
-            storage->invalidate();
-        }
+        else
+            storage->append(std::move(entry));
     }
     return storage;
 }
@@ -318,8 +285,7 @@ bool Value::set(std::string_view key, Value value) {
     if (at >= 0) {
         d->entries[static_cast<std::size_t>(at)].second = std::move(value);
     } else {
-        d->entries.emplace_back(std::string(key), std::move(value));
-        d->invalidate();
+        d->append({std::string(key), std::move(value)});
     }
     return true;
 }

@@ -145,6 +145,7 @@ private:
     ArrayStorage* arrayStorage() const;
     DictionaryStorage* dictionaryStorage() const;
     friend void describeInto(const Value&, std::string&, int, bool);
+    friend struct ValueFactory;
 };
 
 // The "other object" kind: platform objects (views, controllers, models) derive from it.

@@ -1,0 +1,246 @@
+#include "foundation/JSON.h"
+
+#include <cmath>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+#include "foundation/ValueStorage.h"
+
+namespace {
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+// ---------------------------------------------------------------------------
+// Fast path: simdjson's DOM, walked once into Values.
+
+class DomReader {
+public:
+    explicit DomReader(bool mutableContainers) : mutable_(mutableContainers) {}
+
+    Value read(simdjson::dom::element element) {
+        using Type = simdjson::dom::element_type;
+        switch (element.type()) {
+            case Type::ARRAY: return readArray(element.get_array().value_unsafe());
+            case Type::OBJECT: return readObject(element.get_object().value_unsafe());
+            case Type::STRING: return Value(element.get_string().value_unsafe());
+            case Type::INT64: return Value(static_cast<long long>(element.get_int64().value_unsafe()));
+            case Type::UINT64: return Value(static_cast<unsigned long long>(element.get_uint64().value_unsafe()));
+            case Type::DOUBLE: return Value(element.get_double().value_unsafe());
+            case Type::BOOL: return Value::boolean(element.get_bool().value_unsafe());
+            case Type::NULL_VALUE: return Value::null();
+        }
+        return {};
+    }
+
+private:
+    Value readArray(simdjson::dom::array array) {
+        std::vector<Value> elements;
+        elements.reserve(array.size());
+        for (auto child : array) elements.push_back(read(child));
+        return ValueFactory::array(std::move(elements), mutable_);
+    }
+
+    Value readObject(simdjson::dom::object object) {
+        std::vector<DictionaryEntry> entries;
+        entries.reserve(object.size());
+        // Repeated keys are rare; hashes find them without comparing every pair of keys.
+        std::size_t hashesAt = hashes_.size();
+        for (auto field : object) {
+            std::size_t hash = std::hash<std::string_view>{}(field.key);
+            std::ptrdiff_t repeated = -1;
+            for (std::size_t i = hashesAt; i < hashes_.size(); ++i)
+                if (hashes_[i] == hash && entries[i - hashesAt].first == field.key) {
+                    repeated = static_cast<std::ptrdiff_t>(i - hashesAt);
+                    break;
+                }
+            Value value = read(field.value);
+            if (repeated >= 0) {
+                entries[static_cast<std::size_t>(repeated)].second = std::move(value);  // the last one wins
+                continue;
+            }
+            // read() of a child may have used the hash stack above us; it always pops back.
+            hashes_.push_back(hash);
+            entries.emplace_back(std::string(field.key), std::move(value));
+        }
+        hashes_.resize(hashesAt);
+        return ValueFactory::dictionary(std::move(entries), mutable_);
+    }
+
+    bool mutable_;
+    std::vector<std::size_t> hashes_;  // key hashes of the objects being read, innermost last
+};
+
+// ---------------------------------------------------------------------------
+// Slow path, used only when the fast one refuses: nlohmann's parser says where the
+// text goes wrong, and reads numbers too large for 64 bits as floating ones.
+
+Value fromNlohmann(const nlohmann::json& node, bool mutableContainers, std::size_t depth, bool& tooDeep) {
+    if (depth > JSONSerialization::kMaxDepth) {
+        tooDeep = true;
+        return {};
+    }
+    using T = nlohmann::json::value_t;
+    switch (node.type()) {
+        case T::null: return Value::null();
+        case T::boolean: return Value::boolean(node.get<bool>());
+        case T::string: return Value(node.get_ref<const std::string&>());
+        case T::number_integer: return Value(static_cast<long long>(node.get<std::int64_t>()));
+        case T::number_unsigned: return Value(static_cast<unsigned long long>(node.get<std::uint64_t>()));
+        case T::number_float: return Value(node.get<double>());
+        case T::array: {
+            std::vector<Value> elements;
+            elements.reserve(node.size());
+            for (auto& child : node) {
+                elements.push_back(fromNlohmann(child, mutableContainers, depth + 1, tooDeep));
+                if (tooDeep) return {};
+            }
+            return ValueFactory::array(std::move(elements), mutableContainers);
+        }
+        case T::object: {
+            std::vector<DictionaryEntry> entries;
+            entries.reserve(node.size());
+            for (auto& [key, child] : node.items()) {
+                entries.emplace_back(key, fromNlohmann(child, mutableContainers, depth + 1, tooDeep));
+                if (tooDeep) return {};
+            }
+            return ValueFactory::dictionary(std::move(entries), mutableContainers);  // std::map: keys unique
+        }
+        default: return {};
+    }
+}
+
+std::string describeParseError(const nlohmann::json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 5: ..." without the tag.
+    std::string what = e.what();
+    auto close = what.find("] ");
+    if (what.rfind("[json.exception", 0) == 0 && close != std::string::npos) what.erase(0, close + 2);
+    return "JSON text is not valid: " + what + " (byte " + std::to_string(e.byte) + ")";
+}
+
+Value decodeSlowly(std::string_view json, simdjson::error_code fastError, unsigned options, std::string* error) {
+    if (fastError == simdjson::DEPTH_ERROR) {
+        setError(error, "JSON text nests deeper than " + std::to_string(JSONSerialization::kMaxDepth) + " levels");
+        return {};
+    }
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(json.begin(), json.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        setError(error, describeParseError(e));
+        return {};
+    } catch (const nlohmann::json::exception& e) {
+        setError(error, std::string("JSON text is not valid: ") + e.what());
+        return {};
+    }
+    bool tooDeep = false;
+    Value value = fromNlohmann(parsed, options & JSONSerialization::MutableContainers, 1, tooDeep);
+    if (tooDeep) {
+        setError(error, "JSON text nests deeper than " + std::to_string(JSONSerialization::kMaxDepth) + " levels");
+        return {};
+    }
+    return value;
+}
+
+simdjson::dom::parser& threadParser() {
+    // One parser per thread keeps its buffers between replies.
+    thread_local simdjson::dom::parser parser(1u << 26);
+    return parser;
+}
+
+// ---------------------------------------------------------------------------
+// Encoding
+
+using OrderedJSON = nlohmann::ordered_json;
+
+bool toJSON(const Value& value, OrderedJSON& out, bool sortKeys, std::size_t depth, std::string* error) {
+    if (depth > JSONSerialization::kMaxDepth) {
+        setError(error, "value nests deeper than " + std::to_string(JSONSerialization::kMaxDepth) + " levels");
+        return false;
+    }
+    switch (value.kind()) {
+        case Value::Kind::Null: out = nullptr; return true;
+        case Value::Kind::Text: out = value.text(); return true;
+        case Value::Kind::Integer: out = value.integerValue(); return true;
+        case Value::Kind::Boolean: out = value.boolValue(); return true;
+        case Value::Kind::Floating:
+            if (!std::isfinite(value.doubleValue())) {
+                setError(error, "JSON cannot carry the number " + value.description());
+                return false;
+            }
+            out = value.doubleValue();
+            return true;
+        case Value::Kind::Array: {
+            out = OrderedJSON::array();
+            for (auto& element : value.elements()) {
+                OrderedJSON child;
+                if (!toJSON(element, child, sortKeys, depth + 1, error)) return false;
+                out.push_back(std::move(child));
+            }
+            return true;
+        }
+        case Value::Kind::Dictionary: {
+            out = OrderedJSON::object();
+            std::vector<const DictionaryEntry*> entries;
+            entries.reserve(value.count());
+            for (auto& entry : value.entries()) entries.push_back(&entry);
+            if (sortKeys)
+                std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+            for (auto* entry : entries) {
+                OrderedJSON child;
+                if (!toJSON(entry->second, child, sortKeys, depth + 1, error)) return false;
+                out[entry->first] = std::move(child);
+            }
+            return true;
+        }
+        case Value::Kind::Absent: setError(error, "JSON cannot carry an absent value"); return false;
+        case Value::Kind::Date: setError(error, "JSON cannot carry a date"); return false;
+        case Value::Kind::Data: setError(error, "JSON cannot carry data"); return false;
+        case Value::Kind::Object:
+            setError(error, "JSON cannot carry the object " + value.description());
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+Value JSONSerialization::decode(std::string_view json, unsigned options, std::string* error) {
+    // Some servers start their UTF-8 replies with a byte-order mark; it is not part of the text.
+    if (json.size() >= 3 && json.compare(0, 3, "\xEF\xBB\xBF") == 0) json.remove_prefix(3);
+    if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        setError(error, "JSON text is empty");
+        return {};
+    }
+    Value value;
+    simdjson::dom::element root;
+    auto fastError = threadParser().parse(json.data(), json.size()).get(root);
+    if (fastError == simdjson::SUCCESS)
+        value = DomReader(options & MutableContainers).read(root);
+    else
+        value = decodeSlowly(json, fastError, options, error);
+    if (value.isAbsent()) return {};
+    if (!(options & AllowFragments) && !value.isArray() && !value.isDictionary()) {
+        setError(error, "JSON text is not an array or an object at the top level");
+        return {};
+    }
+    return value;
+}
+
+std::optional<std::string> JSONSerialization::encode(const Value& value, unsigned options, std::string* error) {
+    OrderedJSON tree;
+    if (!toJSON(value, tree, options & SortedKeys, 1, error)) return std::nullopt;
+    try {
+        return tree.dump(options & PrettyPrinted ? 2 : -1);
+    } catch (const nlohmann::json::type_error&) {
+        setError(error, "JSON cannot carry text that is not valid UTF-8");
+        return std::nullopt;
+    }
+}
+
+bool JSONSerialization::isValidJSONObject(const Value& value) {
+    return (value.isArray() || value.isDictionary()) && encode(value).has_value();
+}

@@ -1,0 +1,268 @@
+#include "foundation/PropertyList.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <plist/plist.h>
+#include <unistd.h>
+
+#include "foundation/ValueStorage.h"
+
+namespace {
+
+// Property-list dates count from 2001-01-01 00:00:00 UTC.
+constexpr double kReferenceDate = 978307200.0;
+constexpr std::size_t kMaxDepth = 512;
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+struct PlistFree {
+    void operator()(plist_t node) const {
+        if (node) plist_free(node);
+    }
+};
+using PlistHandle = std::unique_ptr<void, PlistFree>;
+
+Value fromPlist(plist_t node, bool mutableContainers, std::size_t depth) {
+    if (!node || depth > kMaxDepth) return {};
+    switch (plist_get_node_type(node)) {
+        case PLIST_BOOLEAN: {
+            std::uint8_t flag = 0;
+            plist_get_bool_val(node, &flag);
+            return Value::boolean(flag != 0);
+        }
+        case PLIST_UINT: {
+            std::uint64_t raw = 0;
+            plist_get_uint_val(node, &raw);
+            // Negative integers are stored in two's complement.
+            return Value(static_cast<long long>(raw));
+        }
+        case PLIST_REAL: {
+            double number = 0;
+            plist_get_real_val(node, &number);
+            return Value(number);
+        }
+        case PLIST_STRING:
+        case PLIST_KEY: {
+            char* text = nullptr;
+            plist_get_string_val(node, &text);
+            Value v(text ? std::string(text) : std::string());
+            std::free(text);
+            return v;
+        }
+        case PLIST_DATE: {
+            std::int32_t seconds = 0, micros = 0;
+            plist_get_date_val(node, &seconds, &micros);
+            return Value::date(kReferenceDate + seconds + micros / 1e6);
+        }
+        case PLIST_DATA: {
+            char* bytes = nullptr;
+            std::uint64_t length = 0;
+            plist_get_data_val(node, &bytes, &length);
+            Bytes out(bytes, bytes + length);
+            std::free(bytes);
+            return Value::data(std::move(out));
+        }
+        case PLIST_ARRAY: {
+            std::uint32_t count = plist_array_get_size(node);
+            std::vector<Value> elements;
+            elements.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                Value child = fromPlist(plist_array_get_item(node, i), mutableContainers, depth + 1);
+                if (child.isAbsent()) return {};
+                elements.push_back(std::move(child));
+            }
+            return ValueFactory::array(std::move(elements), mutableContainers);
+        }
+        case PLIST_DICT: {
+            std::vector<DictionaryEntry> entries;
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            while (iter) {
+                char* key = nullptr;
+                plist_t child = nullptr;
+                plist_dict_next_item(node, iter, &key, &child);
+                if (!key) break;
+                std::string name(key);
+                std::free(key);
+                Value value = fromPlist(child, mutableContainers, depth + 1);
+                if (value.isAbsent()) {
+                    std::free(iter);
+                    return {};
+                }
+                entries.emplace_back(std::move(name), std::move(value));
+            }
+            std::free(iter);
+            auto result = mutableContainers ? Value::mutableDictionary(std::move(entries))
+                                            : Value::dictionary(std::move(entries));
+            return result;
+        }
+        default: return {};
+    }
+}
+
+plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
+    if (depth > kMaxDepth) {
+        setError(error, "property list nests too deeply");
+        return nullptr;
+    }
+    switch (value.kind()) {
+        case Value::Kind::Text: return plist_new_string(value.text().c_str());
+        case Value::Kind::Integer: return plist_new_uint(static_cast<std::uint64_t>(value.integerValue()));
+        case Value::Kind::Floating: return plist_new_real(value.doubleValue());
+        case Value::Kind::Boolean: return plist_new_bool(value.boolValue());
+        case Value::Kind::Date: {
+            double since = value.dateValue() - kReferenceDate;
+            double whole = std::floor(since);
+            return plist_new_date(static_cast<std::int32_t>(whole),
+                                  static_cast<std::int32_t>(std::lround((since - whole) * 1e6)));
+        }
+        case Value::Kind::Data: {
+            auto& bytes = value.bytes();
+            return plist_new_data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
+        case Value::Kind::Array: {
+            PlistHandle array(plist_new_array());
+            for (auto& element : value.elements()) {
+                plist_t child = toPlist(element, depth + 1, error);
+                if (!child) return nullptr;
+                plist_array_append_item(array.get(), child);
+            }
+            return array.release();
+        }
+        case Value::Kind::Dictionary: {
+            PlistHandle dict(plist_new_dict());
+            for (auto& [key, child] : value.entries()) {
+                plist_t node = toPlist(child, depth + 1, error);
+                if (!node) return nullptr;
+                plist_dict_set_item(dict.get(), key.c_str(), node);
+            }
+            return dict.release();
+        }
+        case Value::Kind::Absent: setError(error, "a property list cannot carry an absent value"); return nullptr;
+        case Value::Kind::Null: setError(error, "a property list cannot carry the null value"); return nullptr;
+        case Value::Kind::Object:
+            setError(error, "a property list cannot carry the object " + value.description());
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Value PropertyListSerialization::decode(std::string_view data, unsigned options, std::string* error, Format* format) {
+    if (data.empty()) {
+        setError(error, "property list is empty");
+        return {};
+    }
+    if (data.size() > 0x7fffffff) {
+        setError(error, "property list is too large");
+        return {};
+    }
+    bool binary = plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size()));
+    plist_t root = nullptr;
+    if (binary) {
+        plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &root);
+    } else {
+        // The XML reader wants the text to end there.
+        std::string text(data);
+        plist_from_xml(text.c_str(), static_cast<std::uint32_t>(text.size()), &root);
+    }
+    PlistHandle handle(root);
+    if (!root) {
+        setError(error, binary ? "binary property list is not valid" : "XML property list is not valid");
+        return {};
+    }
+    Value value = fromPlist(root, options & MutableContainers, 1);
+    if (value.isAbsent()) {
+        setError(error, "property list holds a value that cannot be read");
+        return {};
+    }
+    if (format) *format = binary ? Format::Binary : Format::XML;
+    return value;
+}
+
+Value PropertyListSerialization::decode(const Bytes& data, unsigned options, std::string* error, Format* format) {
+    return decode(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), options, error, format);
+}
+
+std::optional<Bytes> PropertyListSerialization::encode(const Value& value, Format format, std::string* error) {
+    PlistHandle root(toPlist(value, 1, error));
+    if (!root) return std::nullopt;
+    char* out = nullptr;
+    std::uint32_t length = 0;
+    if (format == Format::Binary)
+        plist_to_bin(root.get(), &out, &length);
+    else
+        plist_to_xml(root.get(), &out, &length);
+    if (!out) {
+        setError(error, "property list could not be written");
+        return std::nullopt;
+    }
+    Bytes bytes(out, out + length);
+    if (format == Format::Binary)
+        plist_to_bin_free(out);
+    else
+        plist_to_xml_free(out);
+    return bytes;
+}
+
+bool PropertyListSerialization::isValidPropertyList(const Value& value) {
+    PlistHandle root(toPlist(value, 1, nullptr));
+    return root != nullptr;
+}
+
+Value PropertyListSerialization::readFile(const std::string& path, unsigned options, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        setError(error, "cannot open " + path);
+        return {};
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    Value value = decode(std::string_view(bytes), options, &why);
+    if (value.isAbsent()) setError(error, path + ": " + why);
+    return value;
+}
+
+bool PropertyListSerialization::writeFile(const Value& value, const std::string& path, Format format,
+                                          std::string* error) {
+    auto bytes = encode(value, format, error);
+    return bytes && writeFileAtomically(path, *bytes, error);
+}
+
+bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::string* error) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        setError(error, "cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    bool ok = written == bytes.size() && fsync(fd) == 0;
+    fchmod(fd, 0644);
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        setError(error, "cannot write " + path + ": " + std::strerror(errno));
+        ::unlink(temporary.c_str());
+    }
+    return ok;
+}
