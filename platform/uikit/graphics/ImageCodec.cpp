@@ -1,0 +1,178 @@
+#include "uikit/graphics/ImageCodec.h"
+
+#include <cairo.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <algorithm>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+inline std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto mul = [a](std::uint8_t c) { return std::uint32_t((c * a + 127) / 255); };
+    return (std::uint32_t(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+// Rows of straight RGBA (4 bytes) or RGB (3 bytes) into a new surface.
+cairo_surface_t* surfaceFrom(const std::uint8_t* pixels, int width, int height, int channels, std::size_t stride) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    int outStride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = pixels + y * stride;
+        auto* row = reinterpret_cast<std::uint32_t*>(out + y * outStride);
+        for (int x = 0; x < width; ++x, in += channels)
+            row[x] = premultiplied(in[0], in[1], in[2], channels == 4 ? in[3] : 255);
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+// Straight RGBA rows out of a surface.
+std::vector<std::uint8_t> straightPixels(cairo_surface_t* surface, int channels) {
+    cairo_surface_flush(surface);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint8_t> out(std::size_t(width) * height * channels);
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = row[x];
+            std::uint32_t a = p >> 24;
+            auto un = [a](std::uint32_t c) { return std::uint8_t(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
+            *o++ = un((p >> 16) & 0xff);
+            *o++ = un((p >> 8) & 0xff);
+            *o++ = un(p & 0xff);
+            if (channels == 4) *o++ = std::uint8_t(a);
+        }
+    }
+    return out;
+}
+
+cairo_surface_t* decodePNG(const Bytes& data) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    return surfaceFrom(pixels.data(), image.width, image.height, 4, PNG_IMAGE_ROW_STRIDE(image));
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegQuiet(j_common_ptr, int) {}
+
+cairo_surface_t* decodeJPEG(const Bytes& data) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    error.manager.emit_message = jpegQuiet;
+    std::vector<std::uint8_t> pixels;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data.data(), data.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    int width = info.output_width, height = info.output_height;
+    std::size_t stride = std::size_t(width) * 3;
+    pixels.resize(stride * height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return surfaceFrom(pixels.data(), width, height, 3, stride);
+}
+
+}  // namespace
+
+namespace ImageCodec {
+
+cairo_surface_t* decode(const Bytes& data) {
+    static const std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (data.size() >= 8 && std::memcmp(data.data(), pngSignature, 4) == 0) return decodePNG(data);
+    if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return decodeJPEG(data);
+    return nullptr;
+}
+
+Bytes encodePNG(cairo_surface_t* surface) {
+    if (!surface || cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) return {};
+    std::vector<std::uint8_t> pixels = straightPixels(surface, 4);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+    Bytes out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    out.resize(size);
+    return out;
+}
+
+Bytes encodeJPEG(cairo_surface_t* surface, int quality) {
+    if (!surface || cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) return {};
+    std::vector<std::uint8_t> pixels = straightPixels(surface, 3);
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels.data() + std::size_t(info.next_scanline) * width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes out(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace ImageCodec

@@ -1,0 +1,85 @@
+#include "uikit/graphics/ResourceImages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "uikit/graphics/UIImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool isImageExtension(const std::string& ext) { return ext == ".png" || ext == ".jpg" || ext == ".jpeg"; }
+
+// "icon@2x.png" -> ("icon", 2)
+std::pair<std::string, int> stemAndScale(std::string stem) {
+    for (int scale : {2, 3}) {
+        std::string suffix = "@" + std::to_string(scale) + "x";
+        if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return {stem.substr(0, stem.size() - suffix.size()), scale};
+    }
+    return {stem, 1};
+}
+
+int rankOf(int scale) { return scale == 2 ? 3 : scale == 3 ? 2 : 1; }
+
+}  // namespace
+
+ResourceImages& ResourceImages::shared() {
+    static ResourceImages images;
+    return images;
+}
+
+void ResourceImages::setFolder(const std::string& folder) {
+    folder_ = folder;
+    indexed_ = false;
+    files_.clear();
+    cache_.clear();
+}
+
+void ResourceImages::buildIndex() {
+    indexed_ = true;
+    std::error_code error;
+    if (folder_.empty() || !fs::is_directory(folder_, error)) return;
+    fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        fs::path path = it->path();
+        if (!isImageExtension(lower(path.extension().string()))) continue;
+        auto [stem, scale] = stemAndScale(path.stem().string());
+        Candidate candidate{path.string(), rankOf(scale)};
+        // Found by plain name, and by its path inside the folder.
+        fs::path relative = fs::relative(path.parent_path(), folder_, error) / stem;
+        for (const std::string& key : {lower(stem), lower(relative.generic_string())}) {
+            auto found = files_.find(key);
+            if (found == files_.end() || found->second.rank < candidate.rank) files_[key] = candidate;
+        }
+    }
+}
+
+std::shared_ptr<UIImage> ResourceImages::imageNamed(const std::string& name) {
+    if (auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
+    if (!indexed_) buildIndex();
+    std::string key = name;
+    fs::path asPath(name);
+    if (isImageExtension(lower(asPath.extension().string()))) key = (asPath.parent_path() / asPath.stem()).generic_string();
+    key = lower(stemAndScale(key).first);
+
+    std::shared_ptr<UIImage> image;
+    if (auto file = files_.find(key); file != files_.end()) image = UIImage::imageWithContentsOfFile(file->second.path);
+    if (!image) {
+        std::fprintf(stderr, "UIImage: no image named \"%s\" in %s; drawing a placeholder\n", name.c_str(),
+                     folder_.empty() ? "(no resource folder)" : folder_.c_str());
+        image = UIImage::placeholderImage(name, {40, 40});
+    }
+    cache_[name] = image;
+    return image;
+}

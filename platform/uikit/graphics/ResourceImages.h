@@ -1,0 +1,31 @@
+#pragma once
+// The named images of the app's resource folder: an index of the files under it (built
+// once per folder) and a cache of the images decoded so far.
+
+#include <map>
+#include <memory>
+#include <string>
+
+class UIImage;
+
+class ResourceImages {
+public:
+    static ResourceImages& shared();
+
+    void setFolder(const std::string& folder);
+    std::string folder() const { return folder_; }
+    // A decoded image, or a placeholder for a name with no file.
+    std::shared_ptr<UIImage> imageNamed(const std::string& name);
+
+private:
+    struct Candidate {
+        std::string path;
+        int rank = 0;  // @2x beats @3x beats @1x: the screen is scale 2
+    };
+    void buildIndex();
+
+    std::string folder_;
+    bool indexed_ = false;
+    std::map<std::string, Candidate> files_;  // key: lower-case name without scale or extension
+    std::map<std::string, std::shared_ptr<UIImage>> cache_;
+};

@@ -1,0 +1,63 @@
+#include "uikit/graphics/TextEngine.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <strings.h>
+
+namespace TextEngine {
+
+PangoContext* context() {
+    static PangoContext* shared = [] {
+        PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        if (!map) map = pango_cairo_font_map_new();
+        PangoContext* ctx = pango_font_map_create_context(map);
+        // One point is one user-space unit; the renderer scales to pixels.
+        pango_cairo_context_set_resolution(ctx, 72);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(ctx, FALSE);
+        pango_context_set_language(ctx, pango_language_from_string("zh-cn"));
+        return ctx;
+    }();
+    return shared;
+}
+
+void fontsChanged() {
+    PangoFontMap* map = pango_context_get_font_map(context());
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
+    pango_context_changed(context());
+}
+
+std::string resolvedFamily(const std::string& family, int pangoWeight, bool italic) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(pangoWeight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string found;
+    if (match) {
+        FcChar8* value = nullptr;
+        for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            if (strcasecmp(reinterpret_cast<const char*>(value), family.c_str()) == 0) {
+                found = family;
+                break;
+            }
+            if (i == 0) found = reinterpret_cast<const char*>(value);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+}  // namespace TextEngine

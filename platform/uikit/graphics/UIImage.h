@@ -1,0 +1,86 @@
+#pragma once
+// Bitmap images: by name from the app's resource folder, from files and bytes (PNG,
+// JPEG), or drawn in an image context. Pixels are kept premultiplied ARGB, 32 bits each.
+
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+#include "uikit/CGGeometry.h"
+#include "uikit/graphics/CGContext.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class UIImage : public NSObject {
+public:
+    // The folder imageNamed() looks in (the app's resources). Setting it clears the
+    // cache of named images.
+    static void setResourceFolder(const std::string& folder);
+    static std::string resourceFolder();
+
+    // "icon", "icon.png" or "sub/icon": the best of icon@2x, icon@3x and icon in PNG or
+    // JPEG anywhere under the resource folder (asset-catalogue folders included).
+    // A name with no such file gives a placeholder image that draws as a tinted box
+    // with the name, so a screen never shows a blank; an empty name gives nullptr.
+    static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    // nullptr when the file is missing or not a PNG or JPEG. A file name ending "@2x"
+    // or "@3x" sets the scale.
+    static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
+    // nullptr when the bytes are not a PNG or JPEG.
+    static std::shared_ptr<UIImage> imageWithData(const Bytes& data);
+    static std::shared_ptr<UIImage> imageWithDataScale(const Bytes& data, CGFloat scale);
+    // The same pixels at another scale.
+    static std::shared_ptr<UIImage> imageWithImageScale(const std::shared_ptr<UIImage>& image, CGFloat scale);
+    // Takes a reference to an ARGB32 image surface.
+    static std::shared_ptr<UIImage> imageWithSurface(cairo_surface_t* surface, CGFloat scale);
+    // What imageNamed() answers for a missing asset, at a size of its own.
+    static std::shared_ptr<UIImage> placeholderImage(const std::string& name, CGSize size);
+
+    // Size in points.
+    CGSize size() const { return {pixelWidth_ / scale_, pixelHeight_ / scale_}; }
+    CGFloat scale() const { return scale_; }
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    cairo_surface_t* surface() const { return surface_.get(); }
+    bool isPlaceholder() const { return placeholder_; }
+    // The name it was asked for by (imageNamed), or empty.
+    const std::string& name() const { return name_; }
+
+    // Stretching: the cap insets stay, the middle stretches.
+    std::shared_ptr<UIImage> resizableImageWithCapInsets(UIEdgeInsets insets) const;
+    std::shared_ptr<UIImage> stretchableImageWithLeftCapWidth(int leftCapWidth, int topCapHeight) const;
+    UIEdgeInsets capInsets() const { return capInsets_; }
+    bool isResizable() const { return resizable_; }
+
+    // The part of the image inside rect (points), clipped to the image; nullptr when
+    // nothing is left.
+    std::shared_ptr<UIImage> imageByCroppingToRect(CGRect rect) const;
+
+    // Drawing into the current context (nothing when none is open).
+    void drawInRect(CGRect rect) const;
+    void drawInRect(CGRect rect, CGBlendMode mode, CGFloat alpha) const;
+    void drawAtPoint(CGPoint point) const;
+    // Drawing into a given context.
+    void drawInContext(CGContext& context, CGRect rect, CGBlendMode mode = kCGBlendModeNormal, CGFloat alpha = 1) const;
+
+    std::string className() const override { return "UIImage"; }
+    std::string description() const override;
+
+    UIImage(cairo_surface_t* surface, CGFloat scale);  // takes a reference
+
+private:
+    void drawPlaceholder(CGContext& context, CGRect rect) const;
+    void drawStretched(CGContext& context, CGRect rect) const;
+
+    std::shared_ptr<cairo_surface_t> surface_;
+    int pixelWidth_ = 0, pixelHeight_ = 0;
+    CGFloat scale_ = 1;
+    bool placeholder_ = false;
+    std::string name_;
+    UIEdgeInsets capInsets_;
+    bool resizable_ = false;
+};
+
+// Encodings; empty bytes for a missing image. JPEG quality runs from 0 to 1.
+Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
+Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, CGFloat quality);

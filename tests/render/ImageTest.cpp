@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIGraphics.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<UIImage> filledImage(CGSize size, std::shared_ptr<UIColor> color, CGFloat scale) {
+    UIGraphicsBeginImageContextWithOptions(size, false, scale);
+    auto ctx = UIGraphicsGetCurrentContext();
+    ctx->setFillColor(color);
+    ctx->fillRect({{0, 0}, size});
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return image;
+}
+
+// Premultiplied ARGB of one pixel.
+uint32_t pixel(const std::shared_ptr<UIImage>& image, int x, int y) {
+    cairo_surface_flush(image->surface());
+    auto* data = cairo_image_surface_get_data(image->surface());
+    return reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(image->surface()))[x];
+}
+
+class ImageFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("velmora-images-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "Images.xcassets" / "logo.imageset");
+        write(folder / "Images.xcassets" / "logo.imageset" / "logo@2x.png", {20, 10}, 1);
+        write(folder / "Images.xcassets" / "logo.imageset" / "logo@3x.png", {20, 10}, 1);
+        write(folder / "photo.jpg", {8, 4}, 1);
+        UIImage::setResourceFolder(folder.string());
+    }
+    void TearDown() override {
+        UIImage::setResourceFolder("");
+        fs::remove_all(folder);
+    }
+    static void write(const fs::path& path, CGSize size, CGFloat scale) {
+        auto image = filledImage(size, UIColor::blueColor(), scale);
+        Bytes bytes = path.extension() == ".jpg" ? UIImageJPEGRepresentation(image, 0.9) : UIImagePNGRepresentation(image);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    fs::path folder;
+};
+
+TEST_F(ImageFolderTest, NamedImagesComeFromTheResourceFolder) {
+    struct Case {
+        const char* name;
+        CGSize size;
+        CGFloat scale;
+    } cases[] = {{"logo", {10, 5}, 2}, {"logo.png", {10, 5}, 2}, {"LOGO", {10, 5}, 2}, {"photo", {8, 4}, 1}};
+    for (auto c : cases) {
+        auto image = UIImage::imageNamed(c.name);
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_FALSE(image->isPlaceholder()) << c.name;
+        EXPECT_EQ(image->size(), c.size) << c.name;
+        EXPECT_EQ(image->scale(), c.scale) << c.name;
+    }
+    EXPECT_EQ(UIImage::imageNamed("logo"), UIImage::imageNamed("logo"));
+}
+
+TEST_F(ImageFolderTest, MissingAssetsDrawAPlaceholderAndEmptyNamesGiveNothing) {
+    EXPECT_EQ(UIImage::imageNamed(""), nullptr);
+    auto missing = UIImage::imageNamed("置顶2");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_EQ(missing->name(), "置顶2");
+    EXPECT_EQ(missing->size(), (CGSize{40, 40}));
+    EXPECT_NE(pixel(missing, 40, 40) >> 24, 0u);  // not blank
+
+    // Drawn into a larger box, the placeholder fills it rather than staying 40 points.
+    UIGraphicsBeginImageContextWithOptions({100, 60}, false, 1);
+    missing->drawInRect({{0, 0}, {100, 60}});
+    auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    EXPECT_EQ(pixel(drawn, 95, 3) >> 24, 0xffu);
+}
+
+TEST(ImageTest, PngKeepsPixelsAndJpegComesClose) {
+    auto image = filledImage({3, 2}, UIColor::colorWithRed(1, 0, 0, 0.5), 2);
+    auto png = UIImage::imageWithDataScale(UIImagePNGRepresentation(image), 2);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->size(), (CGSize{3, 2}));
+    EXPECT_EQ(png->pixelWidth(), 6);
+    EXPECT_NEAR(int(pixel(png, 1, 1) >> 24), 128, 1);
+    EXPECT_NEAR(int((pixel(png, 1, 1) >> 16) & 0xff), 128, 1);
+
+    auto jpeg = UIImage::imageWithData(UIImageJPEGRepresentation(filledImage({8, 8}, UIColor::greenColor(), 1), 1));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->size(), (CGSize{8, 8}));
+    EXPECT_GT(int((pixel(jpeg, 4, 4) >> 8) & 0xff), 240);
+    EXPECT_LT(int((pixel(jpeg, 4, 4) >> 16) & 0xff), 15);
+}
+
+TEST(ImageTest, BadInputGivesNothingRatherThanACrash) {
+    EXPECT_EQ(UIImage::imageWithData({}), nullptr);
+    EXPECT_EQ(UIImage::imageWithData({0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2}), nullptr);
+    EXPECT_EQ(UIImage::imageWithData({0xff, 0xd8, 0xff, 0xe0, 1, 2, 3}), nullptr);
+    EXPECT_EQ(UIImage::imageWithContentsOfFile("/no/such/file.png"), nullptr);
+    EXPECT_TRUE(UIImagePNGRepresentation(nullptr).empty());
+
+    for (CGSize size : {CGSize{0, 10}, CGSize{-5, -5}, CGSize{double(NAN), 3}}) {
+        UIGraphicsBeginImageContextWithOptions(size, false, 0);
+        ASSERT_NE(UIGraphicsGetCurrentContext(), nullptr);
+        UIGraphicsGetCurrentContext()->fillRect({{0, 0}, {10, 10}});
+        EXPECT_EQ(UIGraphicsGetImageFromCurrentImageContext(), nullptr);
+        UIGraphicsEndImageContext();
+    }
+    EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+    UIGraphicsEndImageContext();  // unbalanced: nothing happens
+}
+
+TEST(ImageTest, ContextsDrawAtTheirScaleAndCropInPoints) {
+    auto image = filledImage({10, 10}, UIColor::redColor(), 0);
+    EXPECT_EQ(image->scale(), kUIMainScreenScale);
+    EXPECT_EQ(image->pixelWidth(), 20);
+
+    auto cropped = image->imageByCroppingToRect({{5, 5}, {10, 10}});
+    ASSERT_NE(cropped, nullptr);
+    EXPECT_EQ(cropped->size(), (CGSize{5, 5}));
+    EXPECT_EQ(image->imageByCroppingToRect({{20, 20}, {5, 5}}), nullptr);
+}
+
+TEST(ImageTest, TintingWithDestinationInKeepsTheShape) {
+    // A red dot on a clear field, tinted blue: blue where the dot was, clear elsewhere.
+    UIGraphicsBeginImageContextWithOptions({10, 10}, false, 1);
+    UIGraphicsGetCurrentContext()->setFillColor(UIColor::redColor());
+    UIGraphicsGetCurrentContext()->fillRect({{0, 0}, {5, 10}});
+    auto shape = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+
+    UIGraphicsBeginImageContextWithOptions(shape->size(), false, 0);
+    auto ctx = UIGraphicsGetCurrentContext();
+    ctx->setFillColor(UIColor::blueColor());
+    ctx->fillRect({{0, 0}, shape->size()});
+    shape->drawInRect({{0, 0}, shape->size()}, kCGBlendModeDestinationIn, 1);
+    auto tinted = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    EXPECT_EQ(pixel(tinted, 2, 2), 0xff0000ffu);
+    EXPECT_EQ(pixel(tinted, 15, 2), 0u);
+}
+
+TEST(ImageTest, StretchableImagesKeepTheirCaps) {
+    auto image = filledImage({10, 10}, UIColor::whiteColor(), 1)->stretchableImageWithLeftCapWidth(4, 4);
+    EXPECT_TRUE(image->isResizable());
+    EXPECT_EQ(image->capInsets(), (UIEdgeInsets{4, 4, 5, 5}));
+    UIGraphicsBeginImageContextWithOptions({100, 30}, false, 1);
+    image->drawInRect({{0, 0}, {100, 30}});
+    auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    EXPECT_EQ(pixel(drawn, 99, 29), 0xffffffffu);
+    EXPECT_EQ(pixel(drawn, 50, 15), 0xffffffffu);
+}
+
+}  // namespace
