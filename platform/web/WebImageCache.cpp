@@ -1,0 +1,100 @@
+#include "web/WebImageCache.h"
+
+#include <cairo.h>
+
+#include "foundation/Log.h"
+#include <cstring>
+
+#include "web/WebFetcher.h"
+
+namespace {
+
+struct ByteReader {
+    const std::string& bytes;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPNGBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->bytes.size() - reader->offset < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<cairo_surface_t> own(cairo_surface_t* surface) {
+    if (!surface) return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
+}
+
+}  // namespace
+
+std::shared_ptr<cairo_surface_t> webDecodeImage(const std::string& bytes) {
+    static constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), pngSignature, 4) == 0) {
+        ByteReader reader{bytes};
+        return own(cairo_image_surface_create_from_png_stream(readPNGBytes, &reader));
+    }
+    return nullptr;
+}
+
+WebImageCache& WebImageCache::shared() {
+    static WebImageCache cache;
+    return cache;
+}
+
+void WebImageCache::request(const std::string& url, std::function<void()> ready) {
+    auto found = entries_.find(url);
+    if (found != entries_.end()) {
+        if (found->second.state == Entry::State::Loading && ready) found->second.waiting.push_back(std::move(ready));
+        return;
+    }
+    Entry& entry = entries_[url];
+    if (ready) entry.waiting.push_back(std::move(ready));
+    unsigned generation = generation_;
+    webFetcher()(url, 30, [this, url, generation](WebResponse response, std::shared_ptr<NSError> error) {
+        if (error || response.statusCode >= 400) {
+            if (generation != generation_) return;
+            auto it = entries_.find(url);
+            if (it == entries_.end()) return;
+            NSLog("web: picture %s not loaded: %s", url.c_str(),
+                         error ? error->localizedDescription().c_str()
+                               : ("HTTP status " + std::to_string(response.statusCode)).c_str());
+            it->second.state = Entry::State::Failed;
+            it->second.waiting.clear();
+            return;
+        }
+        arrived(url, generation, response.body);
+    });
+}
+
+void WebImageCache::arrived(const std::string& url, unsigned generation, const std::string& bytes) {
+    if (generation != generation_) return;
+    auto it = entries_.find(url);
+    if (it == entries_.end()) return;
+    it->second.surface = webDecodeImage(bytes);
+    if (!it->second.surface) {
+        NSLog("web: picture %s is not a PNG or JPEG image", url.c_str());
+        it->second.state = Entry::State::Failed;
+        it->second.waiting.clear();
+        return;
+    }
+    it->second.state = Entry::State::Ready;
+    auto waiting = std::move(it->second.waiting);
+    it->second.waiting.clear();
+    for (auto& ready : waiting) ready();
+}
+
+cairo_surface_t* WebImageCache::surface(const std::string& url) const {
+    auto it = entries_.find(url);
+    return it == entries_.end() ? nullptr : it->second.surface.get();
+}
+
+void WebImageCache::clear() {
+    entries_.clear();
+    ++generation_;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Pictures of web pages, fetched once per address and kept for every page of the process.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class WebImageCache {
+public:
+    static WebImageCache& shared();
+
+    // Starts fetching a picture that is not known yet. `ready` runs once when it has
+    // arrived and decoded; never when the fetch or the decoding fails.
+    void request(const std::string& url, std::function<void()> ready);
+    // The decoded picture, or nullptr while it is missing.
+    cairo_surface_t* surface(const std::string& url) const;
+    // Forgets every picture (and every waiting load).
+    void clear();
+
+private:
+    struct Entry {
+        enum class State { Loading, Ready, Failed } state = State::Loading;
+        std::shared_ptr<cairo_surface_t> surface;
+        std::vector<std::function<void()>> waiting;
+    };
+    void arrived(const std::string& url, unsigned generation, const std::string& bytes);
+
+    std::map<std::string, Entry> entries_;
+    unsigned generation_ = 0;
+};
+
+// Decodes PNG or JPEG bytes into an image surface; nullptr for anything else.
+std::shared_ptr<cairo_surface_t> webDecodeImage(const std::string& bytes);
