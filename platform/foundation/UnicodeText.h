@@ -1,0 +1,13 @@
+#pragma once
+// Lengths and offsets of UTF-8 text in the platform's unit, the UTF-16 code unit.
+
+#include <cstddef>
+#include <string_view>
+
+bool isValidUTF8(std::string_view text);
+// The number of UTF-16 units the text takes (a character beyond U+FFFF takes two);
+// a broken byte counts as one unit, as its replacement character would.
+std::size_t utf16Length(std::string_view text);
+// The byte offset at which a UTF-16 index falls (the text's size past the end); an
+// index inside a pair of surrogates falls on the character's start.
+std::size_t utf8OffsetForUTF16Index(std::string_view text, std::size_t index);

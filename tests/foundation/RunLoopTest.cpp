@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/RunLoop.h"
+
+namespace {
+class RunLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = std::make_shared<ManualClock>();
+        loop.setClock(clock);
+        loop.setTracking(false);
+    }
+    void TearDown() override {
+        loop.setTracking(false);
+        loop.advance(3600);  // let what a failing test left behind run out
+    }
+    RunLoop& loop = RunLoop::main();
+    std::shared_ptr<ManualClock> clock;
+    std::vector<std::string> log;
+};
+}  // namespace
+
+TEST_F(RunLoopTest, RepeatingTimerFiresOncePerPeriodUntilInvalidated) {
+    double start = loop.now();
+    std::vector<double> fired;
+    auto timer = NSTimer::scheduledTimer(1.0, true, [&](NSTimer& t) {
+        fired.push_back(loop.now() - start);
+        if (fired.size() == 3) t.invalidate();
+    });
+    loop.advance(0.5);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(10);
+    EXPECT_EQ(fired, (std::vector<double>{1, 2, 3}));
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, DefaultModeTimerStandsStillWhileTracking) {
+    int defaultFires = 0, commonFires = 0;
+    auto countdown = NSTimer::scheduledTimer(1.0, true, [&](NSTimer&) { ++defaultFires; });
+    auto common = NSTimer::timer(1.0, true, [&](NSTimer&) { ++commonFires; });
+    loop.addTimer(common, RunLoopMode::Common);
+    loop.setTracking(true);
+    loop.advance(3.5);
+    EXPECT_EQ(defaultFires, 0);
+    EXPECT_EQ(commonFires, 3);
+    loop.setTracking(false);
+    loop.advance(0);
+    EXPECT_EQ(defaultFires, 1);  // the missed periods are skipped, not caught up
+    loop.advance(1);
+    EXPECT_EQ(defaultFires, 2);
+    countdown->invalidate();
+    common->invalidate();
+}
+
+TEST_F(RunLoopTest, DelayedCallsRunInDueOrderAndCancelPerformsStopsThem) {
+    int target = 0, other = 0;
+    loop.perform(&target, 2.0, [&] { log.push_back("perform 2"); });
+    loop.perform(&target, 0.5, [&] { log.push_back("perform 0.5"); });
+    loop.perform(&other, 1.0, [&] { log.push_back("other 1"); });
+    loop.dispatchAfter(1.5, [&] { log.push_back("after 1.5"); });
+    loop.dispatchAsync([&] { log.push_back("async"); });
+    loop.advance(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"async", "perform 0.5", "other 1"}));
+    loop.cancelPerforms(&target);
+    loop.advance(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"async", "perform 0.5", "other 1", "after 1.5"}));
+}
+
+TEST_F(RunLoopTest, DispatchAfterRunsWhileTrackingButPerformWaits) {
+    int target = 0;
+    loop.setTracking(true);
+    loop.dispatchAfter(1, [&] { log.push_back("after"); });
+    loop.perform(&target, 1, [&] { log.push_back("perform"); });
+    loop.advance(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+    loop.setTracking(false);
+    loop.advance(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"after", "perform"}));
+}
+
+TEST_F(RunLoopTest, WorkScheduledByAFiringBlockIsHonouredInOrder) {
+    double start = loop.now();
+    loop.dispatchAfter(1, [&] {
+        log.push_back("first at " + std::to_string(int(loop.now() - start)));
+        loop.dispatchAfter(1, [&] { log.push_back("second at " + std::to_string(int(loop.now() - start))); });
+    });
+    loop.advance(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"first at 1", "second at 2"}));
+    EXPECT_DOUBLE_EQ(loop.now() - start, 5);
+}
+
+TEST_F(RunLoopTest, MovedFireDateAndManualFire) {
+    int fires = 0;
+    auto timer = NSTimer::scheduledTimer(10, false, [&](NSTimer&) { ++fires; });
+    timer->setFireDate(loop.now() + 1);
+    loop.advance(1);
+    EXPECT_EQ(fires, 1);
+    EXPECT_FALSE(timer->isValid());
+    auto manual = NSTimer::scheduledTimer(10, true, [&](NSTimer&) { ++fires; });
+    manual->fire();
+    EXPECT_EQ(fires, 2);
+    EXPECT_TRUE(manual->isValid());  // firing by hand leaves a repeating timer scheduled
+    manual->invalidate();
+    loop.advance(20);
+    EXPECT_EQ(fires, 2);
+}
