@@ -20,5 +20,7 @@ find_library(LITEHTML_LIB litehtml REQUIRED)
 find_library(GUMBO_LIB gumbo)
 find_path(LITEHTML_INCLUDE litehtml.h PATH_SUFFIXES litehtml REQUIRED)
 find_path(HTTPLIB_INCLUDE httplib.h REQUIRED)
+# Debian builds cpp-httplib as a library; its flags (TLS, compression) must match it.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)

@@ -1,0 +1,122 @@
+// Sign-in, registration, password reset and profile changes.
+
+#include "FieldRules.h"
+#include "ShopRouter.h"
+#include "UserRecord.h"
+
+namespace testshop {
+
+namespace {
+
+// A field that must be text (numbers read as their decimal text) and not empty.
+std::optional<std::string> requiredText(const ShopRequest& request, const char* name) {
+    return request.fields.nonEmptyText(name);
+}
+
+ShopReply login(const ShopRequest& request, ShopState& state) {
+    auto phone = requiredText(request, "Loginname");
+    auto password = request.fields.text("Pwd");
+    if (!phone || !password || password->empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    auto customer = state.customers.signIn(*phone, *password);
+    if (!customer) return ShopReply::refusal(ShopCode::WrongPassword);
+    return ShopReply::success(userRecord(*customer, state), "登录成功");
+}
+
+ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
+    auto openId = requiredText(request, "Openid");
+    auto accountType = request.fields.text("AccountType").value_or("");
+    if (!openId || !(accountType.empty() || accountType == "10" || accountType == "20" || accountType == "30"))
+        return ShopReply::refusal(ShopCode::BadRequest);
+    if (auto known = state.customers.byOpenId(*openId)) return ShopReply::success(socialUserRecord(*known, state), "登录成功");
+    // The silent sign-in at start-up sends no account type; it cannot make a new account.
+    if (accountType.empty()) return ShopReply::refusal(ShopCode::UnknownCustomer);
+    auto customer = state.customers.socialCustomer(*openId, accountType, request.fields.text("NickName").value_or(""),
+                                                   request.fields.text("HeadUrl").value_or(""));
+    return ShopReply::success(socialUserRecord(customer, state), "登录成功");
+}
+
+ShopReply checkUser(const ShopRequest& request, ShopState& state) {
+    auto phone = requiredText(request, "Phone");
+    if (!phone || !isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
+    if (state.customers.byPhone(*phone)) return ShopReply::refusal(ShopCode::PhoneTaken);
+    return ShopReply::success("", "该号码可以注册");
+}
+
+// The form of registration and password reset: phone, password and SMS code.
+struct AccountForm {
+    std::string phone, password, smsCode;
+};
+
+std::optional<ShopReply> readAccountForm(const ShopRequest& request, AccountForm& form) {
+    auto phone = requiredText(request, "Loginname");
+    auto password = request.fields.text("Pwd");
+    auto smsCode = requiredText(request, "SmsCode");
+    if (!phone || !password || !smsCode) return ShopReply::refusal(ShopCode::BadRequest);
+    if (!isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
+    if (!isPasswordLengthValid(*password)) return ShopReply::refusal(ShopCode::BadPasswordLength);
+    form = {*phone, *password, *smsCode};
+    return std::nullopt;
+}
+
+std::optional<ShopReply> useSmsCode(ShopState& state, const AccountForm& form, SmsAction action) {
+    switch (state.sms.consume(form.phone, action, form.smsCode, state.now())) {
+        case SmsCheck::Accepted: return std::nullopt;
+        case SmsCheck::Expired: return ShopReply::refusal(ShopCode::SmsCodeExpired);
+        case SmsCheck::Wrong: return ShopReply::refusal(ShopCode::WrongSmsCode);
+    }
+    return ShopReply::refusal(ShopCode::WrongSmsCode);
+}
+
+ShopReply registerCustomer(const ShopRequest& request, ShopState& state) {
+    AccountForm form;
+    if (auto refusal = readAccountForm(request, form)) return *refusal;
+    if (state.customers.byPhone(form.phone)) return ShopReply::refusal(ShopCode::PhoneTaken);
+    if (auto refusal = useSmsCode(state, form, SmsAction::Register)) return *refusal;
+    CustomerRecord customer;
+    customer.phone = form.phone;
+    customer.nickName = maskedPhone(form.phone);
+    auto created = state.customers.create(customer, form.password);
+    if (!created) return ShopReply::refusal(ShopCode::PhoneTaken);
+    return ShopReply::success(userRecord(*created, state), "注册成功");
+}
+
+ShopReply changePassword(const ShopRequest& request, ShopState& state) {
+    AccountForm form;
+    if (auto refusal = readAccountForm(request, form)) return *refusal;
+    if (!state.customers.byPhone(form.phone)) return ShopReply::refusal(ShopCode::PhoneUnknown);
+    if (auto refusal = useSmsCode(state, form, SmsAction::ResetPassword)) return *refusal;
+    if (!state.customers.setPassword(form.phone, form.password)) return ShopReply::refusal(ShopCode::PhoneUnknown);
+    return ShopReply::success("", "密码修改成功");
+}
+
+ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
+    auto cusNo = customerNumber(request.fields.text("CusNo"));
+    if (!cusNo) return ShopReply::refusal(ShopCode::BadRequest);
+    auto customer = state.customers.byCusNo(*cusNo);
+    if (!customer) return ShopReply::refusal(ShopCode::UnknownCustomer);
+    // A missing or empty value keeps what is stored; a list or an object is no value at all.
+    for (auto* name : {"NickName", "HeadUrl"}) {
+        auto* value = request.fields.find(name);
+        if (value && !scalarText(*value)) return ShopReply::refusal(ShopCode::BadRequest);
+    }
+    auto nickName = request.fields.nonEmptyText("NickName").value_or(customer->nickName);
+    auto headUrl = request.fields.nonEmptyText("HeadUrl").value_or(customer->headUrl);
+    state.customers.updateProfile(*cusNo, nickName, headUrl);
+    customer->nickName = nickName;
+    customer->headUrl = headUrl;
+    return ShopReply::success(userRecord(*customer, state), "修改成功");
+}
+
+}  // namespace
+
+void addAccountEndpoints(ShopRouter& router) {
+    // The login board signs in unsigned; the silent sign-in at start-up signs.
+    router.add("/Account/Login", Signing::IfPresent, login);
+    router.add("/Account/JointLogin", Signing::Required, jointLogin);
+    router.add("/Account/CheckUser", Signing::Required, checkUser);
+    router.add("/Account/Reg", Signing::Required, registerCustomer);
+    router.add("/Account/ChangPwd", Signing::Required, changePassword);
+    router.add("/Account/UserInfoSet", Signing::Required, setUserInfo);
+}
+
+}  // namespace testshop

@@ -1,0 +1,58 @@
+// SMS codes and picture uploads.
+
+#include <filesystem>
+#include <fstream>
+
+#include "FieldRules.h"
+#include "PasswordHash.h"
+#include "ShopRouter.h"
+
+namespace testshop {
+
+namespace {
+
+ShopReply sendSms(const ShopRequest& request, ShopState& state) {
+    auto phone = request.fields.nonEmptyText("Phone");
+    auto action = request.fields.text("ActionType");
+    if (!phone || !isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
+    if (!action || (*action != "0" && *action != "1")) return ShopReply::refusal(ShopCode::BadRequest);
+    bool registering = *action == "0";
+    bool known = state.customers.byPhone(*phone).has_value();
+    if (registering && known) return ShopReply::refusal(ShopCode::PhoneTaken);
+    if (!registering && !known) return ShopReply::refusal(ShopCode::PhoneUnknown);
+    state.sms.issue(*phone, registering ? SmsAction::Register : SmsAction::ResetPassword, state.now());
+    return ShopReply::success("", "验证码已发送");
+}
+
+// The picture kind by its first bytes; names and declared types are not to be trusted.
+const char* pictureExtension(const std::string& content) {
+    if (content.size() >= 3 && content.compare(0, 3, "\xFF\xD8\xFF") == 0) return ".jpg";
+    if (content.size() >= 8 && content.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0) return ".png";
+    return nullptr;
+}
+
+ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
+    if (request.files.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    for (auto& file : request.files)
+        if (!pictureExtension(file.content)) return ShopReply::refusal(ShopCode::BadPicture);
+    std::filesystem::create_directories(state.uploadsDir);
+    nlohmann::json addresses = nlohmann::json::array();
+    for (auto& file : request.files) {
+        auto name = randomHex(16) + pictureExtension(file.content);
+        std::ofstream out(std::filesystem::path(state.uploadsDir) / name, std::ios::binary);
+        out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+        if (!out) return ShopReply::refusal(ShopCode::ServerFault);
+        addresses.push_back(state.link("/uploads/" + name));
+    }
+    // One picture answers with its address, several with the list of addresses.
+    return ShopReply::success(addresses.size() == 1 ? addresses[0] : addresses, "上传成功");
+}
+
+}  // namespace
+
+void addCommonEndpoints(ShopRouter& router) {
+    router.add("/Common/SendSms", Signing::Required, sendSms);
+    router.add("/Common/UploadImg", Signing::IfPresent, uploadImage);
+}
+
+}  // namespace testshop

@@ -1,0 +1,55 @@
+#pragma once
+// Customers, their social sign-in accounts and their delivery addresses.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ShopDatabase.h"
+
+namespace testshop {
+
+struct CustomerRecord {
+    std::int64_t cusNo = 0;
+    std::string phone;
+    std::string nickName;
+    std::string headUrl;
+    std::string email;
+    std::int64_t points = 0;
+};
+
+struct AddressRecord {
+    std::int64_t autoId = 0;
+    std::string name, phone;
+    std::int64_t provinceId = 0, cityId = 0, areaId = 0, streetId = 0;
+    std::string province, city, area, street, detail;
+    bool isDefault = false;
+};
+
+class CustomerStore {
+public:
+    CustomerStore(ShopDatabase& database, int hashIterations);
+
+    std::optional<CustomerRecord> byCusNo(std::int64_t cusNo);
+    std::optional<CustomerRecord> byPhone(const std::string& phone);
+    std::optional<CustomerRecord> byOpenId(const std::string& openId);
+
+    // The customer whose phone and password these are; nothing otherwise.
+    std::optional<CustomerRecord> signIn(const std::string& phone, const std::string& password);
+    // Nothing when the phone already has an account. cusNo 0 lets the store choose.
+    std::optional<CustomerRecord> create(const CustomerRecord& customer, const std::string& password);
+    // The customer of a social account, created with this nickname and avatar when new.
+    CustomerRecord socialCustomer(const std::string& openId, const std::string& accountType,
+                                  const std::string& nickName, const std::string& headUrl);
+    bool setPassword(const std::string& phone, const std::string& password);
+    bool updateProfile(std::int64_t cusNo, const std::string& nickName, const std::string& headUrl);
+
+    std::optional<AddressRecord> defaultAddress(std::int64_t cusNo);
+    std::int64_t addAddress(std::int64_t cusNo, const AddressRecord& address);
+
+private:
+    ShopDatabase& database_;
+    int hashIterations_;
+};
+
+}  // namespace testshop

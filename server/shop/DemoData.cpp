@@ -1,0 +1,86 @@
+#include "DemoData.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testshop {
+
+namespace {
+
+// The file as JSON; null when the folder has no such file.
+nlohmann::json readJsonFile(const std::filesystem::path& path) {
+    if (!std::filesystem::exists(path)) return nullptr;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || parsed.is_discarded()) throw std::runtime_error("demo data: " + path.string() + " is not valid JSON");
+    return parsed;
+}
+
+std::string textOf(const nlohmann::json& object, const char* key) {
+    auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+std::int64_t numberOf(const nlohmann::json& object, const char* key) {
+    auto found = object.find(key);
+    return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
+}
+
+AddressRecord readAddress(const nlohmann::json& object) {
+    AddressRecord address;
+    address.name = textOf(object, "Name");
+    address.phone = textOf(object, "Phone");
+    address.provinceId = numberOf(object, "ProvinceId");
+    address.province = textOf(object, "Province");
+    address.cityId = numberOf(object, "CityId");
+    address.city = textOf(object, "City");
+    address.areaId = numberOf(object, "AreaId");
+    address.area = textOf(object, "Area");
+    address.streetId = numberOf(object, "StreetId");
+    address.street = textOf(object, "Street");
+    address.detail = textOf(object, "DetailAddr");
+    address.isDefault = true;
+    return address;
+}
+
+void loadCustomers(const std::filesystem::path& path, ShopState& state) {
+    auto list = readJsonFile(path);
+    if (list.is_null()) return;
+    if (!list.is_array()) throw std::runtime_error("demo data: " + path.string() + " must hold a list of customers");
+    for (auto& entry : list) {
+        if (!entry.is_object() || textOf(entry, "Phone").empty() || textOf(entry, "Password").empty())
+            throw std::runtime_error("demo data: " + path.string() + ": every customer needs Phone and Password");
+        CustomerRecord customer;
+        customer.cusNo = numberOf(entry, "CusNo");
+        customer.phone = textOf(entry, "Phone");
+        customer.nickName = textOf(entry, "NickName");
+        customer.headUrl = textOf(entry, "HeadUrl");
+        customer.email = textOf(entry, "email");
+        customer.points = numberOf(entry, "Points");
+        // A kept database already has the demo customers; they are not loaded twice.
+        if (state.customers.byPhone(customer.phone)) continue;
+        auto created = state.customers.create(customer, textOf(entry, "Password"));
+        if (!created) throw std::runtime_error("demo data: customer " + customer.phone + " clashes with a stored one");
+        if (entry.contains("Address") && entry["Address"].is_object())
+            state.customers.addAddress(created->cusNo, readAddress(entry["Address"]));
+    }
+}
+
+}  // namespace
+
+void loadDemoData(const std::string& folder, ShopState& state) {
+    std::filesystem::path root(folder);
+    if (!std::filesystem::is_directory(root)) throw std::runtime_error("demo data: no folder " + folder);
+    auto version = readJsonFile(root / "version.json");
+    if (!version.is_null()) {
+        if (!version.is_object()) throw std::runtime_error("demo data: version.json must hold one record");
+        state.setVersionRecord(version);
+    }
+    loadCustomers(root / "customers.json", state);
+}
+
+}  // namespace testshop

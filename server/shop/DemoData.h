@@ -1,0 +1,15 @@
+#pragma once
+// Loads the demo shop from a folder: version.json (the version record) and customers.json
+// (demo customers with their passwords, hashed as they are loaded, and default addresses).
+// Pictures and pages in images/ and pages/ are served as they are.
+
+#include <string>
+
+#include "ShopState.h"
+
+namespace testshop {
+
+// Throws std::runtime_error naming the file and the fault when a file cannot be read.
+void loadDemoData(const std::string& folder, ShopState& state);
+
+}  // namespace testshop

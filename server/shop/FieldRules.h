@@ -1,0 +1,21 @@
+#pragma once
+// What the account endpoints accept as a phone number, a password and a customer number.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace testshop {
+
+// Eleven ASCII digits.
+bool isPhoneNumber(const std::string& text);
+// 6 to 12 characters counted as the app counts them (UTF-16 units); invalid UTF-8 fails.
+bool isPasswordLengthValid(const std::string& password);
+// "138****5678": the nickname a new customer starts with.
+std::string maskedPhone(const std::string& phone);
+// A whole decimal number, nothing for any other text.
+std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text);
+// A positive decimal customer number.
+std::optional<std::int64_t> customerNumber(const std::optional<std::string>& text);
+
+}  // namespace testshop

@@ -1,0 +1,141 @@
+#include "HttpListener.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "ShopRouter.h"
+#include "ShopState.h"
+
+namespace testshop {
+
+namespace {
+
+constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
+
+std::vector<std::pair<std::string, std::string>> queryPairs(const std::string& text) {
+    httplib::Params params;
+    httplib::detail::parse_query_text(text, params);
+    return {params.begin(), params.end()};
+}
+
+std::string queryOf(const std::string& target) {
+    auto mark = target.find('?');
+    return mark == std::string::npos ? "" : target.substr(mark + 1);
+}
+
+void readBody(const httplib::Request& http, ShopRequest& request) {
+    auto type = http.get_header_value("Content-Type");
+    if (http.is_multipart_form_data()) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (auto& [name, part] : http.files) {
+            if (part.filename.empty())
+                pairs.emplace_back(name, part.content);
+            else
+                request.files.push_back({name, part.filename, part.content_type, part.content});
+        }
+        request.fields = RequestFields::fromPairs(pairs);
+    } else if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
+        request.fields = RequestFields::fromPairs(queryPairs(http.body));
+    } else if (type.rfind("application/json", 0) == 0 || type.rfind("text/json", 0) == 0) {
+        auto fields = RequestFields::fromJsonBody(http.body);
+        if (fields)
+            request.fields = std::move(*fields);
+        else
+            request.bodyProblem = "the body is not a JSON object";
+    } else if (!http.body.empty()) {
+        request.bodyProblem = "unknown body type " + type;
+    }
+}
+
+}  // namespace
+
+struct HttpListener::Impl {
+    Listener kind;
+    const ShopRouter& router;
+    ShopState& state;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable stopping;
+    bool stopped = false;
+
+    Impl(Listener kind, const ShopRouter& router, ShopState& state) : kind(kind), router(router), state(state) {}
+
+    void handle(const httplib::Request& http, httplib::Response& response) {
+        ShopRequest request;
+        request.listener = kind;
+        request.method = http.method;
+        request.functionPath = http.path;
+        request.remoteAddress = http.remote_addr;
+        request.query = queryPairs(queryOf(http.target));
+        if (http.method == "GET" || http.method == "HEAD")
+            request.fields = RequestFields::fromPairs(request.query);
+        else
+            readBody(http, request);
+        auto reply = router.dispatch(request, state);
+        if (reply.delayMs > 0) {
+            std::unique_lock lock(mutex);
+            stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return stopped; });
+        }
+        response.status = 200;
+        response.set_content(reply.body, reply.contentType.c_str());
+    }
+};
+
+HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& state,
+                           const std::string& certificatePath, const std::string& privateKeyPath)
+    : impl_(std::make_unique<Impl>(kind, router, state)) {
+    if (certificatePath.empty()) {
+        impl_->server = std::make_unique<httplib::Server>();
+    } else {
+        auto secure = std::make_unique<httplib::SSLServer>(certificatePath.c_str(), privateKeyPath.c_str());
+        if (!secure->is_valid()) throw std::runtime_error("the HTTPS listener cannot use its certificate");
+        impl_->server = std::move(secure);
+    }
+    auto& server = *impl_->server;
+    server.set_payload_max_length(kMaxBody);
+    auto handler = [impl = impl_.get()](const httplib::Request& http, httplib::Response& response) {
+        impl->handle(http, response);
+    };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        response.status = 200;
+        nlohmann::json envelope = {{"Code", 500}, {"Data", ""}, {"Message", refusalMessage(ShopCode::ServerFault)}};
+        response.set_content(envelope.dump(), "application/json; charset=utf-8");
+    });
+}
+
+HttpListener::~HttpListener() { stop(); }
+
+void HttpListener::mount(const std::string& prefix, const std::string& folder) {
+    impl_->server->set_mount_point(prefix, folder);
+}
+
+int HttpListener::start(const std::string& host, int port) {
+    auto& server = *impl_->server;
+    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    // stop() only reaches a loop that has begun; wait until it has.
+    while (!server.is_running()) std::this_thread::yield();
+    return bound;
+}
+
+void HttpListener::stop() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopped = true;
+    }
+    impl_->stopping.notify_all();
+    if (impl_->thread.joinable()) {
+        impl_->server->stop();
+        impl_->thread.join();
+    }
+}
+
+}  // namespace testshop

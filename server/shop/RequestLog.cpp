@@ -1,0 +1,58 @@
+#include "RequestLog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace testshop {
+
+bool isPasswordField(const std::string& name) {
+    std::string lower;
+    for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
+    return lower.find("pwd") != std::string::npos || lower.find("pass") != std::string::npos;
+}
+
+std::string ReceivedRequest::field(const std::string& name) const {
+    for (auto& [key, value] : fields)
+        if (key == name) return value;
+    return "";
+}
+
+bool ReceivedRequest::hasField(const std::string& name) const {
+    return std::any_of(fields.begin(), fields.end(), [&](auto& entry) { return entry.first == name; });
+}
+
+void RequestLog::record(const ShopRequest& request, SignatureStatus signature, int replyCode) {
+    ReceivedRequest entry;
+    entry.listener = request.listener;
+    entry.method = request.method;
+    entry.path = request.functionPath;
+    entry.query = request.query;
+    for (auto& field : request.fields.entries()) {
+        std::string text;
+        if (isPasswordField(field.name))
+            text = kMaskedPassword;
+        else if (auto scalar = scalarText(field.value))
+            text = *scalar;
+        else
+            text = field.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        entry.fields.emplace_back(field.name, std::move(text));
+    }
+    for (auto& file : request.files)
+        entry.files.push_back({file.fieldName, file.fileName, file.contentType, file.content.size()});
+    entry.signature = signature;
+    entry.replyCode = replyCode;
+    std::lock_guard lock(mutex_);
+    entries_.push_back(std::move(entry));
+}
+
+std::vector<ReceivedRequest> RequestLog::entries() const {
+    std::lock_guard lock(mutex_);
+    return entries_;
+}
+
+void RequestLog::clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+}
+
+}  // namespace testshop

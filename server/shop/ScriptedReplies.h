@@ -1,0 +1,33 @@
+#pragma once
+// Replies a test puts in place of the shop's own for a path: a Code as text, no Code,
+// a body that is not JSON, a late answer.
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "ShopReply.h"
+
+namespace testshop {
+
+struct ScriptedReply {
+    std::string body;
+    std::string contentType = "application/json; charset=utf-8";
+    int delayMs = 0;
+    int times = 1;  // how many requests it answers; 0 or less: every one until cleared
+};
+
+class ScriptedReplies {
+public:
+    void script(const std::string& functionPath, ScriptedReply reply);
+    void clear();
+    // The scripted reply for the next request to this path, if any.
+    std::optional<ShopReply> take(const std::string& functionPath);
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, ScriptedReply> replies_;
+};
+
+}  // namespace testshop

@@ -1,0 +1,41 @@
+#pragma once
+// How a test shop server is set up: where it listens, where its data and state live,
+// which clock it trusts and how requests are signed.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace testshop {
+
+// Seconds since 1970; tests hand in their own to check the freshness of T.
+using ServerClock = std::function<std::int64_t()>;
+
+std::int64_t systemSeconds();
+
+struct SigningSettings {
+    std::string salt;             // shared with the app, 19 characters
+    std::string collationLocale;  // ICU locale whose collation orders the signed keys
+    std::int64_t maxSkewSeconds = 300;
+
+    // VELMORA_SIGN_SALT and VELMORA_COLLATION_LOCALE, with the defaults the app uses.
+    static SigningSettings fromEnvironment();
+};
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int webPort = 0;    // plain HTTP web API; 0 picks a free port
+    int orderPort = 0;  // HTTPS order API; 0 picks a free port
+    std::string dataDir;       // demo data (JSON and pictures); empty starts an empty shop
+    std::string runDir;        // certificate and uploads; empty makes a fresh temporary folder
+    std::string databasePath;  // SQLite file; empty makes a fresh one in runDir
+    bool testRoutes = true;    // the loopback-only /_test/ routes
+    int passwordHashIterations = 100000;
+    SigningSettings signing = SigningSettings::fromEnvironment();
+    ServerClock clock = systemSeconds;
+
+    // The demo data folder of the source tree.
+    static std::string demoDataDir();
+};
+
+}  // namespace testshop

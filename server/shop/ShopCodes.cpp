@@ -1,0 +1,26 @@
+#include "ShopCodes.h"
+
+namespace testshop {
+
+const char* refusalMessage(ShopCode code) {
+    switch (code) {
+        case ShopCode::Success: return "成功";
+        case ShopCode::BadRequest: return "请求参数错误";
+        case ShopCode::BadSignature: return "签名校验失败";
+        case ShopCode::StaleRequest: return "请求已过期，请校准手机时间";
+        case ShopCode::UnknownPath: return "接口不存在";
+        case ShopCode::WrongPassword: return "账号或密码错误";
+        case ShopCode::PhoneTaken: return "该号码已被注册";
+        case ShopCode::PhoneUnknown: return "该号码不存在";
+        case ShopCode::WrongSmsCode: return "验证码错误";
+        case ShopCode::SmsCodeExpired: return "验证码已失效，请重新获取";
+        case ShopCode::UnknownCustomer: return "用户不存在";
+        case ShopCode::BadPicture: return "图片格式不正确";
+        case ShopCode::BadPhone: return "请输入正确的手机号码";
+        case ShopCode::BadPasswordLength: return "密码长度不正确";
+        case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
+    }
+    return "服务器繁忙，请稍后再试";
+}
+
+}  // namespace testshop

@@ -1,0 +1,27 @@
+#pragma once
+// The envelope codes the shop answers with, and the texts that go with refusals.
+
+namespace testshop {
+
+enum class ShopCode : int {
+    Success = 200,
+    BadRequest = 400,
+    BadSignature = 401,
+    StaleRequest = 403,
+    UnknownPath = 404,
+    WrongPassword = 410,
+    PhoneTaken = 411,
+    PhoneUnknown = 412,
+    WrongSmsCode = 413,
+    SmsCodeExpired = 414,
+    UnknownCustomer = 415,
+    BadPicture = 416,
+    BadPhone = 417,
+    BadPasswordLength = 418,
+    ServerFault = 500,
+};
+
+// The text shown to the user for a refusal.
+const char* refusalMessage(ShopCode code);
+
+}  // namespace testshop

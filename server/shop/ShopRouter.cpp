@@ -1,0 +1,71 @@
+#include "ShopRouter.h"
+
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace testshop {
+
+bool isLoopbackAddress(const std::string& address) {
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, address.c_str(), &v6) != 1) return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
+void ShopRouter::add(Endpoint endpoint) { endpoints_.push_back(std::move(endpoint)); }
+
+void ShopRouter::add(std::string path, Signing signing,
+                     std::function<ShopReply(const ShopRequest&, ShopState&)> handle) {
+    Endpoint endpoint;
+    endpoint.path = std::move(path);
+    endpoint.signing = signing;
+    endpoint.handle = std::move(handle);
+    add(std::move(endpoint));
+}
+
+const Endpoint* ShopRouter::find(const ShopRequest& request) const {
+    for (auto& endpoint : endpoints_) {
+        if (endpoint.path != request.functionPath) continue;
+        bool reachable = endpoint.reach == Reach::Both ||
+                         (endpoint.reach == Reach::Web) == (request.listener == Listener::Web);
+        if (!reachable) return nullptr;
+        if (endpoint.loopbackOnly && !isLoopbackAddress(request.remoteAddress)) return nullptr;
+        return &endpoint;
+    }
+    return nullptr;
+}
+
+ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) const {
+    auto* endpoint = find(request);
+    auto signature = SignatureStatus::Unsigned;
+    if (endpoint && endpoint->signing != Signing::None)
+        signature = checkSignature(request.fields, endpoint->signedUnder.empty() ? endpoint->path : endpoint->signedUnder,
+                                   state.signing, state.now());
+
+    ShopReply reply = [&] {
+        if (!endpoint) return ShopReply::refusal(ShopCode::UnknownPath);
+        if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
+        if (!request.bodyProblem.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+        if (endpoint->signing != Signing::None) {
+            if (signature == SignatureStatus::Invalid ||
+                (signature == SignatureStatus::Unsigned && endpoint->signing == Signing::Required))
+                return ShopReply::refusal(ShopCode::BadSignature);
+            if (signature == SignatureStatus::Stale) return ShopReply::refusal(ShopCode::StaleRequest);
+        }
+        try {
+            return endpoint->handle(request, state);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "velmora-server: %s failed: %s\n", request.functionPath.c_str(), error.what());
+            return ShopReply::refusal(ShopCode::ServerFault);
+        }
+    }();
+
+    if (!endpoint || endpoint->logged) state.log.record(request, signature, reply.code);
+    return reply;
+}
+
+}  // namespace testshop

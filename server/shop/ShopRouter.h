@@ -1,0 +1,54 @@
+#pragma once
+// The shop's endpoints by function path, and the checks every request passes before
+// its endpoint sees it: the listener, loopback-only routes, scripted replies, a readable
+// body and the signature.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ShopReply.h"
+#include "ShopRequest.h"
+#include "ShopState.h"
+
+namespace testshop {
+
+enum class Signing {
+    Required,   // the app always signs it
+    IfPresent,  // checked when the request carries val
+    None,       // the test routes
+};
+
+enum class Reach { Web, Order, Both };
+
+struct Endpoint {
+    std::string path;  // "/Controller/Action"
+    Signing signing = Signing::Required;
+    std::function<ShopReply(const ShopRequest&, ShopState&)> handle;
+    Reach reach = Reach::Web;
+    std::string signedUnder;    // the function path of the signature when it differs from path
+    bool loopbackOnly = false;  // the test routes answer only the machine itself
+    bool logged = true;
+};
+
+class ShopRouter {
+public:
+    void add(Endpoint endpoint);
+    // A web endpoint signed under its own path.
+    void add(std::string path, Signing signing, std::function<ShopReply(const ShopRequest&, ShopState&)> handle);
+    ShopReply dispatch(const ShopRequest& request, ShopState& state) const;
+
+private:
+    const Endpoint* find(const ShopRequest& request) const;
+    std::vector<Endpoint> endpoints_;
+};
+
+bool isLoopbackAddress(const std::string& address);
+
+// The routers of each family of endpoints.
+void addVersionEndpoints(ShopRouter& router);
+void addAccountEndpoints(ShopRouter& router);
+void addCommonEndpoints(ShopRouter& router);
+void addTestRoutes(ShopRouter& router);
+
+}  // namespace testshop

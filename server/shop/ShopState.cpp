@@ -1,0 +1,54 @@
+#include "ShopState.h"
+
+namespace testshop {
+
+ShopState::ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDirectory)
+    : database(databasePath),
+      customers(database, options.passwordHashIterations),
+      sms(database),
+      signing(options.signing),
+      uploadsDir(uploadsDirectory),
+      clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}
+
+std::int64_t ShopState::now() const {
+    ServerClock clock;
+    {
+        std::lock_guard lock(mutex_);
+        clock = clock_;
+    }
+    return clock();
+}
+
+void ShopState::setClock(ServerClock clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = clock ? std::move(clock) : ServerClock(systemSeconds);
+}
+
+nlohmann::json ShopState::versionRecord() const {
+    std::lock_guard lock(mutex_);
+    return versionRecord_;
+}
+
+void ShopState::setVersionRecord(nlohmann::json record) {
+    std::lock_guard lock(mutex_);
+    versionRecord_ = std::move(record);
+}
+
+void ShopState::setWebBaseURL(std::string url) {
+    std::lock_guard lock(mutex_);
+    webBaseURL_ = std::move(url);
+}
+
+std::string ShopState::webBaseURL() const {
+    std::lock_guard lock(mutex_);
+    return webBaseURL_;
+}
+
+std::string ShopState::link(const std::string& address) const {
+    if (address.empty() || address.front() != '/') return address;
+    auto base = webBaseURL();
+    if (!base.empty() && base.back() == '/') base.pop_back();
+    return base + address;
+}
+
+}  // namespace testshop

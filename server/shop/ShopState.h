@@ -1,0 +1,50 @@
+#pragma once
+// Everything the endpoints share: the stores, the request log, scripted replies, the
+// version record, the clock, the signing settings and the server's own addresses.
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "CustomerStore.h"
+#include "RequestLog.h"
+#include "ScriptedReplies.h"
+#include "ServerOptions.h"
+#include "ShopDatabase.h"
+#include "SmsCodeStore.h"
+
+namespace testshop {
+
+class ShopState {
+public:
+    ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDir);
+
+    ShopDatabase database;
+    CustomerStore customers;
+    SmsCodeStore sms;
+    RequestLog log;
+    ScriptedReplies scripts;
+    const SigningSettings signing;
+    const std::string uploadsDir;
+
+    std::int64_t now() const;
+    void setClock(ServerClock clock);
+
+    nlohmann::json versionRecord() const;
+    void setVersionRecord(nlohmann::json record);
+
+    void setWebBaseURL(std::string url);
+    std::string webBaseURL() const;
+    // An address the app can open: one beginning with "/" is taken from the web listener.
+    std::string link(const std::string& address) const;
+
+private:
+    mutable std::mutex mutex_;
+    ServerClock clock_;
+    nlohmann::json versionRecord_ = nlohmann::json::object();
+    std::string webBaseURL_;
+};
+
+}  // namespace testshop

@@ -1,0 +1,78 @@
+#include "SmsCodeStore.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace testshop {
+
+namespace {
+
+std::string sixDigits() {
+    std::uint32_t number = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&number), sizeof number) != 1)
+        throw std::runtime_error("no random bytes");
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%06u", static_cast<unsigned>(number % 1000000));
+    return buffer;
+}
+
+}  // namespace
+
+SmsCodeStore::SmsCodeStore(ShopDatabase& database) : database_(database) {}
+
+SentSms SmsCodeStore::issue(const std::string& phone, SmsAction action, std::int64_t now) {
+    SentSms sms{phone, action, sixDigits(), now};
+    std::lock_guard lock(database_.mutex());
+    Statement insert(database_, "INSERT OR REPLACE INTO sms_codes (phone, action_type, code, sent_at, failed_attempts) "
+                                "VALUES (?, ?, ?, ?, 0)");
+    insert.bind(1, phone).bind(2, std::int64_t{static_cast<int>(action)}).bind(3, sms.code).bind(4, now);
+    if (!insert.run()) database_.fail("cannot store sms code");
+    return sms;
+}
+
+std::optional<SentSms> SmsCodeStore::latest(const std::string& phone) {
+    std::lock_guard lock(database_.mutex());
+    Statement query(database_, "SELECT action_type, code, sent_at FROM sms_codes WHERE phone = ? "
+                               "ORDER BY sent_at DESC, rowid DESC LIMIT 1");
+    query.bind(1, phone);
+    if (!query.step()) return std::nullopt;
+    return SentSms{phone, static_cast<SmsAction>(query.integer(0)), query.text(1), query.integer(2)};
+}
+
+SmsCheck SmsCodeStore::consume(const std::string& phone, SmsAction action, const std::string& code,
+                               std::int64_t now) {
+    std::lock_guard lock(database_.mutex());
+    auto actionNumber = std::int64_t{static_cast<int>(action)};
+    Statement query(database_, "SELECT code, sent_at, failed_attempts FROM sms_codes WHERE phone = ? AND action_type = ?");
+    query.bind(1, phone).bind(2, actionNumber);
+    if (!query.step()) return SmsCheck::Wrong;
+    auto stored = query.text(0);
+    auto sentAt = query.integer(1);
+    auto failed = query.integer(2);
+    auto forget = [&] {
+        Statement remove(database_, "DELETE FROM sms_codes WHERE phone = ? AND action_type = ?");
+        remove.bind(1, phone).bind(2, actionNumber).run();
+    };
+    if (now - sentAt > kValiditySeconds || now < sentAt - kValiditySeconds) {
+        forget();
+        return SmsCheck::Expired;
+    }
+    bool matches = stored.size() == code.size() && CRYPTO_memcmp(stored.data(), code.data(), code.size()) == 0;
+    if (matches) {
+        forget();
+        return SmsCheck::Accepted;
+    }
+    if (failed + 1 >= kMaxWrongTries) {
+        forget();
+    } else {
+        Statement count(database_, "UPDATE sms_codes SET failed_attempts = failed_attempts + 1 "
+                                   "WHERE phone = ? AND action_type = ?");
+        count.bind(1, phone).bind(2, actionNumber).run();
+    }
+    return SmsCheck::Wrong;
+}
+
+}  // namespace testshop

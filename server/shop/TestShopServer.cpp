@@ -1,0 +1,166 @@
+#include "TestShopServer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "DemoData.h"
+#include "HttpListener.h"
+#include "SelfSignedCertificate.h"
+#include "ShopRouter.h"
+#include "ShopState.h"
+
+namespace testshop {
+
+namespace {
+
+std::string freshTemporaryFolder() {
+    auto pattern = (std::filesystem::temp_directory_path() / "velmora-shop-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+ShopRouter makeRouter(bool testRoutes) {
+    ShopRouter router;
+    addVersionEndpoints(router);
+    addAccountEndpoints(router);
+    addCommonEndpoints(router);
+    if (testRoutes) addTestRoutes(router);
+    return router;
+}
+
+}  // namespace
+
+struct TestShopServer::Impl {
+    ServerOptions options;
+    std::string runDir;
+    bool ownsRunDir = false;
+    std::unique_ptr<ShopState> state;
+    ShopRouter router;
+    CertificateFiles certificate;
+    std::unique_ptr<HttpListener> web, order;
+    int webPort = 0, orderPort = 0;
+
+    ~Impl() {
+        web.reset();
+        order.reset();
+        state.reset();
+        if (ownsRunDir) {
+            std::error_code ignored;
+            std::filesystem::remove_all(runDir, ignored);
+        }
+    }
+};
+
+TestShopServer::TestShopServer(ServerOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    impl_->runDir = impl_->options.runDir;
+    if (impl_->runDir.empty()) {
+        impl_->runDir = freshTemporaryFolder();
+        impl_->ownsRunDir = true;
+    }
+    std::filesystem::create_directories(impl_->runDir);
+    auto databasePath = impl_->options.databasePath.empty()
+                            ? (std::filesystem::path(impl_->runDir) / "shop.sqlite").string()
+                            : impl_->options.databasePath;
+    auto uploads = (std::filesystem::path(impl_->runDir) / "uploads").string();
+    std::filesystem::create_directories(uploads);
+    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads);
+    if (!impl_->options.dataDir.empty()) loadDemoData(impl_->options.dataDir, *impl_->state);
+    impl_->router = makeRouter(impl_->options.testRoutes);
+}
+
+TestShopServer::~TestShopServer() { stop(); }
+
+void TestShopServer::start() {
+    if (isRunning()) return;
+    auto& options = impl_->options;
+    impl_->certificate = makeSelfSignedCertificate((std::filesystem::path(impl_->runDir) / "tls").string());
+    impl_->web = std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state);
+    impl_->order = std::make_unique<HttpListener>(Listener::Order, impl_->router, *impl_->state,
+                                                  impl_->certificate.certificatePath,
+                                                  impl_->certificate.privateKeyPath);
+    if (!options.dataDir.empty()) {
+        std::filesystem::path data(options.dataDir);
+        for (auto* folder : {"images", "pages"})
+            if (std::filesystem::is_directory(data / folder)) impl_->web->mount(std::string("/") + folder, data / folder);
+    }
+    impl_->web->mount("/uploads", impl_->state->uploadsDir);
+    try {
+        impl_->webPort = impl_->web->start(options.host, options.webPort);
+        impl_->orderPort = impl_->order->start(options.host, options.orderPort);
+    } catch (...) {
+        stop();
+        throw;
+    }
+    impl_->state->setWebBaseURL(webBaseURL());
+}
+
+void TestShopServer::stop() {
+    if (impl_->web) impl_->web->stop();
+    if (impl_->order) impl_->order->stop();
+    impl_->web.reset();
+    impl_->order.reset();
+}
+
+bool TestShopServer::isRunning() const { return impl_->web != nullptr; }
+
+namespace {
+std::string hostForURL(const std::string& host) {
+    if (host == "0.0.0.0" || host.empty()) return "127.0.0.1";
+    if (host.find(':') != std::string::npos) return "[" + host + "]";
+    return host;
+}
+}  // namespace
+
+std::string TestShopServer::webBaseURL() const {
+    return "http://" + hostForURL(impl_->options.host) + ":" + std::to_string(impl_->webPort) + "/";
+}
+
+std::string TestShopServer::orderBaseURL() const {
+    return "https://" + hostForURL(impl_->options.host) + ":" + std::to_string(impl_->orderPort) + "/";
+}
+
+std::string TestShopServer::imageBaseURL() const { return webBaseURL() + "images/"; }
+std::string TestShopServer::pageBaseURL() const { return webBaseURL() + "pages/"; }
+int TestShopServer::webPort() const { return impl_->webPort; }
+int TestShopServer::orderPort() const { return impl_->orderPort; }
+std::string TestShopServer::caFilePath() const { return impl_->certificate.certificatePath; }
+std::string TestShopServer::runDir() const { return impl_->runDir; }
+
+std::vector<ReceivedRequest> TestShopServer::requests() const { return impl_->state->log.entries(); }
+void TestShopServer::clearRequests() { impl_->state->log.clear(); }
+
+std::optional<std::string> TestShopServer::smsCodeFor(const std::string& phone) const {
+    auto sms = impl_->state->sms.latest(phone);
+    if (!sms) return std::nullopt;
+    return sms->code;
+}
+
+void TestShopServer::scriptReply(const std::string& functionPath, ScriptedReply reply) {
+    impl_->state->scripts.script(functionPath, std::move(reply));
+}
+
+void TestShopServer::clearScriptedReplies() { impl_->state->scripts.clear(); }
+void TestShopServer::setClock(ServerClock clock) { impl_->state->setClock(std::move(clock)); }
+void TestShopServer::setVersionRecord(nlohmann::json record) { impl_->state->setVersionRecord(std::move(record)); }
+
+std::int64_t TestShopServer::addCustomer(const std::string& phone, const std::string& password,
+                                         const std::string& nickName) {
+    CustomerRecord customer;
+    customer.phone = phone;
+    customer.nickName = nickName;
+    auto created = impl_->state->customers.create(customer, password);
+    if (!created) throw std::runtime_error("a customer with phone " + phone + " exists already");
+    return created->cusNo;
+}
+
+std::optional<CustomerRecord> TestShopServer::customer(std::int64_t cusNo) const {
+    return impl_->state->customers.byCusNo(cusNo);
+}
+
+const SigningSettings& TestShopServer::signing() const { return impl_->state->signing; }
+std::int64_t TestShopServer::now() const { return impl_->state->now(); }
+ShopState& TestShopServer::state() { return *impl_->state; }
+
+}  // namespace testshop

@@ -1,0 +1,188 @@
+#include "ShopServerFixture.h"
+
+namespace testshop {
+namespace {
+
+class AccountEndpoints : public ShopServerFixture {};
+
+TEST_F(AccountEndpoints, LoginAnswersTheUserRecordWithTheDefaultAddress) {
+    auto reply = login(kDemoPhone, kDemoPassword);
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    auto& user = reply["Data"];
+    EXPECT_EQ(user["CusNo"], kDemoCusNo);
+    EXPECT_EQ(user["NickName"], "小维");
+    EXPECT_EQ(user["Phone"], kDemoPhone);
+    EXPECT_EQ(user["Points"], 120);
+    EXPECT_EQ(user["HeadUrl"], server->webBaseURL() + "images/avatar-xiaowei.png");
+    EXPECT_EQ(user["Province"], "上海市");
+    EXPECT_EQ(user["DetailAddr"], "衡山路 88 号 2 楼");
+    EXPECT_GT(user["AutoId"].get<int>(), 0);
+}
+
+TEST_F(AccountEndpoints, LoginRefusesWrongCredentialsAlike) {
+    struct Case {
+        const char* phone;
+        const char* password;
+    } cases[] = {{kDemoPhone, "wrong-pass"}, {"13700000000", kDemoPassword}, {kDemoPhone, "VELMORA123"}};
+    for (auto& c : cases) {
+        auto reply = login(c.phone, c.password);
+        EXPECT_EQ(reply["Code"], 410) << c.phone << " " << c.password;
+        EXPECT_EQ(reply["Message"], "账号或密码错误");
+    }
+}
+
+TEST_F(AccountEndpoints, SignedLoginIsCheckedAndUnsignedIsAccepted) {
+    auto body = nlohmann::json{{"Loginname", kDemoPhone}, {"Pwd", kDemoPassword}};
+    EXPECT_EQ(postJson("/Account/Login", body, true)["Code"], 200);
+    auto forged = signedBody(body, "/Account/Login");
+    forged["Pwd"] = "other-pass";
+    EXPECT_EQ(envelopeOf(web->Post("/Account/Login", forged.dump(), "application/json"))["Code"], 401);
+}
+
+TEST_F(AccountEndpoints, CheckUserTellsFreeFromTakenNumbers) {
+    struct Case {
+        const char* phone;
+        int code;
+    } cases[] = {{"13700000000", 200}, {kDemoPhone, 411}, {"1370000000", 417}, {"1370000000a", 417}, {"", 417}};
+    for (auto& c : cases) EXPECT_EQ(postJson("/Account/CheckUser", {{"Phone", c.phone}})["Code"], c.code) << c.phone;
+}
+
+TEST_F(AccountEndpoints, RegistrationWithTheSentCodeSignsTheNewCustomerIn) {
+    const std::string phone = "13712345678";
+    auto code = smsCode(phone, 0);
+    ASSERT_EQ(code.size(), 6u);
+    auto reply = postJson("/Account/Reg", {{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}, {"ClientType", 0}});
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    EXPECT_EQ(reply["Message"], "注册成功");
+    EXPECT_EQ(reply["Data"]["Phone"], phone);
+    EXPECT_EQ(reply["Data"]["NickName"], "137****5678");
+    EXPECT_EQ(reply["Data"]["AutoId"], 0);
+    EXPECT_EQ(login(phone, "secret1")["Data"]["CusNo"], reply["Data"]["CusNo"]);
+    // The code is used up and the number is now taken.
+    auto again = postJson("/Account/Reg", {{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}, {"ClientType", 0}});
+    EXPECT_EQ(again["Code"], 411);
+}
+
+TEST_F(AccountEndpoints, RegistrationRefusesBadForms) {
+    const std::string phone = "13712345678";
+    auto code = smsCode(phone, 0);
+    struct Case {
+        nlohmann::json form;
+        int code;
+    } cases[] = {
+        {{{"Loginname", phone}, {"Pwd", "12345"}, {"SmsCode", code}}, 418},
+        {{{"Loginname", phone}, {"Pwd", "1234567890123"}, {"SmsCode", code}}, 418},
+        {{{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", "000000x"}}, 413},
+        {{{"Loginname", phone}, {"Pwd", "secret1"}}, 400},
+        {{{"Loginname", kDemoPhone}, {"Pwd", "secret1"}, {"SmsCode", code}}, 411},
+        {{{"Loginname", "123"}, {"Pwd", "secret1"}, {"SmsCode", code}}, 417},
+        {{{"Loginname", nlohmann::json::array({phone})}, {"Pwd", "secret1"}, {"SmsCode", code}}, 401},
+    };
+    for (auto& c : cases) EXPECT_EQ(postJson("/Account/Reg", c.form)["Code"], c.code) << c.form.dump();
+    // The right code still works after one wrong try.
+    EXPECT_EQ(postJson("/Account/Reg", {{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}})["Code"], 200);
+}
+
+TEST_F(AccountEndpoints, SmsCodesExpireAndDieAfterFiveWrongTries) {
+    const std::string phone = "13712345678";
+    auto form = [&](const std::string& code) {
+        return nlohmann::json{{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}};
+    };
+    auto code = smsCode(phone, 0);
+    clock += 601;
+    EXPECT_EQ(postJson("/Account/Reg", form(code))["Code"], 414);
+
+    code = smsCode(phone, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(postJson("/Account/Reg", form("wrong"))["Code"], 413);
+    EXPECT_EQ(postJson("/Account/Reg", form(code))["Code"], 413);
+}
+
+TEST_F(AccountEndpoints, SendSmsChecksTheNumberAgainstThePurpose) {
+    struct Case {
+        const char* phone;
+        nlohmann::json action;
+        int code;
+    } cases[] = {
+        {"13712345678", 0, 200}, {kDemoPhone, 0, 411},    {"13712345678", 1, 412},
+        {kDemoPhone, 1, 200},    {kDemoPhone, 2, 400},    {kDemoPhone, "1", 200},
+        {"137", 0, 417},         {kDemoPhone, nullptr, 400},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(postJson("/Common/SendSms", {{"Phone", c.phone}, {"ActionType", c.action}})["Code"], c.code)
+            << c.phone << " " << c.action;
+}
+
+TEST_F(AccountEndpoints, PasswordResetWithTheSentCodeChangesThePassword) {
+    auto code = smsCode(kDemoPhone, 1);
+    auto reply = postJson("/Account/ChangPwd", {{"Loginname", kDemoPhone}, {"Pwd", "newpass1"}, {"SmsCode", code}, {"ClientType", 0}});
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Code"], 410);
+    EXPECT_EQ(login(kDemoPhone, "newpass1")["Code"], 200);
+}
+
+TEST_F(AccountEndpoints, PasswordResetRefusesUnknownNumbersAndWrongCodes) {
+    auto registrationCode = smsCode("13712345678", 0);
+    EXPECT_EQ(postJson("/Account/ChangPwd", {{"Loginname", "13712345678"}, {"Pwd", "newpass1"}, {"SmsCode", registrationCode}})["Code"], 412);
+    smsCode(kDemoPhone, 1);
+    EXPECT_EQ(postJson("/Account/ChangPwd", {{"Loginname", kDemoPhone}, {"Pwd", "newpass1"}, {"SmsCode", "123"}})["Code"], 413);
+}
+
+TEST_F(AccountEndpoints, JointLoginMakesAnAccountOnceAndFindsItAgain) {
+    auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"HeadUrl", "http://pic/1.png"}, {"AccountType", "10"}});
+    ASSERT_EQ(first["Code"], 200) << first.dump();
+    EXPECT_EQ(first["Data"]["NickName"], "微信用户");
+    EXPECT_EQ(first["Data"]["Points"], 0);
+    // The silent sign-in at start-up sends only the open id.
+    auto silent = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", ""}, {"HeadUrl", ""}, {"AccountType", ""}});
+    EXPECT_EQ(silent["Data"]["CusNo"], first["Data"]["CusNo"]);
+    EXPECT_EQ(silent["Data"]["HeadUrl"], "http://pic/1.png");
+
+    struct Case {
+        nlohmann::json form;
+        int code;
+    } refusals[] = {
+        {{{"Openid", "never-seen"}, {"AccountType", ""}}, 415},
+        {{{"Openid", ""}, {"AccountType", "10"}}, 400},
+        {{{"Openid", "x"}, {"AccountType", "99"}}, 400},
+    };
+    for (auto& c : refusals) EXPECT_EQ(postJson("/Account/JointLogin", c.form)["Code"], c.code) << c.form.dump();
+    EXPECT_EQ(postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}}, false)["Code"], 401);
+}
+
+TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
+    auto fields = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "新名字"}, {"HeadUrl", "http://pic/new.png"}});
+    auto reply = postForm("/Account/UserInfoSet", fields);
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    auto stored = server->customer(10002);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->nickName, "新名字");
+    EXPECT_EQ(stored->headUrl, "http://pic/new.png");
+
+    struct Case {
+        httplib::Params form;
+        int code;
+    } refusals[] = {
+        {{{"CusNo", "99999"}, {"NickName", "x"}, {"HeadUrl", ""}}, 415},
+        {{{"CusNo", "abc"}, {"NickName", "x"}, {"HeadUrl", ""}}, 400},
+        {{{"CusNo", "0"}, {"NickName", "x"}, {"HeadUrl", ""}}, 400},
+    };
+    for (auto& c : refusals)
+        EXPECT_EQ(postForm("/Account/UserInfoSet", signedForm("/Account/UserInfoSet", c.form))["Code"], c.code);
+    // Unsigned, anyone could rename anyone.
+    EXPECT_EQ(postForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "x"}})["Code"], 401);
+    EXPECT_EQ(server->customer(10002)->nickName, "新名字");
+}
+
+TEST_F(AccountEndpoints, RequestLogMasksPasswords) {
+    login(kDemoPhone, kDemoPassword);
+    auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/Account/Login");
+    EXPECT_EQ(requests[0].field("Loginname"), kDemoPhone);
+    EXPECT_EQ(requests[0].field("Pwd"), kMaskedPassword);
+    EXPECT_EQ(requests[0].replyCode, 200);
+    EXPECT_EQ(requests[0].signature, SignatureStatus::Unsigned);
+}
+
+}  // namespace
+}  // namespace testshop

@@ -1,0 +1,86 @@
+#pragma once
+// A test shop on free loopback ports with the demo data, a clock the test sets, and
+// plain HTTP clients for both listeners.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "RequestSignature.h"
+#include "TestShopServer.h"
+
+namespace testshop {
+
+class ShopServerFixture : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kStartTime = 1'800'000'000;
+    // The demo customer with an address.
+    static constexpr const char* kDemoPhone = "13800138000";
+    static constexpr const char* kDemoPassword = "velmora123";
+    static constexpr std::int64_t kDemoCusNo = 10001;
+
+    std::atomic<std::int64_t> clock{kStartTime};
+    std::unique_ptr<TestShopServer> server;
+    std::unique_ptr<httplib::Client> web;
+
+    void SetUp() override {
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        options.passwordHashIterations = 1000;  // fast tests; the stored form is the same
+        options.clock = [this] { return clock.load(); };
+        server = std::make_unique<TestShopServer>(options);
+        server->start();
+        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
+    }
+
+    void TearDown() override { server->stop(); }
+
+    // The reply body as JSON; a failed exchange or a non-200 status fails the test.
+    static nlohmann::json envelopeOf(const httplib::Result& result) {
+        if (!result) {
+            ADD_FAILURE() << "no reply: " << httplib::to_string(result.error());
+            return nullptr;
+        }
+        EXPECT_EQ(result->status, 200);
+        auto parsed = nlohmann::json::parse(result->body, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << result->body;
+        return parsed;
+    }
+
+    nlohmann::json signedBody(const nlohmann::json& body, const std::string& path) {
+        return signedCopy(body, path, server->signing(), clock.load());
+    }
+
+    // A JSON post, signed under its own path unless told otherwise.
+    nlohmann::json postJson(const std::string& path, const nlohmann::json& body, bool sign = true) {
+        auto sent = sign ? signedBody(body, path) : body;
+        return envelopeOf(web->Post(path.c_str(), sent.dump(), "application/json"));
+    }
+
+    httplib::Params signedForm(const std::string& path, httplib::Params fields) {
+        fields.emplace("T", std::to_string(clock.load()));
+        auto text = signingText(RequestFields::fromPairs({fields.begin(), fields.end()}), path, server->signing());
+        fields.emplace("val", md5Hex(text.value_or("")));
+        return fields;
+    }
+
+    nlohmann::json postForm(const std::string& path, const httplib::Params& fields) {
+        return envelopeOf(web->Post(path.c_str(), fields));
+    }
+
+    // Asks for an SMS code and answers it.
+    std::string smsCode(const std::string& phone, int actionType) {
+        auto reply = postJson("/Common/SendSms", {{"Phone", phone}, {"ActionType", actionType}});
+        EXPECT_EQ(reply["Code"], 200) << reply.dump();
+        return server->smsCodeFor(phone).value_or("");
+    }
+
+    nlohmann::json login(const std::string& phone, const std::string& password) {
+        return postJson("/Account/Login", {{"Loginname", phone}, {"Pwd", password}}, false);
+    }
+};
+
+}  // namespace testshop
