@@ -8,12 +8,14 @@
 #include <cmath>
 #include "foundation/Log.h"
 
+#include "uikit/graphics/TextEngine.h"
+#include "uikit/graphics/UIFont.h"
 #include "web/WebImageCache.h"
 #include "web/WebURL.h"
 
 namespace {
 
-constexpr const char* kDefaultFamily = "Noto Sans CJK SC";
+constexpr const char* kDefaultFamily = UIFont::kSystemFamily;
 constexpr int kDefaultFontSize = 16;
 
 cairo_t* asCairo(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
@@ -36,19 +38,7 @@ std::string pangoFamilies(const char* cssFamilies) {
 
 }  // namespace
 
-PangoContext* webTextContext() {
-    static PangoContext* context = [] {
-        PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        pango_cairo_context_set_font_options(ctx, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(ctx, FALSE);
-        return ctx;
-    }();
-    return context;
-}
+PangoContext* webTextContext() { return TextEngine::context(); }
 
 struct WebContainer::Font {
     PangoFontDescription* description = nullptr;
@@ -147,9 +137,7 @@ void WebContainer::draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* te
     if (!font || !text || !cr) return;
     cairo_save(cr);
     applyClip(cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout),
-                                         pango_cairo_context_get_font_options(webTextContext()));
+    PangoLayout* layout = pango_layout_new(webTextContext());
     pango_layout_set_font_description(layout, font->description);
     pango_layout_set_text(layout, text, -1);
     PangoAttrList* attributes = pango_attr_list_new();

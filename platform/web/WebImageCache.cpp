@@ -3,43 +3,13 @@
 #include <cairo.h>
 
 #include "foundation/Log.h"
-#include <cstring>
-
+#include "uikit/graphics/ImageCodec.h"
 #include "web/WebFetcher.h"
 
-namespace {
-
-struct ByteReader {
-    const std::string& bytes;
-    std::size_t offset = 0;
-};
-
-cairo_status_t readPNGBytes(void* closure, unsigned char* data, unsigned int length) {
-    auto* reader = static_cast<ByteReader*>(closure);
-    if (reader->bytes.size() - reader->offset < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, reader->bytes.data() + reader->offset, length);
-    reader->offset += length;
-    return CAIRO_STATUS_SUCCESS;
-}
-
-std::shared_ptr<cairo_surface_t> own(cairo_surface_t* surface) {
-    if (!surface) return nullptr;
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
-    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
-}
-
-}  // namespace
-
 std::shared_ptr<cairo_surface_t> webDecodeImage(const std::string& bytes) {
-    static constexpr unsigned char pngSignature[] = {0x89, 'P', 'N', 'G'};
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), pngSignature, 4) == 0) {
-        ByteReader reader{bytes};
-        return own(cairo_image_surface_create_from_png_stream(readPNGBytes, &reader));
-    }
-    return nullptr;
+    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()));
+    if (!surface) return nullptr;
+    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
 }
 
 WebImageCache& WebImageCache::shared() {

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "foundation/RunLoop.h"
+#include "uikit/graphics/ImageCodec.h"
+#include "web/WebDocument.h"
+#include "web/WebFetcher.h"
+#include "web/WebImageCache.h"
+
+namespace {
+
+std::string redSquarePNG(int side) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Bytes png = ImageCodec::encodePNG(surface);
+    cairo_surface_destroy(surface);
+    return std::string(png.begin(), png.end());
+}
+
+uint32_t pixelAt(const std::shared_ptr<WebDocument>& page, int x, int y) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    page->draw(cr, {0, 0}, CGRectMake(0, 0, 200, 200));
+    cairo_surface_flush(surface);
+    auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    uint32_t pixel = row[x] & 0xFFFFFF;
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixel;
+}
+
+TEST(WebImages, ArriveThroughTheFetcherOnceAndRelayoutThePage) {
+    RunLoop::main().setClock(std::make_shared<ManualClock>());
+    WebImageCache::shared().clear();
+    std::vector<std::string> fetched;
+    setWebFetcher([&](const std::string& url, double, WebFetchCompletion done) {
+        fetched.push_back(url);
+        RunLoop::main().dispatchAsync([url, done] {
+            if (url.ends_with("red.png")) done({200, url, "image/png", redSquarePNG(50)}, nullptr);
+            else if (url.ends_with("text.png")) done({200, url, "text/plain", "not a picture"}, nullptr);
+            else done({404, url, "text/html", "gone"}, nullptr);
+        });
+    });
+    const char* html = "<body style='margin:0'><img src='img/red.png'><img src='text.png'><img src='gone.png'></body>";
+    auto page = WebDocument::make(html, "http://shop.test/index.html");
+    int changes = 0;
+    page->setContentChanged([&] { ++changes; });
+    page->layout(200, 200);
+    EXPECT_EQ(pixelAt(page, 10, 10), 0xFFFFFFu);
+    while (RunLoop::main().runPending()) {
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_GE(page->contentSize().height, 50);
+    EXPECT_EQ(pixelAt(page, 10, 10), 0xFF0000u);
+
+    auto again = WebDocument::make(html, "http://shop.test/index.html");
+    again->layout(200, 200);
+    while (RunLoop::main().runPending()) {
+    }
+    EXPECT_EQ(pixelAt(again, 10, 10), 0xFF0000u);
+    EXPECT_EQ(fetched, (std::vector<std::string>{"http://shop.test/img/red.png", "http://shop.test/text.png",
+                                                 "http://shop.test/gone.png"}));
+    setWebFetcher({});
+    WebImageCache::shared().clear();
+}
+
+}  // namespace
