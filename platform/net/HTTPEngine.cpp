@@ -1,0 +1,257 @@
+#include "net/HTTPEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include <curl/curl.h>
+
+#include "foundation/RunLoop.h"
+
+namespace {
+
+struct Transfer {
+    HTTPRequest request;
+    HTTPCompletion completion;
+    HTTPResponse response;
+    curl_slist* headerList = nullptr;
+    curl_mime* mime = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+
+    ~Transfer() {
+        if (headerList) curl_slist_free_all(headerList);
+        if (mime) curl_mime_free(mime);
+    }
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->response.body.size() + n > t->request.maximumResponseLength) {
+        t->tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    t->response.body.append(data, n);
+    return n;
+}
+
+size_t writeHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::string line(data, size * count);
+    // A new status line (after a redirect or a 100 Continue) starts a new header set.
+    if (line.rfind("HTTP/", 0) == 0) t->response.headers.clear();
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        auto trim = [](std::string s) {
+            s.erase(0, s.find_first_not_of(" \t"));
+            s.erase(s.find_last_not_of(" \t\r\n") + 1);
+            return s;
+        };
+        t->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    }
+    return size * count;
+}
+
+// The platform's code and text for a transport failure.
+std::shared_ptr<NSError> transportError(CURLcode code, const Transfer& t) {
+    long urlCode = NSURLErrorUnknown;
+    std::string text;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            urlCode = NSURLErrorTimedOut;
+            text = "The request timed out.";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            urlCode = NSURLErrorCannotConnectToHost;
+            text = "Could not connect to the server.";
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            urlCode = NSURLErrorCannotFindHost;
+            text = "A server with the specified hostname could not be found.";
+            break;
+        case CURLE_URL_MALFORMAT:
+            urlCode = NSURLErrorBadURL;
+            text = "The URL is not valid.";
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            urlCode = NSURLErrorUnsupportedURL;
+            text = "The URL is not supported.";
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            urlCode = NSURLErrorServerCertificateUntrusted;
+            text = "The certificate for this server is invalid.";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            urlCode = NSURLErrorSecureConnectionFailed;
+            text = "A TLS error caused the secure connection to fail.";
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            urlCode = NSURLErrorNetworkConnectionLost;
+            text = "The network connection was lost.";
+            break;
+        case CURLE_FILESIZE_EXCEEDED:
+            urlCode = NSURLErrorDataLengthExceedsMaximum;
+            text = "The reply is larger than the limit of " + std::to_string(t.request.maximumResponseLength) + " bytes.";
+            break;
+        default:
+            text = std::string("The request failed: ") + curl_easy_strerror(code) + ".";
+            break;
+    }
+    if (code == CURLE_WRITE_ERROR && t.tooLarge) {
+        urlCode = NSURLErrorDataLengthExceedsMaximum;
+        text = "The reply is larger than the limit of " + std::to_string(t.request.maximumResponseLength) + " bytes.";
+    }
+    auto info = Value::mutableDictionary({{NSLocalizedDescriptionKey, Value(text)},
+                                          {NSURLErrorFailingURLStringErrorKey, Value(t.request.url)}});
+    if (t.errorBuffer[0]) info.set("NSDebugDescription", Value(std::string(t.errorBuffer)));
+    return NSError::errorWithDomain(NSURLErrorDomain, urlCode, info.copy());
+}
+
+}  // namespace
+
+struct HTTPEngine::State {
+    CURLM* multi = (curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init());
+    int waiterId = 0;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    std::function<void(std::size_t)> activityObserver;
+
+    void activityChanged() {
+        if (activityObserver) activityObserver(transfers.size());
+    }
+
+    // The run loop's wait: let curl work, sleep on its sockets for at most maxWait (or
+    // until woken for main-queue work), let it work again, then hand over what finished.
+    void waitForEvents(double maxWait) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        collectDone();
+        long curlTimeout = -1;
+        curl_multi_timeout(multi, &curlTimeout);
+        double waitMs = std::max(0.0, maxWait) * 1000.0;
+        if (curlTimeout >= 0) waitMs = std::min(waitMs, static_cast<double>(curlTimeout));
+        if (!transfers.empty() || waitMs > 0) curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+        curl_multi_perform(multi, &running);
+        collectDone();
+    }
+
+    void collectDone() {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            finish(msg->easy_handle, msg->data.result);
+        }
+    }
+
+    void finish(CURL* easy, CURLcode code) {
+        auto found = transfers.find(easy);
+        if (found == transfers.end()) return;
+        std::shared_ptr<Transfer> t(std::move(found->second));
+        transfers.erase(found);
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t->response.statusCode);
+        char* effective = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            t->response.url = effective;
+        curl_easy_cleanup(easy);
+        std::shared_ptr<NSError> error = code == CURLE_OK ? nullptr : transportError(code, *t);
+        if (transfers.empty() && waiterId) {
+            RunLoop::main().removeWaiter(waiterId);
+            waiterId = 0;
+        }
+        activityChanged();
+        RunLoop::main().dispatchAsync([t, error] {
+            if (t->completion) t->completion(std::move(t->response), error);
+        });
+    }
+
+    void start(HTTPRequest request, HTTPCompletion completion) {
+        auto t = std::make_unique<Transfer>();
+        t->request = std::move(request);
+        t->completion = std::move(completion);
+        CURL* easy = curl_easy_init();
+        const HTTPRequest& r = t->request;
+        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Network time-outs count real time, whatever clock the run loop shows.
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, r.timeoutInterval) * 1000.0));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maximumResponseLength));
+        // Certificates are always checked: against the system store, or the CA file given.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!r.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.caFile.c_str());
+
+        for (auto& [name, value] : r.headers)
+            t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
+        // No "Expect: 100-continue" round trip before a body.
+        t->headerList = curl_slist_append(t->headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headerList);
+
+        if (r.multipart) {
+            t->mime = curl_mime_init(easy);
+            for (auto& part : r.parts) {
+                curl_mimepart* p = curl_mime_addpart(t->mime);
+                curl_mime_name(p, part.name.c_str());
+                curl_mime_data(p, part.data.data(), part.data.size());
+                if (!part.fileName.empty()) curl_mime_filename(p, part.fileName.c_str());
+                if (!part.mimeType.empty()) curl_mime_type(p, part.mimeType.c_str());
+            }
+            curl_easy_setopt(easy, CURLOPT_MIMEPOST, t->mime);
+        } else if (r.method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        } else if (r.method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            if (!r.body.empty()) {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+            }
+        }
+
+        transfers.emplace(easy, std::move(t));
+        if (!waiterId)
+            waiterId = RunLoop::main().addWaiter([this](double maxWait) { waitForEvents(maxWait); },
+                                                 [this] { curl_multi_wakeup(multi); });
+        CURLMcode added = curl_multi_add_handle(multi, easy);
+        if (added != CURLM_OK) {
+            std::fprintf(stderr, "HTTP: could not start a transfer: %s\n", curl_multi_strerror(added));
+            finish(easy, CURLE_FAILED_INIT);
+            return;
+        }
+        activityChanged();
+    }
+};
+
+HTTPEngine::HTTPEngine() : state_(std::make_unique<State>()) {}
+
+HTTPEngine& HTTPEngine::shared() {
+    static HTTPEngine* engine = new HTTPEngine();  // lives until the process ends
+    return *engine;
+}
+
+void HTTPEngine::start(HTTPRequest request, HTTPCompletion completion) {
+    state_->start(std::move(request), std::move(completion));
+}
+
+std::size_t HTTPEngine::activeCount() const { return state_->transfers.size(); }
+
+void HTTPEngine::setActivityObserver(std::function<void(std::size_t)> observer) {
+    state_->activityObserver = std::move(observer);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The transfer engine under every HTTP client: one libcurl multi handle driven by the
+// main run loop. Transfers progress while the loop waits on its event sources, and each
+// completion is queued on the main queue, so no caller code runs on another thread.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "net/HTTPTransfer.h"
+
+class HTTPEngine {
+public:
+    static HTTPEngine& shared();
+
+    // Starts a transfer; the completion runs once, on the main queue.
+    void start(HTTPRequest request, HTTPCompletion completion);
+    std::size_t activeCount() const;
+
+    // Told whenever the number of running transfers changes (the activity indicator).
+    void setActivityObserver(std::function<void(std::size_t)> observer);
+
+private:
+    HTTPEngine();
+    struct State;
+    std::unique_ptr<State> state_;
+};
