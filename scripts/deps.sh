@@ -10,6 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcairo2-dev libpango1.0-dev libsdl2-dev
   liblitehtml-dev libgumbo-dev libcpp-httplib-dev libsqlite3-dev
   libzxing-dev libqrencode-dev libsecret-1-dev libjpeg-dev libpng-dev
+  libexpat1-dev liburiparser-dev libgeographiclib-dev
   fonts-noto-cjk fonts-dejavu-core
 )
 

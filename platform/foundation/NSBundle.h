@@ -1,0 +1,30 @@
+#pragma once
+// The app's main bundle: its information dictionary (Info.plist in the resource folder,
+// read on first use) and the localised entries that override it. Hosts and tests may
+// set either dictionary directly.
+
+#include <memory>
+#include <string_view>
+
+#include "foundation/Value.h"
+
+class NSBundle : public NSObject {
+public:
+    static std::shared_ptr<NSBundle> mainBundle();
+
+    Value infoDictionary() const;
+    Value localizedInfoDictionary() const;
+    // The localised entry when there is one, else the information dictionary's.
+    Value objectForInfoDictionaryKey(std::string_view key) const;
+    Value bundleIdentifier() const { return infoDictionary()["CFBundleIdentifier"]; }
+
+    void setInfoDictionary(Value info);
+    void setLocalizedInfoDictionary(Value info);
+
+    std::string className() const override { return "NSBundle"; }
+
+private:
+    mutable bool loaded_ = false;
+    mutable Value info_;
+    Value localizedInfo_;
+};
