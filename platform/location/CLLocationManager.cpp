@@ -97,8 +97,10 @@ void CLLocationManager::fail(long code) {
 }
 
 void CLLocationManager::authorizationChanged(CLAuthorizationStatus status) {
-    later([status](CLLocationManager& manager) {
+    // Only updates that were running when the permission changed hear of the new state.
+    bool wasUpdating = updating_;
+    later([status, wasUpdating](CLLocationManager& manager) {
         if (auto d = manager.delegate()) d->locationManagerDidChangeAuthorizationStatus(manager, status);
-        manager.deliverCurrentPosition();
+        if (wasUpdating) manager.deliverCurrentPosition();
     });
 }

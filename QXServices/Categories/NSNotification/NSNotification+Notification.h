@@ -1,0 +1,9 @@
+#pragma once
+// Tests on a notification's name.
+
+#include "foundation/NotificationCenter.h"
+
+// The name equals the text.
+bool is(const NSNotification& self, std::string_view name);
+// The name begins with the text, e.g. "notify." for every in-house notification.
+bool isKindOf(const NSNotification& self, std::string_view prefix);
