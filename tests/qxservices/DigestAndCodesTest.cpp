@@ -2,6 +2,7 @@
 
 #include "QXServices/Categories/NSData/NSData+MD5.h"
 #include "QXServices/Categories/NSNumber/NSNumber+ASCII.h"
+#include "QXServices/QXServices.h"
 
 namespace {
 
@@ -49,4 +50,10 @@ TEST(NumberASCII, CodesAreUTF16Units) {
         for (std::size_t i = 0; i < c.codes.size(); ++i) EXPECT_EQ(codes[i], Value(c.codes[i]));
         EXPECT_EQ(asciiCodeWithFirstLetterOfString(c.text), c.first);
     }
+}
+
+TEST(FrameworkVersion, SymbolsExported) {
+    EXPECT_EQ(QXServicesVersionNumber, 1.0);
+    EXPECT_NE(std::string_view(reinterpret_cast<const char*>(QXServicesVersionString)).find("QXServices"),
+              std::string_view::npos);
 }

@@ -47,9 +47,15 @@ TEST(XMLReader, BadInputReadsAsNothing) {
 TEST(XMLReader, StateIsReachable) {
     QXXMLDictionaryReader reader;
     Value root = reader.read("<a><b/></a>");
-    ASSERT_EQ(reader.currentDictionaries().size(), 1u);
-    EXPECT_TRUE(reader.currentDictionaries()[0].sameObject(root));
-    EXPECT_EQ(reader.currentText(), "");
+    Value stack = reader.associatedObject(std::string_view(ASSOCIATIVE_CURRENT_DICTIONARY_KEY));
+    ASSERT_EQ(stack.count(), 1u);
+    EXPECT_TRUE(stack[0].sameObject(root));
+    EXPECT_EQ(reader.currentText(), Value(""));
+    EXPECT_STREQ(ASSOCIATIVE_CURRENT_TEXT_KEY, "ASSOCIATIVE_CURRENT_TEXT_KEY");
+
+    // A reader used again starts afresh.
+    EXPECT_TRUE(reader.read("<a/> junk").isAbsent());
+    EXPECT_EQ(reader.read("<c>x</c>"), Value::dictionary({{"c", Value::dictionary({{"text", "x"}})}}));
 }
 
 TEST(XMLWriter, FlatAndEscaped) {

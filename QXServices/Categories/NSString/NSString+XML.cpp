@@ -4,6 +4,9 @@
 
 #include <memory>
 
+extern "C" const char ASSOCIATIVE_CURRENT_DICTIONARY_KEY[] = "ASSOCIATIVE_CURRENT_DICTIONARY_KEY";
+extern "C" const char ASSOCIATIVE_CURRENT_TEXT_KEY[] = "ASSOCIATIVE_CURRENT_TEXT_KEY";
+
 namespace {
 
 struct ParserFree {
@@ -53,9 +56,24 @@ Value dictionaryFromXML(const Value& self) {
     return reader.read(self.text());
 }
 
+void QXXMLDictionaryReader::setCurrentDictionaries(Value dictionaries) {
+    setAssociatedObject(std::string_view(ASSOCIATIVE_CURRENT_DICTIONARY_KEY), std::move(dictionaries));
+}
+
+Value QXXMLDictionaryReader::currentText() const {
+    Value kept = associatedObject(std::string_view(ASSOCIATIVE_CURRENT_TEXT_KEY));
+    if (pending_.empty()) return kept;
+    return Value(kept.text() + pending_);
+}
+
+void QXXMLDictionaryReader::setCurrentText(Value text) {
+    pending_.clear();
+    setAssociatedObject(std::string_view(ASSOCIATIVE_CURRENT_TEXT_KEY), std::move(text));
+}
+
 Value QXXMLDictionaryReader::read(std::string_view xml) {
-    dictionaries_ = {Value::mutableDictionary()};
-    text_.clear();
+    setCurrentDictionaries(Value::mutableArray({Value::mutableDictionary()}));
+    setCurrentText(Value(""));
 
     // The text is UTF-8 whatever its declaration says.
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
@@ -69,19 +87,25 @@ Value QXXMLDictionaryReader::read(std::string_view xml) {
     XML_SetExternalEntityRefHandler(p, refuseExternalEntity);
     XML_SetEntityDeclHandler(p, entityDeclaration);
 
-    if (XML_Parse(p, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_ERROR) {
+    bool failed = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_ERROR;
+    setCurrentText(currentText());
+    if (failed) {
         parserParseErrorOccurred(XML_ErrorString(XML_GetErrorCode(p)));
         return {};
     }
-    return dictionaries_.front();
+    return currentDictionaries()[0];
 }
 
 void QXXMLDictionaryReader::parserDidStartElement(std::string_view elementName, std::string_view,
                                                   std::string_view, const Value& attributes) {
     Value element = attributes.isMutable() && attributes.isDictionary() ? attributes
                                                                          : Value::mutableDictionary(attributes.entries());
-    if (dictionaries_.empty()) dictionaries_.push_back(Value::mutableDictionary());
-    Value& parent = dictionaries_.back();
+    Value stack = currentDictionaries();
+    if (!stack.isMutable()) {
+        stack = Value::mutableArray({Value::mutableDictionary()});
+        setCurrentDictionaries(stack);
+    }
+    Value parent = stack[stack.count() - 1];
     Value existing = parent[elementName];
     if (existing.isAbsent()) {
         parent.set(elementName, element);
@@ -90,21 +114,23 @@ void QXXMLDictionaryReader::parserDidStartElement(std::string_view elementName, 
     } else {
         parent.set(elementName, Value::mutableArray({existing, element}));
     }
-    dictionaries_.push_back(element);
+    stack.add(element);
 }
 
 void QXXMLDictionaryReader::parserDidEndElement(std::string_view, std::string_view, std::string_view) {
-    if (dictionaries_.empty()) return;
-    if (!text_.empty()) {
-        dictionaries_.back().set("text", Value(text_));
-        text_.clear();
+    Value stack = currentDictionaries();
+    if (stack.count() == 0) return;
+    Value text = currentText();
+    if (text.isText() && !text.text().empty()) {
+        stack[stack.count() - 1].set("text", text);
+        setCurrentText(Value(""));
     }
     // The root stays so that a stray end cannot leave the reader without a result.
-    if (dictionaries_.size() > 1) dictionaries_.pop_back();
+    if (stack.count() > 1) stack.removeAt(stack.count() - 1);
 }
 
 void QXXMLDictionaryReader::parserFoundCharacters(std::string_view characters) {
-    text_ += characters;
+    pending_ += characters;
 }
 
 void QXXMLDictionaryReader::parserParseErrorOccurred(std::string_view) {}

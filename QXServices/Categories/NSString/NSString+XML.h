@@ -9,26 +9,30 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "foundation/Value.h"
+
+// The keys under which a reader keeps its state as associated objects; each value is
+// its own name.
+extern "C" const char ASSOCIATIVE_CURRENT_DICTIONARY_KEY[];
+extern "C" const char ASSOCIATIVE_CURRENT_TEXT_KEY[];
 
 // The root dictionary, or nothing when the receiver is not a text or not well-formed XML.
 Value dictionaryFromXML(const Value& self);
 
-// The reader behind dictionaryFromXML: its state and the four event callbacks, which the
-// XML parser drives.
-class QXXMLDictionaryReader {
+// The reader behind dictionaryFromXML: its state, which stays on it after reading, and
+// the four event callbacks, which the XML parser drives.
+class QXXMLDictionaryReader : public NSObject {
 public:
     Value read(std::string_view xml);
 
-    // The open elements' dictionaries, the root first.
-    const std::vector<Value>& currentDictionaries() const { return dictionaries_; }
-    void setCurrentDictionaries(std::vector<Value> dictionaries) { dictionaries_ = std::move(dictionaries); }
+    // The open elements' dictionaries as a mutable array, the root first.
+    Value currentDictionaries() const { return associatedObject(std::string_view(ASSOCIATIVE_CURRENT_DICTIONARY_KEY)); }
+    void setCurrentDictionaries(Value dictionaries);
     // Characters gathered since the last element end. Not reset at an element start, so
     // text standing in a parent before a child belongs to the child.
-    const std::string& currentText() const { return text_; }
-    void setCurrentText(std::string text) { text_ = std::move(text); }
+    Value currentText() const;
+    void setCurrentText(Value text);
 
     void parserDidStartElement(std::string_view elementName, std::string_view namespaceURI,
                                std::string_view qualifiedName, const Value& attributes);
@@ -37,7 +41,9 @@ public:
     void parserFoundCharacters(std::string_view characters);
     void parserParseErrorOccurred(std::string_view error);
 
+    std::string className() const override { return "QXXMLDictionaryReader"; }
+
 private:
-    std::vector<Value> dictionaries_;
-    std::string text_;
+    // Characters not yet moved into the kept text; appending here keeps a long text linear.
+    std::string pending_;
 };
