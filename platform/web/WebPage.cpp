@@ -86,7 +86,10 @@ void WebPage::fail(const std::shared_ptr<NSError>& error) {
 }
 
 void WebPage::navigate(Entry entry, UIWebViewNavigationType type, int historyIndex) {
+    // The client may end this page from inside any of its calls.
+    std::shared_ptr<bool> alive = alive_;
     if (client_.shouldStartLoad && !client_.shouldStartLoad(entry.request, type)) return;
+    if (!*alive) return;
     std::string url = urlText(entry.request);
     std::string scheme = entry.request->URL()->scheme();
     const auto& appSchemes = appURLSchemes();
@@ -106,16 +109,16 @@ void WebPage::navigate(Entry entry, UIWebViewNavigationType type, int historyInd
     loading_ = true;
     request_ = entry.request;
     if (client_.didStartLoad) client_.didStartLoad();
-    if (generation != generation_) return;
+    if (!*alive || generation != generation_) return;
 
     if (entry.fromText || scheme == "about") {
         std::string html = entry.fromText ? entry.html : std::string();
         commit(entry, html, url, historyIndex);
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<bool> living = alive_;
     webFetcher()(url, entry.request->timeoutInterval(),
-                 [this, alive, generation, entry, historyIndex](WebResponse response, std::shared_ptr<NSError> error) {
+                 [this, alive = living, generation, entry, historyIndex](WebResponse response, std::shared_ptr<NSError> error) {
                      auto living = alive.lock();
                      if (!living || !*living || generation != generation_) return;
                      if (error) {
@@ -135,9 +138,9 @@ void WebPage::commit(const Entry& entry, const std::string& html, const std::str
         return;
     }
     document_ = page;
-    std::weak_ptr<bool> alive = alive_;
-    document_->setContentChanged([this, alive] {
-        if (auto living = alive.lock(); living && *living && client_.contentChanged) client_.contentChanged();
+    std::shared_ptr<bool> alive = alive_;
+    document_->setContentChanged([this, weak = std::weak_ptr<bool>(alive_)] {
+        if (auto living = weak.lock(); living && *living && client_.contentChanged) client_.contentChanged();
     });
     document_->layout(viewport_.width, viewport_.height);
     if (historyIndex >= 0 && historyIndex < static_cast<int>(history_.size())) {
@@ -151,7 +154,7 @@ void WebPage::commit(const Entry& entry, const std::string& html, const std::str
 
     unsigned generation = generation_;
     runScripts();
-    if (generation != generation_ || !loading_) return;  // the page's script led elsewhere
+    if (!*alive || generation != generation_ || !loading_) return;  // ended, or led elsewhere
     loading_ = false;
     if (client_.didFinishLoad) client_.didFinishLoad();
 }
@@ -163,18 +166,28 @@ WebScriptHost WebPage::scriptHost() {
     host.setTitle = [page](const std::string& title) {
         if (page) page->setTitle(title);
     };
-    host.alert = client_.alert;
-    host.confirm = client_.confirm;
+    // Panels of a page that was closed meanwhile are not shown.
+    std::weak_ptr<bool> weak = alive_;
+    host.alert = [weak, alert = client_.alert](const std::string& message) {
+        if (auto living = weak.lock(); living && *living && alert) alert(message);
+    };
+    host.confirm = [weak, confirm = client_.confirm](const std::string& message) {
+        auto living = weak.lock();
+        return living && *living && confirm && confirm(message);
+    };
     return host;
 }
 
 void WebPage::runScripts() {
-    if (!document_) return;
+    std::shared_ptr<WebDocument> page = document_;
+    if (!page) return;
+    std::shared_ptr<bool> alive = alive_;
     WebScriptHost host = scriptHost();
-    for (const std::string& script : document_->inlineScripts()) {
+    for (const std::string& script : page->inlineScripts()) {
         std::string error;
         webEvaluateScript(script, host, &error);
-        if (!error.empty()) NSLog("web: script in %s stopped: %s", document_->baseURL().c_str(), error.c_str());
+        if (!error.empty()) NSLog("web: script in %s stopped: %s", page->baseURL().c_str(), error.c_str());
+        if (!*alive || page != document_) return;
     }
 }
 
