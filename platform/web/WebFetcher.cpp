@@ -1,5 +1,10 @@
 #include "web/WebFetcher.h"
 
+#include <strings.h>
+
+#include "net/HTTPClient.h"
+#include "net/HTTPEngine.h"
+
 namespace {
 
 WebFetcher& installed() {
@@ -7,15 +12,29 @@ WebFetcher& installed() {
     return fetcher;
 }
 
-void unavailable(const std::string& url, double, WebFetchCompletion completion) {
-    completion({}, NSError::withDescription(NSURLErrorDomain, NSURLErrorCannotConnectToHost, "no HTTP client for " + url));
+void throughHTTPClient(const std::string& url, double timeoutInterval, WebFetchCompletion completion) {
+    HTTPRequest request;
+    request.url = url;
+    request.timeoutInterval = timeoutInterval;
+    request.caFile = HTTPClient::defaultCAFile();
+    HTTPEngine::shared().start(std::move(request), [completion = std::move(completion)](HTTPResponse response,
+                                                                                       std::shared_ptr<NSError> error) {
+        if (error) {
+            completion({}, std::move(error));
+            return;
+        }
+        WebResponse reply{response.statusCode, std::move(response.url), {}, std::move(response.body)};
+        for (const auto& [name, value] : response.headers)
+            if (strcasecmp(name.c_str(), "Content-Type") == 0) reply.contentType = value;
+        completion(std::move(reply), nullptr);
+    });
 }
 
 }  // namespace
 
 const WebFetcher& webFetcher() {
-    static const WebFetcher fallback = unavailable;
-    return installed() ? installed() : fallback;
+    static const WebFetcher client = throughHTTPClient;
+    return installed() ? installed() : client;
 }
 
 void setWebFetcher(WebFetcher fetcher) { installed() = std::move(fetcher); }
