@@ -1,7 +1,9 @@
 #include "foundation/JSON.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -21,57 +23,72 @@ class DomReader {
 public:
     explicit DomReader(bool mutableContainers) : mutable_(mutableContainers) {}
 
-    Value read(simdjson::dom::element element) {
+    // Builds each value where it is kept, sparing a move per value.
+    void read(simdjson::dom::element element, Value& out) {
         using Type = simdjson::dom::element_type;
+        auto& storage = ValueFactory::storage(out);
         switch (element.type()) {
-            case Type::ARRAY: return readArray(element.get_array().value_unsafe());
-            case Type::OBJECT: return readObject(element.get_object().value_unsafe());
-            case Type::STRING: return Value(element.get_string().value_unsafe());
-            case Type::INT64: return Value(static_cast<long long>(element.get_int64().value_unsafe()));
-            case Type::UINT64: return Value(static_cast<unsigned long long>(element.get_uint64().value_unsafe()));
-            case Type::DOUBLE: return Value(element.get_double().value_unsafe());
-            case Type::BOOL: return Value::boolean(element.get_bool().value_unsafe());
-            case Type::NULL_VALUE: return Value::null();
+            case Type::ARRAY: readArray(element.get_array().value_unsafe(), storage); return;
+            case Type::OBJECT: readObject(element.get_object().value_unsafe(), storage); return;
+            case Type::STRING: storage.emplace<std::string>(element.get_string().value_unsafe()); return;
+            case Type::INT64: storage.emplace<std::int64_t>(element.get_int64().value_unsafe()); return;
+            case Type::UINT64: {
+                std::uint64_t number = element.get_uint64().value_unsafe();
+                if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    storage.emplace<double>(static_cast<double>(number));
+                else
+                    storage.emplace<std::int64_t>(static_cast<std::int64_t>(number));
+                return;
+            }
+            case Type::DOUBLE: storage.emplace<double>(element.get_double().value_unsafe()); return;
+            case Type::BOOL: storage.emplace<bool>(element.get_bool().value_unsafe()); return;
+            case Type::NULL_VALUE: storage.emplace<ValueNull>(); return;
         }
-        return {};
     }
 
 private:
-    Value readArray(simdjson::dom::array array) {
-        std::vector<Value> elements;
-        elements.reserve(array.size());
-        for (auto child : array) elements.push_back(read(child));
-        return ValueFactory::array(std::move(elements), mutable_);
+    void readArray(simdjson::dom::array array, ValueFactory::Storage& out) {
+        std::vector<Value> elements(array.size());
+        std::size_t i = 0;
+        for (auto child : array) read(child, elements[i++]);
+        out = ValueFactory::arrayStorage(std::move(elements), mutable_);
     }
 
-    Value readObject(simdjson::dom::object object) {
+    void readObject(simdjson::dom::object object, ValueFactory::Storage& out) {
         std::vector<DictionaryEntry> entries;
         entries.reserve(object.size());
-        // Repeated keys are rare; hashes find them without comparing every pair of keys.
+        // Repeated keys are rare; a cheap fingerprint finds them without comparing every
+        // pair of keys.
         std::size_t hashesAt = hashes_.size();
         for (auto field : object) {
-            std::size_t hash = std::hash<std::string_view>{}(field.key);
-            std::ptrdiff_t repeated = -1;
+            std::size_t hash = fingerprint(field.key);
+            Value* slot = nullptr;
             for (std::size_t i = hashesAt; i < hashes_.size(); ++i)
                 if (hashes_[i] == hash && entries[i - hashesAt].first == field.key) {
-                    repeated = static_cast<std::ptrdiff_t>(i - hashesAt);
+                    slot = &entries[i - hashesAt].second;  // the last one wins
+                    *slot = Value();
                     break;
                 }
-            Value value = read(field.value);
-            if (repeated >= 0) {
-                entries[static_cast<std::size_t>(repeated)].second = std::move(value);  // the last one wins
-                continue;
+            if (!slot) {
+                hashes_.push_back(hash);
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+                slot = &entries.back().second;
             }
-            // read() of a child may have used the hash stack above us; it always pops back.
-            hashes_.push_back(hash);
-            entries.emplace_back(std::string(field.key), std::move(value));
+            // A child object uses the fingerprints above ours and pops back to them.
+            read(field.value, *slot);
         }
         hashes_.resize(hashesAt);
-        return ValueFactory::dictionary(std::move(entries), mutable_);
+        out = ValueFactory::dictionaryStorage(std::move(entries), mutable_);
+    }
+
+    static std::size_t fingerprint(std::string_view key) {
+        if (key.empty()) return 0;
+        auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
+        return key.size() | byte(0) << 16 | byte(key.size() / 2) << 24 | byte(key.size() - 1) << 32;
     }
 
     bool mutable_;
-    std::vector<std::size_t> hashes_;  // key hashes of the objects being read, innermost last
+    std::vector<std::size_t> hashes_;  // key fingerprints of the objects being read, innermost last
 };
 
 // ---------------------------------------------------------------------------
@@ -145,9 +162,27 @@ Value decodeSlowly(std::string_view json, simdjson::error_code fastError, unsign
     return value;
 }
 
-simdjson::dom::parser& threadParser() {
-    // One parser per thread keeps its buffers between replies.
-    thread_local simdjson::dom::parser parser(1u << 26);
+// One parser per thread keeps its buffers between replies, and so does the padded copy
+// of the text that the parser reads.
+struct ThreadParser {
+    simdjson::dom::parser parser{1u << 26};
+    std::unique_ptr<char[]> padded;
+    std::size_t paddedCapacity = 0;
+
+    simdjson::error_code parse(std::string_view json, simdjson::dom::element& root) {
+        std::size_t needed = json.size() + simdjson::SIMDJSON_PADDING;
+        if (needed > paddedCapacity) {
+            paddedCapacity = std::max(needed, paddedCapacity * 2);
+            padded = std::make_unique<char[]>(paddedCapacity);
+        }
+        std::memcpy(padded.get(), json.data(), json.size());
+        std::memset(padded.get() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+        return parser.parse(padded.get(), json.size(), false).get(root);
+    }
+};
+
+ThreadParser& threadParser() {
+    thread_local ThreadParser parser;
     return parser;
 }
 
@@ -217,9 +252,9 @@ Value JSONSerialization::decode(std::string_view json, unsigned options, std::st
     }
     Value value;
     simdjson::dom::element root;
-    auto fastError = threadParser().parse(json.data(), json.size()).get(root);
+    auto fastError = threadParser().parse(json, root);
     if (fastError == simdjson::SUCCESS)
-        value = DomReader(options & MutableContainers).read(root);
+        DomReader(options & MutableContainers).read(root, value);
     else
         value = decodeSlowly(json, fastError, options, error);
     if (value.isAbsent()) return {};

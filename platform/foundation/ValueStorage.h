@@ -54,20 +54,29 @@ struct DictionaryStorage {
 // Builds containers straight from storage. The caller guarantees what the public
 // factories would otherwise check: no absent elements and no repeated keys.
 struct ValueFactory {
-    static Value array(std::vector<Value>&& elements, bool isMutable) {
+    using Storage = Value::Storage;
+    static Storage& storage(Value& value) { return value.storage_; }
+    static std::shared_ptr<ArrayStorage> arrayStorage(std::vector<Value>&& elements, bool isMutable) {
         auto storage = std::make_shared<ArrayStorage>();
         storage->elements = std::move(elements);
         storage->isMutable = isMutable;
-        Value v;
-        v.storage_ = std::move(storage);
-        return v;
+        return storage;
     }
-    static Value dictionary(std::vector<DictionaryEntry>&& uniqueEntries, bool isMutable) {
+    static std::shared_ptr<DictionaryStorage> dictionaryStorage(std::vector<DictionaryEntry>&& uniqueEntries,
+                                                                bool isMutable) {
         auto storage = std::make_shared<DictionaryStorage>();
         storage->entries = std::move(uniqueEntries);
         storage->isMutable = isMutable;
+        return storage;
+    }
+    static Value array(std::vector<Value>&& elements, bool isMutable) {
         Value v;
-        v.storage_ = std::move(storage);
+        v.storage_ = arrayStorage(std::move(elements), isMutable);
+        return v;
+    }
+    static Value dictionary(std::vector<DictionaryEntry>&& uniqueEntries, bool isMutable) {
+        Value v;
+        v.storage_ = dictionaryStorage(std::move(uniqueEntries), isMutable);
         return v;
     }
 };
