@@ -8,6 +8,8 @@
 #include <charconv>
 #include <memory>
 
+#include "ValueDescription.h"
+
 namespace testshop {
 
 namespace {
@@ -53,17 +55,18 @@ std::vector<std::string> collatedKeys(std::vector<std::string> keys, const std::
     return keys;
 }
 
-std::optional<std::string> signingText(const RequestFields& fields, const std::string& functionPath,
+std::string signingText(const RequestFields& fields, const std::string& functionPath,
                                        const SigningSettings& settings) {
     std::vector<std::string> keys;
     for (auto& entry : fields.entries())
         if (entry.name != "val") keys.push_back(entry.name);
     std::string text = settings.salt + functionPath;
     for (auto& key : collatedKeys(std::move(keys), settings.collationLocale)) {
-        auto value = fields.text(key);
-        if (!value) return std::nullopt;
+        auto* value = fields.find(key);
         text += key;
-        text += *value;
+        // Lists and dictionaries sign as the app prints them.
+        auto scalar = scalarText(*value);
+        text += scalar ? *scalar : valueDescription(*value);
     }
     return text;
 }
@@ -87,9 +90,7 @@ SignatureStatus checkSignature(const RequestFields& fields, const std::string& f
     auto sent = fields.text("val");
     auto sentAt = wholeSeconds(fields.text("T"));
     if (!sent || sent->size() != 32 || !sentAt || fields.hasDuplicates()) return SignatureStatus::Invalid;
-    auto text = signingText(fields, functionPath, settings);
-    if (!text) return SignatureStatus::Invalid;
-    auto expected = md5Hex(*text);
+    auto expected = md5Hex(signingText(fields, functionPath, settings));
     if (CRYPTO_memcmp(expected.data(), sent->data(), expected.size()) != 0) return SignatureStatus::Invalid;
     bool fresh = *sentAt >= now - settings.maxSkewSeconds && *sentAt <= now + settings.maxSkewSeconds;
     return fresh ? SignatureStatus::Valid : SignatureStatus::Stale;
@@ -101,8 +102,7 @@ nlohmann::json signedCopy(const nlohmann::json& object, const std::string& funct
     copy.erase("val");
     copy["T"] = now;
     auto fields = RequestFields::fromJsonBody(copy.dump());
-    auto text = fields ? signingText(*fields, functionPath, settings) : std::nullopt;
-    copy["val"] = text ? md5Hex(*text) : std::string();
+    copy["val"] = fields ? md5Hex(signingText(*fields, functionPath, settings)) : std::string();
     return copy;
 }
 

@@ -22,9 +22,9 @@ const char* signatureStatusName(SignatureStatus status);
 // The keys in the locale's collation order; keys it finds equal keep byte order.
 std::vector<std::string> collatedKeys(std::vector<std::string> keys, const std::string& locale);
 
-// The text that is digested; nothing when a signed value is an array or an object.
-std::optional<std::string> signingText(const RequestFields& fields, const std::string& functionPath,
-                                       const SigningSettings& settings);
+// The text that is digested.
+std::string signingText(const RequestFields& fields, const std::string& functionPath,
+                        const SigningSettings& settings);
 
 std::string md5Hex(const std::string& text);
 

@@ -20,7 +20,7 @@ std::int64_t systemSeconds() {
 SigningSettings SigningSettings::fromEnvironment() {
     SigningSettings settings;
     settings.salt = environmentOr("VELMORA_SIGN_SALT", "VelmoraShopSalt2026");
-    settings.collationLocale = environmentOr("VELMORA_COLLATION_LOCALE", "zh_CN");
+    settings.collationLocale = environmentOr("VELMORA_LOCALE", "zh_CN");
     return settings;
 }
 

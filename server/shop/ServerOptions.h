@@ -18,7 +18,7 @@ struct SigningSettings {
     std::string collationLocale;  // ICU locale whose collation orders the signed keys
     std::int64_t maxSkewSeconds = 300;
 
-    // VELMORA_SIGN_SALT and VELMORA_COLLATION_LOCALE, with the defaults the app uses.
+    // VELMORA_SIGN_SALT and VELMORA_LOCALE (the phone's locale), with the defaults the app uses.
     static SigningSettings fromEnvironment();
 };
 

@@ -76,7 +76,7 @@ TEST_F(AccountEndpoints, RegistrationRefusesBadForms) {
         {{{"Loginname", phone}, {"Pwd", "secret1"}}, 400},
         {{{"Loginname", kDemoPhone}, {"Pwd", "secret1"}, {"SmsCode", code}}, 411},
         {{{"Loginname", "123"}, {"Pwd", "secret1"}, {"SmsCode", code}}, 417},
-        {{{"Loginname", nlohmann::json::array({phone})}, {"Pwd", "secret1"}, {"SmsCode", code}}, 401},
+        {{{"Loginname", nlohmann::json::array({phone})}, {"Pwd", "secret1"}, {"SmsCode", code}}, 400},
     };
     for (auto& c : cases) EXPECT_EQ(postJson("/Account/Reg", c.form)["Code"], c.code) << c.form.dump();
     // The right code still works after one wrong try.

@@ -63,7 +63,7 @@ protected:
     httplib::Params signedForm(const std::string& path, httplib::Params fields) {
         fields.emplace("T", std::to_string(clock.load()));
         auto text = signingText(RequestFields::fromPairs({fields.begin(), fields.end()}), path, server->signing());
-        fields.emplace("val", md5Hex(text.value_or("")));
+        fields.emplace("val", md5Hex(text));
         return fields;
     }
 
