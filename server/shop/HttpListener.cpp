@@ -62,10 +62,23 @@ struct HttpListener::Impl {
     std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    std::vector<std::string> mountedPrefixes;
 
     Impl(Listener kind, const ShopRouter& router, ShopState& state) : kind(kind), router(router), state(state) {}
 
+    // A file missing under a mounted folder is a plain 404, which image loaders expect.
+    bool isMissingFile(const std::string& path) const {
+        for (auto& prefix : mountedPrefixes)
+            if (path.rfind(prefix + "/", 0) == 0) return true;
+        return false;
+    }
+
     void handle(const httplib::Request& http, httplib::Response& response) {
+        if (isMissingFile(http.path)) {
+            response.status = 404;
+            response.set_content(ShopReply::refusal(ShopCode::UnknownPath).body, "application/json; charset=utf-8");
+            return;
+        }
         ShopRequest request;
         request.listener = kind;
         request.method = http.method;
@@ -103,6 +116,16 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     };
     server.Get(".*", handler);
     server.Post(".*", handler);
+    server.Put(".*", handler);
+    server.Delete(".*", handler);
+    server.Patch(".*", handler);
+    // Faults the HTTP layer answers itself (a missing picture, a body over the limit) keep
+    // their status but still carry an envelope.
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        auto code = response.status == 404 ? ShopCode::UnknownPath : ShopCode::BadRequest;
+        nlohmann::json envelope = {{"Code", static_cast<int>(code)}, {"Data", ""}, {"Message", refusalMessage(code)}};
+        response.set_content(envelope.dump(), "application/json; charset=utf-8");
+    });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         response.status = 200;
         nlohmann::json envelope = {{"Code", 500}, {"Data", ""}, {"Message", refusalMessage(ShopCode::ServerFault)}};
@@ -114,6 +137,7 @@ HttpListener::~HttpListener() { stop(); }
 
 void HttpListener::mount(const std::string& prefix, const std::string& folder) {
     impl_->server->set_mount_point(prefix, folder);
+    impl_->mountedPrefixes.push_back(prefix);
 }
 
 int HttpListener::start(const std::string& host, int port) {

@@ -21,6 +21,12 @@ bool ReceivedRequest::hasField(const std::string& name) const {
     return std::any_of(fields.begin(), fields.end(), [&](auto& entry) { return entry.first == name; });
 }
 
+std::string ReceivedRequest::queryValue(const std::string& name) const {
+    for (auto& [key, value] : query)
+        if (key == name) return value;
+    return "";
+}
+
 void RequestLog::record(const ShopRequest& request, SignatureStatus signature, int replyCode) {
     ReceivedRequest entry;
     entry.listener = request.listener;

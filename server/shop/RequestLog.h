@@ -32,6 +32,7 @@ struct ReceivedRequest {
     // The text of a field; empty when absent.
     std::string field(const std::string& name) const;
     bool hasField(const std::string& name) const;
+    std::string queryValue(const std::string& name) const;
 };
 
 // The text that stands for a password in the log.

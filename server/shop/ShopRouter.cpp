@@ -49,7 +49,8 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
     ShopReply reply = [&] {
         if (!endpoint) return ShopReply::refusal(ShopCode::UnknownPath);
         if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
-        if (!request.bodyProblem.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+        bool knownMethod = request.method == "GET" || request.method == "POST";
+        if (!knownMethod || !request.bodyProblem.empty()) return ShopReply::refusal(ShopCode::BadRequest);
         if (endpoint->signing != Signing::None) {
             if (signature == SignatureStatus::Invalid ||
                 (signature == SignatureStatus::Unsigned && endpoint->signing == Signing::Required))

@@ -1,0 +1,238 @@
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DemoData.h"
+#include "ShopServerFixture.h"
+#include "ShopState.h"
+
+namespace testshop {
+namespace {
+
+class ShopServer : public ShopServerFixture {};
+
+const std::string kPngBytes = std::string("\x89PNG\r\n\x1A\n", 8) + "rest-of-picture";
+
+TEST_F(ShopServer, VersionRecordCarriesAbsoluteAddresses) {
+    auto reply = envelopeOf(web->Get("/Version/ios?apptype=0"));
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    EXPECT_EQ(reply["Data"]["Version"], "1.0");
+    EXPECT_EQ(reply["Data"]["StartupImg"], server->imageBaseURL() + "startup.png");
+    EXPECT_EQ(reply["Data"]["DownloadUrl"], server->pageBaseURL() + "download.html");
+
+    server->setVersionRecord({{"Version", 1.3}, {"ForceUpdating", true}, {"StartupImg", "http://elsewhere/a.png"}});
+    reply = envelopeOf(web->Get("/Version/ios?apptype=0"));
+    EXPECT_EQ(reply["Data"]["Version"], 1.3);
+    EXPECT_EQ(reply["Data"]["StartupImg"], "http://elsewhere/a.png");
+}
+
+TEST_F(ShopServer, UploadKeepsPicturesAndServesThemBack) {
+    httplib::MultipartFormDataItems one = {{"PhyPath", kPngBytes, "IMG2026-01-01-10-00-00.PNG", "applicaiton/json"}};
+    auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", one));
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    auto address = reply["Data"].get<std::string>();
+    ASSERT_EQ(address.rfind(server->webBaseURL() + "uploads/", 0), 0u) << address;
+    auto stored = web->Get(address.substr(server->webBaseURL().size() - 1).c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, kPngBytes);
+    EXPECT_EQ(server->requests().back().queryValue("FileType"), "HEADIMG");
+
+    httplib::MultipartFormDataItems two = {{"Filedata[]", kPngBytes, "a.PNG", "image/png"},
+                                           {"Filedata[]", "\xFF\xD8\xFF\xE0jpeg", "b.PNG", "image/jpeg"}};
+    reply = envelopeOf(web->Post("/Common/UploadImg", two));
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    EXPECT_EQ(reply["Data"].size(), 2u);
+}
+
+TEST_F(ShopServer, UploadRefusesWhatIsNotAPicture) {
+    struct Case {
+        httplib::MultipartFormDataItems parts;
+        int code;
+    } cases[] = {
+        {{{"PhyPath", "<script>alert(1)</script>", "IMG.PNG", "image/png"}}, 416},
+        {{{"PhyPath", kPngBytes, "a.PNG", "image/png"}, {"PhyPath", "GIF89a", "b.PNG", "image/png"}}, 416},
+        {{{"Note", "no file here", "", ""}}, 400},
+    };
+    for (auto& c : cases) EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", c.parts))["Code"], c.code);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(server->runDir()) / "uploads"));
+}
+
+TEST_F(ShopServer, MalformedRequestsGetAnEnvelopeRefusal) {
+    auto stale = signedCopy({{"Phone", "13712345678"}}, "/Account/CheckUser", server->signing(), clock - 301);
+    auto wrong = signedBody({{"Phone", "13712345678"}}, "/Account/CheckUser");
+    wrong["val"] = "00000000000000000000000000000000";
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        std::string body;
+        const char* type;
+        int code;
+    } cases[] = {
+        {"not JSON", "POST", "/Account/CheckUser", "{\"Phone\": ", "application/json", 400},
+        {"JSON list", "POST", "/Account/CheckUser", "[1, 2]", "application/json", 400},
+        {"unknown body", "POST", "/Account/Login", "Loginname=1", "text/plain", 400},
+        {"other method", "PUT", "/Account/Login", "{}", "application/json", 400},
+        {"unknown path", "POST", "/Account/Nothing", "{}", "application/json", 404},
+        {"unsigned", "POST", "/Account/CheckUser", R"({"Phone": "13712345678"})", "application/json", 401},
+        {"wrong val", "POST", "/Account/CheckUser", wrong.dump(), "application/json", 401},
+        {"stale T", "POST", "/Account/CheckUser", stale.dump(), "application/json", 403},
+        {"login without fields", "POST", "/Account/Login", "{}", "application/json", 400},
+        {"login with a list", "POST", "/Account/Login", R"({"Loginname": [1], "Pwd": "x"})", "application/json", 400},
+        {"empty form", "POST", "/Account/Login", "", "application/x-www-form-urlencoded", 400},
+    };
+    for (auto& c : cases) {
+        auto result = std::string(c.method) == "PUT" ? web->Put(c.path, c.body, c.type) : web->Post(c.path, c.body, c.type);
+        auto reply = envelopeOf(result);
+        EXPECT_EQ(reply["Code"], c.code) << c.name;
+        EXPECT_TRUE(reply["Message"].is_string() && !reply["Message"].get<std::string>().empty()) << c.name;
+    }
+    EXPECT_EQ(server->requests().back().signature, SignatureStatus::Unsigned);
+}
+
+TEST_F(ShopServer, LogRecordsSignatureVerdicts) {
+    postJson("/Account/CheckUser", {{"Phone", "13712345678"}});
+    auto stale = signedCopy({{"Phone", "13712345678"}}, "/Account/CheckUser", server->signing(), clock - 400);
+    web->Post("/Account/CheckUser", stale.dump(), "application/json");
+    auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].signature, SignatureStatus::Valid);
+    EXPECT_EQ(requests[0].field("Phone"), "13712345678");
+    EXPECT_EQ(requests[1].signature, SignatureStatus::Stale);
+    EXPECT_EQ(requests[1].replyCode, 403);
+}
+
+TEST_F(ShopServer, ScriptedRepliesStandInForTheShopOnce) {
+    struct Case {
+        std::string body;
+    } cases[] = {{R"({"Code":"200","Data":{"Version":"9.9"},"Message":""})"},
+                 {R"({"Data":{},"Message":"no code"})"},
+                 {"<html>gateway error</html>"}};
+    for (auto& c : cases) {
+        server->scriptReply("/Version/ios", {c.body});
+        auto result = web->Get("/Version/ios");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, c.body);
+        EXPECT_EQ(envelopeOf(web->Get("/Version/ios"))["Data"]["Version"], "1.0");
+    }
+    // The same through the loopback route, for tests that drive a separate process.
+    auto scripted = envelopeOf(web->Post("/_test/script",
+                                         R"({"Path": "/Account/Login", "Body": {"Code": 500, "Message": "x"}, "DelayMs": 5, "Times": 2})",
+                                         "application/json"));
+    ASSERT_EQ(scripted["Code"], 200) << scripted.dump();
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Message"], "x");
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Message"], "x");
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Code"], 200);
+}
+
+TEST_F(ShopServer, TestRoutesShowSentCodesAndTheLog) {
+    smsCode("13712345678", 0);
+    auto sms = envelopeOf(web->Get("/_test/sms?Phone=13712345678"));
+    ASSERT_EQ(sms["Code"], 200);
+    EXPECT_EQ(sms["Data"]["SmsCode"], server->smsCodeFor("13712345678").value());
+    EXPECT_EQ(envelopeOf(web->Get("/_test/sms?Phone=13700000000"))["Code"], 412);
+    auto log = envelopeOf(web->Get("/_test/requests"));
+    ASSERT_EQ(log["Data"].size(), 1u);  // the test routes themselves are not logged
+    EXPECT_EQ(log["Data"][0]["Path"], "/Common/SendSms");
+    EXPECT_EQ(log["Data"][0]["Signature"], "valid");
+}
+
+TEST_F(ShopServer, OrderListenerSpeaksVerifiedTlsWithTheCertificateMadeAtStart) {
+    for (auto* host : {"127.0.0.1", "localhost"}) {
+        httplib::SSLClient order(host, server->orderPort());
+        order.set_ca_cert_path(server->caFilePath().c_str());
+        order.enable_server_certificate_verification(true);
+        auto reply = envelopeOf(order.Get("/_test/requests"));
+        EXPECT_EQ(reply["Code"], 200) << host;
+        // The web API's paths belong to the other listener.
+        EXPECT_EQ(envelopeOf(order.Get("/Version/ios"))["Code"], 404) << host;
+    }
+    httplib::SSLClient untrusting("127.0.0.1", server->orderPort());
+    untrusting.enable_server_certificate_verification(true);
+    auto refused = untrusting.Get("/_test/requests");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.error(), httplib::Error::SSLServerVerification);
+}
+
+TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
+    for (auto* path : {"/images/startup.png", "/pages/download.html"}) {
+        auto result = web->Get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 200) << path;
+        EXPECT_FALSE(result->body.empty()) << path;
+    }
+    auto missing = web->Get("/images/none.png");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->status, 404);
+}
+
+// The first address of this machine that is not loopback, if it has one.
+std::string nonLoopbackAddress() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return "";
+    std::string found;
+    for (auto* entry = list; entry && found.empty(); entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET) continue;
+        char text[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+        if (std::string(text).rfind("127.", 0) != 0) found = text;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+TEST(ShopServerReach, TestRoutesAnswerOnlyThisMachine) {
+    auto address = nonLoopbackAddress();
+    if (address.empty()) GTEST_SKIP() << "no network address besides loopback";
+    ServerOptions options;
+    options.host = "0.0.0.0";
+    TestShopServer server(options);
+    server.start();
+    httplib::Client fromOutside(address, server.webPort());
+    httplib::Client fromHere("127.0.0.1", server.webPort());
+    auto outside = fromOutside.Get("/_test/requests");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(nlohmann::json::parse(outside->body)["Code"], 404);
+    auto here = fromHere.Get("/_test/requests");
+    ASSERT_TRUE(here);
+    EXPECT_EQ(nlohmann::json::parse(here->body)["Code"], 200);
+    // Shop endpoints answer everyone.
+    EXPECT_EQ(nlohmann::json::parse(fromOutside.Get("/Version/ios")->body)["Code"], 200);
+}
+
+TEST(DemoDataLoader, NamesTheFileAndTheFault) {
+    auto folder = std::filesystem::temp_directory_path() / ("velmora-demo-" + std::to_string(::getpid()));
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"version.json", "{\"Version\": ", "version.json is not valid JSON"},
+        {"version.json", "[1]", "version.json must hold one record"},
+        {"customers.json", "{}", "must hold a list of customers"},
+        {"customers.json", R"([{"Phone": "13800000000"}])", "every customer needs Phone and Password"},
+    };
+    for (auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / c.file) << c.content;
+        try {
+            TestShopServer server([&] {
+                ServerOptions options;
+                options.dataDir = folder.string();
+                return options;
+            }());
+            ADD_FAILURE() << c.file << " " << c.content << " was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace testshop
