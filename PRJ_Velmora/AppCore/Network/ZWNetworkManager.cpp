@@ -1,0 +1,159 @@
+#include "AppCore/Network/ZWNetworkManager.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "AppCore/Config/VLAppConfig.h"
+#include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "foundation/Log.h"
+#include "foundation/NSURL.h"
+#include "foundation/RunLoop.h"
+#include "net/HTTPClient.h"
+#include "net/NetworkActivityIndicator.h"
+#include "net/NetworkReachability.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+constexpr int kEnvelopeSuccess = 200;
+// What a person is told when a reply carries no Code (it is not an envelope at all).
+constexpr const char* kNotAnEnvelope = "服务器返回的数据无法识别";
+
+std::shared_ptr<HTTPClient> makeClient(HTTPRequestSerializer serializer) {
+    auto client = HTTPClient::client();
+    client->setRequestSerializer(serializer);
+    client->setTimeoutInterval(ZWNetworkManager::kTimeoutInterval);
+    std::string caFile = VLAppConfig::sharedInstance().caFile();
+    if (!caFile.empty()) client->setCAFile(caFile);
+    return client;
+}
+
+bool hasCode(const Value& reply) { return reply.isDictionary() && reply.contains("Code"); }
+
+// Unwraps an envelope: Data to the success block when Code is 200, else the error made
+// by the given builder.
+void deliverEnvelope(const Value& reply, const ZWNetworkManager::SuccessBlock& success,
+                     const ZWNetworkManager::FailureBlock& failure,
+                     std::shared_ptr<NSError> (*makeError)(const Value&)) {
+    if (asInt(reply["Code"]) == kEnvelopeSuccess) {
+        if (success) success(reply["Data"]);
+    } else if (failure) {
+        failure(makeError(reply));
+    }
+}
+
+HTTPFailureBlock transportFailure(ZWNetworkManager::FailureBlock failure) {
+    return [failure = std::move(failure)](const HTTPResponse&, const std::shared_ptr<NSError>& error) {
+        if (failure) failure(error);
+    };
+}
+
+// "IMG2026-12-13-14-05-09.PNG": local time to the second, so every image of one upload
+// made within a second carries the same name.
+std::string imageFileName() {
+    auto seconds = static_cast<std::time_t>(std::floor(RunLoop::main().now()));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+    return std::string("IMG") + stamp + ".PNG";
+}
+
+}  // namespace
+
+std::shared_ptr<NSError> ZWNetworkManager::envelopeError(const Value& reply) {
+    std::string message = asNSString(reply["Message"]).text();
+    if (message.empty() && !hasCode(reply)) message = kNotAnEnvelope;
+    return NSError::withDescription(ZWEnvelopeErrorDomain, asInt(reply["Code"]), message);
+}
+
+std::shared_ptr<NSError> ZWNetworkManager::uploadError(const Value& reply) {
+    std::string message = asNSString(reply["Message"]).text();
+    if (!hasCode(reply))
+        return NSError::withDescription(message, asInt(reply["Code"]), message.empty() ? kNotAnEnvelope : message);
+    return NSError::errorWithDomain(message, asInt(reply["Code"]));
+}
+
+void ZWNetworkManager::GET(const std::string& url, const Value& parameters, SuccessBlock success,
+                           FailureBlock failure) {
+    makeClient(HTTPRequestSerializer::Form)
+        ->GET(
+            url, parameters,
+            [success, failure](const HTTPResponse&, const Value& reply) {
+                deliverEnvelope(reply, success, failure, &ZWNetworkManager::envelopeError);
+            },
+            transportFailure(failure));
+}
+
+void ZWNetworkManager::POST(const std::string& url, const Value& parameters, SuccessBlock success,
+                            FailureBlock failure) {
+    // Certificates stay verified here as everywhere.
+    makeClient(HTTPRequestSerializer::Form)
+        ->POST(
+            url, parameters,
+            [success = std::move(success)](const HTTPResponse&, const Value& reply) {
+                if (success) success(reply);
+            },
+            transportFailure(std::move(failure)));
+}
+
+void ZWNetworkManager::JSON(const std::string& url, const Value& parameters, SuccessBlock success,
+                            FailureBlock failure) {
+    makeClient(HTTPRequestSerializer::JSON)
+        ->POST(
+            url, parameters,
+            [success = std::move(success)](const HTTPResponse&, const Value& reply) {
+                if (success) success(reply);
+            },
+            transportFailure(std::move(failure)));
+}
+
+void ZWNetworkManager::UPLOAD(const std::string& url, const Value& filesToUpload, const Value& parameters,
+                              SuccessBlock success, FailureBlock failure) {
+    Value files = filesToUpload.isAbsent() ? Value::array() : asNSArray(filesToUpload);
+    const std::string partName = files.count() < 2 ? "PhyPath" : "Filedata[]";
+
+    MultipartFormData fileParts;
+    const std::string imageName = imageFileName();
+    for (auto& file : files.elements()) {
+        std::shared_ptr<NSError> fileError;
+        std::string path;
+        if (auto image = file.objectAs<UIImage>()) {
+            fileParts.appendPartWithFileData(UIImageJPEGRepresentation(image, 0.5), partName, imageName,
+                                             "applicaiton/json");
+            continue;
+        }
+        if (file.isText())
+            path = file.text();
+        else if (auto url = file.objectAs<NSURL>())
+            path = url->absoluteString();
+        else
+            continue;  // nothing that names a file
+        if (!fileParts.appendPartWithFileURL(path, partName, &fileError)) {
+            // Sending the other parts without this one would pass for a successful upload.
+            RunLoop::main().dispatchAsync([failure, fileError] {
+                if (failure) failure(fileError);
+            });
+            return;
+        }
+    }
+    makeClient(HTTPRequestSerializer::Form)
+        ->POST(
+            url, parameters,
+            [&fileParts](MultipartFormData& form) {
+                for (auto& part : fileParts.parts()) form.appendPart(part);
+            },
+            [success, failure](const HTTPResponse&, const Value& reply) {
+                deliverEnvelope(reply, success, failure, &ZWNetworkManager::uploadError);
+            },
+            transportFailure(failure));
+}
+
+void ZWNetworkManager::startMonitoring() {
+    auto& reachability = NetworkReachabilityManager::sharedManager();
+    reachability.setReachabilityStatusChangeBlock([](NetworkReachabilityStatus status) {
+        NSLog("Reachability: %s", NetworkReachabilityStatusDescription(status).c_str());
+    });
+    reachability.startMonitoring();
+    NetworkActivityIndicatorManager::sharedManager().setEnabled(true);
+}
