@@ -5,13 +5,35 @@
 #include <cstdlib>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
+#include "foundation/JSON.h"
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
 
 namespace {
 
-CLAuthorizationStatus statusSetting() {
+// The optional file <home>/Library/location.json, e.g.
+// {"latitude": 31.2, "longitude": 121.5, "horizontalAccuracy": 10, "authorization": "whenInUse"}.
+Value fileSettings() {
+    std::ifstream in(Sandbox::libraryDirectory() + "/location.json");
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    Value settings = JSONSerialization::decode(text.str(), 0, &error);
+    if (!settings.isDictionary()) {
+        NSLog("location.json ignored: %s", error.empty() ? "not a JSON object" : error.c_str());
+        return {};
+    }
+    return settings;
+}
+
+CLAuthorizationStatus statusSetting(const Value& file) {
     const char* text = std::getenv("VELMORA_LOCATION_AUTHORIZATION");
-    std::string name = text ? text : "";
+    std::string name = text ? text : file["authorization"].text();
     if (name == "restricted") return kCLAuthorizationStatusRestricted;
     if (name == "denied") return kCLAuthorizationStatusDenied;
     if (name == "always") return kCLAuthorizationStatusAuthorizedAlways;
@@ -19,10 +41,17 @@ CLAuthorizationStatus statusSetting() {
     return kCLAuthorizationStatusNotDetermined;
 }
 
-std::shared_ptr<CLLocation> positionSetting() {
+std::shared_ptr<CLLocation> positionSetting(const Value& file) {
     const char* text = std::getenv("VELMORA_LOCATION");
     double latitude = 0, longitude = 0, accuracy = 10;
-    if (!text || std::sscanf(text, "%lf,%lf,%lf", &latitude, &longitude, &accuracy) < 2) return nullptr;
+    if (text) {
+        if (std::sscanf(text, "%lf,%lf,%lf", &latitude, &longitude, &accuracy) < 2) return nullptr;
+    } else {
+        if (!file["latitude"].isNumber() || !file["longitude"].isNumber()) return nullptr;
+        latitude = file["latitude"].doubleValue();
+        longitude = file["longitude"].doubleValue();
+        if (file["horizontalAccuracy"].isNumber()) accuracy = file["horizontalAccuracy"].doubleValue();
+    }
     return std::make_shared<CLLocation>(CLLocationCoordinate2DMake(latitude, longitude), 0, accuracy, -1, -1, -1,
                                         RunLoop::main().now());
 }
@@ -39,11 +68,12 @@ CLLocationSource::CLLocationSource() {
 }
 
 void CLLocationSource::reset() {
-    status_ = statusSetting();
+    Value file = fileSettings();
+    status_ = statusSetting(file);
     requestAnswer_ = kCLAuthorizationStatusAuthorizedWhenInUse;
     servicesEnabled_ = true;
     requestPending_ = false;
-    position_ = positionSetting();
+    position_ = positionSetting(file);
 }
 
 void CLLocationSource::remove(CLLocationManager* manager) {

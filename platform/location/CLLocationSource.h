@@ -3,7 +3,7 @@
 // that every location manager listens to. The host sets it up from its environment
 // (VELMORA_LOCATION as "latitude,longitude[,horizontal accuracy]" and
 // VELMORA_LOCATION_AUTHORIZATION as notDetermined, restricted, denied, always or
-// whenInUse); tests drive it directly. Changes reach the managers on the main run loop.
+// whenInUse) or, without those, from <home>/Library/location.json; tests drive it directly. Changes reach the managers on the main run loop.
 
 #include <memory>
 #include <vector>

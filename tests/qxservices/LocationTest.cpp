@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "QXServices/Utils/LocationMgr/QXCoordinateTransform.h"
 #include "QXServices/Utils/LocationMgr/QXLocationMgr.h"
 #include "foundation/HostDevice.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
 #include "location/CLLocationSource.h"
 
 namespace {
@@ -22,6 +25,7 @@ class Location : public ::testing::Test {
 protected:
     void SetUp() override {
         RunLoop::main().setClock(std::make_shared<ManualClock>());
+        Sandbox::useTemporaryHome();  // no location file but the test's own
         HostDevice::current().reset();
         CLLocationSource::shared().reset();
         service = QXLocationMgr::make();
@@ -176,4 +180,30 @@ TEST_F(Location, Distances) {
     CLLocationCoordinate2D fallback{QXLocationMgr::kFallbackLatitude, QXLocationMgr::kFallbackLongitude};
     EXPECT_NEAR(QXLocationMgr::distanceFromClt2d(fallback), 0, 1e-6);
     EXPECT_GT(QXLocationMgr::distanceFromLocation(fix(31.2, 121.5)), 200000);
+}
+
+TEST(LocationSource, ReadsItsFileUnderTheHome) {
+    struct Case {
+        const char* json;
+        CLAuthorizationStatus status;
+        bool hasPosition;
+    } cases[] = {
+        {R"({"latitude": 31.2, "longitude": 121.5, "horizontalAccuracy": 20, "authorization": "always"})",
+         kCLAuthorizationStatusAuthorizedAlways, true},
+        {R"({"latitude": "31.2", "authorization": "denied"})", kCLAuthorizationStatusDenied, false},
+        {"not json", kCLAuthorizationStatusNotDetermined, false},
+    };
+    for (const auto& c : cases) {
+        Sandbox::useTemporaryHome();
+        std::ofstream(Sandbox::libraryDirectory() + "/location.json") << c.json;
+        CLLocationSource::shared().reset();
+        EXPECT_EQ(CLLocationSource::shared().authorizationStatus(), c.status) << c.json;
+        auto position = CLLocationSource::shared().position();
+        ASSERT_EQ(position != nullptr, c.hasPosition) << c.json;
+        if (position) {
+            EXPECT_EQ(position->horizontalAccuracy(), 20);
+        }
+    }
+    Sandbox::useTemporaryHome();
+    CLLocationSource::shared().reset();
 }
