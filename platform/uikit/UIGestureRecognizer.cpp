@@ -23,6 +23,10 @@ UIGestureRecognizer::UIGestureRecognizer(Action action) {
 
 UIGestureRecognizer::~UIGestureRecognizer() = default;
 
+std::shared_ptr<UIView> UIGestureRecognizer::view() const {
+    return view_ ? std::dynamic_pointer_cast<UIView>(view_->weak_from_this().lock()) : nullptr;
+}
+
 void UIGestureRecognizer::addTarget(const void* target, Action action) {
     if (action) actions_.emplace_back(target, std::move(action));
 }

@@ -40,7 +40,8 @@ public:
     void removeTarget(const void* target);  // nullptr removes every action
 
     UIGestureRecognizerState state() const { return state_; }
-    std::shared_ptr<UIView> view() const { return view_.lock(); }
+    std::shared_ptr<UIView> view() const;
+    UIView* viewPointer() const { return view_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool cancelsTouchesInView() const { return cancelsTouchesInView_; }
@@ -90,7 +91,7 @@ private:
 
     UIGestureRecognizerState state_ = UIGestureRecognizerState::Possible;
     std::optional<UIGestureRecognizerState> pending_;
-    std::weak_ptr<UIView> view_;
+    UIView* view_ = nullptr;  // cleared by the view when it goes
     std::weak_ptr<UIGestureRecognizerDelegate> delegate_;
     std::vector<std::weak_ptr<UIGestureRecognizer>> requiredToFail_;
     std::vector<std::pair<const void*, Action>> actions_;

@@ -138,7 +138,8 @@ std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBar
 }
 
 void UINavigationBar::rebuild() {
-    for (auto& v : content_->subviews()) v->removeFromSuperview();
+    auto shown = content_->subviews();
+    for (auto& v : shown) v->removeFromSuperview();
     auto clear = [&](auto& list) {
         for (auto& [view, space] : list) view->removeFromSuperview();
         list.clear();
@@ -195,7 +196,7 @@ void UINavigationBar::rebuild() {
                                                                        : UIColor::blackColor());
         content_->addSubview(titleLabel_);
     }
-    setNeedsLayout();
+    layoutSubviews();  // new item views take their places at once
 }
 
 void UINavigationBar::layoutSubviews() {

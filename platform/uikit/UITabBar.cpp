@@ -140,7 +140,7 @@ void UITabBar::rebuild() {
         addSubview(button);
         buttons_.push_back(button);
     }
-    setNeedsLayout();
+    layoutSubviews();  // new buttons take their places at once
 }
 
 void UITabBar::layoutSubviews() {

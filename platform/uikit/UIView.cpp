@@ -30,8 +30,8 @@ UIView::UIView(CGRect frame) : layer_(std::make_shared<CALayer>()) {
 
 UIView::~UIView() {
     layer_->view_ = nullptr;
-    for (auto& sub : subviews_) sub->superview_.reset();
-    for (auto& gr : gestureRecognizers_) gr->view_.reset();
+    for (auto& sub : subviews_) sub->superview_ = nullptr;
+    for (auto& gr : gestureRecognizers_) gr->view_ = nullptr;
 }
 
 std::string UIView::description() const {
@@ -102,7 +102,7 @@ void UIView::resizeSubviews(CGSize oldSize) {
 }
 
 std::shared_ptr<UIColor> UIView::tintColor() const {
-    for (auto v = this; v; v = v->superview_.lock().get())
+    for (auto v = this; v; v = v->superview_)
         if (v->tintColor_) return v->tintColor_;
     return nullptr;
 }
@@ -125,14 +125,14 @@ void UIView::setContentMode(UIViewContentMode mode) {
 
 std::shared_ptr<UIWindow> UIView::window() const {
     const UIView* v = this;
-    while (auto parent = v->superview_.lock()) v = parent.get();
+    while (v->superview_) v = v->superview_;
     auto root = std::const_pointer_cast<NSObject>(v->weak_from_this().lock());
     return std::dynamic_pointer_cast<UIWindow>(root);
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {
     if (!view) return false;
-    for (auto v = this; v; v = v->superview_.lock().get())
+    for (auto v = this; v; v = v->superview_)
         if (v == view) return true;
     return false;
 }
@@ -147,10 +147,10 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, std::size_t inde
     // A view cannot hold itself or an ancestor of its own.
     if (!view || isDescendantOfView(view.get())) return;
     auto keep = view;
-    auto oldParent = view->superview();
+    UIView* oldParent = view->superview_;
     auto oldWindow = view->window();
     auto newWindow = window();
-    if (oldParent.get() == this) {
+    if (oldParent == this) {
         detachSubview(view.get());
     } else {
         view->willMoveToSuperview(this);
@@ -165,8 +165,8 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, std::size_t inde
     if (index < subviews_.size()) layer_->insertSublayerBelow(keep->layer_, subviews_[index]->layer_.get());
     else layer_->addSublayer(keep->layer_);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-    keep->superview_ = sharedAs<UIView>();
-    if (oldParent.get() != this) {
+    keep->superview_ = this;
+    if (oldParent != this) {
         didAddSubview(keep.get());
         keep->didMoveToSuperview();
         if (oldWindow != newWindow) keep->notifyWindowChange(newWindow.get(), true);
@@ -215,9 +215,10 @@ void UIView::insertSubviewAbove(const std::shared_ptr<UIView>& view, const UIVie
 }
 
 void UIView::removeFromSuperview() {
-    auto parent = superview();
+    UIView* parent = superview_;
     if (!parent) return;
     auto keep = sharedAs<UIView>();
+    auto keepParent = parent->sharedAs<UIView>();
     auto oldWindow = window();
     willMoveToSuperview(nullptr);
     if (oldWindow) notifyWindowChange(nullptr, false);
@@ -228,7 +229,7 @@ void UIView::removeFromSuperview() {
             fr->resignFirstResponder();
     }
     parent->detachSubview(this);
-    superview_.reset();
+    superview_ = nullptr;
     didMoveToSuperview();
     if (oldWindow) notifyWindowChange(nullptr, true);
     parent->setNeedsLayout();
@@ -274,7 +275,7 @@ std::shared_ptr<UIView> UIView::viewWithTag(long tag) {
 // ---- layout
 
 void UIView::markSubtreeNeedsLayout() {
-    for (auto v = this; v && !v->subtreeNeedsLayout_; v = v->superview_.lock().get()) v->subtreeNeedsLayout_ = true;
+    for (auto v = this; v && !v->subtreeNeedsLayout_; v = v->superview_) v->subtreeNeedsLayout_ = true;
 }
 
 void UIView::setNeedsLayout() {
@@ -321,8 +322,8 @@ bool UIView::drawContent(CGRect rect) {
 
 CGAffineTransform UIView::transformToRoot() const {
     CGAffineTransform total = CGAffineTransformIdentity;
-    for (auto v = this; v; v = v->superview_.lock().get()) {
-        if (!v->superview_.lock()) break;  // the root's own placement does not count
+    for (auto v = this; v; v = v->superview_) {
+        if (!v->superview_) break;  // the root's own placement does not count
         const auto& s = v->layer_->model();
         CGAffineTransform step = CGAffineTransformMakeTranslation(-s.bounds.origin.x - s.bounds.size.width * s.anchorPoint.x,
                                                                   -s.bounds.origin.y - s.bounds.size.height * s.anchorPoint.y);
@@ -377,14 +378,14 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
     if (auto old = recognizer->view(); old && old.get() != this) old->removeGestureRecognizer(recognizer.get());
     if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer) != gestureRecognizers_.end()) return;
     gestureRecognizers_.push_back(recognizer);
-    recognizer->view_ = sharedAs<UIView>();
+    recognizer->view_ = this;
 }
 
 void UIView::removeGestureRecognizer(const UIGestureRecognizer* recognizer) {
     auto it = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
                            [&](auto& g) { return g.get() == recognizer; });
     if (it == gestureRecognizers_.end()) return;
-    (*it)->view_.reset();
+    (*it)->view_ = nullptr;
     gestureRecognizers_.erase(it);
 }
 

@@ -113,7 +113,9 @@ public:
     void setIsAccessibilityElement(bool flag) { accessibilityElement_ = flag; }
 
     // The tree. Adding a view to itself or to one of its own subviews is refused.
-    std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+    std::shared_ptr<UIView> superview() const { return superview_ ? superview_->sharedAs<UIView>() : nullptr; }
+    // The same without taking a reference (also inside a superview's constructor).
+    UIView* superviewPointer() const { return superview_; }
     const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
     std::shared_ptr<UIWindow> window() const;
     void addSubview(const std::shared_ptr<UIView>& view);
@@ -219,7 +221,7 @@ private:
     CGAffineTransform transformToRoot() const;
 
     std::shared_ptr<CALayer> layer_;
-    std::weak_ptr<UIView> superview_;
+    UIView* superview_ = nullptr;  // cleared by the superview when it goes
     std::vector<std::shared_ptr<UIView>> subviews_;
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<UIViewController> viewController_;

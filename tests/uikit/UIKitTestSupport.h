@@ -11,7 +11,7 @@
 #include "uikit/UIWindow.h"
 
 class WindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         RunLoop::main().setClock(std::make_shared<ManualClock>());
         window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
