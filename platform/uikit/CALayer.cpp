@@ -126,17 +126,14 @@ void CALayer::removeAllAnimations() {
     changed();
 }
 
-void CALayer::animate(Key key, AnimatedValue from, AnimatedValue to) {
+void CALayer::animate(Key key, AnimatedValue modelBefore, AnimatedValue shownBefore, AnimatedValue to) {
     auto timing = CATransaction::actionForChange(view_ != nullptr);
     if (!timing || timing->duration <= 0) return;
     double now = RunLoop::main().now();
     std::erase_if(animations_, [&](const Animation& a) { return now >= a.timing.beginTime + a.timing.duration; });
     // A change that starts now picks up from what is on screen; a delayed one from the
     // model value before this change (an earlier keyframe's end).
-    if (timing->beginTime <= now) {
-        CALayerState shown = presentation();
-        from = read(shown, key);
-    }
+    AnimatedValue from = timing->beginTime <= now ? std::move(shownBefore) : std::move(modelBefore);
     animations_.push_back({key, std::move(from), std::move(to), *timing});
     CATransaction::noteAnimation(*timing);
     gAnimationsEnd = std::max(gAnimationsEnd, timing->beginTime + timing->duration);
@@ -146,8 +143,9 @@ void CALayer::animate(Key key, AnimatedValue from, AnimatedValue to) {
     do {                                                 \
         if (state_.FIELD == VALUE) return;               \
         AnimatedValue before = read(state_, Key::KEY);   \
+        AnimatedValue shown = presentationValue(Key::KEY); \
         state_.FIELD = VALUE;                            \
-        animate(Key::KEY, before, read(state_, Key::KEY)); \
+        animate(Key::KEY, before, shown, read(state_, Key::KEY)); \
         changed();                                       \
     } while (0)
 

@@ -136,7 +136,7 @@ private:
         CAAnimationTiming timing;
     };
     void changed();
-    void animate(Key key, AnimatedValue from, AnimatedValue to);
+    void animate(Key key, AnimatedValue modelBefore, AnimatedValue shownBefore, AnimatedValue to);
     AnimatedValue presentationValue(Key key) const;
     static void apply(CALayerState& state, Key key, const AnimatedValue& value);
     static AnimatedValue read(const CALayerState& state, Key key);

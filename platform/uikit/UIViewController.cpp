@@ -1,8 +1,8 @@
 #include "uikit/UIViewController.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
@@ -156,6 +156,17 @@ std::shared_ptr<UIResponder> UIViewController::nextResponder() const {
     return nullptr;
 }
 
+// ---- hooks
+
+UIViewController::Hooks& UIViewController::hooks() {
+    static Hooks h{{[](UIViewController&, UITableView&, UITableViewCell&, const NSIndexPath&) {}}};
+    return h;
+}
+
+void UIViewController::tableViewWillDisplayCell(UITableView& table, UITableViewCell& cell, const NSIndexPath& indexPath) {
+    hooks().tableViewWillDisplayCell(*this, table, cell, indexPath);
+}
+
 // ---- presentation
 
 std::shared_ptr<UIViewController> UIViewController::presentationRoot() {
@@ -183,14 +194,14 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     if (!controller || !presenter || controller == presenter) return;
     presenter->finishPresentationTransition();
     if (presenter->presented_) {
-        std::fprintf(stderr, "Warning: %s is already presenting %s\n", presenter->className().c_str(),
+        NSLog("Warning: %s is already presenting %s", presenter->className().c_str(),
                      presenter->presented_->className().c_str());
         return;
     }
     if (controller->presenting_.lock() || controller->parentViewController()) return;
     auto window = presenter->isViewLoaded() ? presenter->view_->window() : nullptr;
     if (!window) {
-        std::fprintf(stderr, "Warning: %s's view is not in the window hierarchy\n", presenter->className().c_str());
+        NSLog("Warning: %s's view is not in the window hierarchy", presenter->className().c_str());
         return;
     }
     presenter->presented_ = controller;

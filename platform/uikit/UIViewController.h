@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "uikit/MethodHook.h"
 #include "uikit/UIResponder.h"
 #include "uikit/UIView.h"
 
@@ -15,6 +16,9 @@ class UINavigationController;
 class UINavigationItem;
 class UITabBarController;
 class UITabBarItem;
+class UITableView;
+class UITableViewCell;
+class NSIndexPath;
 
 using UIRectEdge = unsigned;
 inline constexpr UIRectEdge UIRectEdgeNone = 0;
@@ -101,6 +105,15 @@ public:
     bool isMovingFromParentViewController() const { return movingFromParent_; }
 
     std::shared_ptr<UIResponder> nextResponder() const override;
+
+    // Every controller answers a table's will-display call for a cell. The platform's own
+    // answer does nothing; a framework may wrap it for every controller when it loads
+    // (hooks()), and a subclass that overrides this takes it over for itself.
+    virtual void tableViewWillDisplayCell(UITableView& table, UITableViewCell& cell, const NSIndexPath& indexPath);
+    struct Hooks {
+        MethodHook<void(UIViewController&, UITableView&, UITableViewCell&, const NSIndexPath&)> tableViewWillDisplayCell;
+    };
+    static Hooks& hooks();
 
 protected:
     // The children that appear and disappear with this controller; a container names the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/RunLoop.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIViewController.h"
 
@@ -74,7 +75,7 @@ void UIWindow::makeKeyAndVisible() {
     layoutIfNeeded();
 }
 
-std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return nullptr; }
+std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return UIApplication::sharedApplication(); }
 
 // ---- touches
 
@@ -86,6 +87,7 @@ void UIWindow::cancelViewTouches() {
 
 void UIWindow::touchBegan(CGPoint point) {
     if (touch_) touchCancelled();
+    if (UIApplication::sharedApplication()->isIgnoringInteractionEvents()) return;
     auto keep = sharedAs<UIWindow>();
     layoutIfNeeded();
     double now = RunLoop::main().now();

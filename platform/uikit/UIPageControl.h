@@ -1,0 +1,41 @@
+#pragma once
+// Page dots: the current page in one colour, the others in another; a tap left or right
+// of the current dot steps one page that way and sends value changed.
+
+#include "uikit/UIControl.h"
+
+class UIPageControl : public UIControl {
+public:
+    static constexpr CGFloat kDotDiameter = 7;
+    static constexpr CGFloat kDotGap = 9;
+
+    explicit UIPageControl(CGRect frame = CGRectZero);
+    std::string className() const override { return "UIPageControl"; }
+
+    long numberOfPages() const { return numberOfPages_; }
+    void setNumberOfPages(long pages);
+    // Kept within 0 ... numberOfPages - 1.
+    long currentPage() const { return currentPage_; }
+    void setCurrentPage(long page);
+    bool hidesForSinglePage() const { return hidesForSinglePage_; }
+    void setHidesForSinglePage(bool hides);
+    std::shared_ptr<UIColor> pageIndicatorTintColor() const { return pageTint_; }
+    void setPageIndicatorTintColor(std::shared_ptr<UIColor> color);
+    std::shared_ptr<UIColor> currentPageIndicatorTintColor() const { return currentTint_; }
+    void setCurrentPageIndicatorTintColor(std::shared_ptr<UIColor> color);
+
+    static CGSize sizeForNumberOfPages(long pages);
+    CGSize sizeThatFits(CGSize) const override { return sizeForNumberOfPages(numberOfPages_); }
+    // Where the dots are, in the control's coordinates.
+    CGRect rectForDot(long page) const;
+    void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
+    void drawRect(CGRect rect) override;
+
+private:
+    bool showsNothing() const { return numberOfPages_ <= 0 || (hidesForSinglePage_ && numberOfPages_ == 1); }
+    long numberOfPages_ = 0;
+    long currentPage_ = 0;
+    bool hidesForSinglePage_ = false;
+    std::shared_ptr<UIColor> pageTint_;
+    std::shared_ptr<UIColor> currentTint_;
+};
