@@ -49,11 +49,12 @@ void RequestLog::record(const ShopRequest& request, SignatureStatus signature, i
     entry.replyCode = replyCode;
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));
+    if (entries_.size() > kMaxEntries) entries_.pop_front();
 }
 
 std::vector<ReceivedRequest> RequestLog::entries() const {
     std::lock_guard lock(mutex_);
-    return entries_;
+    return {entries_.begin(), entries_.end()};
 }
 
 void RequestLog::clear() {

@@ -2,6 +2,7 @@
 // Every request the shop received, for tests to read: where it went, what it carried
 // (passwords masked) and whether its signature held.
 
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -41,13 +42,16 @@ bool isPasswordField(const std::string& name);
 
 class RequestLog {
 public:
+    // A demo left running keeps the latest requests only.
+    static constexpr std::size_t kMaxEntries = 10000;
+
     void record(const ShopRequest& request, SignatureStatus signature, int replyCode);
     std::vector<ReceivedRequest> entries() const;
     void clear();
 
 private:
     mutable std::mutex mutex_;
-    std::vector<ReceivedRequest> entries_;
+    std::deque<ReceivedRequest> entries_;
 };
 
 }  // namespace testshop

@@ -41,19 +41,24 @@ const Endpoint* ShopRouter::find(const ShopRequest& request) const {
 
 ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) const {
     auto* endpoint = find(request);
-    auto signature = SignatureStatus::Unsigned;
-    if (endpoint && endpoint->signing != Signing::None)
-        signature = checkSignature(request.fields, endpoint->signedUnder.empty() ? endpoint->path : endpoint->signedUnder,
-                                   state.signing, state.now());
+    // Paths the shop does not know yet are still checked when they carry a signature, so a
+    // test can sign any path and script its reply.
+    auto signing = endpoint ? endpoint->signing : Signing::IfPresent;
+    auto signedUnder = endpoint && !endpoint->signedUnder.empty() ? endpoint->signedUnder : request.functionPath;
+    auto signature = signing == Signing::None
+                         ? SignatureStatus::Unsigned
+                         : checkSignature(request.fields, signedUnder, state.signing, state.now());
 
     ShopReply reply = [&] {
+        bool testRoute = endpoint && endpoint->signing == Signing::None;
+        if (!testRoute)
+            if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
         if (!endpoint) return ShopReply::refusal(ShopCode::UnknownPath);
-        if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
         bool knownMethod = request.method == "GET" || request.method == "POST";
         if (!knownMethod || !request.bodyProblem.empty()) return ShopReply::refusal(ShopCode::BadRequest);
-        if (endpoint->signing != Signing::None) {
+        if (signing != Signing::None) {
             if (signature == SignatureStatus::Invalid ||
-                (signature == SignatureStatus::Unsigned && endpoint->signing == Signing::Required))
+                (signature == SignatureStatus::Unsigned && signing == Signing::Required))
                 return ShopReply::refusal(ShopCode::BadSignature);
             if (signature == SignatureStatus::Stale) return ShopReply::refusal(ShopCode::StaleRequest);
         }

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <thread>
+
 #include "ShopServerFixture.h"
 
 namespace testshop {
@@ -171,6 +174,23 @@ TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
     // Unsigned, anyone could rename anyone.
     EXPECT_EQ(postForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "x"}})["Code"], 401);
     EXPECT_EQ(server->customer(10002)->nickName, "新名字");
+}
+
+TEST_F(AccountEndpoints, RacingRegistrationsMakeOneAccount) {
+    const std::string phone = "13712345678";
+    auto code = smsCode(phone, 0);
+    auto body = signedBody({{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}}, "/Account/Reg").dump();
+    std::vector<int> codes(8);
+    std::vector<std::thread> racers;
+    for (auto& result : codes)
+        racers.emplace_back([&, port = server->webPort()] {
+            httplib::Client client("127.0.0.1", port);
+            auto reply = client.Post("/Account/Reg", body, "application/json");
+            result = reply ? nlohmann::json::parse(reply->body)["Code"].get<int>() : -1;
+        });
+    for (auto& racer : racers) racer.join();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 200), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), -1), 0);
 }
 
 TEST_F(AccountEndpoints, RequestLogMasksPasswords) {

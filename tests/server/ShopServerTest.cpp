@@ -129,6 +129,20 @@ TEST_F(ShopServer, ScriptedRepliesStandInForTheShopOnce) {
     EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Code"], 200);
 }
 
+TEST_F(ShopServer, ScriptedRepliesServePathsTheShopDoesNotKnowYet) {
+    server->scriptReply("/Order/OrderList", {R"({"Code":200,"Data":[],"Message":""})"});
+    httplib::SSLClient order("127.0.0.1", server->orderPort());
+    order.set_ca_cert_path(server->caFilePath().c_str());
+    order.enable_server_certificate_verification(true);
+    auto body = signedBody({{"CusNo", "10001"}, {"PageNo", 1}}, "/Order/OrderList");
+    EXPECT_EQ(envelopeOf(order.Post("/Order/OrderList", body.dump(), "application/json"))["Code"], 200);
+    EXPECT_EQ(envelopeOf(order.Post("/Order/OrderList", body.dump(), "application/json"))["Code"], 404);
+    auto requests = server->requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].listener, Listener::Order);
+    EXPECT_EQ(requests[0].signature, SignatureStatus::Valid);
+}
+
 TEST_F(ShopServer, TestRoutesShowSentCodesAndTheLog) {
     smsCode("13712345678", 0);
     auto sms = envelopeOf(web->Get("/_test/sms?Phone=13712345678"));
