@@ -1,7 +1,9 @@
 #include "HttpListener.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -111,6 +113,12 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     }
     auto& server = *impl_->server;
     server.set_payload_max_length(kMaxBody);
+    // The library's default shares the port with any other listener (SO_REUSEPORT), which
+    // would split requests between two shops; a taken port must be an error instead.
+    server.set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     auto handler = [impl = impl_.get()](const httplib::Request& http, httplib::Response& response) {
         impl->handle(http, response);
     };
@@ -144,9 +152,14 @@ int HttpListener::start(const std::string& host, int port) {
     auto& server = *impl_->server;
     int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
-    // stop() only reaches a loop that has begun; wait until it has.
-    while (!server.is_running()) std::this_thread::yield();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    impl_->thread = std::thread([&server, ended] {
+        server.listen_after_bind();
+        *ended = true;
+    });
+    // stop() only reaches a loop that has begun; wait until it has (or has already ended).
+    while (!server.is_running() && !*ended) std::this_thread::yield();
+    if (*ended) throw std::runtime_error("the listener on " + host + " stopped at once");
     return bound;
 }
 

@@ -172,6 +172,15 @@ TEST_F(ShopServer, OrderListenerSpeaksVerifiedTlsWithTheCertificateMadeAtStart) 
     EXPECT_EQ(refused.error(), httplib::Error::SSLServerVerification);
 }
 
+TEST_F(ShopServer, ATakenPortIsReportedNotFatal) {
+    ServerOptions options;
+    options.webPort = server->webPort();
+    TestShopServer second(options);
+    EXPECT_THROW(second.start(), std::runtime_error);
+    EXPECT_FALSE(second.isRunning());
+    EXPECT_EQ(envelopeOf(web->Get("/Version/ios"))["Code"], 200);
+}
+
 TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
     for (auto* path : {"/images/startup.png", "/pages/download.html"}) {
         auto result = web->Get(path);
