@@ -12,8 +12,9 @@ endfunction()
 # GoogleTest binary and registers its cases with CTest.
 function(velmora_test name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Each test process gets a fresh sandbox home (tests/support/TestSandbox.cpp).
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestSandbox.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN} platform_foundation GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -59,11 +60,33 @@ void Sandbox::setHomeDirectory(const std::string& path) {
     r.home = path;
 }
 
+namespace {
+std::vector<std::string>& temporaryHomes() {
+    static auto* homes = new std::vector<std::string>();
+    return *homes;
+}
+void removeTemporaryHomes() {
+    auto& r = roots();
+    std::lock_guard lock(r.mutex);
+    for (auto& home : temporaryHomes()) {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    temporaryHomes().clear();
+}
+}  // namespace
+
 std::string Sandbox::useTemporaryHome() {
     std::string pattern = (fs::temp_directory_path() / "velmora-home-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         NSLog("Sandbox: cannot make a temporary home");
         return homeDirectory();
+    }
+    {
+        auto& r = roots();
+        std::lock_guard lock(r.mutex);
+        if (temporaryHomes().empty()) std::atexit(removeTemporaryHomes);
+        temporaryHomes().push_back(pattern);
     }
     setHomeDirectory(pattern);
     return pattern;

@@ -13,7 +13,8 @@ class Sandbox {
 public:
     static std::string homeDirectory();
     static void setHomeDirectory(const std::string& path);
-    // Makes a new empty home under the system's temporary folder and uses it.
+    // Makes a new empty home under the system's temporary folder and uses it; it is
+    // removed when the process ends.
     static std::string useTemporaryHome();
 
     static std::string documentsDirectory();     // <home>/Documents

@@ -559,7 +559,12 @@ std::string NSObject::className() const {
 std::string NSObject::description() const {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%p", static_cast<const void*>(this));
-    return "<" + className() + ": " + buffer + ">";
+    std::string out = "<";
+    out += className();
+    out += ": ";
+    out += buffer;
+    out += '>';
+    return out;
 }
 
 Value NSObject::associatedObject(const void* key) const {
