@@ -3,6 +3,7 @@
 #include <litehtml/el_script.h>
 #include <pango/pangocairo.h>
 #include <unicode/brkiter.h>
+#include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <cmath>
@@ -305,7 +306,9 @@ void WebContainer::transform_text(litehtml::tstring& text, litehtml::text_transf
     switch (tt) {
     case litehtml::text_transform_uppercase: unicode.toUpper(); break;
     case litehtml::text_transform_lowercase: unicode.toLower(); break;
-    case litehtml::text_transform_capitalize: unicode.toTitle(nullptr); break;
+    case litehtml::text_transform_capitalize:  // first letters up, the rest as written
+        unicode.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_LOWERCASE);
+        break;
     default: return;
     }
     text.clear();
