@@ -195,6 +195,10 @@ bool WebPage::tapAt(CGPoint point) {
     if (!document_) return false;
     std::string href = document_->linkAt(point);
     if (href.empty()) return false;
+    if (webURLScheme(href) == "javascript") {  // a script link runs in the page; nothing is loaded
+        evaluateScript(webPercentDecode(href.substr(href.find(':') + 1)));
+        return true;
+    }
     auto url = NSURL::URLWithString(href);
     if (!url) {
         NSLog("web: link %s is not a URL", href.c_str());

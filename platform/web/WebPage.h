@@ -60,6 +60,7 @@ public:
     const std::shared_ptr<NSURLRequest>& request() const { return request_; }
 
     // Follows the link under a point of the page, if any; answers whether there was one.
+    // A "javascript:" link runs its script (the subset) without a navigation.
     bool tapAt(CGPoint point);
     // Evaluates a script of the subset in web/WebScript.h against the shown page.
     std::string evaluateScript(std::string_view script);

@@ -57,6 +57,20 @@ std::string webEscapeURLText(std::string_view text) {
     return out;
 }
 
+std::string webPercentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2])) {
+            out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string webResolveURL(std::string_view base, std::string_view reference) {
     std::string ref = webEscapeURLText(reference);
     if (!webURLScheme(ref).empty()) return ref;

@@ -12,6 +12,9 @@ std::string webURLScheme(std::string_view url);
 // breaks dropped, leading and trailing spaces trimmed (what a browser does to an href).
 std::string webEscapeURLText(std::string_view text);
 
+// The text with its %XX escapes decoded (a malformed escape stays as written).
+std::string webPercentDecode(std::string_view text);
+
 // The absolute URL text a reference in a page at `base` points to, or empty when it can't
 // be resolved (a relative reference in a page that has no hierarchical address).
 std::string webResolveURL(std::string_view base, std::string_view reference);

@@ -59,7 +59,8 @@ protected:
         {"http://shop.test/a.html",
          "<title>A</title><body style='margin:0'><a href='b.html' style='display:block;height:40px'>B</a>"
          "<a href='sms:10086' style='display:block;height:40px'>sms</a>"
-         "<a href='vlm://%7B%7D' style='display:block;height:40px'>app</a></body>"},
+         "<a href='vlm://%7B%7D' style='display:block;height:40px'>app</a>"
+         "<a href=\"javascript:alert('链接 脚本')\" style='display:block;height:40px'>js</a></body>"},
         {"http://shop.test/b.html", "<title>B</title><script>alert('欢迎'); document.title = confirm('ok?')</script>"},
     };
     std::set<std::string> refused;
@@ -104,6 +105,8 @@ TEST_F(WebPageTest, OnlyWebAndAppSchemesAreLoaded) {
     EXPECT_EQ(take(), (std::vector<std::string>{"should:sms:10086:0", "fail:-1002"}));
     page->tapAt({10, 90});  // the app's own scheme: the client's to handle
     EXPECT_EQ(take(), (std::vector<std::string>{"should:vlm://%7B%7D:0"}));
+    page->tapAt({10, 130});  // a script link: no navigation at all
+    EXPECT_EQ(take(), (std::vector<std::string>{"alert:链接 脚本"}));
     load("ftp://shop.test/file");
     EXPECT_EQ(take(), (std::vector<std::string>{"should:ftp://shop.test/file:5", "fail:-1002"}));
     EXPECT_EQ(page->evaluateScript("document.title"), "A");
