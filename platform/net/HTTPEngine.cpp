@@ -131,22 +131,27 @@ struct HTTPEngine::State {
     void waitForEvents(double maxWait) {
         int running = 0;
         curl_multi_perform(multi, &running);
-        collectDone();
+        // A completion is waiting on the main queue: no sleeping before it has run.
+        if (collectDone() || transfers.empty()) return;
         long curlTimeout = -1;
         curl_multi_timeout(multi, &curlTimeout);
         double waitMs = std::max(0.0, maxWait) * 1000.0;
         if (curlTimeout >= 0) waitMs = std::min(waitMs, static_cast<double>(curlTimeout));
-        if (!transfers.empty() || waitMs > 0) curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         curl_multi_perform(multi, &running);
         collectDone();
     }
 
-    void collectDone() {
+    // Hands over every finished transfer; answers whether there was one.
+    bool collectDone() {
+        bool finished = false;
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             finish(msg->easy_handle, msg->data.result);
+            finished = true;
         }
+        return finished;
     }
 
     void finish(CURL* easy, CURLcode code) {
@@ -184,7 +189,6 @@ struct HTTPEngine::State {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -4,6 +4,7 @@
 #include "AppCore/Network/MD5.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "ShopServerFixture.h"
+#include "foundation/Locale.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         RunLoop::main().setClock(std::make_shared<ManualClock>(kNow + 0.75));  // the fraction is dropped
         VLAppConfig::sharedInstance().setSignSalt("VelmoraShopSalt2026");
-        VLAppConfig::sharedInstance().setCollationLocale("zh_CN");
+        NSLocale::setCurrentLocaleIdentifier("zh_CN");
     }
     void TearDown() override { RunLoop::main().setClock(std::make_shared<SystemClock>()); }
 };

@@ -31,10 +31,10 @@ TEST_F(VLAppConfigTest, DefaultsPointAtTheLocalDemoServer) {
     EXPECT_EQ(config.orderApiBase(), "https://127.0.0.1:8443/");
     EXPECT_EQ(config.signSalt(), "VelmoraShopSalt2026");
     EXPECT_EQ(config.signSalt().size(), 19u);
-    EXPECT_EQ(config.collationLocale(), "zh_CN");
     EXPECT_EQ(config.caFile(), "");
     for (auto& key : VLAppConfig::keys()) {
-        if (key != "caFile") EXPECT_FALSE(config.value(key).empty()) << key;
+        if (key == "caFile") continue;
+        EXPECT_FALSE(config.value(key).empty()) << key;
     }
 }
 

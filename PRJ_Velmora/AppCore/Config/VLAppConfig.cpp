@@ -23,7 +23,6 @@ const Setting kSettings[] = {
     {"imageHost", "http://127.0.0.1:8080/"},
     {"staticPageHost", "http://127.0.0.1:8080/"},
     {"signSalt", "VelmoraShopSalt2026"},
-    {"collationLocale", "zh_CN"},
     {"caFile", ""},
     {"qqAppId", "1105000001"},
     {"qqAppKey", "VlmDemoQQKey0001"},

@@ -45,12 +45,9 @@ public:
     std::string staticPageHost() const { return value("staticPageHost"); }
     void setStaticPageHost(std::string v) { setValue("staticPageHost", std::move(v)); }
 
-    // Request signing: the salt shared with the server (19 characters) and the locale
-    // whose collation orders the signed keys.
+    // Request signing: the salt shared with the server (19 characters).
     std::string signSalt() const { return value("signSalt"); }
     void setSignSalt(std::string v) { setValue("signSalt", std::move(v)); }
-    std::string collationLocale() const { return value("collationLocale"); }
-    void setCollationLocale(std::string v) { setValue("collationLocale", std::move(v)); }
 
     // The CA file that HTTPS certificates are checked against; empty: the system store.
     std::string caFile() const { return value("caFile"); }

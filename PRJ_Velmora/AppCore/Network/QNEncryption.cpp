@@ -10,9 +10,9 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 
-std::vector<std::string> QNEncryption::sortedKeys(std::vector<std::string> keys, const std::string& locale) {
-    std::sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
-        auto order = localizedCompare(a, b, locale);
+std::vector<std::string> QNEncryption::sortedKeys(std::vector<std::string> keys) {
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        auto order = localizedCompare(a, b);  // the current locale's collation
         return order == NSComparisonResult::Same ? a < b : order == NSComparisonResult::Ascending;
     });
     return keys;
@@ -21,7 +21,7 @@ std::vector<std::string> QNEncryption::sortedKeys(std::vector<std::string> keys,
 std::string QNEncryption::signingText(const Value& parameters, const std::string& function) {
     const VLAppConfig& config = VLAppConfig::sharedInstance();
     std::string text = config.signSalt() + function;
-    for (auto& key : sortedKeys(parameters.keys(), config.collationLocale()))
+    for (auto& key : sortedKeys(parameters.keys()))
         text += key + asNSString(parameters[key]).text();
     return text;
 }
@@ -37,7 +37,7 @@ Value QNEncryption::encryption(const Value& parameters, const std::string& funct
 
 std::string QNEncryption::encryptionForPost(const Value& parameters, const std::string& function) {
     std::string keyList;
-    for (auto& key : sortedKeys(parameters.keys(), VLAppConfig::sharedInstance().collationLocale()))
+    for (auto& key : sortedKeys(parameters.keys()))
         keyList += (keyList.empty() ? "" : ", ") + key;
     NSLog("array -> (%s)", keyList.c_str());
     return MD5::md5(signingText(parameters, function));

@@ -2,7 +2,7 @@
 // Signs a request's parameters so that the shop server can tell the request comes from
 // the app and is fresh: T is the time in whole seconds, val the MD5 over the salt, the
 // request path and every key followed by its value's text, keys in the collation order
-// of the configured locale.
+// of the current locale.
 
 #include <string>
 #include <vector>
@@ -19,6 +19,6 @@ public:
 
     // The text the digest is taken over.
     static std::string signingText(const Value& parameters, const std::string& function);
-    // Keys in the locale's collation order; keys it finds equal keep byte order.
-    static std::vector<std::string> sortedKeys(std::vector<std::string> keys, const std::string& locale);
+    // Keys in the current locale's collation order; keys it finds equal keep byte order.
+    static std::vector<std::string> sortedKeys(std::vector<std::string> keys);
 };
