@@ -3,6 +3,8 @@
 #include "UIKitTestSupport.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILongPressGestureRecognizer.h"
+#include "uikit/UIPageControl.h"
+#include "uikit/UISwitch.h"
 #include "uikit/UIPanGestureRecognizer.h"
 #include "uikit/UISwipeGestureRecognizer.h"
 #include "uikit/UITapGestureRecognizer.h"
@@ -72,6 +74,35 @@ TEST_F(Controls, ButtonShowsTheNormalStateUnlessAStateHasItsOwn) {
     button->setSelected(true);
     EXPECT_EQ(button->currentTitle(), "已选");  // selected and highlighted falls back to selected
     EXPECT_EQ(button->titleLabel()->text(), "已选");
+}
+
+TEST_F(Controls, SwitchFlipsAndPageControlStepsTowardTheTap) {
+    auto toggle = std::make_shared<UISwitch>(CGRectMake(20, 100, 10, 10));
+    EXPECT_EQ(toggle->frame().size, CGSizeMake(51, 31));  // its own size whatever the frame says
+    auto dots = std::make_shared<UIPageControl>(CGRectMake(0, 200, 375, 37));
+    dots->setNumberOfPages(3);
+    window->addSubview(toggle);
+    window->addSubview(dots);
+    toggle->addTarget(this, [this](UIControl& c) { log.push_back(static_cast<UISwitch&>(c).isOn() ? "on" : "off"); },
+                      UIControlEventValueChanged);
+    dots->addTarget(this, [this](UIControl& c) { log.push_back(std::to_string(static_cast<UIPageControl&>(c).currentPage())); },
+                    UIControlEventValueChanged);
+    tap({40, 115});
+    RunLoop::main().advance(1);
+    tap({40, 115});
+    RunLoop::main().advance(1);
+    tap({300, 218});
+    RunLoop::main().advance(1);
+    tap({300, 218});
+    RunLoop::main().advance(1);
+    tap({300, 218});  // already on the last page
+    RunLoop::main().advance(1);
+    tap({20, 218});
+    EXPECT_EQ(log, (std::vector<std::string>{"on", "off", "1", "2", "1"}));
+    dots->setCurrentPage(99);
+    EXPECT_EQ(dots->currentPage(), 2);
+    dots->setNumberOfPages(-1);
+    EXPECT_EQ(dots->currentPage(), 0);
 }
 
 class Gestures : public WindowTest {
