@@ -78,6 +78,10 @@ void CATransaction::noteAnimation(const CAAnimationTiming& timing) {
 
 void CATransaction::pushAnimationBlock(const CAAnimationTiming& timing) { blocks().push_back({timing, 0}); }
 void CATransaction::pushNoAnimation() { blocks().push_back({std::nullopt, 0}); }
+void CATransaction::setAnimationBlockTiming(const CAAnimationTiming& timing) {
+    if (!blocks().empty()) blocks().back().timing = timing;
+}
+
 void CATransaction::popAnimationBlock() {
     if (blocks().empty()) return;
     double end = blocks().back().latestEnd;

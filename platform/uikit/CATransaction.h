@@ -38,6 +38,8 @@ public:
     static void popAnimationBlock();
     // Blocks run with animations switched off (performWithoutAnimation).
     static void pushNoAnimation();
+    // Changes the timing of the innermost block for the changes made after this call.
+    static void setAnimationBlockTiming(const CAAnimationTiming& timing);
     // The latest end among the animations noted since the innermost block was pushed.
     static double animationBlockLatestEnd();
 };

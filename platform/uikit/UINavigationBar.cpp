@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "uikit/UIBarButtonItemView.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -105,36 +106,7 @@ void UINavigationBar::applyBackground() {
 }
 
 std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBarButtonItem>& item) {
-    if (auto custom = item->customView()) return custom;
-    if (item->isSystemItem() && (*item->systemItem() == UIBarButtonSystemItem::FixedSpace ||
-                                 *item->systemItem() == UIBarButtonSystemItem::FlexibleSpace))
-        return nullptr;
-    auto button = UIButton::buttonWithType(UIButtonType::System);
-    auto tint = item->tintColor() ? item->tintColor() : (tintColor() ? tintColor() : defaultTint());
-    button->setTintColor(tint);
-    if (item->image()) button->setImage(item->image());
-    std::string title = item->title();
-    if (title.empty() && item->isSystemItem()) {
-        switch (*item->systemItem()) {
-            case UIBarButtonSystemItem::Done: title = "Done"; break;
-            case UIBarButtonSystemItem::Cancel: title = "Cancel"; break;
-            case UIBarButtonSystemItem::Edit: title = "Edit"; break;
-            case UIBarButtonSystemItem::Save: title = "Save"; break;
-            case UIBarButtonSystemItem::Add: title = "+"; break;
-            default: break;
-        }
-    }
-    if (!title.empty()) button->setTitle(title);
-    button->titleLabel()->setFont(item->style() == UIBarButtonItemStyle::Done ? UIFont::boldSystemFontOfSize(17)
-                                                                           : UIFont::systemFontOfSize(17));
-    button->setEnabled(item->isEnabled());
-    button->setAccessibilityLabel(title);
-    std::weak_ptr<UIBarButtonItem> weak = item;
-    button->addTarget(nullptr, [weak](UIControl&) {
-        if (auto it = weak.lock()) it->sendAction();
-    }, UIControlEventTouchUpInside);
-    button->sizeToFit();
-    return button;
+    return makeBarButtonItemView(item, tintColor());
 }
 
 void UINavigationBar::rebuild() {

@@ -55,6 +55,9 @@ inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionCrossDiss
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionFlipFromTop = 6 << 20;
 inline constexpr UIViewAnimationOptions UIViewAnimationOptionTransitionFlipFromBottom = 7 << 20;
 
+enum class UIViewAnimationCurve { EaseInOut, EaseIn, EaseOut, Linear };
+enum class UIViewAnimationTransition { None, FlipFromLeft, FlipFromRight, CurlUp, CurlDown };
+
 class UIView : public UIResponder {
 public:
     explicit UIView(CGRect frame = CGRectZero);
@@ -199,6 +202,20 @@ public:
     // Inside animateKeyframesWithDuration: a part of the whole, as fractions of its duration.
     static void addKeyframeWithRelativeStartTime(double relativeStart, double relativeDuration, const Animations& animations);
     static void performWithoutAnimation(const Animations& actions);
+
+    // The older form: changes between beginAnimations and commitAnimations animate with
+    // the duration, delay and curve set before them (0.2 s, ease in-out by default).
+    static void beginAnimations(const std::string& animationID = {});
+    static void commitAnimations();
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    static void setAnimationCurve(UIViewAnimationCurve curve);
+    static void setAnimationBeginsFromCurrentState(bool fromCurrentState);
+    // Flips and curls show the end state at once (there is no 3D here); the end of the
+    // animation is the same.
+    static void setAnimationTransition(UIViewAnimationTransition transition, const std::shared_ptr<UIView>& view, bool cache);
+    // Runs when the animations committed in this block have ended.
+    static void setAnimationDidStopHandler(std::function<void()> handler);
     static bool areAnimationsEnabled();
     static void setAnimationsEnabled(bool enabled);
 

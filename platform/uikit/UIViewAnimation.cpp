@@ -130,5 +130,79 @@ void UIView::performWithoutAnimation(const Animations& actions) {
     CATransaction::popAnimationBlock();
 }
 
+namespace {
+struct LegacyBlock {
+    double duration = 0.2;
+    double delay = 0;
+    CAMediaTimingFunction curve = CAMediaTimingFunction::EaseInEaseOut;
+    double begunAt = 0;
+    std::function<void()> didStop;
+};
+std::vector<LegacyBlock>& legacyBlocks() {
+    static std::vector<LegacyBlock> stack;
+    return stack;
+}
+void applyLegacyTiming() {
+    if (legacyBlocks().empty()) return;
+    auto& b = legacyBlocks().back();
+    if (!gAnimationsEnabled || b.duration <= 0) {
+        CATransaction::setAnimationBlockTiming({0, 0, b.curve});
+        return;
+    }
+    CATransaction::setAnimationBlockTiming({b.begunAt + b.delay, b.duration, b.curve});
+}
+}  // namespace
+
+void UIView::beginAnimations(const std::string&) {
+    double now = RunLoop::main().now();
+    LegacyBlock b;
+    b.begunAt = now;
+    legacyBlocks().push_back(std::move(b));
+    CATransaction::pushAnimationBlock({now, 0.2, CAMediaTimingFunction::EaseInEaseOut});
+    applyLegacyTiming();
+}
+
+void UIView::commitAnimations() {
+    if (legacyBlocks().empty()) return;
+    auto b = std::move(legacyBlocks().back());
+    legacyBlocks().pop_back();
+    CATransaction::popAnimationBlock();
+    if (b.didStop) {
+        auto handler = std::move(b.didStop);
+        finishAt(b.begunAt + b.delay + (gAnimationsEnabled ? b.duration : 0), [handler](bool) { handler(); });
+    }
+}
+
+void UIView::setAnimationDuration(double duration) {
+    if (legacyBlocks().empty()) return;
+    legacyBlocks().back().duration = std::max(0.0, duration);
+    applyLegacyTiming();
+}
+
+void UIView::setAnimationDelay(double delay) {
+    if (legacyBlocks().empty()) return;
+    legacyBlocks().back().delay = std::max(0.0, delay);
+    applyLegacyTiming();
+}
+
+void UIView::setAnimationCurve(UIViewAnimationCurve curve) {
+    if (legacyBlocks().empty()) return;
+    static const CAMediaTimingFunction curves[] = {CAMediaTimingFunction::EaseInEaseOut, CAMediaTimingFunction::EaseIn,
+                                                   CAMediaTimingFunction::EaseOut, CAMediaTimingFunction::Linear};
+    legacyBlocks().back().curve = curves[static_cast<int>(curve)];
+    applyLegacyTiming();
+}
+
+// Changes here always start from what is on screen.
+void UIView::setAnimationBeginsFromCurrentState(bool) {}
+
+void UIView::setAnimationTransition(UIViewAnimationTransition, const std::shared_ptr<UIView>& view, bool) {
+    if (view) view->setNeedsDisplay();
+}
+
+void UIView::setAnimationDidStopHandler(std::function<void()> handler) {
+    if (!legacyBlocks().empty()) legacyBlocks().back().didStop = std::move(handler);
+}
+
 bool UIView::areAnimationsEnabled() { return gAnimationsEnabled; }
 void UIView::setAnimationsEnabled(bool enabled) { gAnimationsEnabled = enabled; }

@@ -47,6 +47,15 @@ TEST_F(Animation, DelaysKeyframesAndDisabledActions) {
              });
          },
          {{0.5, 55}, {1.0, 105}, {1.5, 155}, {2.5, 205}}},
+        {"begin and commit with the duration set first",
+         [&] {
+             UIView::beginAnimations();
+             UIView::setAnimationDuration(2);
+             UIView::setAnimationCurve(UIViewAnimationCurve::Linear);
+             view->setCenter({105, 5});
+             UIView::commitAnimations();
+         },
+         {{1.0, 55}, {2.5, 105}}},
         {"no animation without a block", [&] { view->setCenter({105, 5}); }, {{0.1, 105}}},
         {"disabled actions",
          [&] {
