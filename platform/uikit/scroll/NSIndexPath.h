@@ -1,0 +1,18 @@
+#pragma once
+// A row (or item) in a section of a list. A plain value, ordered section first.
+
+#include <compare>
+#include <string>
+
+struct NSIndexPath {
+    long section = 0;
+    long row = 0;
+
+    static NSIndexPath indexPathForRow(long row, long section) { return {section, row}; }
+    static NSIndexPath indexPathForItem(long item, long section) { return {section, item}; }
+    long item() const { return row; }
+    auto operator<=>(const NSIndexPath&) const = default;
+    std::string description() const {
+        return "(section " + std::to_string(section) + ", row " + std::to_string(row) + ")";
+    }
+};
