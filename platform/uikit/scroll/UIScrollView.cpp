@@ -37,6 +37,16 @@ public:
     }
 };
 
+// Lets the scroll view decide whether its pan may begin, whatever view the touch hit.
+class PanGate : public UIGestureRecognizerDelegate {
+public:
+    explicit PanGate(std::function<bool()> decide) : decide_(std::move(decide)) {}
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer&) override { return decide_(); }
+
+private:
+    std::function<bool()> decide_;
+};
+
 CGFloat clampTo(CGFloat v, CGFloat lo, CGFloat hi) { return std::max(lo, std::min(hi, v)); }
 bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
@@ -170,6 +180,8 @@ UIScrollView::UIScrollView(CGRect frame) : UIView(frame) {
         contentTouchBegan(moving);
     };
     pan->onTouchUp = [this] { tracking_ = false; };
+    panGate_ = std::make_shared<PanGate>([this] { return panShouldBegin(); });
+    pan->setDelegate(panGate_);
     // The content still gets its touches until the drag is recognised.
     pan_ = pan;
     addGestureRecognizer(pan_);
@@ -288,8 +300,7 @@ void UIScrollView::scrollToTop() {
     if (auto d = delegate()) d->scrollViewDidScrollToTop(*this);
 }
 
-bool UIScrollView::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
-    if (&recognizer != pan_.get()) return UIView::gestureRecognizerShouldBegin(recognizer);
+bool UIScrollView::panShouldBegin() const {
     if (!scrollEnabled_) return false;
     // A pan across an axis the content cannot move along is left to others (a row's
     // swipe, an enclosing scroll view).

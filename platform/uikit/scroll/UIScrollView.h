@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIView.h"
 
 class UIScrollView;
@@ -96,7 +97,6 @@ public:
     CGPoint minimumContentOffset() const;
     CGPoint maximumContentOffset() const;
 
-    bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
     void layoutSubviews() override;
     void setFrame(CGRect frame) override;
     void setBounds(CGRect bounds) override;
@@ -113,6 +113,7 @@ private:
     class Motion;
     friend class Motion;
     void handlePan(UIPanGestureRecognizer& pan);
+    bool panShouldBegin() const;
     void beginDrag();
     void dragBy(CGPoint delta);
     void endDrag(CGPoint velocity);
@@ -130,6 +131,7 @@ private:
 
     std::weak_ptr<UIScrollViewDelegate> delegate_;
     std::shared_ptr<UIPanGestureRecognizer> pan_;
+    std::shared_ptr<UIGestureRecognizerDelegate> panGate_;
     std::shared_ptr<Motion> motion_;
     std::shared_ptr<UIView> verticalIndicator_;
     std::shared_ptr<UIView> horizontalIndicator_;

@@ -23,7 +23,18 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
     contentView_ = std::make_shared<UIView>(bounds());
     contentView_->setBackgroundColor(UIColor::clearColor());
     contentView_->setOpaque(false);
-    addSubview(contentView_);
+}
+
+// The content view joins the cell once the cell is shared (a view made inside a
+// constructor cannot yet be anyone's superview).
+void UITableViewCell::attachContentView() {
+    if (contentView_->superview().get() == this) return;
+    insertSubview(contentView_, backgroundView_ && backgroundView_->superview().get() == this ? 1 : 0);
+}
+
+void UITableViewCell::willMoveToSuperview(UIView* newSuperview) {
+    UIView::willMoveToSuperview(newSuperview);
+    attachContentView();
 }
 
 std::shared_ptr<UILabel> UITableViewCell::textLabel() {
@@ -223,6 +234,7 @@ void UITableViewCell::hideDeleteButton(bool) {
 
 void UITableViewCell::layoutSubviews() {
     UIView::layoutSubviews();
+    attachContentView();
     CGSize size = bounds().size;
     CGFloat shift = 0;
     if (deleteButton_) {

@@ -66,6 +66,7 @@ public:
     bool showingDeleteConfirmation() const { return deleteButton_ != nullptr; }
 
     void layoutSubviews() override;
+    void willMoveToSuperview(UIView* newSuperview) override;
     void setBackgroundColor(std::shared_ptr<UIColor> color) override;
 
 private:
@@ -75,6 +76,7 @@ private:
     void showDeleteButton(const std::string& title, std::function<void()> action);
     void hideDeleteButton(bool animated);
     void updateSelectionLook(bool animated);
+    void attachContentView();
 
     UITableViewCellStyle style_;
     std::string reuseIdentifier_;

@@ -9,7 +9,6 @@ UITableViewHeaderFooterView::UITableViewHeaderFooterView(std::string reuseIdenti
     setBackgroundColor(grouped ? UIColor::clearColor() : UIColor::colorWithWhite(0.97, 1));
     contentView_ = std::make_shared<UIView>();
     contentView_->setBackgroundColor(UIColor::clearColor());
-    addSubview(contentView_);
     textLabel_ = std::make_shared<UILabel>();
     textLabel_->setBackgroundColor(UIColor::clearColor());
     textLabel_->setFont(grouped ? UIFont::systemFontOfSize(footer ? 13 : 14) : UIFont::boldSystemFontOfSize(14));
@@ -18,7 +17,14 @@ UITableViewHeaderFooterView::UITableViewHeaderFooterView(std::string reuseIdenti
     contentView_->addSubview(textLabel_);
 }
 
+// The content view joins once the view is shared (not yet inside the constructor).
+void UITableViewHeaderFooterView::willMoveToSuperview(UIView* newSuperview) {
+    UIView::willMoveToSuperview(newSuperview);
+    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
+}
+
 void UITableViewHeaderFooterView::layoutSubviews() {
+    if (contentView_->superview().get() != this) insertSubview(contentView_, 0);
     CGRect b = bounds();
     contentView_->setFrame(b);
     // A grouped header's text sits at its bottom, close to the rows it names.

@@ -18,6 +18,7 @@ public:
     const std::shared_ptr<UIView>& contentView() const { return contentView_; }
     std::shared_ptr<UILabel> textLabel() const { return textLabel_; }
     void layoutSubviews() override;
+    void willMoveToSuperview(UIView* newSuperview) override;
 
 private:
     std::string reuseIdentifier_;
