@@ -1,0 +1,89 @@
+// Scrolling a table by one screen per frame costs the same for 100 rows as for 10,000:
+// only the rows on screen have cells, found by bisection. The ratio benchmark reports
+// the per-frame time of the long list over the short one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "foundation/RunLoop.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIWindow.h"
+#include "uikit/scroll/UITableView.h"
+
+namespace {
+class Rows : public UITableViewDataSource, public UITableViewDelegate {
+public:
+    explicit Rows(long count) : count_(count) {}
+    long tableViewNumberOfRowsInSection(UITableView&, long) override { return count_; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath p) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "row");
+        cell->textLabel()->setText("商品 " + std::to_string(p.row));
+        cell->detailTextLabel()->setText("￥" + std::to_string(p.row % 500) + ".00");
+        return cell;
+    }
+    std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath p) override {
+        return 44 + (p.row % 3) * 8;
+    }
+
+private:
+    long count_;
+};
+
+struct Screen {
+    explicit Screen(long rows) : rows(std::make_shared<Rows>(rows)) {
+        RunLoop::main().setClock(std::make_shared<ManualClock>());
+        window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        table = std::make_shared<UITableView>(window->bounds());
+        table->setDataSource(this->rows);
+        table->setDelegate(this->rows);
+        window->addSubview(table);
+        window->layoutIfNeeded();
+    }
+    // One frame: the list moves on by a screen (back to the top at the end) and lays out.
+    void frame() {
+        CGFloat next = table->contentOffset().y + table->bounds().size.height;
+        if (next > table->maximumContentOffset().y) next = 0;
+        table->setContentOffset({0, next});
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<Rows> rows;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UITableView> table;
+};
+
+void BM_TableScrollByScreen(benchmark::State& state) {
+    Screen screen(state.range(0));
+    for (auto _ : state) screen.frame();
+    state.counters["cells"] = static_cast<double>(screen.table->visibleCells().size());
+}
+BENCHMARK(BM_TableScrollByScreen)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+double perFrame(Screen& screen, int frames) {
+    for (int i = 0; i < 20; ++i) screen.frame();  // warm the reuse pool
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) screen.frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// The figure: per-frame time with 10,000 rows over that with 100 (1.0 is ideal; the goal
+// is within 20%), and each per-frame time in milliseconds (the goal is under 4).
+void BM_TableScrollRatio(benchmark::State& state) {
+    Screen shortList(100), longList(10000);
+    double shortMs = 0, longMs = 0;
+    for (auto _ : state) {
+        shortMs = perFrame(shortList, 200);
+        longMs = perFrame(longList, 200);
+    }
+    state.counters["ms_per_frame_100"] = shortMs;
+    state.counters["ms_per_frame_10000"] = longMs;
+    state.counters["ratio"] = shortMs > 0 ? longMs / shortMs : 0;
+}
+BENCHMARK(BM_TableScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
