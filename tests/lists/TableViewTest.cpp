@@ -2,6 +2,7 @@
 
 #include "ListTestSupport.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIViewController.h"
 #include "uikit/scroll/UITableView.h"
 #include "uikit/scroll/UITableViewHeaderFooterView.h"
 
@@ -43,7 +44,7 @@ public:
         auto it = heights.find(p);
         return it == heights.end() ? std::nullopt : std::optional<CGFloat>(it->second);
     }
-    void tableViewWillDisplayCell(UITableView&, UITableViewCell& cell, NSIndexPath) override {
+    void tableViewWillDisplayCell(UITableView&, UITableViewCell& cell, const NSIndexPath&) override {
         calls.push_back("willDisplay " + cell.textLabel()->text());
     }
     void tableViewDidSelectRowAtIndexPath(UITableView&, NSIndexPath p) override {
@@ -228,19 +229,39 @@ TEST_F(TableViewTest, BadInputIsLoggedAndSurvived) {
     EXPECT_EQ(table->visibleCells().size(), 5u);
 }
 
-TEST_F(TableViewTest, WillDisplayGoesThroughTheReplaceableHook) {
+namespace {
+// A board that lists rows and leaves the will-display call to the controller's own.
+class Board : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+public:
+    long tableViewNumberOfRowsInSection(UITableView&, long) override { return 2; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView&, NSIndexPath) override {
+        return std::make_shared<UITableViewCell>();
+    }
+    using UIViewController::tableViewWillDisplayCell;
+};
+}  // namespace
+
+TEST_F(TableViewTest, AControllerDelegateAnswersWillDisplayThroughItsHook) {
     std::vector<long> seen;
-    auto previous = UITableView::hooks().willDisplayCell.exchange(
-        [&](UITableView& t, UITableViewDelegate& d, UITableViewCell& c, NSIndexPath p) {
-            c.setSeparatorInset(UIEdgeInsetsZero);
+    UIViewController::hooks().tableViewWillDisplayCell.exchange(
+        [&](UIViewController&, UITableView&, UITableViewCell& cell, const NSIndexPath& p) {
+            cell.setSeparatorInset(UIEdgeInsetsZero);
             seen.push_back(p.row);
-            UITableView::hooks().willDisplayCell.original()(t, d, c, p);
         });
-    makeTable({2});
-    UITableView::hooks().willDisplayCell.restore();
+    auto board = std::make_shared<Board>();
+    table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 480));
+    table->setDataSource(std::static_pointer_cast<UITableViewDataSource>(board));
+    table->setDelegate(std::static_pointer_cast<UITableViewDelegate>(board));
+    show(table);
+    UIViewController::hooks().tableViewWillDisplayCell.restore();
     EXPECT_EQ(seen, (std::vector<long>{0, 1}));
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->separatorInset(), UIEdgeInsetsZero);
-    EXPECT_EQ(rows->calls.size(), 2u);
+    // A delegate that is no controller is not touched.
+    UIViewController::hooks().tableViewWillDisplayCell.exchange(
+        [&](UIViewController&, UITableView&, UITableViewCell&, const NSIndexPath&) { seen.push_back(-1); });
+    makeTable({2});
+    UIViewController::hooks().tableViewWillDisplayCell.restore();
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(TableViewTest, DataSourceAndDelegateAreHeldWeakly) {

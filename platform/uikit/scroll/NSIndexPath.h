@@ -4,7 +4,8 @@
 #include <compare>
 #include <string>
 
-struct NSIndexPath {
+class NSIndexPath {
+public:
     long section = 0;
     long row = 0;
 

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "uikit/UILabel.h"
 #include "uikit/UISwipeGestureRecognizer.h"
+#include "uikit/UIViewController.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/scroll/UITableViewHeaderFooterView.h"
 
@@ -21,13 +22,6 @@ CGFloat safeHeight(std::optional<CGFloat> height, CGFloat fallback, const char* 
     return 0;
 }
 }  // namespace
-
-UITableView::Hooks& UITableView::hooks() {
-    static Hooks hooks{{[](UITableView& table, UITableViewDelegate& delegate, UITableViewCell& cell, NSIndexPath path) {
-        delegate.tableViewWillDisplayCell(table, cell, path);
-    }}};
-    return hooks;
-}
 
 UITableView::UITableView(CGRect frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
     sectionHeaderHeight_ = style == UITableViewStyle::Grouped ? 18 : 22;
@@ -340,10 +334,17 @@ void UITableView::tileRows(CGRect visible) {
         cell->setFrame(frame);
         configureCell(*cell, p);
         visible_[p] = cell;
-        if (auto del = delegate()) hooks().willDisplayCell(*this, *del, *cell, p);
+        willDisplay(*cell, p);
         addSubview(cell);
         cell->layoutIfNeeded();
     }
+}
+
+void UITableView::willDisplay(UITableViewCell& cell, NSIndexPath p) {
+    auto del = delegate();
+    if (!del) return;
+    if (auto* controller = dynamic_cast<UIViewController*>(del.get())) controller->tableViewWillDisplayCell(*this, cell, p);
+    else del->tableViewWillDisplayCell(*this, cell, p);
 }
 
 std::shared_ptr<UITableViewCell> UITableView::makeCell(NSIndexPath p) {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "uikit/MethodHook.h"
 #include "uikit/scroll/NSIndexPath.h"
 #include "uikit/scroll/TableGeometry.h"
 #include "uikit/scroll/UIScrollView.h"
@@ -49,7 +48,9 @@ public:
     virtual std::optional<CGFloat> tableViewHeightForFooterInSection(UITableView&, long) { return std::nullopt; }
     virtual std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView&, long) { return nullptr; }
     virtual std::shared_ptr<UIView> tableViewViewForFooterInSection(UITableView&, long) { return nullptr; }
-    virtual void tableViewWillDisplayCell(UITableView&, UITableViewCell&, NSIndexPath) {}
+    // A controller that is a table's delegate answers through its own will-display call
+    // (which a framework may hook for every controller).
+    virtual void tableViewWillDisplayCell(UITableView&, UITableViewCell&, const NSIndexPath&) {}
     virtual void tableViewDidEndDisplayingCell(UITableView&, UITableViewCell&, NSIndexPath) {}
     virtual bool tableViewShouldHighlightRowAtIndexPath(UITableView&, NSIndexPath) { return true; }
     // Answers the row to select instead, or nothing to select none.
@@ -148,13 +149,6 @@ public:
     // Swipe to delete: the row whose delete button shows, if any.
     std::optional<NSIndexPath> indexPathShowingDeleteConfirmation() const { return deleteRow_; }
 
-    // The will-display call to the delegate, replaceable for the whole process (a
-    // framework uses it to give the cells of its controllers their separator insets).
-    struct Hooks {
-        MethodHook<void(UITableView&, UITableViewDelegate&, UITableViewCell&, NSIndexPath)> willDisplayCell;
-    };
-    static Hooks& hooks();
-
     void layoutSubviews() override;
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
     void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
@@ -183,6 +177,7 @@ private:
     void handleSwipe(UIGestureRecognizer& swipe);
     void hideDeleteConfirmation();
     std::shared_ptr<UIView> makeSupplementary(long section, bool header);
+    void willDisplay(UITableViewCell& cell, NSIndexPath indexPath);
 
     UITableViewStyle style_;
     std::weak_ptr<UITableViewDataSource> dataSource_;
