@@ -21,7 +21,8 @@ void usage() {
                  "  --order-port order API port, HTTPS (default: --port + 1)\n"
                  "  --db        SQLite file kept between runs (default: a fresh one in the run folder)\n"
                  "  --host      address to listen on (default 127.0.0.1)\n"
-                 "  --run-dir   folder for the certificate and uploads (default: a fresh temporary one)\n");
+                 "  --run-dir   folder for the certificate and uploads (default: next to --db, else a fresh\n"
+                 "              temporary one)\n");
 }
 
 bool readPort(const char* text, int& port) {
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Uploaded pictures live as long as the customers that point at them.
+    if (!options.databasePath.empty() && options.runDir.empty()) options.runDir = options.databasePath + ".files";
     if (options.orderPort < 0) options.orderPort = options.webPort == 0 ? 0 : options.webPort + 1;
 
     // The listener threads inherit the blocked signals, so only sigwait below sees them.
