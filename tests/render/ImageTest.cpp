@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "foundation/Sandbox.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
@@ -38,10 +39,11 @@ protected:
         write(folder / "Images.xcassets" / "logo.imageset" / "logo@2x.png", {20, 10}, 1);
         write(folder / "Images.xcassets" / "logo.imageset" / "logo@3x.png", {20, 10}, 1);
         write(folder / "photo.jpg", {8, 4}, 1);
-        UIImage::setResourceFolder(folder.string());
+        previous = Sandbox::resourcePath();
+        Sandbox::setResourcePath(folder.string());
     }
     void TearDown() override {
-        UIImage::setResourceFolder("");
+        Sandbox::setResourcePath(previous);
         fs::remove_all(folder);
     }
     static void write(const fs::path& path, CGSize size, CGFloat scale) {
@@ -50,6 +52,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     fs::path folder;
+    std::string previous;
 };
 
 TEST_F(ImageFolderTest, NamedImagesComeFromTheResourceFolder) {

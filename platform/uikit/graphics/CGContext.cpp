@@ -102,20 +102,21 @@ void CGContext::setShouldAntialias(bool antialias) {
     cairo_set_antialias(cairo_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void CGContext::setSourceColor(const std::shared_ptr<UIColor>& color) {
-    CGFloat alpha = states_.back().alpha;
+void CGContext::setSourceColor(const std::shared_ptr<UIColor>& color) { setSource(cairo_, color, states_.back().alpha); }
+
+void CGContext::setSource(cairo_t* cairo, const std::shared_ptr<UIColor>& color, CGFloat alpha) {
     if (!color) {
-        cairo_set_source_rgba(cairo_, 0, 0, 0, 0);
+        cairo_set_source_rgba(cairo, 0, 0, 0, 0);
     } else if (auto& image = color->patternImage(); image && image->surface()) {
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image->surface());
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_matrix_t m;
         cairo_matrix_init_scale(&m, image->scale(), image->scale());
         cairo_pattern_set_matrix(pattern, &m);
-        cairo_set_source(cairo_, pattern);
+        cairo_set_source(cairo, pattern);
         cairo_pattern_destroy(pattern);
     } else {
-        cairo_set_source_rgba(cairo_, color->red(), color->green(), color->blue(), color->alpha() * alpha);
+        cairo_set_source_rgba(cairo, color->red(), color->green(), color->blue(), color->alpha() * alpha);
     }
 }
 

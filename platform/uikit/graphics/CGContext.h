@@ -82,6 +82,8 @@ public:
 
     // The source for fills and strokes from here on.
     void setSourceColor(const std::shared_ptr<UIColor>& color);
+    // The same on a bare Cairo context (a pattern colour tiles its image).
+    static void setSource(cairo_t* cairo, const std::shared_ptr<UIColor>& color, CGFloat alpha = 1);
 
     void drawImage(const std::shared_ptr<UIImage>& image, CGRect rect);
 

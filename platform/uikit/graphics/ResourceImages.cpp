@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "foundation/Sandbox.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ ResourceImages& ResourceImages::shared() {
     return images;
 }
 
-void ResourceImages::setFolder(const std::string& folder) {
+void ResourceImages::useFolder(const std::string& folder) {
     folder_ = folder;
     indexed_ = false;
     files_.clear();
@@ -66,6 +67,7 @@ void ResourceImages::buildIndex() {
 }
 
 std::shared_ptr<UIImage> ResourceImages::imageNamed(const std::string& name) {
+    if (std::string folder = Sandbox::resourcePath(); folder != folder_) useFolder(folder);
     if (auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
     if (!indexed_) buildIndex();
     std::string key = name;

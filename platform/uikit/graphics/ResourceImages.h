@@ -1,6 +1,7 @@
 #pragma once
 // The named images of the app's resource folder: an index of the files under it (built
-// once per folder) and a cache of the images decoded so far.
+// once per folder, again when the sandbox names another) and a cache of the images
+// decoded so far.
 
 #include <map>
 #include <memory>
@@ -12,8 +13,6 @@ class ResourceImages {
 public:
     static ResourceImages& shared();
 
-    void setFolder(const std::string& folder);
-    std::string folder() const { return folder_; }
     // A decoded image, or a placeholder for a name with no file.
     std::shared_ptr<UIImage> imageNamed(const std::string& name);
 
@@ -23,6 +22,7 @@ private:
         int rank = 0;  // @2x beats @3x beats @1x: the screen is scale 2
     };
     void buildIndex();
+    void useFolder(const std::string& folder);
 
     std::string folder_;
     bool indexed_ = false;

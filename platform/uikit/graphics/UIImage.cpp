@@ -45,10 +45,6 @@ UIImage::UIImage(cairo_surface_t* surface, CGFloat scale)
       pixelHeight_(cairo_image_surface_get_height(surface)),
       scale_((std::isfinite(scale) && scale > 0) ? scale : 1) {}
 
-void UIImage::setResourceFolder(const std::string& folder) { ResourceImages::shared().setFolder(folder); }
-
-std::string UIImage::resourceFolder() { return ResourceImages::shared().folder(); }
-
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
     return ResourceImages::shared().imageNamed(name);

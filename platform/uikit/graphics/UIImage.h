@@ -13,13 +13,9 @@ typedef struct _cairo_surface cairo_surface_t;
 
 class UIImage : public NSObject {
 public:
-    // The folder imageNamed() looks in (the app's resources). Setting it clears the
-    // cache of named images.
-    static void setResourceFolder(const std::string& folder);
-    static std::string resourceFolder();
-
     // "icon", "icon.png" or "sub/icon": the best of icon@2x, icon@3x and icon in PNG or
-    // JPEG anywhere under the resource folder (asset-catalogue folders included).
+    // JPEG anywhere under the app's resource folder (Sandbox::resourcePath(), asset
+    // catalogue folders included).
     // A name with no such file gives a placeholder image that draws as a tinted box
     // with the name, so a screen never shows a blank; an empty name gives nullptr.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);

@@ -1,0 +1,128 @@
+#include "render/Renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "foundation/RunLoop.h"
+#include "uikit/CALayer.h"
+#include "uikit/UIView.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+cairo_surface_t* copyOf(cairo_surface_t* surface) {
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                                       cairo_image_surface_get_height(surface));
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return copy;
+}
+
+}  // namespace
+
+Renderer::Renderer(CGFloat scale) : compositor_(scale) {}
+
+Renderer::~Renderer() {
+    if (frame_) cairo_surface_destroy(frame_);
+}
+
+cairo_surface_t* Renderer::renderFrame(UIView& root) { return render(root.bounds().size, {&root}, true); }
+
+cairo_surface_t* Renderer::renderScreen(CGSize size, const std::vector<UIView*>& windows) {
+    return render(size, windows, false);
+}
+
+cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots, bool alone) {
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) return nullptr;
+    int width = int(std::ceil(size.width * scale())), height = int(std::ceil(size.height * scale()));
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+
+    double now = RunLoop::main().now();
+    // Unchanged layers and no animation between the last frame and now: the same picture.
+    bool animating = CALayer::animationsEndTime() > lastClock_ && now != lastClock_;
+    if (frame_ && roots == lastRoots_ && alone == lastAlone_ && lastChangeCount_ == CALayer::changeCount() && !animating &&
+        cairo_image_surface_get_width(frame_) == width && cairo_image_surface_get_height(frame_) == height) {
+        reused_ = true;
+        return frame_;
+    }
+    reused_ = false;
+    if (frame_ && (cairo_image_surface_get_width(frame_) != width || cairo_image_surface_get_height(frame_) != height)) {
+        cairo_surface_destroy(frame_);
+        frame_ = nullptr;
+    }
+    if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+
+    compositor_.resetStats();
+    cairo_t* cr = cairo_create(frame_);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale(), scale());
+    for (UIView* root : roots) {
+        if (!root) continue;
+        if (alone)
+            compositor_.drawLayerAlone(cr, *root->layer());
+        else
+            compositor_.drawLayer(cr, *root->layer());
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(frame_);
+    compositor_.endFrame();
+
+    lastRoots_ = roots;
+    lastAlone_ = alone;
+    // Drawing may run drawRect, which may touch layers; what counts is the state drawn.
+    lastChangeCount_ = CALayer::changeCount();
+    lastClock_ = now;
+    return frame_;
+}
+
+std::shared_ptr<UIImage> Renderer::imageOfFrame(UIView& root) {
+    cairo_surface_t* frame = renderFrame(root);
+    if (!frame) return nullptr;
+    cairo_surface_t* copy = copyOf(frame);
+    auto image = UIImage::imageWithSurface(copy, scale());
+    cairo_surface_destroy(copy);
+    return image;
+}
+
+std::shared_ptr<UIImage> Renderer::snapshotView(UIView& view) {
+    CGSize size = view.bounds().size;
+    int width = int(std::ceil(size.width * scale())), height = int(std::ceil(size.height * scale()));
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale(), scale());
+    compositor_.drawLayerAlone(cr, *view.layer());
+    cairo_destroy(cr);
+    auto image = UIImage::imageWithSurface(surface, scale());
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+bool Renderer::writeFramePNG(UIView& root, const std::string& path) {
+    return writeBytesToFile(UIImagePNGRepresentation(imageOfFrame(root)), path);
+}
+
+bool Renderer::writeViewPNG(UIView& view, const std::string& path) {
+    return writeBytesToFile(UIImagePNGRepresentation(snapshotView(view)), path);
+}
+
+bool writeBytesToFile(const Bytes& bytes, const std::string& path) {
+    if (bytes.empty()) {
+        std::fprintf(stderr, "Renderer: nothing to write to %s (a view of no size)\n", path.c_str());
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "Renderer: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
