@@ -8,6 +8,7 @@
 #include "uikit/UIView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/LayerRendering.h"
 #include "uikit/graphics/UIGraphics.h"
 
 namespace {
@@ -121,6 +122,13 @@ TEST_F(CompositorTest, SnapshotsShowOneViewAtScaleTwo) {
     EXPECT_EQ(image->pixelWidth(), 60);
     EXPECT_EQ(image->pixelHeight(), 40);
     EXPECT_TRUE(colorAt(image, 10, 10).near(kRed));
+
+    // The same through an image context, as capture categories draw it.
+    UIGraphicsBeginImageContextWithOptions(view->bounds().size, false, 0);
+    renderLayerInContext(*view->layer(), *UIGraphicsGetCurrentContext());
+    auto captured = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    EXPECT_TRUE(colorAt(captured, 29, 19).near(kRed));
 
     auto empty = std::make_shared<UIView>(CGRect{{0, 0}, {0, 10}});
     EXPECT_EQ(host.renderer().snapshotView(*empty), nullptr);
