@@ -8,8 +8,9 @@
 #include "uikit/values/NSValue.h"
 
 UIKeyboard& UIKeyboard::shared() {
-    static UIKeyboard keyboard;
-    return keyboard;
+    // Never destroyed: its window must not outlive the window registry at exit.
+    static UIKeyboard* keyboard = new UIKeyboard;
+    return *keyboard;
 }
 
 CGFloat UIKeyboard::heightFor(UIKeyboardType type) {

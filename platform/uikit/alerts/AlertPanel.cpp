@@ -1,0 +1,185 @@
+#include "uikit/alerts/AlertPanel.h"
+
+#include <algorithm>
+
+#include "uikit/UIButton.h"
+#include "uikit/UILabel.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
+#include "uikit/text/UITextField.h"
+
+namespace {
+
+constexpr CGFloat kAlertButtonHeight = 44;
+constexpr CGFloat kSheetButtonHeight = 57;
+constexpr CGFloat kSheetMargin = 8;
+constexpr CGFloat kFieldHeight = 26;
+
+std::shared_ptr<UIColor> tint() { return UIColor::colorWithRed(0, 122 / 255.0, 1, 1); }
+std::shared_ptr<UIColor> lineColor() { return UIColor::colorWithRed(219 / 255.0, 219 / 255.0, 223 / 255.0, 1); }
+
+std::shared_ptr<UILabel> makeLabel(const std::string& text, std::shared_ptr<UIFont> font,
+                                   std::shared_ptr<UIColor> color) {
+    if (text.empty()) return nullptr;
+    auto label = std::make_shared<UILabel>();
+    label->setText(text);
+    label->setFont(std::move(font));
+    label->setTextColor(std::move(color));
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setNumberOfLines(0);
+    return label;
+}
+
+// Places a label across the width at y; answers the y below it.
+CGFloat placeLabel(const std::shared_ptr<UIView>& view, CGFloat x, CGFloat y, CGFloat width) {
+    if (!view) return y;
+    CGSize size = view->sizeThatFits({width, 0});
+    view->setFrame(CGRectMake(x, y, width, size.height));
+    return y + size.height;
+}
+
+}  // namespace
+
+AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::vector<AlertButtonSpec> buttons,
+                       std::vector<std::shared_ptr<UITextField>> textFields, Tap tap)
+    : kind_(kind), specs_(std::move(buttons)), textFields_(std::move(textFields)) {
+    bool alert = kind == Kind::Alert;
+    setBackgroundColor(alert ? UIColor::colorWithWhite(1, 0.97) : nullptr);
+    setOpaque(false);
+    if (alert) {
+        layer()->setCornerRadius(13);
+        setClipsToBounds(true);
+        titleLabel_ = makeLabel(title, UIFont::boldSystemFontOfSize(17), UIColor::blackColor());
+        messageLabel_ = makeLabel(message, UIFont::systemFontOfSize(13), UIColor::blackColor());
+    } else {
+        auto grey = UIColor::colorWithWhite(0.56, 1);
+        titleLabel_ = makeLabel(title, UIFont::boldSystemFontOfSize(13), grey);
+        messageLabel_ = makeLabel(message, UIFont::systemFontOfSize(13), grey);
+        auto block = [] {
+            auto v = std::make_shared<UIView>();
+            v->setBackgroundColor(UIColor::colorWithWhite(1, 0.97));
+            v->layer()->setCornerRadius(13);
+            v->setClipsToBounds(true);
+            return v;
+        };
+        mainBlock_ = block();
+        addSubview(mainBlock_);
+        if (std::any_of(specs_.begin(), specs_.end(), [](auto& s) { return s.style == AlertButtonStyle::Cancel; })) {
+            cancelBlock_ = block();
+            addSubview(cancelBlock_);
+        }
+    }
+    UIView& header = alert ? *this : *mainBlock_;
+    if (titleLabel_) header.addSubview(titleLabel_);
+    if (messageLabel_) header.addSubview(messageLabel_);
+    for (auto& field : textFields_) {
+        field->setFont(UIFont::systemFontOfSize(13));
+        field->setBackgroundColor(UIColor::whiteColor());
+        field->layer()->setBorderWidth(0.5);
+        field->layer()->setBorderColor(lineColor());
+        field->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, 4, kFieldHeight)));
+        field->setLeftViewMode(UITextFieldViewMode::Always);
+        addSubview(field);
+    }
+    auto shared = std::make_shared<Tap>(std::move(tap));
+    for (std::size_t i = 0; i < specs_.size(); ++i) {
+        auto& spec = specs_[i];
+        auto button = std::make_shared<UIButton>();
+        button->setTitle(spec.title);
+        button->setTitleColor(spec.style == AlertButtonStyle::Destructive ? UIColor::colorWithRed(1, 59 / 255.0, 48 / 255.0, 1)
+                                                                          : tint());
+        bool bold = spec.style == AlertButtonStyle::Cancel;
+        button->titleLabel()->setFont(bold ? UIFont::boldSystemFontOfSize(alert ? 17 : 20)
+                                           : UIFont::systemFontOfSize(alert ? 17 : 20));
+        button->setBackgroundColor(nullptr);
+        button->addTarget(this, [shared, i](UIControl&) { if (*shared) (*shared)(i); }, UIControlEventTouchUpInside);
+        if (alert) addSubview(button);
+        else (spec.style == AlertButtonStyle::Cancel ? cancelBlock_ : mainBlock_)->addSubview(button);
+        buttons_.push_back(button);
+    }
+}
+
+std::shared_ptr<UIButton> AlertPanel::buttonAtIndex(std::size_t index) const {
+    return index < buttons_.size() ? buttons_[index] : nullptr;
+}
+
+std::shared_ptr<UIView> AlertPanel::hairline(CGRect frame) {
+    auto line = std::make_shared<UIView>(frame);
+    line->setBackgroundColor(lineColor());
+    line->setUserInteractionEnabled(false);
+    lines_.push_back(line);
+    return line;
+}
+
+CGSize AlertPanel::arrange(CGSize screen) {
+    for (auto& line : lines_) line->removeFromSuperview();
+    lines_.clear();
+    return kind_ == Kind::Alert ? arrangeAlert() : arrangeSheet(screen);
+}
+
+CGSize AlertPanel::arrangeAlert() {
+    const CGFloat width = kAlertWidth;
+    CGFloat y = 20;
+    y = placeLabel(titleLabel_, 16, y, width - 32);
+    if (titleLabel_ && messageLabel_) y += 4;
+    y = placeLabel(messageLabel_, 16, y, width - 32);
+    for (std::size_t i = 0; i < textFields_.size(); ++i) {
+        y += i == 0 ? 16 : 6;
+        textFields_[i]->setFrame(CGRectMake(16, y, width - 32, kFieldHeight));
+        y += kFieldHeight;
+    }
+    y += 20;
+    // Two buttons stand side by side, the cancel one on the left; more stack with the
+    // cancel one at the bottom.
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < specs_.size(); ++i)
+        if (specs_[i].style != AlertButtonStyle::Cancel) order.push_back(i);
+    for (std::size_t i = 0; i < specs_.size(); ++i)
+        if (specs_[i].style == AlertButtonStyle::Cancel) order.insert(specs_.size() == 2 ? order.begin() : order.end(), i);
+    if (order.size() == 2) {
+        addSubview(hairline(CGRectMake(0, y, width, 0.5)));
+        buttons_[order[0]]->setFrame(CGRectMake(0, y, width / 2, kAlertButtonHeight));
+        buttons_[order[1]]->setFrame(CGRectMake(width / 2, y, width / 2, kAlertButtonHeight));
+        addSubview(hairline(CGRectMake(width / 2, y, 0.5, kAlertButtonHeight)));
+        y += kAlertButtonHeight;
+    } else {
+        for (std::size_t index : order) {
+            addSubview(hairline(CGRectMake(0, y, width, 0.5)));
+            buttons_[index]->setFrame(CGRectMake(0, y, width, kAlertButtonHeight));
+            y += kAlertButtonHeight;
+        }
+    }
+    return {width, y};
+}
+
+CGSize AlertPanel::arrangeSheet(CGSize screen) {
+    const CGFloat width = screen.width - 2 * kSheetMargin;
+    CGFloat y = 0;
+    if (titleLabel_ || messageLabel_) {
+        y = 14;
+        y = placeLabel(titleLabel_, 16, y, width - 32);
+        if (titleLabel_ && messageLabel_) y += 4;
+        y = placeLabel(messageLabel_, 16, y, width - 32);
+        y += 14;
+    }
+    bool first = y == 0;
+    for (std::size_t i = 0; i < specs_.size(); ++i) {
+        if (specs_[i].style == AlertButtonStyle::Cancel) continue;
+        if (!first) mainBlock_->addSubview(hairline(CGRectMake(0, y, width, 0.5)));
+        first = false;
+        buttons_[i]->setFrame(CGRectMake(0, y, width, kSheetButtonHeight));
+        y += kSheetButtonHeight;
+    }
+    mainBlock_->setFrame(CGRectMake(kSheetMargin, 0, width, y));
+    mainBlock_->setHidden(y == 0);
+    CGFloat height = y;
+    if (cancelBlock_) {
+        if (height > 0) height += kSheetMargin;
+        for (std::size_t i = 0; i < specs_.size(); ++i)
+            if (specs_[i].style == AlertButtonStyle::Cancel)
+                buttons_[i]->setFrame(CGRectMake(0, 0, width, kSheetButtonHeight));
+        cancelBlock_->setFrame(CGRectMake(kSheetMargin, height, width, kSheetButtonHeight));
+        height += kSheetButtonHeight;
+    }
+    return {screen.width, height + kSheetMargin};
+}
