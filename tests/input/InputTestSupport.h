@@ -11,6 +11,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
+#include "uikit/UIButton.h"
 #include "uikit/UIWindow.h"
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/TextEditing.h"
@@ -62,9 +63,32 @@ public:
         }
     }
     void pressReturn() { type("\n"); }
+    // The front-most shown button with the title, as a user looks for it.
+    static std::shared_ptr<UIButton> button(const std::string& title) {
+        auto windows = UIWindow::allWindows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            if ((*it)->isHidden()) continue;
+            if (auto found = findButton(*it, title)) return found;
+        }
+        return nullptr;
+    }
+    void tapButton(const std::string& title) {
+        auto found = button(title);
+        ASSERT_NE(found, nullptr) << "no button \"" << title << "\" on screen";
+        tap(found);
+    }
     void advance(double seconds) { RunLoop::main().advance(seconds); }
 
     std::shared_ptr<UIWindow> window;
+
+private:
+    static std::shared_ptr<UIButton> findButton(const std::shared_ptr<UIView>& view, const std::string& title) {
+        if (view->isHidden()) return nullptr;
+        if (auto b = std::dynamic_pointer_cast<UIButton>(view); b && b->currentTitle() == title) return b;
+        for (auto& sub : view->subviews())
+            if (auto found = findButton(sub, title)) return found;
+        return nullptr;
+    }
 };
 
 // Records the keyboard notifications: name, end frame and duration.
