@@ -1,0 +1,153 @@
+#include "uikit/pickers/PickerBoards.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "uikit/UIBarButtonItem.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
+#include "uikit/pickers/PhotoLibrary.h"
+#include "uikit/pickers/UIImagePickerController.h"
+
+namespace {
+
+constexpr CGFloat kGap = 1;
+constexpr int kColumns = 4;
+constexpr CGFloat kBarHeight = 72;
+
+std::shared_ptr<UIButton> textButton(const std::string& title, UIControl::Action action) {
+    auto button = std::make_shared<UIButton>();
+    button->setTitle(title);
+    button->setTitleColor(UIColor::whiteColor());
+    button->titleLabel()->setFont(UIFont::systemFontOfSize(18));
+    button->addTarget(nullptr, std::move(action), UIControlEventTouchUpInside);
+    return button;
+}
+
+}  // namespace
+
+void PhotoGridBoard::viewDidLoad() {
+    setTitle("相机胶卷");
+    auto root = view();
+    root->setBackgroundColor(UIColor::whiteColor());
+    auto picker = picker_;
+    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithTitle("取消", UIBarButtonItemStyle::Plain,
+                                                                           [picker](UIBarButtonItem&) {
+                                                                               if (auto p = picker.lock()) p->cancel();
+                                                                           }));
+    auto photos = PhotoLibrary::photos();
+    CGFloat width = root->bounds().size.width;
+    CGFloat side = (width - kGap * (kColumns - 1)) / kColumns;
+    if (photos.empty()) {
+        auto label = std::make_shared<UILabel>(CGRectMake(0, 200, width, 30));
+        label->setText("无照片或视频");
+        label->setTextAlignment(NSTextAlignmentCenter);
+        label->setTextColor(UIColor::grayColor());
+        label->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
+        root->addSubview(label);
+        return;
+    }
+    CGFloat top = 64;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        auto image = UIImage::imageWithContentsOfFile(photos[i].path);
+        if (!image) continue;
+        CGRect frame = CGRectMake(CGFloat(i % kColumns) * (side + kGap), top + CGFloat(i / kColumns) * (side + kGap), side, side);
+        auto cell = std::make_shared<UIButton>(frame);
+        auto thumbnail = std::make_shared<UIImageView>(cell->bounds());
+        thumbnail->setImage(image);
+        thumbnail->setContentMode(UIViewContentMode::ScaleAspectFill);
+        thumbnail->setClipsToBounds(true);
+        thumbnail->setUserInteractionEnabled(false);
+        cell->addSubview(thumbnail);
+        cell->setAccessibilityLabel(std::filesystem::path(photos[i].path).filename().string());
+        std::string url = photos[i].referenceURL;
+        cell->addTarget(nullptr, [picker, image, url](UIControl&) {
+            if (auto p = picker.lock()) p->pick(image, url);
+        }, UIControlEventTouchUpInside);
+        root->addSubview(cell);
+    }
+}
+
+void CameraBoard::viewDidLoad() {
+    auto root = view();
+    root->setBackgroundColor(UIColor::blackColor());
+    CGRect b = root->bounds();
+    preview_ = std::make_shared<UIImageView>(CGRectMake(0, 0, b.size.width, b.size.height - kBarHeight));
+    preview_->setContentMode(UIViewContentMode::ScaleAspectFit);
+    preview_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    root->addSubview(preview_);
+    auto picker = picker_;
+    auto preview = std::weak_ptr<UIView>(preview_);
+    auto shutter = std::make_shared<UIButton>(CGRectMake((b.size.width - 60) / 2, b.size.height - kBarHeight + 6, 60, 60));
+    shutter->setBackgroundColor(UIColor::whiteColor());
+    shutter->layer()->setCornerRadius(30);
+    shutter->layer()->setBorderWidth(4);
+    shutter->layer()->setBorderColor(UIColor::grayColor());
+    shutter->setAccessibilityLabel("拍照");
+    shutter->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleLeftMargin |
+                                 UIViewAutoresizingFlexibleRightMargin);
+    shutter->addTarget(nullptr, [picker](UIControl&) {
+        if (auto p = picker.lock()) {
+            if (auto frame = PhotoLibrary::cameraFrame()) p->pick(frame, "");
+        }
+    }, UIControlEventTouchUpInside);
+    root->addSubview(shutter);
+    auto cancel = textButton("取消", [picker](UIControl&) {
+        if (auto p = picker.lock()) p->cancel();
+    });
+    cancel->setFrame(CGRectMake(10, b.size.height - kBarHeight + 16, 60, 40));
+    cancel->setAutoresizingMask(UIViewAutoresizingFlexibleTopMargin);
+    root->addSubview(cancel);
+}
+
+void CameraBoard::viewWillAppear(bool) {
+    // The viewfinder shows the source's frame as the camera comes up.
+    if (auto view = std::dynamic_pointer_cast<UIImageView>(preview_)) view->setImage(PhotoLibrary::cameraFrame());
+}
+
+PhotoReviewBoard::PhotoReviewBoard(std::weak_ptr<UIImagePickerController> picker, std::shared_ptr<UIImage> image,
+                                   std::string referenceURL, bool fromCamera, bool cropping)
+    : picker_(std::move(picker)), image_(std::move(image)), referenceURL_(std::move(referenceURL)),
+      fromCamera_(fromCamera), cropping_(cropping) {}
+
+void PhotoReviewBoard::viewDidLoad() {
+    auto root = view();
+    root->setBackgroundColor(UIColor::blackColor());
+    CGRect b = root->bounds();
+    auto image = std::make_shared<UIImageView>(CGRectMake(0, 0, b.size.width, b.size.height - kBarHeight));
+    image->setImage(image_);
+    image->setContentMode(UIViewContentMode::ScaleAspectFit);
+    root->addSubview(image);
+    if (cropping_) {
+        // The square the edited picture keeps.
+        CGFloat side = std::min(b.size.width, b.size.height - kBarHeight);
+        auto box = std::make_shared<UIView>(CGRectMake((b.size.width - side) / 2, (b.size.height - kBarHeight - side) / 2, side, side));
+        box->setBackgroundColor(nullptr);
+        box->setOpaque(false);
+        box->layer()->setBorderWidth(1);
+        box->layer()->setBorderColor(UIColor::whiteColor());
+        box->setUserInteractionEnabled(false);
+        root->addSubview(box);
+    }
+    auto picker = picker_;
+    auto self = std::weak_ptr<PhotoReviewBoard>(sharedAs<PhotoReviewBoard>());
+    auto back = textButton(fromCamera_ ? "重拍" : "取消", [self](UIControl&) {
+        if (auto board = self.lock())
+            if (auto nav = board->navigationController()) nav->popViewControllerAnimated(false);
+    });
+    back->setFrame(CGRectMake(10, b.size.height - kBarHeight + 16, 80, 40));
+    root->addSubview(back);
+    auto photo = image_;
+    std::string url = referenceURL_;
+    bool cropping = cropping_;
+    auto choose = textButton(fromCamera_ ? "使用照片" : "选取", [picker, photo, url, cropping](UIControl&) {
+        if (auto p = picker.lock()) p->finish(photo, url, cropping);
+    });
+    choose->setFrame(CGRectMake(b.size.width - 110, b.size.height - kBarHeight + 16, 100, 40));
+    root->addSubview(choose);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The screens inside the image picker: the library grid, the camera and the review
+// step (with the square crop box when editing is allowed).
+
+#include <memory>
+#include <string>
+
+#include "uikit/UIViewController.h"
+
+class UIImage;
+class UIImagePickerController;
+
+class PhotoGridBoard : public UIViewController {
+public:
+    explicit PhotoGridBoard(std::weak_ptr<UIImagePickerController> picker) : picker_(std::move(picker)) {}
+    std::string className() const override { return "PhotoGridBoard"; }
+    void viewDidLoad() override;
+
+private:
+    std::weak_ptr<UIImagePickerController> picker_;
+};
+
+class CameraBoard : public UIViewController {
+public:
+    explicit CameraBoard(std::weak_ptr<UIImagePickerController> picker) : picker_(std::move(picker)) {}
+    std::string className() const override { return "CameraBoard"; }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    std::weak_ptr<UIImagePickerController> picker_;
+    std::shared_ptr<UIView> preview_;
+};
+
+class PhotoReviewBoard : public UIViewController {
+public:
+    PhotoReviewBoard(std::weak_ptr<UIImagePickerController> picker, std::shared_ptr<UIImage> image,
+                     std::string referenceURL, bool fromCamera, bool cropping);
+    std::string className() const override { return "PhotoReviewBoard"; }
+    void viewDidLoad() override;
+
+private:
+    std::weak_ptr<UIImagePickerController> picker_;
+    std::shared_ptr<UIImage> image_;
+    std::string referenceURL_;
+    bool fromCamera_;
+    bool cropping_;
+};
