@@ -10,8 +10,10 @@
 
 namespace {
 std::vector<UIWindow*>& registry() {
-    static std::vector<UIWindow*> windows;
-    return windows;
+    // Never destroyed: windows held by other statics (the application's delegate) go away
+    // after it at exit.
+    static auto* windows = new std::vector<UIWindow*>;
+    return *windows;
 }
 UIWindow* gKeyWindow = nullptr;
 
