@@ -162,6 +162,27 @@ TEST_F(TextInputTest, ADisabledOrRefusingFieldDoesNotTakeTheKeyboard) {
     EXPECT_EQ(UIKeyboard::shared().input(), nullptr);
 }
 
+TEST_F(TextInputTest, AKeyboardLeftUpByAForcedEndOfEditingGoesAtTheNextTouch) {
+    struct Stays : UITextFieldDelegate {
+        bool textFieldShouldEndEditing(UITextField&) override { return false; }
+    };
+    auto stays = std::make_shared<Stays>();
+    form->account->setDelegate(stays);
+    auto below = std::make_shared<UIButton>(CGRectMake(0, 600, 375, 60));
+    int taps = 0;
+    below->addTarget(this, [&](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+    form->view()->addSubview(below);
+    tap(form->account);
+    advance(0.25);
+    EXPECT_FALSE(window->endEditing(false));
+    EXPECT_NE(UIKeyboard::shared().input(), nullptr);
+    EXPECT_TRUE(window->endEditing(true));
+    EXPECT_EQ(UIKeyboard::shared().input(), nullptr);
+    tap(below);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+}
+
 TEST_F(TextInputTest, CompositionIsCommittedByTheChosenTextOrWhenEditingEnds) {
     tap(form->password);
     UIKeyInput& input = *UIKeyboard::shared().input();

@@ -43,6 +43,10 @@ void close(const UIView& content) {
     for (auto& view : std::vector(window->subviews())) view->removeFromSuperview();
 }
 
+void closeAll() {
+    while (!openWindows().empty()) close(*openWindows().back().content);
+}
+
 std::size_t openCount() { return openWindows().size(); }
 
 }  // namespace AlertWindows

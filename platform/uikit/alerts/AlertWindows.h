@@ -14,6 +14,8 @@ namespace AlertWindows {
 std::shared_ptr<UIWindow> open(const std::shared_ptr<UIView>& content, double dimAlpha = 0.4);
 // Closes the window holding the content (the content leaves it).
 void close(const UIView& content);
+// Closes every one without telling their delegates: a fresh start for a new host or test.
+void closeAll();
 // How many are open now.
 std::size_t openCount();
 

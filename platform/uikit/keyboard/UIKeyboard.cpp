@@ -31,9 +31,31 @@ void UIKeyboard::post(const NSNotificationName& name, CGRect begin, CGRect end) 
     NotificationCenter::defaultCenter().postNotificationName(name, {}, info);
 }
 
+namespace {
+// The keyboard's window: touches reach its keys, unless the keyboard outlived its input.
+class KeyboardWindow : public UIWindow {
+public:
+    using UIWindow::UIWindow;
+    std::string className() const override { return "UIKeyboardWindow"; }
+    std::shared_ptr<UIView> hitTest(CGPoint point, UIEvent* event) override {
+        if (UIKeyboard::shared().isStale()) {
+            UIKeyboard::shared().reset();
+            return nullptr;
+        }
+        return UIWindow::hitTest(point, event);
+    }
+};
+}  // namespace
+
+bool UIKeyboard::isStale() const {
+    if (!visible_) return false;
+    auto object = inputObject_.lock();
+    return !object || UIResponder::currentFirstResponder().get() != object.get();
+}
+
 void UIKeyboard::ensureWindow() {
     if (window_) return;
-    window_ = std::make_shared<UIWindow>(CGRectZero);
+    window_ = std::make_shared<KeyboardWindow>(CGRectZero);
     window_->setWindowLevel(UIWindowLevelKeyboard);
     window_->setBackgroundColor(nullptr);
     window_->setAccessibilityIdentifier("keyboard");

@@ -50,7 +50,10 @@ public:
     // Where the keyboard rests, in screen coordinates; the zero rectangle while hidden.
     CGRect frame() const { return visible_ ? frame_ : CGRect{}; }
     // The input the keys type into, while the keyboard is up.
-    UIKeyInput* input() const { return visible_ && !inputObject_.expired() ? input_ : nullptr; }
+    UIKeyInput* input() const { return isStale() || !visible_ ? nullptr : input_; }
+    // Up for an input that has gone or was made to resign without being asked (a forced
+    // end of editing): the keyboard then goes down at the next touch.
+    bool isStale() const;
     std::shared_ptr<UIWindow> window() const { return window_; }
 
     // Down at once, without notifications: a fresh start for a new host or test.
