@@ -8,6 +8,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationItem.h"
+#include "uikit/scroll/UIScrollView.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
@@ -52,11 +53,19 @@ void PhotoGridBoard::viewDidLoad() {
         root->addSubview(label);
         return;
     }
+    // The grid scrolls under the navigation bar when the library is longer than the screen.
     CGFloat top = 64;
+    auto grid = std::make_shared<UIScrollView>(root->bounds());
+    grid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    grid->setContentInset(UIEdgeInsetsMake(top, 0, 0, 0));
+    grid->setContentOffset({0, -top});
+    std::size_t rows = (photos.size() + kColumns - 1) / kColumns;
+    grid->setContentSize({width, CGFloat(rows) * (side + kGap)});
+    root->addSubview(grid);
     for (std::size_t i = 0; i < photos.size(); ++i) {
         auto image = UIImage::imageWithContentsOfFile(photos[i].path);
         if (!image) continue;
-        CGRect frame = CGRectMake(CGFloat(i % kColumns) * (side + kGap), top + CGFloat(i / kColumns) * (side + kGap), side, side);
+        CGRect frame = CGRectMake(CGFloat(i % kColumns) * (side + kGap), CGFloat(i / kColumns) * (side + kGap), side, side);
         auto cell = std::make_shared<UIButton>(frame);
         auto thumbnail = std::make_shared<UIImageView>(cell->bounds());
         thumbnail->setImage(image);
@@ -69,7 +78,7 @@ void PhotoGridBoard::viewDidLoad() {
         cell->addTarget(nullptr, [picker, image, url](UIControl&) {
             if (auto p = picker.lock()) p->pick(image, url);
         }, UIControlEventTouchUpInside);
-        root->addSubview(cell);
+        grid->addSubview(cell);
     }
 }
 
