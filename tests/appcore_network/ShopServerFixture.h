@@ -34,6 +34,8 @@ protected:
         auto& config = VLAppConfig::sharedInstance();
         config.setWebApiBase(server_->webBaseURL());
         config.setOrderApiBase(server_->orderBaseURL());
+        config.setImageHost(server_->imageBaseURL());
+        config.setStaticPageHost(server_->pageBaseURL());
         config.setCAFile(server_->caFilePath());
     }
     testshop::TestShopServer& server() { return *server_; }

@@ -28,7 +28,8 @@ protected:
 TEST_F(VLAppConfigTest, DefaultsPointAtTheLocalDemoServer) {
     auto config = VLAppConfig::defaults();
     EXPECT_EQ(config.webApiBase(), "http://127.0.0.1:8080/");
-    EXPECT_EQ(config.orderApiBase(), "https://127.0.0.1:8443/");
+    EXPECT_EQ(config.orderApiBase(), "https://127.0.0.1:8081/");
+    EXPECT_EQ(config.imageHost(), "http://127.0.0.1:8080/images/");
     EXPECT_EQ(config.signSalt(), "VelmoraShopSalt2026");
     EXPECT_EQ(config.signSalt().size(), 19u);
     EXPECT_EQ(config.caFile(), "");
@@ -51,7 +52,7 @@ TEST_F(VLAppConfigTest, TheFileOverridesDefaultsAndTheEnvironmentOverridesBoth) 
     EXPECT_EQ(config.webApiBase(), "http://shop.test:9000/");  // a base URL always ends with "/"
     EXPECT_EQ(config.signSalt(), "FromTheEnvironment0");
     EXPECT_EQ(config.qqAppId(), "1105");
-    EXPECT_EQ(config.orderApiBase(), "https://127.0.0.1:8443/");
+    EXPECT_EQ(config.orderApiBase(), "https://127.0.0.1:8081/");
 }
 
 TEST_F(VLAppConfigTest, ABadFileIsReportedAndChangesNothingItCannotRead) {

@@ -15,13 +15,14 @@ struct Setting {
     const char* defaultValue;
 };
 
-// Defaults for the local demo server (scripts/run.sh starts it on these ports). The keys
-// are demo values of the right shape; real ones come from the file or the environment.
+// Defaults for the local demo server (velmora-server's default ports: the web API on
+// 8080, the order API over HTTPS on the next port). The keys are demo values of the right
+// shape; real ones come from the file or the environment.
 const Setting kSettings[] = {
     {"webApiBase", "http://127.0.0.1:8080/"},
-    {"orderApiBase", "https://127.0.0.1:8443/"},
-    {"imageHost", "http://127.0.0.1:8080/"},
-    {"staticPageHost", "http://127.0.0.1:8080/"},
+    {"orderApiBase", "https://127.0.0.1:8081/"},
+    {"imageHost", "http://127.0.0.1:8080/images/"},
+    {"staticPageHost", "http://127.0.0.1:8080/pages/"},
     {"signSalt", "VelmoraShopSalt2026"},
     {"caFile", ""},
     {"qqAppId", "1105000001"},
