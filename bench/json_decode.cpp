@@ -84,23 +84,31 @@ void BM_DecodeWithNlohmann(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeWithNlohmann)->Unit(benchmark::kMillisecond);
 
-// Both decoders in one loop, so that the ratio comes from the same run and load.
+// Both decoders in the same run, so that the ratio comes from the same machine load.
+// Each takes a run of consecutive replies in turn, as an app decodes one reply after
+// another; alternating reply by reply would measure each decoder in the heap the other
+// just left behind.
 void BM_DecodeRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    constexpr int kRun = 5;
     const auto& text = shopReply();
     double ours = 0, theirs = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        Value v = JSONSerialization::decode(text);
-        benchmark::DoNotOptimize(v);
+        for (int i = 0; i < kRun; ++i) {
+            Value v = JSONSerialization::decode(text);
+            benchmark::DoNotOptimize(v);
+        }
         auto t1 = Clock::now();
-        auto tree = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(tree);
+        for (int i = 0; i < kRun; ++i) {
+            auto tree = nlohmann::json::parse(text);
+            benchmark::DoNotOptimize(tree);
+        }
         auto t2 = Clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
         theirs += std::chrono::duration<double>(t2 - t1).count();
     }
-    double megabytes = static_cast<double>(text.size()) * static_cast<double>(state.iterations()) / 1e6;
+    double megabytes = static_cast<double>(text.size()) * static_cast<double>(state.iterations()) * kRun / 1e6;
     state.counters["value_MBps"] = megabytes / ours;
     state.counters["nlohmann_MBps"] = megabytes / theirs;
     state.counters["speedup"] = theirs / ours;
