@@ -116,7 +116,10 @@ void UIWindow::touchBegan(CGPoint point) {
             recognizers.push_back(gr);
         }
     touch->recognizers_ = recognizers;
-    UIGestureRecognizer::beginTouchSequence(recognizers, [this] { cancelViewTouches(); });
+    std::weak_ptr<UIWindow> weak = keep;
+    UIGestureRecognizer::beginTouchSequence(recognizers, [weak] {
+        if (auto w = weak.lock()) w->cancelViewTouches();
+    });
     deliver(UITouchPhase::Began, point);
 }
 
