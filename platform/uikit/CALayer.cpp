@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/RunLoop.h"
+#include "uikit/graphics/UIColor.h"
 
 namespace {
 std::uint64_t gChangeCount = 0;
@@ -72,9 +73,15 @@ struct Mix {
         for (int i = 0; i < 16; ++i) pr[i] = lerp(pa[i], pb[i], t);
         return r;
     }
-    // Colours switch half-way; their components belong to the graphics side.
+    // A missing colour is clear; pattern colours switch half-way.
     std::shared_ptr<UIColor> operator()(const std::shared_ptr<UIColor>& a, const std::shared_ptr<UIColor>& b) const {
-        return t < 0.5 ? a : b;
+        if ((a && a->isPattern()) || (b && b->isPattern())) return t < 0.5 ? a : b;
+        if (t <= 0) return a;
+        if (t >= 1) return b;
+        auto from = a ? a : UIColor::colorWithRed(b ? b->red() : 0, b ? b->green() : 0, b ? b->blue() : 0, 0);
+        auto to = b ? b : UIColor::colorWithRed(from->red(), from->green(), from->blue(), 0);
+        return UIColor::colorWithRed(lerp(from->red(), to->red(), t), lerp(from->green(), to->green(), t),
+                                     lerp(from->blue(), to->blue(), t), lerp(from->alpha(), to->alpha(), t));
     }
 };
 }  // namespace

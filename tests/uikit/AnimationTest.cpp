@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIKitTestSupport.h"
+#include "uikit/graphics/UIColor.h"
 
 namespace {
 
@@ -76,6 +77,17 @@ TEST_F(Animation, DelaysKeyframesAndDisabledActions) {
         }
         RunLoop::main().advance(3);
     }
+}
+
+TEST_F(Animation, BackgroundColoursBlend) {
+    auto view = std::make_shared<UIView>(CGRectMake(0, 0, 10, 10));
+    view->setBackgroundColor(UIColor::blackColor());
+    UIView::animateWithDuration(1, 0, UIViewAnimationOptionCurveLinear, [&] { view->setBackgroundColor(UIColor::whiteColor()); });
+    RunLoop::main().advance(0.5);
+    auto shown = view->layer()->presentation().backgroundColor;
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->red(), 0.5, 1e-6);
+    EXPECT_TRUE(view->backgroundColor()->isEqual(*UIColor::whiteColor()));
 }
 
 TEST_F(Animation, FreeStandingLayersAnimateImplicitlyAndTransactionsComplete) {
