@@ -200,3 +200,16 @@ TEST_F(ScrollViewTest, InsetsWidenTheRestingRange) {
     scroll->scrollRectToVisible({{0, 1990}, {10, 10}}, false);
     EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 2000 - 480 + 49);
 }
+
+TEST_F(ScrollViewTest, AViewDroppedDuringADragLetsTheFingerGoOnSafely) {
+    recorder->onScroll = [this](UIScrollView& v) {
+        if (v.contentOffset().y > 50) {
+            recorder->onScroll = nullptr;
+            scroll->removeFromSuperview();
+            scroll.reset();
+        }
+    };
+    drag({160, 400}, {160, 200});
+    EXPECT_FALSE(scroll);
+    EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Default);
+}

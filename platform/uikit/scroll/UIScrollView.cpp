@@ -188,6 +188,9 @@ UIScrollView::UIScrollView(CGRect frame) : UIView(frame) {
 }
 
 UIScrollView::~UIScrollView() {
+    // The pan may outlive this view inside a touch sequence; it must not call back.
+    pan_->removeTarget(nullptr);
+    if (auto pan = std::dynamic_pointer_cast<ScrollPanGestureRecognizer>(pan_)) pan->onTouchDown = pan->onTouchUp = nullptr;
     if (motion_) motion_->stop();
     if (dragging_) RunLoop::main().setTracking(false);
 }

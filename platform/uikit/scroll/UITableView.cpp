@@ -37,7 +37,11 @@ UITableView::UITableView(CGRect frame, UITableViewStyle style) : UIScrollView(fr
     }
 }
 
-UITableView::~UITableView() = default;
+UITableView::~UITableView() {
+    // The swipes may outlive this view inside a touch sequence; they must not call back.
+    for (auto& recognizer : gestureRecognizers())
+        if (dynamic_cast<UISwipeGestureRecognizer*>(recognizer.get())) recognizer->removeTarget(nullptr);
+}
 
 void UITableView::setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) {
     dataSource_ = std::move(dataSource);
