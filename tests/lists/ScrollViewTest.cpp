@@ -213,3 +213,36 @@ TEST_F(ScrollViewTest, AViewDroppedDuringADragLetsTheFingerGoOnSafely) {
     EXPECT_FALSE(scroll);
     EXPECT_EQ(RunLoop::main().currentMode(), RunLoopMode::Default);
 }
+
+namespace {
+// What a pull-to-refresh control watches: how far the list is pulled and when the finger
+// lets go.
+class PullWatcher : public UIScrollViewObserver {
+public:
+    CGFloat deepest = 0;
+    std::vector<UIGestureRecognizerState> panStates;
+    int sizeChanges = 0;
+    void scrollViewContentOffsetDidChange(UIScrollView& v) override { deepest = std::min(deepest, v.contentOffset().y); }
+    void scrollViewContentSizeDidChange(UIScrollView&) override { ++sizeChanges; }
+    void scrollViewPanStateDidChange(UIScrollView&, UIGestureRecognizerState state) override {
+        if (panStates.empty() || panStates.back() != state) panStates.push_back(state);
+    }
+};
+}  // namespace
+
+TEST_F(ScrollViewTest, ObserversFollowOffsetSizeAndPanBesideTheDelegate) {
+    auto watcher = std::make_shared<PullWatcher>();
+    scroll->addObserver(watcher);
+    drag({160, 100}, {160, 300});
+    EXPECT_LT(watcher->deepest, -50);
+    using S = UIGestureRecognizerState;
+    EXPECT_EQ(watcher->panStates, (std::vector<S>{S::Began, S::Changed, S::Ended}));
+    EXPECT_EQ(recorder->calls.front(), "willBeginDragging");  // the delegate still hears everything
+    scroll->setContentSize({320, 3000});
+    scroll->setContentSize({320, 3000});
+    EXPECT_EQ(watcher->sizeChanges, 1);
+    scroll->removeObserver(watcher.get());
+    scroll->setContentOffset({0, 400});
+    watcher.reset();
+    scroll->setContentOffset({0, 500});  // a watcher that is gone is skipped
+}

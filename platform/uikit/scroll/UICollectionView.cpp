@@ -296,6 +296,7 @@ void UICollectionView::reloadData() {
     recycleAll();
     setNeedsLayout();
     tile();
+    notifyObservers([this](UIScrollViewObserver& o) { o.scrollViewDidReloadData(*this); });
 }
 
 void UICollectionView::reloadItemsAtIndexPaths(const std::vector<NSIndexPath>& paths) {

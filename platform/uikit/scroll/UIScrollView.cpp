@@ -236,6 +236,27 @@ void UIScrollView::applyOffset(CGPoint offset) {
     placeIndicators();
     contentOffsetDidChange();
     if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    notifyObservers([this](UIScrollViewObserver& o) { o.scrollViewContentOffsetDidChange(*this); });
+}
+
+void UIScrollView::addObserver(std::weak_ptr<UIScrollViewObserver> observer) {
+    std::erase_if(observers_, [](auto& w) { return w.expired(); });
+    observers_.push_back(std::move(observer));
+}
+
+void UIScrollView::removeObserver(const UIScrollViewObserver* observer) {
+    std::erase_if(observers_, [&](auto& w) {
+        auto o = w.lock();
+        return !o || o.get() == observer;
+    });
+}
+
+void UIScrollView::notifyObservers(const std::function<void(UIScrollViewObserver&)>& call) {
+    if (observers_.empty()) return;
+    auto keep = weak_from_this().lock();
+    auto observers = observers_;  // an observer may add or remove others
+    for (auto& w : observers)
+        if (auto o = w.lock()) call(*o);
 }
 
 void UIScrollView::setContentOffset(CGPoint offset) {
@@ -267,8 +288,10 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
 
 void UIScrollView::setContentSize(CGSize size) {
     if (!std::isfinite(size.width) || !std::isfinite(size.height)) return;
+    CGSize old = contentSize_;
     contentSize_ = {std::max<CGFloat>(0, size.width), std::max<CGFloat>(0, size.height)};
     placeIndicators();
+    if (old != contentSize_) notifyObservers([this](UIScrollViewObserver& o) { o.scrollViewContentSizeDidChange(*this); });
 }
 
 void UIScrollView::setContentInset(UIEdgeInsets inset) {
@@ -313,6 +336,13 @@ bool UIScrollView::panShouldBegin() const {
 }
 
 void UIScrollView::handlePan(UIPanGestureRecognizer& pan) {
+    auto keep = weak_from_this().lock();
+    handleDrag(pan);
+    auto state = pan.state();
+    notifyObservers([this, state](UIScrollViewObserver& o) { o.scrollViewPanStateDidChange(*this, state); });
+}
+
+void UIScrollView::handleDrag(UIPanGestureRecognizer& pan) {
     CGPoint t = pan.translationInView(this);
     double now = RunLoop::main().now();
     auto record = [&] {

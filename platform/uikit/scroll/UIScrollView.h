@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIView.h"
@@ -26,6 +27,17 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(UIScrollView&) {}
     virtual bool scrollViewShouldScrollToTop(UIScrollView&) { return true; }
     virtual void scrollViewDidScrollToTop(UIScrollView&) {}
+};
+
+// Watchers other than the delegate (a pull-to-refresh control on a list) follow the
+// offset, the content size, the finger's pan and the lists' reloads. Held weakly.
+class UIScrollViewObserver {
+public:
+    virtual ~UIScrollViewObserver() = default;
+    virtual void scrollViewContentOffsetDidChange(UIScrollView&) {}
+    virtual void scrollViewContentSizeDidChange(UIScrollView&) {}
+    virtual void scrollViewPanStateDidChange(UIScrollView&, UIGestureRecognizerState) {}
+    virtual void scrollViewDidReloadData(UIScrollView&) {}
 };
 
 inline constexpr CGFloat UIScrollViewDecelerationRateNormal = 0.998;
@@ -93,6 +105,9 @@ public:
     // The status-bar tap: back to the top, animated, when the delegate agrees.
     void scrollToTop();
 
+    void addObserver(std::weak_ptr<UIScrollViewObserver> observer);
+    void removeObserver(const UIScrollViewObserver* observer);
+
     // The range the offset rests in: from -inset to content + inset - bounds.
     CGPoint minimumContentOffset() const;
     CGPoint maximumContentOffset() const;
@@ -105,6 +120,8 @@ protected:
     // After every change of the offset, before the delegate hears of it; lists place
     // their rows here.
     virtual void contentOffsetDidChange() {}
+    // Tells every live observer.
+    void notifyObservers(const std::function<void(UIScrollViewObserver&)>& call);
     // A touch went down on the content; stoppedMotion when it caught moving content
     // (such a touch selects nothing).
     virtual void contentTouchBegan(bool /*stoppedMotion*/) {}
@@ -113,6 +130,7 @@ private:
     class Motion;
     friend class Motion;
     void handlePan(UIPanGestureRecognizer& pan);
+    void handleDrag(UIPanGestureRecognizer& pan);
     bool panShouldBegin() const;
     void beginDrag();
     void dragBy(CGPoint delta);
@@ -130,6 +148,7 @@ private:
     void placeIndicators();
 
     std::weak_ptr<UIScrollViewDelegate> delegate_;
+    std::vector<std::weak_ptr<UIScrollViewObserver>> observers_;
     std::shared_ptr<UIPanGestureRecognizer> pan_;
     std::shared_ptr<UIGestureRecognizerDelegate> panGate_;
     std::shared_ptr<Motion> motion_;

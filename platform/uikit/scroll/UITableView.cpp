@@ -466,6 +466,7 @@ void UITableView::reloadData() {
     touchedRow_.reset();
     loadGeometry();
     tile();
+    notifyObservers([this](UIScrollViewObserver& o) { o.scrollViewDidReloadData(*this); });
 }
 
 void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
