@@ -93,7 +93,7 @@ void BM_NothingDirty(benchmark::State& state) {
     for (auto _ : state) screen.frame();
     report(state, screen);
 }
-BENCHMARK(BM_NothingDirty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NothingDirty)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -224,6 +224,11 @@ void CGContext::fillPath() {
     cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cairo_);
 }
+void CGContext::fillPathKeepingRule() {
+    applyFill();
+    cairo_fill(cairo_);
+    cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_WINDING);
+}
 void CGContext::eoFillPath() {
     applyFill();
     cairo_set_fill_rule(cairo_, CAIRO_FILL_RULE_EVEN_ODD);

@@ -75,6 +75,8 @@ public:
     void addRoundedRect(CGRect rect, CGFloat radius);
     void closePath();
     void fillPath();
+    // Fills with the fill rule already set on the Cairo context (paths that choose their own).
+    void fillPathKeepingRule();
     void eoFillPath();
     void strokePath();
     void clip();
