@@ -1,0 +1,124 @@
+// The window host through SDL's own event path, on SDL's off-screen video driver so no
+// display is needed, and the no-display fallback that renders the first screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+
+#include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
+#include "host/window/WindowHost.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIWindow.h"
+#include "uikit/keyboard/UIKeyboard.h"
+#include "uikit/text/UITextField.h"
+
+namespace {
+
+class WindowHostTest : public ::testing::Test {
+public:
+    void SetUp() override { UIKeyboard::shared().reset(); }
+    void TearDown() override {
+        UIResponder::forceResignFirstResponder();
+        UIKeyboard::shared().reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    // A screen with a button and a field, in the app's key window.
+    void buildScreen() {
+        window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+        button = std::make_shared<UIButton>(CGRectMake(20, 100, 200, 44));
+        button->setTitle("提  交");
+        button->addTarget(this, [this](UIControl&) { ++taps; }, UIControlEventTouchUpInside);
+        field = std::make_shared<UITextField>(CGRectMake(20, 200, 300, 40));
+        field->setReturnKeyType(UIReturnKeyType::Go);
+        field->addTarget(this, [this](UIControl&) { ++returns; }, UIControlEventEditingDidEndOnExit);
+        window->addSubview(button);
+        window->addSubview(field);
+        window->makeKeyAndVisible();
+    }
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void click(double scale, CGPoint p) {
+        SDL_Event down{};
+        down.type = SDL_MOUSEBUTTONDOWN;
+        down.button.button = SDL_BUTTON_LEFT;
+        down.button.x = int(p.x * scale);
+        down.button.y = int(p.y * scale);
+        push(down);
+        SDL_Event up = down;
+        up.type = SDL_MOUSEBUTTONUP;
+        push(up);
+    }
+    // One turn of the loop: the host's waiter takes what SDL queued.
+    static void serve() { RunLoop::main().runOnce(0); }
+
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<UIButton> button;
+    std::shared_ptr<UITextField> field;
+    int taps = 0;
+    int returns = 0;
+};
+
+TEST_F(WindowHostTest, ClicksTouchAndTypedTextReachesTheFirstResponder) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowHost host({.scale = 1});
+    ASSERT_TRUE(host.isOpen()) << host.failure();
+    buildScreen();
+    EXPECT_TRUE(host.drawIfChanged());
+    EXPECT_FALSE(host.drawIfChanged());  // nothing changed, nothing drawn
+
+    click(host.pixelScale(), {120, 122});
+    serve();
+    EXPECT_EQ(taps, 1);
+
+    click(host.pixelScale(), {170, 220});
+    serve();
+    ASSERT_TRUE(field->isFirstResponder());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "你好x");
+    push(text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    push(backspace);
+    serve();
+    EXPECT_EQ(field->text(), "你好");
+    EXPECT_TRUE(host.drawIfChanged());
+
+    SDL_Event composing{};
+    composing.type = SDL_TEXTEDITING;
+    std::snprintf(composing.edit.text, sizeof composing.edit.text, "%s", "shi");
+    push(composing);
+    SDL_Event enter = backspace;
+    enter.key.keysym.sym = SDLK_RETURN;
+    push(enter);  // the IME's own key while it composes
+    serve();
+    EXPECT_EQ(field->markedText(), "shi");
+    EXPECT_EQ(returns, 0);
+    SDL_Event chosen = text;
+    std::snprintf(chosen.text.text, sizeof chosen.text.text, "%s", "世");
+    push(chosen);
+    push(enter);
+    serve();
+    EXPECT_EQ(field->text(), "你好世");
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(WindowHostTest, WithoutADisplayTheFirstScreenGoesToAPNG) {
+    setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    std::string path = Sandbox::temporaryDirectory() + "first-screen.png";
+    WindowHost host({.screenshotPath = path, .settleSeconds = 0});
+    EXPECT_FALSE(host.isOpen());
+    EXPECT_FALSE(host.failure().empty());
+    buildScreen();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("No display"), std::string::npos);
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+}  // namespace
