@@ -153,6 +153,20 @@ bool WindowHost::drawIfChanged() {
     return true;
 }
 
+bool WindowHost::writeWindowPNG(const std::string& path) {
+    if (!isOpen()) return false;
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    bool read = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
+                                     cairo_image_surface_get_stride(surface)) == 0;
+    cairo_surface_mark_dirty(surface);
+    bool written = read && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
 std::shared_ptr<UIWindow> WindowHost::windowAt(CGPoint point, CGPoint* local) const {
     auto windows = UIWindow::allWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {

@@ -56,6 +56,8 @@ public:
     bool scrollAt(CGPoint point, CGPoint delta);
     // Draws a new frame when anything changed; answers whether one was drawn.
     bool drawIfChanged();
+    // What the window shows now, read back from SDL, as a PNG file.
+    bool writeWindowPNG(const std::string& path);
 
 private:
     void handle(const SDL_Event& event);
