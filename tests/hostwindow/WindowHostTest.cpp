@@ -13,6 +13,7 @@
 #include "host/window/WindowHost.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIWindow.h"
+#include "uikit/scroll/UIScrollView.h"
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/UITextField.h"
 
@@ -106,6 +107,30 @@ TEST_F(WindowHostTest, ClicksTouchAndTypedTextReachesTheFirstResponder) {
     EXPECT_EQ(field->text(), "你好世");
     EXPECT_EQ(returns, 1);
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+TEST_F(WindowHostTest, TheWheelScrollsWhatIsUnderThePointerWithinItsContent) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowHost host({.scale = 1});
+    ASSERT_TRUE(host.isOpen()) << host.failure();
+    buildScreen();
+    auto list = std::make_shared<UIScrollView>(CGRectMake(0, 300, 375, 300));
+    list->setContentSize({375, 400});
+    window->addSubview(list);
+    struct Case {
+        int notches;
+        CGFloat offset;
+    };
+    for (auto c : {Case{-1, 40}, Case{-5, 100}, Case{1, 60}, Case{10, 0}}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = c.notches;
+        wheel.wheel.mouseX = 100;
+        wheel.wheel.mouseY = 400;
+        push(wheel);
+        serve();
+        EXPECT_EQ(list->contentOffset().y, c.offset) << c.notches;
+    }
 }
 
 TEST_F(WindowHostTest, WithoutADisplayTheFirstScreenGoesToAPNG) {

@@ -265,7 +265,12 @@ void WindowHost::handle(const SDL_Event& event) {
         break;
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+        x = event.wheel.mouseX;
+        y = event.wheel.mouseY;
+#else
         SDL_GetMouseState(&x, &y);
+#endif
         CGFloat flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         scrollAt(point(x, y), {flip * event.wheel.x * kWheelStep, -flip * event.wheel.y * kWheelStep});
         break;
