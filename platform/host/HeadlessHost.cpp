@@ -9,6 +9,8 @@
 #include "foundation/Sandbox.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
+#include "uikit/alerts/AlertWindows.h"
+#include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -41,6 +43,9 @@ HeadlessHost::HeadlessHost(HeadlessHostOptions options) : size_(saneSize(options
     }
     if (!options.resourceFolder.empty()) Sandbox::setResourcePath(options.resourceFolder);
 
+    // No keyboard or alert of an earlier host stays on this one's screen.
+    UIKeyboard::shared().reset();
+    AlertWindows::closeAll();
     UIScreen::mainScreen()->setBounds({{0, 0}, size_});
     UIScreen::mainScreen()->setScale(kUIMainScreenScale);
     window_ = std::make_shared<UIWindow>(CGRect{{0, 0}, size_});

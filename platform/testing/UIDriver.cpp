@@ -11,6 +11,10 @@
 #include "uikit/UIControl.h"
 #include "uikit/UIView.h"
 #include "uikit/UIWindow.h"
+#include "uikit/alerts/AlertPanel.h"
+#include "uikit/keyboard/UIKeyboard.h"
+#include "uikit/text/TextEditing.h"
+#include "uikit/text/UIKeyInput.h"
 
 namespace {
 
@@ -238,3 +242,26 @@ void UIDriver::printViewTree() const { std::fputs(viewTree().c_str(), stdout); }
 std::shared_ptr<UIImage> UIDriver::screenshot() { return host_.screenshot(); }
 
 bool UIDriver::writeScreenshot(const std::string& path) { return host_.writeScreenshot(path); }
+
+DriverResult UIDriver::type(const std::string& text) {
+    for (auto& key : TextEditing::characters(text)) {
+        UIKeyInput* input = UIKeyboard::shared().input();
+        if (!input) return {false, "no text input has the keyboard to type \"" + key + "\" into"};
+        input->insertText(key);
+    }
+    host_.runPending();
+    return {true, {}};
+}
+
+DriverResult UIDriver::pressReturn() { return type("\n"); }
+
+DriverResult UIDriver::answerAlert(const std::string& buttonTitle) {
+    auto buttons = findAll([&](const UIView& view) {
+        if (shownText(view) != buttonTitle || !dynamic_cast<const UIControl*>(&view)) return false;
+        for (auto up = view.superview(); up; up = up->superview())
+            if (dynamic_cast<const AlertPanel*>(up.get())) return true;
+        return false;
+    });
+    if (buttons.empty()) return {false, "no alert or sheet shows a button \"" + buttonTitle + "\""};
+    return tap(buttons.front());
+}

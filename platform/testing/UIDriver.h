@@ -62,6 +62,13 @@ public:
     // A finger moved from one screen point to another over the given time.
     DriverResult drag(CGPoint from, CGPoint to, double seconds = 0.3, int steps = 10);
 
+    // Keys into the first responder, one character at a time ("\n" is the return key);
+    // fails when no text input has the keyboard.
+    DriverResult type(const std::string& text);
+    DriverResult pressReturn();
+    // Taps the button with the title on the front-most alert or action sheet.
+    DriverResult answerAlert(const std::string& buttonTitle);
+
     // Time and the loop.
     void advance(double seconds);
     void runPending();

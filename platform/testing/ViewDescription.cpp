@@ -5,6 +5,8 @@
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIView.h"
+#include "uikit/text/UITextField.h"
+#include "uikit/text/UITextView.h"
 #include "uikit/graphics/NSAttributedString.h"
 
 std::string shownText(const UIView& view) {
@@ -14,6 +16,8 @@ std::string shownText(const UIView& view) {
         return {};
     }
     if (auto button = dynamic_cast<const UIButton*>(&view)) return button->currentTitle();
+    if (auto field = dynamic_cast<const UITextField*>(&view)) return field->text().empty() ? field->placeholder() : field->text();
+    if (auto text = dynamic_cast<const UITextView*>(&view)) return text->text();
     return {};
 }
 
