@@ -4,15 +4,8 @@
 #include <cmath>
 
 #include "foundation/Log.h"
-#include "uikit/graphics/UIGraphics.h"
 #include "web/WebPage.h"
-
-namespace {
-
-// How far a finger moves before a touch scrolls instead of tapping.
-constexpr CGFloat kDragThreshold = 10;
-
-}  // namespace
+#include "web/WebScrollView.h"
 
 bool UIWebViewDelegate::webViewShouldStartLoadWithRequest(UIWebView&, const std::shared_ptr<NSURLRequest>&,
                                                           UIWebViewNavigationType) {
@@ -65,8 +58,26 @@ UIWebView::UIWebView(CGRect frame) : UIView(frame) {
         return runJavaScriptConfirmPanelWithMessage()(*this, message);
     };
     client.contentChanged = [this] { contentChanged(); };
-    page_ = std::make_unique<WebPage>(std::move(client));
+    page_ = std::make_shared<WebPage>(std::move(client));
     page_->setViewport(bounds().size);
+
+    // The scroll view may outlive this view (a caller can keep it): it reaches the page
+    // only while the page, and so this view, lives.
+    std::weak_ptr<WebPage> page = page_;
+    auto pageView = std::make_shared<WebPageView>(
+        [page] {
+            auto living = page.lock();
+            return living ? living->document() : nullptr;
+        },
+        [this, page](CGPoint point) {
+            if (page.expired()) return;
+            auto keep = self();
+            page_->tapAt(point);
+        });
+    scrollView_ = std::make_shared<WebScrollView>(pageView);
+    scrollView_->setFrame(bounds());
+    scrollView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    addSubview(scrollView_);
 }
 
 UIWebView::~UIWebView() = default;
@@ -111,64 +122,19 @@ std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&
     return page_->evaluateScript(script);
 }
 
-CGSize UIWebView::contentSize() const {
-    const auto& page = page_->document();
-    return page ? page->contentSize() : bounds().size;
-}
-
-void UIWebView::setContentOffset(CGPoint offset) {
-    CGSize content = contentSize(), visible = bounds().size;
-    offset.x = std::clamp(offset.x, 0.0, std::max(0.0, content.width - visible.width));
-    offset.y = std::clamp(offset.y, 0.0, std::max(0.0, content.height - visible.height));
-    if (offset == contentOffset_) return;
-    contentOffset_ = offset;
-    setNeedsDisplay();
-}
+std::shared_ptr<UIScrollView> UIWebView::scrollView() const { return scrollView_; }
 
 void UIWebView::contentChanged() {
-    const WebDocument* shown = page_->document().get();
-    if (shown != shownDocument_) {
-        shownDocument_ = shown;
-        contentOffset_ = CGPointZero;
-    } else {
-        setContentOffset(contentOffset_);
-    }
-    setNeedsDisplay();
-}
-
-void UIWebView::layoutSubviews() { page_->setViewport(bounds().size); }
-
-void UIWebView::drawRect(CGRect rect) {
-    auto context = UIGraphicsGetCurrentContext();
     const auto& page = page_->document();
-    if (!context || !page) return;
+    scrollView_->setContentSize(page ? page->contentSize() : CGSizeZero);
+    if (page.get() != shownDocument_) {
+        shownDocument_ = page.get();
+        scrollView_->setContentOffset(scrollView_->minimumContentOffset());
+    }
+    scrollView_->pageChanged();
+}
+
+void UIWebView::layoutSubviews() {
+    scrollView_->setFrame(bounds());
     page_->setViewport(bounds().size);
-    page->draw(context->cairo(), CGPointMake(-contentOffset_.x, -contentOffset_.y),
-               CGRectOffset(rect, contentOffset_.x, contentOffset_.y));
 }
-
-void UIWebView::touchesBegan(const UITouchSet& touches, UIEvent*) {
-    if (touches.empty()) return;
-    touchStart_ = touches.front()->locationInView(this);
-    offsetAtTouchStart_ = contentOffset_;
-    dragging_ = false;
-}
-
-void UIWebView::touchesMoved(const UITouchSet& touches, UIEvent*) {
-    if (touches.empty()) return;
-    CGPoint p = touches.front()->locationInView(this);
-    CGFloat dx = p.x - touchStart_.x, dy = p.y - touchStart_.y;
-    if (!dragging_ && std::hypot(dx, dy) < kDragThreshold) return;
-    dragging_ = true;
-    setContentOffset(CGPointMake(offsetAtTouchStart_.x - dx, offsetAtTouchStart_.y - dy));
-}
-
-void UIWebView::touchesEnded(const UITouchSet& touches, UIEvent*) {
-    if (touches.empty() || dragging_) return;
-    auto keep = self();
-    page_->setViewport(bounds().size);
-    CGPoint p = touches.front()->locationInView(this);
-    page_->tapAt(CGPointMake(p.x + contentOffset_.x, p.y + contentOffset_.y));
-}
-
-void UIWebView::touchesCancelled(const UITouchSet&, UIEvent*) { dragging_ = false; }

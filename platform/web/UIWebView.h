@@ -1,7 +1,7 @@
 #pragma once
 // A view that shows web pages: fetched through the HTTP client, laid out by the web engine
-// and drawn in the view's drawRect. A tap on a link navigates (through the delegate's
-// should-start), a drag scrolls the page. Navigation rules: web/WebPage.h; the script
+// and drawn inside the web view's scroll view. A tap on a link navigates (through the
+// delegate's should-start), a drag scrolls the page. Navigation rules: web/WebPage.h; the script
 // subset that pages and stringByEvaluatingJavaScriptFromString may use: web/WebScript.h.
 //
 // The script alert and confirm panels go through two process-wide hooks that a framework
@@ -15,10 +15,12 @@
 #include "foundation/NSURLRequest.h"
 #include "uikit/MethodHook.h"
 #include "uikit/UIView.h"
+#include "uikit/scroll/UIScrollView.h"
 #include "web/UIWebViewNavigationType.h"
 
 class UIWebView;
 class WebPage;
+class WebScrollView;
 
 // Every operation is optional: the defaults let every load start and ignore the rest.
 class UIWebViewDelegate {
@@ -58,10 +60,8 @@ public:
     bool scalesPageToFit() const { return scalesPageToFit_; }
     void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
 
-    // Scrolling of the page inside the view.
-    CGPoint contentOffset() const { return contentOffset_; }
-    void setContentOffset(CGPoint offset);
-    CGSize contentSize() const;
+    // The page scrolls in this view; its content size is the page's size.
+    std::shared_ptr<UIScrollView> scrollView() const;
 
     // The script panels, for every web view of the process.
     using AlertPanel = MethodHook<void(UIWebView&, const std::string& message)>;
@@ -70,23 +70,14 @@ public:
     static ConfirmPanel& runJavaScriptConfirmPanelWithMessage();
 
     void layoutSubviews() override;
-    void drawRect(CGRect rect) override;
-    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
-    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
-    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
-    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
 
 private:
     std::shared_ptr<UIWebView> self() const { return sharedAs<UIWebView>(); }
     void contentChanged();
 
     std::weak_ptr<UIWebViewDelegate> delegate_;
-    std::unique_ptr<WebPage> page_;
-    CGPoint contentOffset_;
+    std::shared_ptr<WebPage> page_;
+    std::shared_ptr<WebScrollView> scrollView_;
     bool scalesPageToFit_ = false;
-    // The touch being followed: where it began and whether it became a drag.
-    CGPoint touchStart_;
-    CGPoint offsetAtTouchStart_;
-    bool dragging_ = false;
     const void* shownDocument_ = nullptr;  // to tell a new page from a new layout
 };
