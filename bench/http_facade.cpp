@@ -49,9 +49,9 @@ LoopbackShop& shop() {
 }
 
 // Returns false when a request failed, which spoils the measurement.
-bool facadeGets(const std::string& url) {
+bool facadeGets(const std::string& url, int count = kRequests) {
     bool ok = true;
-    for (int i = 0; i < kRequests && ok; ++i) {
+    for (int i = 0; i < count && ok; ++i) {
         bool done = false;
         ZWNetworkManager::GET(
             url, Value(),
@@ -70,11 +70,11 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-bool bareGets(CURL* easy) {
+bool bareGets(CURL* easy, int count = kRequests) {
     std::string body;
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-    for (int i = 0; i < kRequests; ++i) {
+    for (int i = 0; i < count; ++i) {
         body.clear();
         if (curl_easy_perform(easy) != CURLE_OK) return false;
         benchmark::DoNotOptimize(body);
@@ -107,20 +107,24 @@ void BM_BareCurlGET(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlGET)->Unit(benchmark::kMillisecond);
 
-// Both loops in one benchmark, taking turns, so that the ratio comes from the same load.
+// Both loops in one benchmark, taking turns every 100 requests, so that the ratio comes
+// from the same load even on a busy machine.
 void BM_FacadeOverheadRatio(benchmark::State& state) {
+    constexpr int kTurn = 100;
     std::string url = shop().url();
     CURL* easy = bareHandle(url);
     double facade = 0, bare = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        bool ok = facadeGets(url);
-        auto t1 = std::chrono::steady_clock::now();
-        ok = bareGets(easy) && ok;
-        auto t2 = std::chrono::steady_clock::now();
-        if (!ok) state.SkipWithError("a request failed");
-        facade += std::chrono::duration<double>(t1 - t0).count();
-        bare += std::chrono::duration<double>(t2 - t1).count();
+        for (int done = 0; done < kRequests; done += kTurn) {
+            auto t0 = std::chrono::steady_clock::now();
+            bool ok = facadeGets(url, kTurn);
+            auto t1 = std::chrono::steady_clock::now();
+            ok = bareGets(easy, kTurn) && ok;
+            auto t2 = std::chrono::steady_clock::now();
+            if (!ok) state.SkipWithError("a request failed");
+            facade += std::chrono::duration<double>(t1 - t0).count();
+            bare += std::chrono::duration<double>(t2 - t1).count();
+        }
     }
     curl_easy_cleanup(easy);
     double n = static_cast<double>(state.iterations()) * kRequests;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include <curl/curl.h>
 
@@ -121,6 +122,7 @@ struct HTTPEngine::State {
     int waiterId = 0;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     std::function<void(std::size_t)> activityObserver;
+    std::vector<std::function<void()>> ready;  // completions of finished transfers
 
     void activityChanged() {
         if (activityObserver) activityObserver(transfers.size());
@@ -131,8 +133,11 @@ struct HTTPEngine::State {
     void waitForEvents(double maxWait) {
         int running = 0;
         curl_multi_perform(multi, &running);
-        // A completion is waiting on the main queue: no sleeping before it has run.
-        if (collectDone() || transfers.empty()) return;
+        // A finished transfer is answered at once: no sleeping before its completion ran.
+        if (collectDone() || transfers.empty()) {
+            deliverReady();
+            return;
+        }
         long curlTimeout = -1;
         curl_multi_timeout(multi, &curlTimeout);
         double waitMs = std::max(0.0, maxWait) * 1000.0;
@@ -140,6 +145,15 @@ struct HTTPEngine::State {
         curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
         curl_multi_perform(multi, &running);
         collectDone();
+        deliverReady();
+    }
+
+    // Runs the completions of finished transfers. This happens on the main loop's turn
+    // (the loop calls waitForEvents), after curl is done with its work for the turn.
+    void deliverReady() {
+        std::vector<std::function<void()>> now;
+        now.swap(ready);
+        for (auto& completion : now) completion();
     }
 
     // Hands over every finished transfer; answers whether there was one.
@@ -171,7 +185,7 @@ struct HTTPEngine::State {
             waiterId = 0;
         }
         activityChanged();
-        RunLoop::main().dispatchAsync([t, error] {
+        ready.push_back([t, error] {
             if (t->completion) t->completion(std::move(t->response), error);
         });
     }
@@ -237,6 +251,7 @@ struct HTTPEngine::State {
         if (added != CURLM_OK) {
             std::fprintf(stderr, "HTTP: could not start a transfer: %s\n", curl_multi_strerror(added));
             finish(easy, CURLE_FAILED_INIT);
+            RunLoop::main().dispatchAsync([this] { deliverReady(); });
             return;
         }
         activityChanged();

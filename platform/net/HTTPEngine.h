@@ -1,7 +1,8 @@
 #pragma once
 // The transfer engine under every HTTP client: one libcurl multi handle driven by the
 // main run loop. Transfers progress while the loop waits on its event sources, and each
-// completion is queued on the main queue, so no caller code runs on another thread.
+// completion runs on a later turn of the main loop, so no caller code runs on another
+// thread and nothing runs inside start().
 
 #include <cstddef>
 #include <functional>
@@ -13,7 +14,7 @@ class HTTPEngine {
 public:
     static HTTPEngine& shared();
 
-    // Starts a transfer; the completion runs once, on the main queue.
+    // Starts a transfer; the completion runs once, on the main loop.
     void start(HTTPRequest request, HTTPCompletion completion);
     std::size_t activeCount() const;
 
