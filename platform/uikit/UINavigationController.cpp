@@ -18,6 +18,11 @@ std::shared_ptr<UINavigationController> UINavigationController::initWithRootView
     return nav;
 }
 
+std::shared_ptr<UITabBarItem> UINavigationController::tabBarItem() {
+    if (!hasOwnTabBarItem() && !stack_.empty()) return stack_.front()->tabBarItem();
+    return UIViewController::tabBarItem();
+}
+
 std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
     if (!bar_) {
         bar_ = std::make_shared<UINavigationBar>(CGRectMake(0, UINavigationBar::kStatusBarHeight, 320, UINavigationBar::kBarHeight));

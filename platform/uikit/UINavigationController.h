@@ -41,6 +41,9 @@ public:
     // Nothing happens for a controller that is not in the stack.
     virtual std::vector<std::shared_ptr<UIViewController>> popToViewController(const UIViewController* controller, bool animated);
 
+    // Unless one was set on the navigation controller itself, the tab shows its root's item.
+    std::shared_ptr<UITabBarItem> tabBarItem() override;
+
     std::shared_ptr<UINavigationBar> navigationBar();
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated = false);

@@ -17,7 +17,7 @@ class TabButton : public UIControl {
 public:
     TabButton() {
         image = std::make_shared<UIImageView>();
-        image->setContentMode(UIViewContentMode::Center);
+        image->setContentMode(UIViewContentMode::ScaleAspectFit);
         addSubview(image);
         title = std::make_shared<UILabel>();
         title->setFont(UIFont::systemFontOfSize(10));
@@ -36,6 +36,9 @@ public:
         CGRect b = bounds();
         bool hasTitle = !title->text().empty();
         CGSize is = image->image() ? image->image()->size() : CGSizeZero;
+        // Icons keep their size up to the room above the title; bigger ones are scaled down.
+        CGFloat limit = hasTitle ? 28 : b.size.height - 8;
+        if (is.height > limit) is = {is.width * limit / is.height, limit};
         CGFloat imageTop = hasTitle ? 5 : (b.size.height - is.height) / 2;
         image->setFrame(CGRectMake((b.size.width - is.width) / 2, imageTop, is.width, is.height));
         title->setFrame(CGRectMake(0, b.size.height - 16, b.size.width, 13));

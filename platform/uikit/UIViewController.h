@@ -65,8 +65,9 @@ public:
     const std::string& title() const { return title_; }
     virtual void setTitle(std::string title);
     std::shared_ptr<UINavigationItem> navigationItem();
-    std::shared_ptr<UITabBarItem> tabBarItem();
+    virtual std::shared_ptr<UITabBarItem> tabBarItem();
     void setTabBarItem(std::shared_ptr<UITabBarItem> item);
+    bool hasOwnTabBarItem() const { return tabBarItem_ != nullptr; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
     UIRectEdge edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
