@@ -21,3 +21,5 @@ extern const unsigned char QXServicesVersionString[];
 #include "QXServices/Categories/NSString/NSStringEncoding.h"
 #include "QXServices/Utils/LocationMgr/QXLocationMgr.h"
 #include "QXServices/Utils/SystemInfo/QXSystemInfo.h"
+#include "QXServices/Utils/VersionMgr/QXVersion.h"
+#include "QXServices/Utils/VersionMgr/QXVersionCheck.h"

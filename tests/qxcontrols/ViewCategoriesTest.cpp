@@ -8,6 +8,8 @@
 #include "QXControls/Categories/UIView/UIView+Recursion.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
+#include "uikit/text/UITextField.h"
+#include "uikit/text/UITextView.h"
 
 namespace {
 
@@ -80,14 +82,17 @@ TEST(ViewRecursion, WalksDownAndUp) {
 
 TEST(ViewRecursion, SwitchesControlsInTheTree) {
     auto button = std::make_shared<UIButton>(CGRectMake(0, 0, 40, 20));
-    auto nested = std::make_shared<UIButton>(CGRectMake(0, 0, 40, 20));
-    auto root = named("root", {button, named("box", {nested})});
+    auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 40, 20));
+    auto textView = std::make_shared<UITextView>(CGRectMake(0, 0, 40, 20));
+    auto root = named("root", {button, named("box", {field, textView})});
     disableAllControlsInViewHierarchy(*root);
     EXPECT_FALSE(button->isEnabled());
-    EXPECT_FALSE(nested->isEnabled());
+    EXPECT_FALSE(field->isEnabled());  // a text field is a control
+    EXPECT_FALSE(textView->isEditable());
     enableAllControlsInViewHierarchy(*root);
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(nested->isEnabled());
+    EXPECT_TRUE(field->isEnabled());
+    EXPECT_TRUE(textView->isEditable());
 }
 
 TEST(ViewBackground, ImageViewAtTheBack) {

@@ -1,12 +1,16 @@
 #include "QXControls/Categories/UIView/UIView+Recursion.h"
 
 #include "uikit/UIControl.h"
+#include "uikit/text/UITextView.h"
 
 namespace {
 
 void setControlsEnabled(UIView& root, bool enabled) {
     runBlockOnAllSubviews(root, [enabled](UIView& view) {
-        if (auto* control = dynamic_cast<UIControl*>(&view)) control->setEnabled(enabled);
+        if (auto* control = dynamic_cast<UIControl*>(&view))
+            control->setEnabled(enabled);
+        else if (auto* textView = dynamic_cast<UITextView*>(&view))
+            textView->setEditable(enabled);
     });
 }
 
