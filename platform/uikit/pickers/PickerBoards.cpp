@@ -114,7 +114,12 @@ void CameraBoard::viewDidLoad() {
     root->addSubview(cancel);
 }
 
+void PhotoGridBoard::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(false);
+}
+
 void CameraBoard::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
     // The viewfinder shows the source's frame as the camera comes up.
     if (auto view = std::dynamic_pointer_cast<UIImageView>(preview_)) view->setImage(PhotoLibrary::cameraFrame());
 }
@@ -123,6 +128,10 @@ PhotoReviewBoard::PhotoReviewBoard(std::weak_ptr<UIImagePickerController> picker
                                    std::string referenceURL, bool fromCamera, bool cropping)
     : picker_(std::move(picker)), image_(std::move(image)), referenceURL_(std::move(referenceURL)),
       fromCamera_(fromCamera), cropping_(cropping) {}
+
+void PhotoReviewBoard::viewWillAppear(bool) {
+    if (auto nav = navigationController()) nav->setNavigationBarHidden(true);
+}
 
 void PhotoReviewBoard::viewDidLoad() {
     auto root = view();
@@ -133,9 +142,15 @@ void PhotoReviewBoard::viewDidLoad() {
     image->setContentMode(UIViewContentMode::ScaleAspectFit);
     root->addSubview(image);
     if (cropping_) {
-        // The square the edited picture keeps.
-        CGFloat side = std::min(b.size.width, b.size.height - kBarHeight);
-        auto box = std::make_shared<UIView>(CGRectMake((b.size.width - side) / 2, (b.size.height - kBarHeight - side) / 2, side, side));
+        // The square the edited picture keeps: the middle of the picture as it is shown.
+        CGRect area = image->frame();
+        CGSize size = image_->size();
+        double fit = size.width > 0 && size.height > 0
+                         ? std::min(area.size.width / size.width, area.size.height / size.height)
+                         : 0;
+        CGFloat side = std::min(size.width, size.height) * fit;
+        auto box = std::make_shared<UIView>(CGRectMake(area.minX() + (area.size.width - side) / 2,
+                                                       area.minY() + (area.size.height - side) / 2, side, side));
         box->setBackgroundColor(nullptr);
         box->setOpaque(false);
         box->layer()->setBorderWidth(1);

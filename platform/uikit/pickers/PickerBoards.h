@@ -15,6 +15,7 @@ public:
     explicit PhotoGridBoard(std::weak_ptr<UIImagePickerController> picker) : picker_(std::move(picker)) {}
     std::string className() const override { return "PhotoGridBoard"; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     std::weak_ptr<UIImagePickerController> picker_;
@@ -38,6 +39,7 @@ public:
                      std::string referenceURL, bool fromCamera, bool cropping);
     std::string className() const override { return "PhotoReviewBoard"; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     std::weak_ptr<UIImagePickerController> picker_;

@@ -49,7 +49,6 @@ void UIImagePickerController::showSource() {
     std::shared_ptr<UIViewController> first;
     if (camera) first = std::make_shared<CameraBoard>(self);
     else first = std::make_shared<PhotoGridBoard>(self);
-    setNavigationBarHidden(camera);
     setViewControllers({first}, false);
 }
 
