@@ -42,6 +42,10 @@ bool outsideClip(cairo_t* cr, CGSize size, bool masks) {
     return maxX <= x0 || minX >= x1 || maxY <= y0 || minY >= y1;
 }
 
+bool tooLargeToCache(const CALayerState& s, CGFloat scale) {
+    return std::ceil(s.bounds.size.width * scale) > kMaxCachedSide || std::ceil(s.bounds.size.height * scale) > kMaxCachedSide;
+}
+
 }  // namespace
 
 struct Compositor::Content {
@@ -114,6 +118,18 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
         cairo_set_source_surface(cr, content, 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
+    } else if (UIView* view = layer.view(); view && tooLargeToCache(state, scale_)) {
+        // Drawn straight into the frame, clipped to its bounds, every frame.
+        cairo_save(cr);
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, state.bounds.size.width, state.bounds.size.height);
+        cairo_clip(cr);
+        cairo_translate(cr, -state.bounds.origin.x, -state.bounds.origin.y);
+        auto context = std::make_shared<CGContext>(cr, state.bounds.size, scale_);
+        UIGraphicsPushContext(context);
+        view->drawContent(state.bounds);
+        UIGraphicsPopContext();
+        cairo_restore(cr);
     }
     if (!layer.sublayers().empty()) {
         cairo_translate(cr, -state.bounds.origin.x, -state.bounds.origin.y);
@@ -152,7 +168,7 @@ cairo_surface_t* Compositor::contentOf(CALayer& layer, const CALayerState& state
         c.surface = nullptr;
     }
     int width = int(std::ceil(state.bounds.size.width * scale_)), height = int(std::ceil(state.bounds.size.height * scale_));
-    if (width <= 0 || height <= 0 || width > kMaxCachedSide || height > kMaxCachedSide) return nullptr;
+    if (width <= 0 || height <= 0 || tooLargeToCache(state, scale_)) return nullptr;
 
     ++stats_.contentRedraws;
     // Most views draw nothing of their own. A class that drew nothing last time first draws

@@ -100,6 +100,15 @@ TEST_F(CompositorTest, ContentIsRedrawnOnlyWhenMarkedOrResized) {
     EXPECT_EQ(host.renderer().stats().contentRedraws, 1);
 }
 
+TEST_F(CompositorTest, ViewsTooLargeToCacheStillDraw) {
+    auto tall = std::make_shared<CountingView>(CGRect{{0, -1000}, {100, 3000}});
+    host.window()->addSubview(tall);
+    EXPECT_TRUE(colorAt(host.screenshot(), 50, 300).near(kBlue));
+    tall->setCenter({250, 500});
+    EXPECT_TRUE(colorAt(host.screenshot(), 250, 300).near(kBlue));
+    EXPECT_TRUE(colorAt(host.screenshot(), 50, 300).near(kWhite));
+}
+
 TEST_F(CompositorTest, AnimationsDrawInBetweenValuesOnTheClock) {
     auto view = addView({{0, 0}, {50, 50}});
     UIView::animateWithDuration(1, [&] { view->setAlpha(0); });
