@@ -29,7 +29,9 @@ std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
         bar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
         std::weak_ptr<UINavigationController> weak = sharedAs<UINavigationController>();
         bar_->setBackAction([weak] {
-            if (auto nav = weak.lock()) nav->popViewControllerAnimated(true);
+            auto nav = weak.lock();
+            if (!nav || !nav->bar_ || !nav->bar_->topItem()) return;
+            if (nav->navigationBarShouldPopItem(*nav->bar_, *nav->bar_->topItem())) nav->popViewControllerAnimated(true);
         });
         updateBar();
     }
@@ -62,6 +64,8 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::childrenF
     if (auto top = topViewController()) return {top};
     return {};
 }
+
+bool UINavigationController::navigationBarShouldPopItem(UINavigationBar&, UINavigationItem&) { return true; }
 
 bool UINavigationController::hidesBottomBar() const {
     return std::any_of(stack_.begin(), stack_.end(), [](auto& c) { return c->hidesBottomBarWhenPushed(); });

@@ -53,6 +53,10 @@ public:
 
     // Whether some controller in the stack wants the tab bar hidden.
     bool hidesBottomBar() const;
+    // The bar's back button asks this first; a subclass may answer false to keep the
+    // board (and, say, ask the board whether to leave). The default pops.
+    virtual bool navigationBarShouldPopItem(UINavigationBar& bar, UINavigationItem& item);
+
     // Ends a running push or pop at once.
     void finishPendingTransition();
 

@@ -143,6 +143,27 @@ TEST_F(Lifecycle, ModalPresentationAndDismissal) {
     EXPECT_FALSE(m->view()->superview());
 }
 
+TEST_F(Lifecycle, BackButtonPopsUnlessTheControllerKeepsTheBoard) {
+    struct Guarded : UINavigationController {
+        bool allow = false;
+        bool navigationBarShouldPopItem(UINavigationBar&, UINavigationItem&) override { return allow; }
+    };
+    auto nav = std::make_shared<Guarded>();
+    nav->setViewControllers({board("A"), board("B")});
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+    auto back = nav->navigationBar()->backButton();
+    ASSERT_TRUE(back);
+    CGPoint p = back->convertPointToView({5, 5}, nullptr);
+    tap(p);
+    RunLoop::main().advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    nav->allow = true;
+    tap(p);
+    RunLoop::main().advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
 TEST_F(Lifecycle, HiddenBottomBarAndBarGeometry) {
     auto tabs = std::make_shared<UITabBarController>();
     auto nav = UINavigationController::initWithRootViewController(board("A"));
