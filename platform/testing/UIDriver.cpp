@@ -15,6 +15,7 @@
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/TextEditing.h"
 #include "uikit/text/UIKeyInput.h"
+#include "uikit/scroll/UIScrollView.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ DriverResult UIDriver::longPress(const std::shared_ptr<UIView>& view, double sec
     return {true, {}};
 }
 
-DriverResult UIDriver::drag(CGPoint from, CGPoint to, double seconds, int steps) {
+DriverResult UIDriver::drag(CGPoint from, CGPoint to, double seconds, int steps, double holdSeconds) {
     std::shared_ptr<UIWindow> window;
     if (!hitAt(from, &window)) return {false, "nothing takes touches where the drag starts"};
     steps = std::clamp(steps, 1, 1000);
@@ -211,9 +212,50 @@ DriverResult UIDriver::drag(CGPoint from, CGPoint to, double seconds, int steps)
         double f = double(i) / steps;
         window->touchMoved({from.x + (to.x - from.x) * f - origin.x, from.y + (to.y - from.y) * f - origin.y});
     }
+    if (holdSeconds > 0 && std::isfinite(holdSeconds)) advance(holdSeconds);
     if (window->isTouchDown()) window->touchEnded({to.x - origin.x, to.y - origin.y});
     host_.runPending();
     return {true, {}};
+}
+
+DriverResult UIDriver::fling(CGPoint from, CGPoint to) { return drag(from, to, 0.1, 5); }
+
+DriverResult UIDriver::scrollTo(const std::shared_ptr<UIView>& view) {
+    if (!view) return {false, "no view to scroll to"};
+    if (!view->window()) return {false, "the view is in no window: " + describeView(*view)};
+    // Innermost scroll view first, so each outer one then shows the part that holds it.
+    for (auto v = view->superview(); v; v = v->superview())
+        if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(v)) {
+            scroll->scrollRectToVisible(view->convertRectToView(view->bounds(), scroll.get()), false);
+        }
+    host_.runPending();
+    if (!isVisible(*view)) return {false, "still not on screen after scrolling: " + describeView(*view)};
+    return {true, {}};
+}
+
+DriverResult UIDriver::scrollToText(const std::shared_ptr<UIScrollView>& scrollView, const std::string& text,
+                                    bool towardsEnd, int maxScreens) {
+    if (!scrollView || !scrollView->window()) return {false, "no scroll view on screen to search for \"" + text + "\""};
+    auto shown = [&] {
+        for (auto& v : findAllByText(text))
+            if (v->isDescendantOfView(scrollView.get()) && isVisible(*v)) return true;
+        return false;
+    };
+    for (int screen = 0; screen <= maxScreens; ++screen) {
+        if (shown()) return {true, {}};
+        CGPoint before = scrollView->contentOffset();
+        // A drag of most of the visible height through the middle, resting before the lift.
+        CGRect visible = scrollView->convertRectToView(scrollView->bounds(), nullptr);
+        CGPoint origin = scrollView->window()->frame().origin;
+        CGFloat x = visible.midX() + origin.x, reach = visible.size.height * 0.4;
+        CGFloat mid = visible.midY() + origin.y;
+        CGPoint from{x, towardsEnd ? mid + reach : mid - reach}, to{x, towardsEnd ? mid - reach : mid + reach};
+        drag(from, to, 0.3, 10, 0.2);
+        advance(2);  // any spring back settles
+        if (scrollView->contentOffset() == before) break;
+    }
+    if (shown()) return {true, {}};
+    return {false, "\"" + text + "\" did not come into view in " + describeView(*scrollView)};
 }
 
 void UIDriver::advance(double seconds) { host_.advance(seconds); }

@@ -15,6 +15,7 @@
 
 class HeadlessHost;
 class UIImage;
+class UIScrollView;
 class UIView;
 class UIWindow;
 
@@ -59,8 +60,17 @@ public:
     // A point in screen coordinates, whatever is there.
     DriverResult tapPoint(CGPoint point);
     DriverResult longPress(const std::shared_ptr<UIView>& view, double seconds = 1.0);
-    // A finger moved from one screen point to another over the given time.
-    DriverResult drag(CGPoint from, CGPoint to, double seconds = 0.3, int steps = 10);
+    // A finger moved from one screen point to another over the given time; with a hold it
+    // rests there before lifting, so a list stops under it instead of gliding on.
+    DriverResult drag(CGPoint from, CGPoint to, double seconds = 0.3, int steps = 10, double holdSeconds = 0);
+    // A quick flick that lifts while still moving; the list glides on as the clock runs.
+    DriverResult fling(CGPoint from, CGPoint to);
+    // Scrolls every scroll view around the view just far enough to bring it on screen.
+    DriverResult scrollTo(const std::shared_ptr<UIView>& view);
+    // Drags the scroll view a screen at a time (towards its end, or its start) until a
+    // visible view shows the text; rows that do not exist yet come into being on the way.
+    DriverResult scrollToText(const std::shared_ptr<UIScrollView>& scrollView, const std::string& text,
+                              bool towardsEnd = true, int maxScreens = 200);
 
     // Keys into the first responder, one character at a time ("\n" is the return key);
     // fails when no text input has the keyboard.
