@@ -1,0 +1,6 @@
+#include "AppCore/Base/VLScreen.h"
+
+VLScreen& VLScreen::share() {
+    static VLScreen screen;
+    return screen;
+}

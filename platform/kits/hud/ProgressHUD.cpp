@@ -1,0 +1,115 @@
+#include "kits/hud/ProgressHUD.h"
+
+#include <algorithm>
+
+#include "foundation/RunLoop.h"
+#include "foundation/UnicodeText.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIWindow.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+struct State {
+    std::shared_ptr<UIView> mask;
+    ProgressHUD::Kind kind = ProgressHUD::Kind::Loading;
+    std::string status;
+    int exclusion = ProgressHUD::CoverAll;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The target the self-dismiss timer is bound to, so a new overlay cancels it.
+const int kDismissTarget = 0;
+
+CGRect windowBounds(const std::shared_ptr<UIWindow>& window) {
+    return window ? window->bounds() : CGRectMake(0, 0, 375, 667);
+}
+
+void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std::shared_ptr<UIImage> image,
+          std::shared_ptr<UIColor> tint) {
+    RunLoop::main().cancelPerforms(&kDismissTarget);
+    if (state().mask) state().mask->removeFromSuperview();
+
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    const CGRect bounds = windowBounds(window);
+    const double top = (exclusion & ProgressHUD::ExcludeTop) ? ProgressHUD::topEdgeHeight() : 0;
+    const double bottom = (exclusion & ProgressHUD::ExcludeBottom) ? ProgressHUD::kTabBarHeight : 0;
+
+    // A clear view that swallows touches on what it covers.
+    auto mask = std::make_shared<UIView>(CGRectMake(0, top, bounds.size.width, bounds.size.height - top - bottom));
+    mask->setBackgroundColor(UIColor::clearColor());
+    mask->setUserInteractionEnabled(true);
+    mask->setAccessibilityIdentifier("ProgressHUD");
+
+    auto box = std::make_shared<UIView>(CGRectMake(0, 0, 160, image ? 110 : 60));
+    box->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.8));
+    box->layer()->setCornerRadius(8);
+    auto label = std::make_shared<UILabel>(CGRectMake(8, image ? 66 : 8, 144, 44));
+    label->setText(status);
+    label->setFont(UIFont::systemFontOfSize(15));
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setNumberOfLines(0);
+    if (image) {
+        auto imageView = std::make_shared<UIImageView>(CGRectMake(58, 14, 44, 44));
+        imageView->setImage(std::move(image));
+        imageView->setTintColor(std::move(tint));
+        box->addSubview(imageView);
+    }
+    box->addSubview(label);
+    box->setCenter(CGPointMake(bounds.size.width / 2, bounds.size.height / 2 - top));
+    mask->addSubview(box);
+    if (window) window->addSubview(mask);
+
+    state() = State{mask, kind, status, exclusion};
+    if (kind != ProgressHUD::Kind::Loading)
+        RunLoop::main().perform(&kDismissTarget, ProgressHUD::displayDuration(status), [] { ProgressHUD::dismiss(); });
+}
+
+}  // namespace
+
+void ProgressHUD::showLoading(const std::string& status, int exclusion) {
+    show(Kind::Loading, status, exclusion, nullptr, nullptr);
+}
+
+void ProgressHUD::showStatus(const std::string& status) {
+    show(Kind::Status, status, ExcludeTopAndBottom, nullptr, nullptr);
+}
+
+void ProgressHUD::showSuccess(const std::string& status, std::shared_ptr<UIImage> image, std::shared_ptr<UIColor> tint) {
+    show(Kind::Success, status, ExcludeTopAndBottom, std::move(image), std::move(tint));
+}
+
+void ProgressHUD::showError(const std::string& status, std::shared_ptr<UIImage> image, std::shared_ptr<UIColor> tint) {
+    show(Kind::Error, status, ExcludeTopAndBottom, std::move(image), std::move(tint));
+}
+
+void ProgressHUD::dismiss() {
+    RunLoop::main().cancelPerforms(&kDismissTarget);
+    if (state().mask) state().mask->removeFromSuperview();
+    state() = State{};
+}
+
+bool ProgressHUD::isVisible() { return state().mask != nullptr; }
+ProgressHUD::Kind ProgressHUD::kind() { return state().kind; }
+std::string ProgressHUD::status() { return state().status; }
+int ProgressHUD::exclusion() { return state().exclusion; }
+std::shared_ptr<UIView> ProgressHUD::maskView() { return state().mask; }
+
+double ProgressHUD::displayDuration(const std::string& status) {
+    const double characters = static_cast<double>(utf16Length(status));
+    return std::clamp(0.5 + 0.06 * characters, 1.0, 5.0);
+}
+
+double ProgressHUD::topEdgeHeight() {
+    const CGRect bounds = windowBounds(UIApplication::sharedApplication()->keyWindow());
+    return bounds.size.width > bounds.size.height ? 32 : 64;
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "AppCore/Base/UIView+ZWUtil.h"
+#include "AppCore/Base/VLScreen.h"
+#include "host/HeadlessHost.h"
+#include "kits/hud/ProgressHUD.h"
+#include "uikit/CALayer.h"
+#include "uikit/UIWindow.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+class ProgressOverlayTest : public ::testing::Test {
+protected:
+    void TearDown() override { ProgressHUD::dismiss(); }
+    HeadlessHost host;
+};
+
+TEST_F(ProgressOverlayTest, SelfDismissTimeGrowsWithTheTextWithinOneToFiveSeconds) {
+    struct Case { std::string text; double seconds; };
+    for (const Case& c : {Case{std::string(5, 'x'), 1}, Case{std::string(100, 'x'), 5}, Case{std::string(20, 'x'), 1.7},
+                          Case{"网络连接失败", 1}, Case{std::string(60, 'x'), 4.1}}) {
+        SCOPED_TRACE(c.text);
+        ProgressHUD::showError(c.text, UIImage::imageNamed("error"), nullptr);
+        ASSERT_TRUE(ProgressHUD::isVisible());
+        host.advance(c.seconds - 0.05);
+        EXPECT_TRUE(ProgressHUD::isVisible());
+        host.advance(0.1);
+        EXPECT_FALSE(ProgressHUD::isVisible());
+    }
+}
+
+TEST_F(ProgressOverlayTest, LoadingStaysUntilDismissedAndANewOverlayReplacesIt) {
+    ProgressHUD::showLoading("加载中...", ProgressHUD::ExcludeTopAndBottom);
+    host.advance(60);
+    EXPECT_TRUE(ProgressHUD::isVisible());
+    EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Loading);
+
+    ProgressHUD::showSuccess("ok", nullptr, nullptr);
+    EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Success);
+    int overlays = 0;
+    for (const auto& v : host.window()->subviews()) overlays += v->accessibilityIdentifier() == "ProgressHUD";
+    EXPECT_EQ(overlays, 1);
+    host.advance(1.01);
+    EXPECT_FALSE(ProgressHUD::isVisible());
+
+    // A loading overlay shown after a status one is not cut short by the old timer.
+    ProgressHUD::showStatus("saved");
+    ProgressHUD::showLoading("wait", ProgressHUD::CoverAll);
+    host.advance(10);
+    EXPECT_TRUE(ProgressHUD::isVisible());
+}
+
+TEST_F(ProgressOverlayTest, MaskLeavesTheChosenEdgesUncovered) {
+    struct Case { int exclusion; CGRect frame; };
+    for (Case c : {Case{ProgressHUD::CoverAll, CGRectMake(0, 0, 375, 667)},
+                   Case{ProgressHUD::ExcludeTop, CGRectMake(0, 64, 375, 603)},
+                   Case{ProgressHUD::ExcludeBottom, CGRectMake(0, 0, 375, 618)},
+                   Case{ProgressHUD::ExcludeTopAndBottom, CGRectMake(0, 64, 375, 554)}}) {
+        ProgressHUD::showLoading("x", c.exclusion);
+        auto mask = ProgressHUD::maskView();
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask->frame(), c.frame) << c.exclusion;
+        EXPECT_TRUE(mask->isUserInteractionEnabled());
+        // Touches on an uncovered edge go past the overlay.
+        auto hit = host.window()->hitTest(CGPointMake(10, 20), nullptr);
+        EXPECT_EQ(hit == mask || (hit && hit->isDescendantOfView(mask.get())), c.frame.origin.y == 0) << c.exclusion;
+    }
+}
+
+TEST(ScreenMetricsTest, FixPixScalesFromA320PointDesign) {
+    VLScreen::share().setWidth(375);
+    EXPECT_FLOAT_EQ(VLScreen::fixPix(100), 117.1875f);
+    VLScreen::share().setWidth(320);
+    EXPECT_FLOAT_EQ(VLScreen::fixPix(100), 100);
+}
+
+TEST(HairlineTest, EachUndrawRemovesOneLine) {
+    UIView view(CGRectMake(0, 0, 100, 100));
+    auto first = drawLineInRect(view, CGRectMake(0, 0, 100, 0.5));
+    drawLineInRect(view, CGRectMake(0, 99.5, 100, 0.5));
+    EXPECT_EQ(first->name(), "LineLayer");
+    EXPECT_EQ(view.layer()->sublayers().size(), 2u);
+    undrawLine(view);
+    EXPECT_EQ(view.layer()->sublayers().size(), 1u);
+    undrawLine(view);
+    EXPECT_TRUE(view.layer()->sublayers().empty());
+    undrawLine(view);  // nothing left: nothing happens
+}
+
+}  // namespace
