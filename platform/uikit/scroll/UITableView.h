@@ -115,7 +115,8 @@ public:
 
     // Data: everything, some rows, some sections; inserts and deletes after the data
     // source has changed, animated, and batched between beginUpdates and endUpdates.
-    void reloadData();
+    // Subclasses may take the reload over; observers hear of every one.
+    virtual void reloadData();
     void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
     void reloadSections(const std::set<long>& sections, UITableViewRowAnimation animation);
     void insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, UITableViewRowAnimation animation);
