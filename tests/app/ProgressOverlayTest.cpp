@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/UIView+ZWUtil.h"
+#include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
 #include "AppCore/Base/VLScreen.h"
 #include "host/HeadlessHost.h"
 #include "kits/hud/ProgressHUD.h"
@@ -86,6 +88,32 @@ TEST(HairlineTest, EachUndrawRemovesOneLine) {
     undrawLine(view);
     EXPECT_TRUE(view.layer()->sublayers().empty());
     undrawLine(view);  // nothing left: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardOverlayTest, EachBoardCallShowsItsKindAndAnyBoardHidesIt) {
+    HeadlessHost host;
+    auto first = std::make_shared<QXViewBoard>();
+    auto second = std::make_shared<QXViewBoard>();
+    showLoadingWithStatus(*first, "加载中");
+    EXPECT_EQ(ProgressHUD::exclusion(), ProgressHUD::ExcludeTopAndBottom);
+    showLoadingWithStatusMaskWithout(*first, "加载中", 0);
+    EXPECT_EQ(ProgressHUD::exclusion(), ProgressHUD::CoverAll);
+    hideHud(*second);
+    EXPECT_FALSE(ProgressHUD::isVisible());
+
+    showError(*first, "密码错误");
+    EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+    showSuccess(*first, "成功");
+    EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Success);
+    showWithStatus(*first, "hello");
+    EXPECT_EQ(ProgressHUD::kind(), ProgressHUD::Kind::Status);
+    EXPECT_EQ(ProgressHUD::exclusion(), ProgressHUD::ExcludeTopAndBottom);
+    host.advance(1.01);
+    EXPECT_FALSE(ProgressHUD::isVisible());
 }
 
 }  // namespace

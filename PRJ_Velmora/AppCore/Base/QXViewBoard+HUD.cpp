@@ -1,0 +1,34 @@
+#include "AppCore/Base/QXViewBoard+HUD.h"
+
+#include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
+#include "foundation/Sandbox.h"
+#include "kits/hud/ProgressHUD.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIImage.h"
+
+void showLoadingWithStatus(QXViewBoard& board, const std::string& status) {
+    showLoadingWithStatusMaskWithout(board, status, ProgressHUD::ExcludeTopAndBottom);
+}
+
+void showLoadingWithStatusMaskWithout(QXViewBoard&, const std::string& status, int exclusion) {
+    ProgressHUD::showLoading(status, exclusion);
+}
+
+void showWithStatus(QXViewBoard&, const std::string& status) { ProgressHUD::showStatus(status); }
+
+void showSuccess(QXViewBoard& board, const std::string& status) {
+    ProgressHUD::showSuccess(status, imageWithName(board, "success"), UIColor::colorWithRed(0, 1, 0, 1));
+}
+
+void showError(QXViewBoard& board, const std::string& status) {
+    ProgressHUD::showError(status, imageWithName(board, "error"),
+                           UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
+}
+
+void hideHud(QXViewBoard&) { ProgressHUD::dismiss(); }
+
+std::shared_ptr<UIImage> imageWithName(QXViewBoard&, const std::string& name) {
+    const std::string path = Sandbox::resourcePath() + "/ProgressHUD.bundle/" + name + ".png";
+    auto image = UIImage::imageWithContentsOfFile(path);
+    return image ? image : UIImage::imageNamed(name);
+}
