@@ -1,0 +1,13 @@
+#pragma once
+// The short cell initialiser: a cell of the given class in the default style, made
+// through that class's own style-and-identifier constructor.
+
+#include <memory>
+#include <string>
+
+#include "uikit/scroll/UITableViewCell.h"
+
+template <class Cell = UITableViewCell>
+std::shared_ptr<Cell> initWithReuseIdentifier(const std::string& reuseIdentifier) {
+    return std::make_shared<Cell>(UITableViewCellStyle::Default, reuseIdentifier);
+}

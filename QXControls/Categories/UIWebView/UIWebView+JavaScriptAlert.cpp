@@ -1,0 +1,54 @@
+#include "QXControls/Categories/UIWebView/UIWebView+JavaScriptAlert.h"
+
+#include <memory>
+
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "uikit/alerts/UIAlertView.h"
+#include "web/UIWebView.h"
+
+namespace {
+
+// One confirm's answer: button 0 ("Okay") yes, button 1 ("Cancel") no.
+class ConfirmAnswer : public UIAlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(UIAlertView&, long index) override {
+        if (index == 0) answer = true;
+        else if (index == 1) answer = false;
+    }
+    bool answer = false;
+};
+
+bool confirmWaiting = false;
+
+}  // namespace
+
+void webViewRunJavaScriptAlertPanelWithMessage(UIWebView&, const std::string& message) {
+    auto alert = std::make_shared<UIAlertView>("", message, std::weak_ptr<UIAlertViewDelegate>(), "Okay");
+    alert->show();
+}
+
+bool webViewRunJavaScriptConfirmPanelWithMessage(UIWebView&, const std::string& message) {
+    // The page's script is blocked while a confirm waits; a second one from a nested turn
+    // of the loop would otherwise share the first one's answer.
+    if (confirmWaiting) {
+        NSLog("UIWebView: a confirm panel is already waiting; answering no to \"%s\"", message.c_str());
+        return false;
+    }
+    auto answer = std::make_shared<ConfirmAnswer>();
+    auto alert = std::make_shared<UIAlertView>("", message, answer, "Okay", std::vector<std::string>{"Cancel"});
+    alert->show();
+    confirmWaiting = true;
+    auto waiting = [&] { return alert->isVisible() && !alert->isHidden() && alert->superview(); };
+    while (waiting()) RunLoop::main().runUntil([&] { return !waiting(); }, 0.01);
+    confirmWaiting = false;
+    return answer->answer;
+}
+
+void UIWebView_JavaScriptAlert_load() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    UIWebView::runJavaScriptAlertPanelWithMessage().exchange(webViewRunJavaScriptAlertPanelWithMessage);
+    UIWebView::runJavaScriptConfirmPanelWithMessage().exchange(webViewRunJavaScriptConfirmPanelWithMessage);
+}
