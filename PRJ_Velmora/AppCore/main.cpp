@@ -6,6 +6,6 @@
 int main() {
     std::printf("Velmora: frameworks QXServices %.1f and QXControls %.1f loaded.\n", QXServicesVersionNumber,
                 QXControlsVersionNumber);
-    std::printf("The window host is not built yet; nothing to show.\n");
+    std::printf("The app delegate and its tab shell are not built yet; there is no screen to open.\n");
     return 0;
 }
