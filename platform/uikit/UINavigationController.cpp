@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "uikit/UITabBarController.h"
+#include "uikit/scroll/UIScrollView.h"
 
 namespace {
 constexpr double kPushDuration = 0.35;
@@ -47,7 +48,7 @@ void UINavigationController::loadView() {
     view()->addSubview(bar);
     if (auto top = topViewController()) {
         auto child = top->view();
-        child->setFrame(frameForChild(*top));
+        placeChild(*top);
         view()->insertSubviewBelow(child, bar.get());
     }
 }
@@ -99,6 +100,38 @@ CGRect UINavigationController::frameForChild(const UIViewController& child) cons
     return CGRectMake(0, top, b.size.width, std::max(0.0, b.size.height - top - bottom));
 }
 
+void UINavigationController::placeChild(UIViewController& child) {
+    CGRect frame = frameForChild(child);
+    child.view_->setFrame(frame);
+    adjustScrollViewInsets(child, frame);
+}
+
+// A view that reaches under the translucent bars gets its first scroll view inset by what
+// the bars cover, so its first rows rest below the navigation bar and above the tab bar.
+// Only the amount added here is ever taken back, so insets a board sets itself stay.
+void UINavigationController::adjustScrollViewInsets(UIViewController& child, CGRect frame) {
+    if (!child.automaticallyAdjustsScrollViewInsets() || !child.view_) return;
+    auto* scroll = dynamic_cast<UIScrollView*>(child.view_.get());
+    if (!scroll && !child.view_->subviews().empty())
+        scroll = dynamic_cast<UIScrollView*>(child.view_->subviews().front().get());
+    if (!scroll) return;
+    CGFloat viewHeight = view_ ? view_->bounds().size.height : 0;
+    bool barShown = !navigationBarHidden_ && bar_;
+    UIEdgeInsets wanted;
+    if (barShown && frame.origin.y < kTopBarsHeight) wanted.top = kTopBarsHeight - frame.origin.y;
+    if (auto tabs = tabBarController(); tabs && tabs->isTabBarShown() && frame.maxY() > viewHeight - UITabBar::kHeight)
+        wanted.bottom = frame.maxY() - (viewHeight - UITabBar::kHeight);
+    UIEdgeInsets applied = child.barInsetsApplied_;
+    if (wanted == applied) return;
+    UIEdgeInsets inset = scroll->contentInset();
+    bool restingAtTop = scroll->contentOffset().y == -inset.top;
+    inset.top += wanted.top - applied.top;
+    inset.bottom += wanted.bottom - applied.bottom;
+    child.barInsetsApplied_ = wanted;
+    scroll->setContentInset(inset);
+    if (restingAtTop) scroll->setContentOffset({scroll->contentOffset().x, -inset.top}, false);
+}
+
 void UINavigationController::layoutChildren() {
     if (!isViewLoaded()) return;
     if (bar_) {
@@ -106,7 +139,7 @@ void UINavigationController::layoutChildren() {
         bar_->setFrame(CGRectMake(0, UINavigationBar::kStatusBarHeight, view_->bounds().size.width, UINavigationBar::kBarHeight));
     }
     if (pending_) return;  // a slide in flight owns the frames until it ends
-    if (auto top = topViewController(); top && top->isViewLoaded()) top->view_->setFrame(frameForChild(*top));
+    if (auto top = topViewController(); top && top->isViewLoaded()) placeChild(*top);
 }
 
 void UINavigationController::viewDidLayoutSubviews() { layoutChildren(); }
@@ -141,7 +174,7 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     notifyTabBar();
     if (isViewLoaded() && to && changes) {
         auto child = to->view();
-        child->setFrame(frameForChild(*to));
+        placeChild(*to);
         if (bar_ && bar_->superview() == view_) view_->insertSubviewBelow(child, bar_.get());
         else view_->addSubview(child);
     }
@@ -150,7 +183,7 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
         auto nav = weak.lock();
         if (!nav) return;
         if (from && changes && from->isViewLoaded() && from->view_->superview() == nav->view_) from->view_->removeFromSuperview();
-        if (to && to->isViewLoaded()) to->view_->setFrame(nav->frameForChild(*to));
+        if (to && to->isViewLoaded()) nav->placeChild(*to);
         if (onScreen && changes) {
             if (from) from->endAppearanceTransition();
             if (to) to->endAppearanceTransition();

@@ -71,6 +71,8 @@ private:
                     bool animated, std::function<void()> done);
     void layoutChildren();
     CGRect frameForChild(const UIViewController& child) const;
+    void placeChild(UIViewController& child);
+    void adjustScrollViewInsets(UIViewController& child, CGRect frame);
     void updateBar();
     void notifyTabBar();
 

@@ -127,6 +127,7 @@ protected:
 
 private:
     friend class UINavigationController;
+    friend class UINavigationController;
     friend class UITabBarController;
     friend class UIWindow;
     std::shared_ptr<UIViewController> presentationRoot();
@@ -149,6 +150,7 @@ private:
     UIRectEdge edgesForExtendedLayout_ = UIRectEdgeAll;
     bool extendedLayoutIncludesOpaqueBars_ = false;
     bool automaticallyAdjustsScrollViewInsets_ = true;
+    UIEdgeInsets barInsetsApplied_;  // what the navigation controller added to the first scroll view
     UIModalPresentationStyle modalPresentationStyle_ = UIModalPresentationStyle::FullScreen;
     UIModalTransitionStyle modalTransitionStyle_ = UIModalTransitionStyle::CoverVertical;
     bool beingPresented_ = false;

@@ -61,6 +61,10 @@ TEST_F(BoardTest, HeaderPullGoesThroughItsThreeTexts) {
     auto header = refreshHeader(*board->tableView());
     ASSERT_TRUE(header);
     EXPECT_EQ(driver.findByText("最后更新：无记录").get(), header->lastUpdatedTimeLabel().get());
+    // The table reaches under the translucent bar, so it rests one bar height down.
+    const CGFloat restingTop = board->tableView()->contentInset().top;
+    EXPECT_DOUBLE_EQ(restingTop, 64);
+    EXPECT_DOUBLE_EQ(board->tableView()->contentOffset().y, -restingTop);
 
     press({180, 300});
     moveBy(60);  // the content follows half way past its edge: not far enough yet
@@ -76,14 +80,14 @@ TEST_F(BoardTest, HeaderPullGoesThroughItsThreeTexts) {
     host.runPending();
     EXPECT_EQ(board->asked, (std::vector<std::int64_t>{1}));
     host.advance(1);
-    EXPECT_DOUBLE_EQ(board->tableView()->contentOffset().y, -RefreshHeader::kHeight);
+    EXPECT_DOUBLE_EQ(board->tableView()->contentOffset().y, -restingTop - RefreshHeader::kHeight);
 
     host.clock().set(host.clock().now() + 9 * 3600 + 5 * 60);
     board->answer(10);
     host.advance(1);
     EXPECT_EQ(header->stateLabel()->text(), "下拉可以刷新");
     EXPECT_TRUE(driver.findByText("最后更新：今天 09:05"));
-    EXPECT_DOUBLE_EQ(board->tableView()->contentOffset().y, 0);
+    EXPECT_DOUBLE_EQ(board->tableView()->contentOffset().y, -restingTop);
 }
 
 TEST_F(BoardTest, NoMoreDataStopsTheFooterUntilAPullDown) {
