@@ -4,6 +4,7 @@
 
 #include "uikit/UIBarButtonItemView.h"
 #include "uikit/UIButton.h"
+#include "uikit/BarBackground.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIColor.h"
@@ -89,19 +90,8 @@ void UINavigationBar::setShadowImage(std::shared_ptr<UIImage> image) {
     applyBackground();
 }
 
-// The background covers the status bar too: an image when set, else the bar tint (see
-// through when translucent), else the platform's light grey.
 void UINavigationBar::applyBackground() {
-    background_->setImage(backgroundImage_);
-    std::shared_ptr<UIColor> color;
-    if (!backgroundImage_) {
-        color = barTintColor_ ? barTintColor_ : UIColor::colorWithRed(247 / 255.0, 247 / 255.0, 247 / 255.0, 1);
-        if (translucent_) color = color->colorWithAlphaComponent(color->alpha() * 0.85);
-    }
-    background_->setBackgroundColor(color);
-    // A custom background image with an empty shadow image hides the hairline.
-    bool noShadow = shadowImage_ && (shadowImage_->size().width == 0 || shadowImage_->size().height == 0);
-    hairline_->setHidden(noShadow);
+    applyBarBackground({backgroundImage_, barTintColor_, shadowImage_, translucent_}, *background_, *hairline_);
     setNeedsLayout();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "uikit/UIControl.h"
+#include "uikit/BarBackground.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIColor.h"
@@ -103,15 +104,7 @@ void UITabBar::setShadowImage(std::shared_ptr<UIImage> image) {
 }
 
 void UITabBar::applyBackground() {
-    background_->setImage(backgroundImage_);
-    std::shared_ptr<UIColor> color;
-    if (!backgroundImage_) {
-        color = barTintColor_ ? barTintColor_ : UIColor::colorWithRed(247 / 255.0, 247 / 255.0, 247 / 255.0, 1);
-        if (translucent_) color = color->colorWithAlphaComponent(color->alpha() * 0.85);
-    }
-    background_->setBackgroundColor(color);
-    bool noShadow = shadowImage_ && (shadowImage_->size().width == 0 || shadowImage_->size().height == 0);
-    hairline_->setHidden(noShadow);
+    applyBarBackground({backgroundImage_, barTintColor_, shadowImage_, translucent_}, *background_, *hairline_);
 }
 
 std::shared_ptr<UIView> UITabBar::viewForItemAtIndex(std::size_t index) const {
