@@ -114,6 +114,20 @@ void UIApplication::terminate() {
     terminated_ = true;
 }
 
+namespace {
+void setNeedsLayoutEverywhere(UIView& view) {
+    view.setNeedsLayout();
+    for (auto& child : view.subviews()) setNeedsLayoutEverywhere(*child);
+}
+}  // namespace
+
+void UIApplication::setStatusBarOrientation(UIInterfaceOrientation orientation) {
+    if (orientation == statusBarOrientation_) return;
+    statusBarOrientation_ = orientation;
+    // Views that choose their layout by orientation look again on the next layout pass.
+    for (auto& window : UIWindow::allWindows()) setNeedsLayoutEverywhere(*window);
+}
+
 void UIApplication::reset() {
     delegate_.reset();
     openedURLs_.clear();
@@ -124,6 +138,7 @@ void UIApplication::reset() {
     ignoring_ = 0;
     statusBarHidden_ = false;
     statusBarStyle_ = UIStatusBarStyle::Default;
+    statusBarOrientation_ = UIInterfaceOrientationPortrait;
     networkActivity_ = false;
     registeredForRemote_ = false;
     terminated_ = false;

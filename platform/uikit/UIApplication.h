@@ -13,6 +13,7 @@
 #include "foundation/NSError.h"
 #include "foundation/NSURL.h"
 #include "foundation/Value.h"
+#include "uikit/UIDevice.h"
 #include "uikit/UIResponder.h"
 
 class UIApplication;
@@ -84,6 +85,9 @@ public:
     void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
     UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(UIStatusBarStyle style) { statusBarStyle_ = style; }
+    // The interface's orientation; a change lays every window out again.
+    UIInterfaceOrientation statusBarOrientation() const { return statusBarOrientation_; }
+    void setStatusBarOrientation(UIInterfaceOrientation orientation);
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivity_ = visible; }
 
@@ -131,6 +135,7 @@ private:
     int ignoring_ = 0;
     bool statusBarHidden_ = false;
     UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::Default;
+    UIInterfaceOrientation statusBarOrientation_ = UIInterfaceOrientationPortrait;
     bool networkActivity_ = false;
     bool registeredForRemote_ = false;
     bool terminated_ = false;

@@ -1,13 +1,13 @@
 #pragma once
-// The paging both list classes share: the page counter and the owner's loader, and the
-// driving of the header and footer that the pull-to-refresh kit puts on a table.
+// The paging the list classes share: the page counter and the owner's loader, and the
+// driving of the header and footer that the pull-to-refresh kit puts on a list.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class NSObject;
-class UITableView;
+class UIScrollView;
 
 class QXListPaging {
 public:
@@ -25,14 +25,14 @@ protected:
     void footerFired();
 
     // `self` keeps the actions from outliving the list's owner.
-    void installHeader(UITableView* table, std::weak_ptr<NSObject> self);
-    void installFooter(UITableView* table, bool automatic, std::weak_ptr<NSObject> self);
-    static void removeHeader(UITableView* table);
-    static void removeFooter(UITableView* table);
+    void installHeader(UIScrollView* list, std::weak_ptr<NSObject> self);
+    void installFooter(UIScrollView* list, bool automatic, std::weak_ptr<NSObject> self);
+    static void removeHeader(UIScrollView* list);
+    static void removeFooter(UIScrollView* list);
     // Ends both controls' refreshing; with noMoreData the footer then shows it.
-    static void endRefreshing(UITableView* table, bool noMoreData);
-    static void cleanNoMoreData(UITableView* table);
-    static void beginHeaderRefreshing(UITableView* table);
+    static void endRefreshing(UIScrollView* list, bool noMoreData);
+    static void cleanNoMoreData(UIScrollView* list);
+    static void beginHeaderRefreshing(UIScrollView* list);
 
 private:
     std::int64_t pageIndex_ = 0;

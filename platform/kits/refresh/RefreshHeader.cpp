@@ -99,7 +99,9 @@ void RefreshHeader::setState(RefreshState state) {
             inset.top = originalInsetTop_;
             scroll->setContentInset(inset);
             insetAdded_ = false;
-            if (!scroll->isDragging() && scroll->contentOffset().y < -inset.top)
+            // At the resting offset too: a reply that comes before the glide into the
+            // refreshing position has moved must stop that glide.
+            if (!scroll->isDragging() && scroll->contentOffset().y <= -inset.top)
                 scroll->setContentOffset({scroll->contentOffset().x, -inset.top}, true);
         }
         showState();

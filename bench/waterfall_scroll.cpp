@@ -1,0 +1,99 @@
+// A waterfall scrolled 20 points per frame (a finger's pace at 60 Hz) costs about the same
+// for 100 items as for 10,000: a step tests only the rectangles near the items shown. A
+// reload measures every item once. The ratio benchmark reports the per-frame time of the
+// long list over the short one.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "QXControls/Utils/QXCollectionBoard/QXCollectionView.h"
+#include "QXControls/Utils/QXCollectionBoard/QXCollectionViewCell.h"
+#include "foundation/RunLoop.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIWindow.h"
+
+namespace {
+class Pictures : public QXCollectionViewDataSource {
+public:
+    explicit Pictures(std::int64_t count) : count_(count) {}
+    std::int64_t numberOfViewsInCollectionView(QXCollectionView&) override { return count_; }
+    std::shared_ptr<UIView> collectionViewViewAtIndex(QXCollectionView& view, std::int64_t index) override {
+        auto cell = std::dynamic_pointer_cast<QXCollectionViewCell>(view.dequeueReusableView());
+        if (!cell) {
+            cell = std::make_shared<QXCollectionViewCell>();
+            cell->contentView()->addSubview(std::make_shared<UILabel>(CGRectMake(4, 4, 100, 20)));
+        }
+        std::static_pointer_cast<UILabel>(cell->contentView()->subviews().front())->setText("图 " + std::to_string(index));
+        return cell;
+    }
+    double heightForViewAtIndex(std::int64_t index) override { return 120 + static_cast<double>((index * 37) % 90); }
+
+private:
+    std::int64_t count_;
+};
+
+struct Screen {
+    explicit Screen(std::int64_t items) : pictures(std::make_shared<Pictures>(items)) {
+        RunLoop::main().setClock(std::make_shared<ManualClock>());
+        window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        waterfall = std::make_shared<QXCollectionView>(window->bounds());
+        waterfall->setNumColsPortrait(2);
+        waterfall->setTopMargin(8);
+        waterfall->setCollectionViewDataSource(pictures);
+        window->addSubview(waterfall);
+        waterfall->reloadData();
+        window->layoutIfNeeded();
+    }
+    // One frame: 20 points further (back to the top at the end), then layout.
+    void frame() {
+        CGFloat next = waterfall->contentOffset().y + 20;
+        if (next > waterfall->maximumContentOffset().y) next = 0;
+        waterfall->setContentOffset({0, next});
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<Pictures> pictures;
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<QXCollectionView> waterfall;
+};
+
+void BM_WaterfallScrollStep(benchmark::State& state) {
+    Screen screen(state.range(0));
+    for (auto _ : state) screen.frame();
+    state.counters["views"] = static_cast<double>(screen.waterfall->visibleViews().size());
+}
+BENCHMARK(BM_WaterfallScrollStep)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_WaterfallReload(benchmark::State& state) {
+    Screen screen(state.range(0));
+    for (auto _ : state) screen.waterfall->reloadData();
+}
+BENCHMARK(BM_WaterfallReload)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+double perFrame(Screen& screen, int frames) {
+    for (int i = 0; i < 20; ++i) screen.frame();  // warm the pool
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) screen.frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+}
+
+// Per-frame time with 10,000 items over that with 100 (1.0 is ideal), and each per-frame
+// time in milliseconds.
+void BM_WaterfallScrollRatio(benchmark::State& state) {
+    Screen shortList(100), longList(10000);
+    double shortMs = 0, longMs = 0;
+    for (auto _ : state) {
+        shortMs = perFrame(shortList, 300);
+        longMs = perFrame(longList, 300);
+    }
+    state.counters["ms_per_frame_100"] = shortMs;
+    state.counters["ms_per_frame_10000"] = longMs;
+    state.counters["ratio"] = shortMs > 0 ? longMs / shortMs : 0;
+}
+BENCHMARK(BM_WaterfallScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
