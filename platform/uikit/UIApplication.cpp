@@ -4,6 +4,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "uikit/UIApplicationLaunchOptions.h"
 #include "uikit/UIWindow.h"
 
 namespace {
@@ -144,10 +145,10 @@ void UIApplication::reset() {
     terminated_ = false;
 }
 
-int UIApplicationMain(int, char**, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
+int UIApplicationMain(int argc, char** argv, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
     auto app = UIApplication::sharedApplication();
     if (makeDelegate) app->setDelegate(makeDelegate());
-    app->launch();
+    app->launch(UIApplicationLaunchOptionsFromArguments(argc, argv));
     // The loop waits on its event sources (window, network) between turns.
     while (!app->isTerminated()) RunLoop::main().runOnce(0.25);
     return 0;

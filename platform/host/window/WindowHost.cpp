@@ -9,6 +9,7 @@
 
 #include "foundation/RunLoop.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UIApplicationLaunchOptions.h"
 #include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIImage.h"
@@ -291,11 +292,11 @@ void WindowHost::handle(const SDL_Event& event) {
     }
 }
 
-int runInWindow(int, char**, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
+int runInWindow(int argc, char** argv, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
                 WindowHostOptions options) {
     WindowHost host(std::move(options));
     auto app = UIApplication::sharedApplication();
     if (makeDelegate) app->setDelegate(makeDelegate());
-    app->launch();
+    app->launch(UIApplicationLaunchOptionsFromArguments(argc, argv));
     return host.run();
 }

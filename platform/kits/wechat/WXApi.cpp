@@ -1,0 +1,81 @@
+#include "kits/wechat/WXApi.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "kits/url/URLQuery.h"
+#include "uikit/UIApplication.h"
+
+namespace {
+std::string& appIdStorage() {
+    static std::string id;
+    return id;
+}
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The whole text as a decimal integer, or nothing.
+std::optional<int> integerFrom(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::shared_ptr<BaseResp> payResponse(const Value& query) {
+    auto resp = std::make_shared<PayResp>();
+    resp->setReturnKey(query["returnKey"].text());
+    if (auto code = integerFrom(query["ret"].text())) {
+        resp->setErrCode(*code);
+    } else {
+        // Without a result the payment's fate is unknown; the app then asks its server.
+        resp->setErrCode(WXErrCodeCommon);
+        resp->setErrStr("unreadable pay result");
+    }
+    return resp;
+}
+
+std::shared_ptr<BaseResp> authResponse(const Value& query) {
+    auto resp = std::make_shared<SendAuthResp>();
+    resp->setCode(query["code"].text());
+    resp->setState(query["state"].text());
+    if (auto code = integerFrom(query["ret"].text())) resp->setErrCode(*code);
+    else resp->setErrCode(resp->code().empty() ? WXErrCodeAuthDeny : WXSuccess);
+    return resp;
+}
+}  // namespace
+
+bool WXApi::registerApp(const std::string& appid) {
+    bool valid = !appid.empty() && std::all_of(appid.begin(), appid.end(), [](unsigned char c) { return std::isalnum(c); });
+    if (!valid) return false;
+    appIdStorage() = appid;
+    return true;
+}
+
+const std::string& WXApi::registeredAppId() { return appIdStorage(); }
+
+bool WXApi::isWXAppInstalled() {
+    return UIApplication::sharedApplication()->canOpenURL(NSURL::URLWithString(std::string(kAppScheme) + "://"));
+}
+
+std::shared_ptr<BaseResp> WXApi::responseFromURL(const std::shared_ptr<NSURL>& url) {
+    if (!url || appIdStorage().empty() || url->scheme() != lowercased(appIdStorage())) return nullptr;
+    Value query = URLQueryItems(url->query());
+    if (url->host() == "pay") return payResponse(query);
+    if (url->host() == "oauth") return authResponse(query);
+    return nullptr;
+}
+
+bool WXApi::handleOpenURL(const std::shared_ptr<NSURL>& url, const std::shared_ptr<WXApiDelegate>& delegate) {
+    auto resp = responseFromURL(url);
+    if (!resp) return false;
+    if (delegate) delegate->onResp(resp);
+    return true;
+}
+
+void WXApi::resetForTesting() { appIdStorage().clear(); }
