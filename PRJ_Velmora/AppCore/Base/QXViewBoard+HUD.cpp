@@ -28,7 +28,9 @@ void showError(QXViewBoard& board, const std::string& status) {
 void hideHud(QXViewBoard&) { ProgressHUD::dismiss(); }
 
 std::shared_ptr<UIImage> imageWithName(QXViewBoard&, const std::string& name) {
-    const std::string path = Sandbox::resourcePath() + "/ProgressHUD.bundle/" + name + ".png";
-    auto image = UIImage::imageWithContentsOfFile(path);
-    return image ? image : UIImage::imageNamed(name);
+    const std::string bundle = Sandbox::resourcePath() + "/ProgressHUD.bundle/";
+    // The screen's own scale first; the file name carries the scale.
+    for (const char* variant : {"@2x.png", "@3x.png", ".png"})
+        if (auto image = UIImage::imageWithContentsOfFile(bundle + name + variant)) return image;
+    return UIImage::imageNamed(name);
 }

@@ -1,10 +1,16 @@
 #include "AppCore/Base/VLBaseBoard.h"
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 void VLBaseBoard::setIsTop(bool isTop) {
     QXViewBoard::setIsTop(isTop);
     setHidesBottomBarWhenPushed(!isTop);
+}
+
+void VLBaseBoard::viewDidLoad() {
+    QXViewBoard::viewDidLoad();
+    backItem_ = applyBoardStyle(*this);
 }
 
 void VLBaseBoard::viewWillDisappear(bool animated) {

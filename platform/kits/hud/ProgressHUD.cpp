@@ -4,12 +4,14 @@
 
 #include "foundation/RunLoop.h"
 #include "foundation/UnicodeText.h"
+#include "kits/hud/SweepingHighlightLabel.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace {
@@ -28,6 +30,39 @@ State& state() {
 
 // The target the self-dismiss timer is bound to, so a new overlay cancels it.
 const int kDismissTarget = 0;
+
+// The image's shape filled with the tint: the bundled images are drawn in one colour
+// and take the overlay's colour for their kind.
+std::shared_ptr<UIImage> tinted(const std::shared_ptr<UIImage>& image, const std::shared_ptr<UIColor>& tint) {
+    if (!image || !tint || image->isPlaceholder()) return image;
+    const CGRect rect = CGRectMake(0, 0, image->size().width, image->size().height);
+    UIGraphicsBeginImageContextWithOptions(rect.size, false, image->scale());
+    if (auto context = UIGraphicsGetCurrentContext()) {
+        context->setFillColor(tint);
+        context->fillRect(rect);
+    }
+    image->drawInRect(rect, kCGBlendModeDestinationIn, 1);
+    auto result = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return result ? result : image;
+}
+
+std::shared_ptr<UIView> makeTextView(ProgressHUD::Kind kind, const std::string& status, CGRect frame) {
+    auto font = UIFont::systemFontOfSize(15);
+    if (kind == ProgressHUD::Kind::Loading) {
+        auto sweeping = std::make_shared<SweepingHighlightLabel>(frame);
+        sweeping->setText(status);
+        sweeping->setFont(font);
+        return sweeping;
+    }
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(status);
+    label->setFont(font);
+    label->setTextColor(UIColor::whiteColor());
+    label->setTextAlignment(NSTextAlignmentCenter);
+    label->setNumberOfLines(0);
+    return label;
+}
 
 CGRect windowBounds(const std::shared_ptr<UIWindow>& window) {
     return window ? window->bounds() : CGRectMake(0, 0, 375, 667);
@@ -52,19 +87,17 @@ void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std:
     auto box = std::make_shared<UIView>(CGRectMake(0, 0, 160, image ? 110 : 60));
     box->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.8));
     box->layer()->setCornerRadius(8);
-    auto label = std::make_shared<UILabel>(CGRectMake(8, image ? 66 : 8, 144, 44));
-    label->setText(status);
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextColor(UIColor::whiteColor());
-    label->setTextAlignment(NSTextAlignmentCenter);
-    label->setNumberOfLines(0);
     if (image) {
         auto imageView = std::make_shared<UIImageView>(CGRectMake(58, 14, 44, 44));
-        imageView->setImage(std::move(image));
+        imageView->setContentMode(UIViewContentMode::Center);
+        imageView->setImage(tinted(image, tint));
         imageView->setTintColor(std::move(tint));
+        imageView->setAccessibilityIdentifier("ProgressHUD.image");
         box->addSubview(imageView);
     }
-    box->addSubview(label);
+    auto text = makeTextView(kind, status, CGRectMake(8, image ? 66 : 8, 144, 44));
+    text->setAccessibilityIdentifier("ProgressHUD.text");
+    box->addSubview(text);
     box->setCenter(CGPointMake(bounds.size.width / 2, bounds.size.height / 2 - top));
     mask->addSubview(box);
     if (window) window->addSubview(mask);
