@@ -1,0 +1,168 @@
+#include "AppCore/Account/FKUserHelper.h"
+
+#include "AppCore/Account/FKUser.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/ZWNetworkManager.h"
+#include "AppCore/Settings/QNSettingModel.h"
+#include "Orders/Address/VLAddressModel.h"
+#include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "QXServices/Categories/NSString/NSString+Contains.h"
+#include "foundation/DateFormatter.h"
+#include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
+#include "kits/hud/ProgressHUD.h"
+#include "uikit/UINavigationController.h"
+
+namespace {
+
+std::optional<std::string> optionalText(const Value& value) {
+    Value text = asNSString(value);
+    if (text.isAbsent()) return std::nullopt;
+    return text.text();
+}
+
+std::string text(const Value& value) { return asNSString(value).text(); }
+
+bool isSuccessCode(const Value& reply) { return asInteger(reply["Code"]) == 200; }
+
+}  // namespace
+
+std::shared_ptr<FKUserHelper> FKUserHelper::sharedInstance() {
+    static const std::shared_ptr<FKUserHelper> instance = std::make_shared<FKUserHelper>();
+    return instance;
+}
+
+void FKUserHelper::getUserInfo(const Value&, FinishBlock finishBlock) {
+    block_ = std::move(finishBlock);
+    auto settings = QNSettingModel::sharedInstance();
+    auto name = settings->userName();
+    auto pass = settings->userPass();
+    if (!name || name->empty() || !pass || pass->empty()) return;
+
+    Value parameters = QNEncryption::encryption(
+        Value::dictionary({{"Loginname", Value(*name)}, {"Pwd", Value(*pass)}}), "/Account/Login");
+    auto weak = std::weak_ptr<FKUserHelper>(sharedInstance());
+    ZWNetworkManager::JSON(
+        VLAppConfig::sharedInstance().webApiBase() + "Account/Login", parameters,
+        [weak](const Value& reply) {
+            if (!isSuccessCode(reply)) {
+                FKUser::sharedInstance()->setUserid(0);
+                return;
+            }
+            auto self = weak.lock();
+            if (LoginParseUserInfoDictionary(reply["Data"]) && self && self->block_) self->block_();
+        },
+        [](const std::shared_ptr<NSError>&) {
+            // The restored id stays: the next start tries again.
+        });
+}
+
+bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
+    if (!record.isDictionary()) return false;
+    auto user = FKUser::sharedInstance();
+    user->setUserid(asInt(record["CusNo"]));
+    user->setUname(text(record["NickName"]));
+    user->setUphone(record["Phone"]);
+    user->setUemail(record["email"]);
+    user->setUAvatar(optionalText(record["HeadUrl"]));
+    user->setGroupBuyPoints(optionalText(record["Points"]));
+    user->setUstatus(judgeUserStatus(record) ? 1 : 0);
+
+    auto address = VLAddressModel::addressWithId(asInteger(record["AutoId"]));
+    address->setName(text(record["Name"]));
+    address->setMobile(text(record["Phone"]));
+    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), text(record["Province"])));
+    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), text(record["City"])));
+    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), text(record["Area"])));
+    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), text(record["Street"])));
+    address->setDetailAddr(text(record["DetailAddr"]));
+    address->setIs_default(true);
+    user->setAddress(address);
+
+    QNSettingModel::sharedInstance()->setConsumer(user->userid());
+    loginChatService();
+    return true;
+}
+
+void FKUserHelper::jointLogin(const std::string& openId, const std::string& nickName, const std::string& headUrl,
+                              const std::string& accountType, const std::shared_ptr<UIViewController>& board,
+                              FinishBlock finishBlock) {
+    block_ = std::move(finishBlock);  // kept for the record; a social sign-in never calls it
+    Value parameters = QNEncryption::encryption(Value::dictionary({{"Openid", Value(openId)},
+                                                                   {"NickName", Value(nickName)},
+                                                                   {"HeadUrl", Value(headUrl)},
+                                                                   {"AccountType", Value(accountType)}}),
+                                                "/Account/JointLogin");
+    std::weak_ptr<UIViewController> weakBoard = board;
+    ZWNetworkManager::POST(
+        VLAppConfig::sharedInstance().webApiBase() + "Account/JointLogin", parameters,
+        [openId, weakBoard, hadBoard = board != nullptr](const Value& reply) {
+            auto user = FKUser::sharedInstance();
+            if (text(reply["Code"]) != "200") {
+                user->setUserid(0);
+                return;
+            }
+            Value data = asNSDictionary(reply["Data"]);
+            user->setUname(text(data["NickName"]));
+            user->setUAvatar(optionalText(data["HeadUrl"]));
+            user->setUserid(asInt(data["CusNo"]));
+            user->setGroupBuyPoints(optionalText(data["Points"]));
+            NSUserDefaults::standardUserDefaults().setObject(Value(openId), kUserDefaultsToken);
+            loginChatService();
+            if (!hadBoard) return;
+            if (auto board = weakBoard.lock())
+                if (auto nav = board->navigationController()) nav->popViewControllerAnimated(true);
+        },
+        [](const std::shared_ptr<NSError>&) {});
+}
+
+bool FKUserHelper::loginChatService() {
+    // The customer-service chat library is not linked into this build yet: nobody is
+    // signed into it, which the caller only sees as the answer.
+    return false;
+}
+
+bool FKUserHelper::judgeUserStatus(const Value& dictionary) {
+    if (asBool(dictionary["reporter"])) return true;
+    Value name = asNSString(asNSDictionary(dictionary["data"])["username"]);
+    return !name.isAbsent() && !containsaString(name, Value("anonymous"));
+}
+
+bool FKUserHelper::judgeUserLogined() {
+    auto user = FKUser::sharedInstance();
+    return user->userid() > 0 && user->ustatus() != 0;
+}
+
+std::string FKUserHelper::GET_USERINFO_FINISH() { return "notify.FKUserHelper.GET_USERINFO_FINISH"; }
+
+bool FKUserHelper::parseUserInfoDictionary(const Value& reply, bool) {
+    auto user = FKUser::sharedInstance();
+    Value data = reply["data"];
+    if (asInteger(reply["code"]) != 200 || !data.isDictionary()) {
+        if (asInteger(reply["code"]) != 200) {
+            user->setUserid(0);
+            ProgressHUD::showStatus(text(reply["msg"]));
+        }
+        return false;
+    }
+    user->setUserid(asInt(data["uid"]));
+    user->setUname(is(asNSString(data["truename"]), Value("游客")) ? "榅桲新闻客户端网友" : text(data["truename"]));
+    user->setUphone(data["phone"]);
+    user->setUemail(data["email"]);
+    user->setUAvatar(optionalText(data["head_pic"]));
+    if (data.contains("birthday")) {
+        NSDateFormatter formatter;
+        formatter.setDateFormat("yyyy/MM/dd");
+        user->setBirthday(formatter.stringFromDate(static_cast<double>(asInteger(data["birthday"]))));
+    }
+    user->setUstatus(judgeUserStatus(reply) ? 1 : 0);
+    // The old service sent the address as a line of text; the user's address is a
+    // structured model, so a text is not put in its place.
+    QNSettingModel::sharedInstance()->setConsumer(user->userid());
+    return user->userid() != 0;
+}
+
+bool FKUserHelper::parsePhoneCheckDictionary(const Value& reply) { return !asBool(reply["paramz"]["result"]); }
+
+bool FKUserHelper::parseMDPasswordDictionary(const Value& reply) { return asBool(reply["paramz"]["result"]); }

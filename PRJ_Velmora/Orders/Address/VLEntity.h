@@ -1,0 +1,23 @@
+#pragma once
+// A region: an id and a name, one part of a delivery address or one row of a region list.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/Value.h"
+
+class VLEntity : public NSObject {
+public:
+    static std::shared_ptr<VLEntity> entityWithId(std::int64_t entityId, std::string name);
+    std::string className() const override { return "VLEntity"; }
+
+    std::int64_t entityId() const { return entityId_; }
+    void setEntityId(std::int64_t entityId) { entityId_ = entityId; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+private:
+    std::int64_t entityId_ = 0;
+    std::string name_;
+};
