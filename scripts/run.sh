@@ -1,10 +1,51 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs it: the test shop server with its demo data, and the app
-# against it, in a window (or, without a display, rendering the first screen to a PNG).
+# Builds Velmora and runs it against the test shop: the shop server starts with its demo
+# data on free local ports, the app talks to it (web API, order API over HTTPS with the
+# shop's own certificate, pictures and pages), and the shop stops when the app exits.
+# In a window, or without a display, rendering the first screen to a PNG.
+# Arguments go to the app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 BUILD=${VELMORA_RUN_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target Velmora
-exec "$BUILD/bin/Velmora" "$@"
+cmake --build "$BUILD" -j"$(nproc)" --target Velmora velmora-server
+
+RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmora-run.XXXXXX")
+SERVER_LOG="$RUN_DIR/server.log"
+"$BUILD/bin/velmora-server" --port 0 --run-dir "$RUN_DIR/shop" >"$SERVER_LOG" 2>&1 &
+SERVER_PID=$!
+stop_server() {
+  kill "$SERVER_PID" 2>/dev/null || true
+  wait "$SERVER_PID" 2>/dev/null || true
+  rm -rf "$RUN_DIR"
+}
+trap stop_server EXIT
+
+# The shop prints its addresses once it listens.
+for _ in $(seq 1 100); do
+  grep -q "CA file:" "$SERVER_LOG" && break
+  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
+    echo "The test shop did not start:" >&2
+    cat "$SERVER_LOG" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+field() { sed -n "s/^  $1: *//p" "$SERVER_LOG" | head -n 1; }
+WEB=$(field "web API")
+ORDER=$(field "order API")
+CA=$(field "CA file")
+if [ -z "$WEB" ] || [ -z "$ORDER" ] || [ -z "$CA" ]; then
+  echo "The test shop did not say where it listens:" >&2
+  cat "$SERVER_LOG" >&2
+  exit 1
+fi
+echo "Test shop: $WEB (orders $ORDER)"
+
+export VELMORA_WEB_API_BASE="$WEB"
+export VELMORA_ORDER_API_BASE="$ORDER"
+export VELMORA_IMAGE_HOST="${WEB}images/"
+export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
+export VELMORA_CA_FILE="$CA"
+"$BUILD/bin/Velmora" "$@"

@@ -1,11 +1,20 @@
-#include <cstdio>
+// Velmora: the application with its delegate, in a window, or without a display its
+// first screen rendered to a PNG.
 
-#include "QXControls/QXControls.h"
-#include "QXServices/QXServices.h"
+#include "AppCore/AppDelegate/AppDelegate.h"
+#include "AppCore/AppDelegate/MainStoryboard.h"
+#include "host/window/WindowHost.h"
 
-int main() {
-    std::printf("Velmora: frameworks QXServices %.1f and QXControls %.1f loaded.\n", QXServicesVersionNumber,
-                QXControlsVersionNumber);
-    std::printf("The app delegate and its tab shell are not built yet; there is no screen to open.\n");
-    return 0;
+int main(int argc, char** argv) {
+    WindowHostOptions options;
+    // Without a display the picture shows the tabs: the launch overlay's 3 s and fade have passed.
+    options.settleSeconds = 4.5;
+    return runInWindow(
+        argc, argv,
+        [] {
+            auto delegate = std::make_shared<AppDelegate>();
+            MainStoryboard::instantiateInitialWindow(*delegate);
+            return delegate;
+        },
+        options);
 }

@@ -113,6 +113,10 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     }
     auto& server = *impl_->server;
     server.set_payload_max_length(kMaxBody);
+    // A reply goes out as header and body; without this, Nagle's algorithm and the
+    // client's delayed acknowledgement hold the body back tens of
+    // milliseconds on every request.
+    server.set_tcp_nodelay(true);
     // The library's default shares the port with any other listener (SO_REUSEPORT), which
     // would split requests between two shops; a taken port must be an error instead.
     server.set_socket_options([](int socket) {

@@ -1,5 +1,6 @@
 #include "AppCore/Launch/SKAppVersionModel.h"
 
+#include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/QNLaunchScreen.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -38,7 +39,7 @@ void SKAppVersionModel::getServiceVersionWithFinishBlock(FinishBlock block) {
                 self->content_ = content.isText() ? content.text() : "";
             }
             self->checkAppVersion(false);
-            if (auto screen = self->launchScreen_.lock()) {
+            if (auto screen = AppDelegate::shared() ? AppDelegate::shared()->launchingSreen() : nullptr) {
                 Value advert = asNSString(data["StartupImg"]);
                 screen->setADVUrl(advert.isText() ? advert.text() : "");
             }

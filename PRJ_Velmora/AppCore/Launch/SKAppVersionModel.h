@@ -8,8 +8,6 @@
 
 #include "uikit/alerts/UIAlertView.h"
 
-class QNLaunchScreen;
-
 class SKAppVersionModel : public NSObject, public UIAlertViewDelegate {
 public:
     using FinishBlock = std::function<void(bool navigationChanged)>;
@@ -22,9 +20,6 @@ public:
     // Prompts for an update; with tellUpToDate also says when there is none.
     void checkAppVersion(bool tellUpToDate);
     void setAppVersion(float version);
-
-    // The overlay that receives the advert of the version record.
-    void setLaunchScreen(std::weak_ptr<QNLaunchScreen> screen) { launchScreen_ = std::move(screen); }
 
     const std::string& downPath() const { return downPath_; }
     bool isForceUpdate() const { return isForceUpdate_; }
@@ -43,5 +38,4 @@ private:
     FinishBlock block_;
     bool needNextTime_ = false;
     bool alterShow_ = false;
-    std::weak_ptr<QNLaunchScreen> launchScreen_;
 };

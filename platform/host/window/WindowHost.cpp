@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "foundation/RunLoop.h"
 #include "uikit/UIApplication.h"
@@ -46,6 +48,15 @@ double fittingScale(CGSize size) {
     return std::max(0.25, room / size.height);
 }
 
+// SDL falls back to a driver without a screen where there is no display; only one asked
+// for by name (SDL_VIDEODRIVER, as tests do) counts as a window.
+bool pickedInvisibleDriver() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 WindowHost::WindowHost(WindowHostOptions options) : options_(std::move(options)) {
@@ -57,6 +68,13 @@ WindowHost::WindowHost(WindowHostOptions options) : options_(std::move(options))
 #endif
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failure_ = SDL_GetError();
+        renderer_ = std::make_unique<Renderer>(2);
+        return;
+    }
+    if (pickedInvisibleDriver()) {
+        // Nobody would see that window: the run would never end.
+        failure_ = std::string("only SDL's ") + SDL_GetCurrentVideoDriver() + " video driver";
+        SDL_Quit();
         renderer_ = std::make_unique<Renderer>(2);
         return;
     }

@@ -47,7 +47,10 @@ UIImage::UIImage(cairo_surface_t* surface, CGFloat scale)
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (name.empty()) return nullptr;
-    return ResourceImages::shared().imageNamed(name);
+    auto image = ResourceImages::shared().imageNamed(name);
+    // Cached per name, so the image keeps the one name it is found by.
+    if (image && image->name_.empty()) image->name_ = name;
+    return image;
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {

@@ -1,0 +1,6 @@
+#include "AppCore/My/VLMyBoard.h"
+
+void VLMyBoard::viewDidLoad() {
+    VLTableViewBoard::viewDidLoad();
+    setTitle("我的");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// One message of the message centre: a customer-service chat message or a message of
+// the server. A text the message does not carry is unset, which equals nothing.
+
+#include <optional>
+#include <string>
+
+#include "foundation/Value.h"
+
+class VLNewsModel : public NSObject {
+public:
+    std::string className() const override { return "VLNewsModel"; }
+
+    std::optional<std::string> title;
+    std::optional<std::string> content;
+    std::optional<std::string> time;
+    std::optional<std::string> messageID;
+    std::optional<std::string> msgType;  // "1" system message, "2" discount message
+    std::optional<std::string> urlStr;
+};

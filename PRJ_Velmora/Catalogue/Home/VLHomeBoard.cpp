@@ -1,0 +1,6 @@
+#include "Catalogue/Home/VLHomeBoard.h"
+
+void VLHomeBoard::viewDidLoad() {
+    VLTableViewBoard::viewDidLoad();
+    setTitle("首页");
+}

@@ -1,0 +1,182 @@
+// Draws the app's own pictures (tab icons, the coming-soon picture of the live tab, the
+// launch image) into PRJ_Velmora/Resources. Run it again only to change them:
+//   g++ -std=c++20 scripts/draw-app-images.cpp $(pkg-config --cflags --libs pangocairo) -o /tmp/draw-app-images
+//   /tmp/draw-app-images PRJ_Velmora/Resources
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr double kScale = 2;  // the screen is scale 2: files are @2x
+constexpr double kIcon = 25;  // tab icons, in points
+
+struct Colour {
+    double r, g, b;
+};
+constexpr Colour kGrey{0.55, 0.55, 0.57};
+constexpr Colour kAccent{239 / 255.0, 46 / 255.0, 42 / 255.0};
+
+using Drawing = std::function<void(cairo_t*)>;
+
+bool writePNG(const std::string& path, double width, double height, const Drawing& draw) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width * kScale), int(height * kScale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, kScale, kScale);
+    draw(cr);
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
+void stroke(cairo_t* cr, Colour c, double width = 1.8) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
+void fill(cairo_t* cr, Colour c) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill(cr);
+}
+
+// A house: roof and walls with a door.
+void home(cairo_t* cr, Colour c) {
+    cairo_move_to(cr, 3, 12);
+    cairo_line_to(cr, 12.5, 3.5);
+    cairo_line_to(cr, 22, 12);
+    stroke(cr, c);
+    cairo_move_to(cr, 6, 10.5);
+    cairo_line_to(cr, 6, 21.5);
+    cairo_line_to(cr, 19, 21.5);
+    cairo_line_to(cr, 19, 10.5);
+    stroke(cr, c);
+    cairo_rectangle(cr, 10.5, 15, 4, 6.5);
+    fill(cr, c);
+}
+
+// A magnifying glass over a tag.
+void findGoods(cairo_t* cr, Colour c) {
+    cairo_arc(cr, 11, 11, 6.5, 0, 2 * M_PI);
+    stroke(cr, c);
+    cairo_move_to(cr, 15.8, 15.8);
+    cairo_line_to(cr, 21.5, 21.5);
+    stroke(cr, c, 2.6);
+    cairo_arc(cr, 11, 11, 2, 0, 2 * M_PI);
+    fill(cr, c);
+}
+
+// A screen with a play mark.
+void live(cairo_t* cr, Colour c) {
+    cairo_rectangle(cr, 3, 6, 19, 13.5);
+    stroke(cr, c);
+    cairo_move_to(cr, 9, 3);
+    cairo_line_to(cr, 12.5, 6);
+    cairo_line_to(cr, 16, 3);
+    stroke(cr, c, 1.4);
+    cairo_move_to(cr, 10.5, 9.5);
+    cairo_line_to(cr, 16, 12.75);
+    cairo_line_to(cr, 10.5, 16);
+    cairo_close_path(cr);
+    fill(cr, c);
+}
+
+// A shopping cart.
+void cart(cairo_t* cr, Colour c) {
+    cairo_move_to(cr, 2.5, 4.5);
+    cairo_line_to(cr, 5.5, 4.5);
+    cairo_line_to(cr, 8, 16);
+    cairo_line_to(cr, 19.5, 16);
+    cairo_line_to(cr, 21.5, 8);
+    cairo_line_to(cr, 6.5, 8);
+    stroke(cr, c);
+    cairo_arc(cr, 9.5, 20, 1.7, 0, 2 * M_PI);
+    fill(cr, c);
+    cairo_arc(cr, 18, 20, 1.7, 0, 2 * M_PI);
+    fill(cr, c);
+}
+
+// A person: head and shoulders.
+void person(cairo_t* cr, Colour c) {
+    cairo_arc(cr, 12.5, 8.5, 4.5, 0, 2 * M_PI);
+    stroke(cr, c);
+    cairo_move_to(cr, 4, 22);
+    cairo_curve_to(cr, 4, 15.5, 21, 15.5, 21, 22);
+    stroke(cr, c);
+}
+
+void text(cairo_t* cr, const char* words, const char* font, Colour c, double centreX, double y) {
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string(font);
+    pango_layout_set_font_description(layout, description);
+    pango_layout_set_text(layout, words, -1);
+    int width = 0, height = 0;
+    pango_layout_get_size(layout, &width, &height);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_move_to(cr, centreX - width / double(PANGO_SCALE) / 2, y);
+    pango_cairo_show_layout(cr, layout);
+    pango_font_description_free(description);
+    g_object_unref(layout);
+}
+
+// The live tab's coming-soon picture, 134 x 182 points.
+void comingSoon(cairo_t* cr) {
+    cairo_translate(cr, 67 - 2.4 * 12.5, 28);
+    cairo_scale(cr, 2.4, 2.4);
+    live(cr, Colour{0.78, 0.78, 0.80});
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, kScale, kScale);
+    text(cr, "敬请期待", "Noto Sans CJK SC Bold 18", Colour{0.45, 0.45, 0.47}, 67, 118);
+}
+
+// The launch image of a 375 x 667-point portrait screen.
+void launchImage(cairo_t* cr) {
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, 0, 667);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.96, 0.26, 0.22);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, kAccent.r * 0.82, kAccent.g * 0.82, kAccent.b * 0.82);
+    cairo_rectangle(cr, 0, 0, 375, 667);
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+    cairo_save(cr);
+    cairo_translate(cr, 187.5 - 3.2 * 12.5, 220);
+    cairo_scale(cr, 3.2, 3.2);
+    cart(cr, Colour{1, 1, 1});
+    cairo_restore(cr);
+    text(cr, "韦尔莫", "Noto Sans CJK SC Bold 34", Colour{1, 1, 1}, 187.5, 320);
+    text(cr, "Velmora", "DejaVu Sans 16", Colour{1, 0.88, 0.86}, 187.5, 388);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s RESOURCE_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    struct Icon {
+        const char* name;
+        void (*draw)(cairo_t*, Colour);
+    };
+    bool ok = true;
+    for (Icon icon : {Icon{"home", home}, Icon{"找好货", findGoods}, Icon{"直播", live}, Icon{"shop", cart},
+                      Icon{"my", person}}) {
+        ok &= writePNG(folder + "/" + icon.name + "@2x.png", kIcon, kIcon, [&](cairo_t* cr) { icon.draw(cr, kGrey); });
+        ok &= writePNG(folder + "/" + icon.name + "_on@2x.png", kIcon, kIcon,
+                       [&](cairo_t* cr) { icon.draw(cr, kAccent); });
+    }
+    ok &= writePNG(folder + "/敬请期待-直播@2x.png", 134, 182, comingSoon);
+    ok &= writePNG(folder + "/LaunchImage-667h@2x.png", 375, 667, launchImage);
+    return ok ? 0 : 1;
+}
