@@ -220,3 +220,32 @@ TEST_F(ImagePickerTest, TheSharedPickerIsOneObjectThatAllowsEditing) {
     EXPECT_EQ(shared->imagePicker(), shared->imagePicker());
     EXPECT_EQ(shared->imagePicker()->delegate(), shared);
 }
+
+TEST_F(ImagePickerTest, DraggingThePictureMovesTheCropSquareAndThatSquareComesBack) {
+    struct Case {
+        std::string name;
+        CGFloat dragX;  // screen points; the 60 x 40 picture shows at 6.25 points a pixel
+        int firstBlue;  // in the 40 x 40 cut
+    };
+    for (const Case& c : {Case{"left edge", -200, 30}, Case{"five pixels right", 31.25, 15}, Case{"right edge", 400, 10},
+                          Case{"untouched", 0, 20}}) {
+        SCOPED_TRACE(c.name);
+        picked.clear();
+        picker->showPhotoLibraryFrom(board);
+        settle();
+        ASSERT_TRUE(driver.tapAccessibilityLabel("IMG_0001.png"));
+        settle();
+        auto box = driver.findByAccessibilityIdentifier("PhotoCropBox");
+        ASSERT_NE(box, nullptr);
+        CGPoint middle = box->convertPointToView({box->bounds().size.width / 2, box->bounds().size.height / 2}, nullptr);
+        if (c.dragX != 0) {
+            ASSERT_TRUE(driver.drag(middle, {middle.x + c.dragX, middle.y}, 0.3, 10, 0.2));
+        }
+        if (c.dragX == -200) shot("crop-step-dragged");
+        ASSERT_TRUE(driver.tapText("选取"));
+        settle();
+        ASSERT_EQ(picked.size(), 1u);
+        ASSERT_NE(picked[0].image, nullptr);
+        expectHalves(*picked[0].image, {40, 40}, c.firstBlue);
+    }
+}

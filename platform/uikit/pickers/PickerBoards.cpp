@@ -1,6 +1,7 @@
 #include "uikit/pickers/PickerBoards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "uikit/UIBarButtonItem.h"
@@ -8,6 +9,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationItem.h"
+#include "uikit/UIPanGestureRecognizer.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
@@ -141,23 +143,7 @@ void PhotoReviewBoard::viewDidLoad() {
     image->setImage(image_);
     image->setContentMode(UIViewContentMode::ScaleAspectFit);
     root->addSubview(image);
-    if (cropping_) {
-        // The square the edited picture keeps: the middle of the picture as it is shown.
-        CGRect area = image->frame();
-        CGSize size = image_->size();
-        double fit = size.width > 0 && size.height > 0
-                         ? std::min(area.size.width / size.width, area.size.height / size.height)
-                         : 0;
-        CGFloat side = std::min(size.width, size.height) * fit;
-        auto box = std::make_shared<UIView>(CGRectMake(area.minX() + (area.size.width - side) / 2,
-                                                       area.minY() + (area.size.height - side) / 2, side, side));
-        box->setBackgroundColor(nullptr);
-        box->setOpaque(false);
-        box->layer()->setBorderWidth(1);
-        box->layer()->setBorderColor(UIColor::whiteColor());
-        box->setUserInteractionEnabled(false);
-        root->addSubview(box);
-    }
+    if (cropping_) addCropBox(image->frame());
     auto picker = picker_;
     auto self = std::weak_ptr<PhotoReviewBoard>(sharedAs<PhotoReviewBoard>());
     auto back = textButton(fromCamera_ ? "重拍" : "取消", [self](UIControl&) {
@@ -168,10 +154,58 @@ void PhotoReviewBoard::viewDidLoad() {
     root->addSubview(back);
     auto photo = image_;
     std::string url = referenceURL_;
-    bool cropping = cropping_;
-    auto choose = textButton(fromCamera_ ? "使用照片" : "选取", [picker, photo, url, cropping](UIControl&) {
-        if (auto p = picker.lock()) p->finish(photo, url, cropping);
+    auto choose = textButton(fromCamera_ ? "使用照片" : "选取", [picker, photo, url, self](UIControl&) {
+        auto board = self.lock();
+        auto p = picker.lock();
+        if (!board || !p) return;
+        if (board->cropping_) p->finish(photo, url, board->cropRect_);
+        else p->finish(photo, url);
     });
     choose->setFrame(CGRectMake(b.size.width - 110, b.size.height - kBarHeight + 16, 100, 40));
     root->addSubview(choose);
+}
+
+void PhotoReviewBoard::addCropBox(CGRect area) {
+    CGSize size = image_->size();
+    CGFloat side = std::min(size.width, size.height);
+    cropRect_ = CGRectMake(std::round((size.width - side) / 2), std::round((size.height - side) / 2), side, side);
+    shownScale_ = size.width > 0 && size.height > 0 ? std::min(area.size.width / size.width, area.size.height / size.height) : 0;
+    shownArea_ = CGRectMake(area.minX() + (area.size.width - size.width * shownScale_) / 2,
+                            area.minY() + (area.size.height - size.height * shownScale_) / 2, size.width * shownScale_,
+                            size.height * shownScale_);
+    cropBox_ = std::make_shared<UIView>();
+    cropBox_->setBackgroundColor(nullptr);
+    cropBox_->setOpaque(false);
+    cropBox_->layer()->setBorderWidth(1);
+    cropBox_->layer()->setBorderColor(UIColor::whiteColor());
+    cropBox_->setUserInteractionEnabled(false);
+    cropBox_->setAccessibilityIdentifier("PhotoCropBox");
+    view()->addSubview(cropBox_);
+    placeCropBox();
+
+    // Dragging anywhere on the picture moves the square along the picture's long side, a
+    // whole picture point at a time, never past its edges.
+    auto self = std::weak_ptr<PhotoReviewBoard>(sharedAs<PhotoReviewBoard>());
+    auto start = std::make_shared<CGPoint>();
+    auto pan = std::make_shared<UIPanGestureRecognizer>([self, start](UIGestureRecognizer& recognizer) {
+        auto board = self.lock();
+        if (!board || board->shownScale_ <= 0) return;
+        auto& drag = static_cast<UIPanGestureRecognizer&>(recognizer);
+        if (drag.state() == UIGestureRecognizerState::Began) *start = board->cropRect_.origin;
+        if (drag.state() != UIGestureRecognizerState::Began && drag.state() != UIGestureRecognizerState::Changed) return;
+        CGPoint moved = drag.translationInView(board->view().get());
+        CGSize size = board->image_->size();
+        CGRect& crop = board->cropRect_;
+        crop.origin.x = std::clamp(std::round(start->x + moved.x / board->shownScale_), 0.0, size.width - crop.size.width);
+        crop.origin.y = std::clamp(std::round(start->y + moved.y / board->shownScale_), 0.0, size.height - crop.size.height);
+        board->placeCropBox();
+    });
+    view()->addGestureRecognizer(pan);
+}
+
+void PhotoReviewBoard::placeCropBox() {
+    if (!cropBox_) return;
+    cropBox_->setFrame(CGRectMake(shownArea_.minX() + cropRect_.minX() * shownScale_,
+                                  shownArea_.minY() + cropRect_.minY() * shownScale_, cropRect_.size.width * shownScale_,
+                                  cropRect_.size.height * shownScale_));
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The screens inside the image picker: the library grid, the camera and the review
-// step (with the square crop box when editing is allowed).
+// step (with the square crop box when editing is allowed; dragging the picture moves the
+// box over it).
 
 #include <memory>
 #include <string>
 
+#include "uikit/CGGeometry.h"
 #include "uikit/UIViewController.h"
 
 class UIImage;
@@ -41,9 +43,19 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
+    // The square the picture keeps, in its points: the middle one until the user drags.
+    CGRect cropRect() const { return cropRect_; }
+
 private:
+    void addCropBox(CGRect shownArea);
+    void placeCropBox();
+
     std::weak_ptr<UIImagePickerController> picker_;
     std::shared_ptr<UIImage> image_;
+    CGRect cropRect_{};
+    CGRect shownArea_{};     // where the whole picture shows, in the board's view
+    double shownScale_ = 0;  // view points per picture point
+    std::shared_ptr<UIView> cropBox_;
     std::string referenceURL_;
     bool fromCamera_;
     bool cropping_;

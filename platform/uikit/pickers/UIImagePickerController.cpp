@@ -1,6 +1,7 @@
 #include "uikit/pickers/UIImagePickerController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/NSURL.h"
@@ -56,7 +57,7 @@ void UIImagePickerController::pick(const std::shared_ptr<UIImage>& image, const 
     if (!image) return;
     bool camera = sourceType_ == UIImagePickerControllerSourceType::Camera;
     if (!camera && !allowsEditing_) {
-        finish(image, referenceURL, false);
+        finish(image, referenceURL);
         return;
     }
     pushViewController(std::make_shared<PhotoReviewBoard>(sharedAs<UIImagePickerController>(), image, referenceURL,
@@ -64,17 +65,19 @@ void UIImagePickerController::pick(const std::shared_ptr<UIImage>& image, const 
                        false);
 }
 
-void UIImagePickerController::finish(const std::shared_ptr<UIImage>& original, const std::string& referenceURL, bool) {
+void UIImagePickerController::finish(const std::shared_ptr<UIImage>& original, const std::string& referenceURL,
+                                     std::optional<CGRect> cropRect) {
     auto keep = sharedAs<UIImagePickerController>();
     Value info = Value::mutableDictionary({
         {UIImagePickerControllerMediaType, "public.image"},
         {UIImagePickerControllerOriginalImage, Value::object(original)},
     });
     if (allowsEditing_ && original) {
-        // The crop step keeps the middle square of the picture.
+        // The crop step keeps the square the user left the box on, else the middle one.
         CGSize size = original->size();
         CGFloat side = std::min(size.width, size.height);
-        CGRect crop = CGRectMake((size.width - side) / 2, (size.height - side) / 2, side, side);
+        CGRect crop = cropRect ? *cropRect
+                               : CGRectMake(std::round((size.width - side) / 2), std::round((size.height - side) / 2), side, side);
         info.set(UIImagePickerControllerCropRect, NSValue::valueWithCGRect(crop));
         auto edited = original->imageByCroppingToRect(crop);
         info.set(UIImagePickerControllerEditedImage, Value::object(edited ? edited : original));

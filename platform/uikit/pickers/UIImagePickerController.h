@@ -6,6 +6,7 @@
 // does not handle the cancel gets the picker dismissed for it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/Value.h"
@@ -55,7 +56,10 @@ public:
 
     // The steps of the screens, also for scripted runs.
     void pick(const std::shared_ptr<UIImage>& image, const std::string& referenceURL);
-    void finish(const std::shared_ptr<UIImage>& original, const std::string& referenceURL, bool edited);
+    // With editing allowed the picture is cut to the crop rectangle (its points), the
+    // middle square when none is given.
+    void finish(const std::shared_ptr<UIImage>& original, const std::string& referenceURL,
+                std::optional<CGRect> cropRect = std::nullopt);
     void cancel();
 
 private:
