@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +38,9 @@ TEST_F(ShareLibraryTest, APersonGrantsTheSignInOnTheSheetAndLaterRequestsAnswerW
     EXPECT_TRUE(driver.findByText("QQ授权登录"));
     EXPECT_TRUE(driver.findByText("QQ用户"));
     EXPECT_FALSE(answer);
+    // VELMORA_SCREENSHOT_DIR keeps the picture for a look.
+    const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR");
+    EXPECT_TRUE(driver.writeScreenshot((folder ? std::string(folder) : host.dataFolder()) + "/authorization-sheet.png"));
 
     ASSERT_TRUE(driver.tapText("授权"));
     host.runPending();
