@@ -4,6 +4,8 @@
 //   velmora-push '{"aps":{"alert":"新品上架"},"data":"{\"ActionType\":40,...}"}'
 //   velmora-push --file payload.json
 //   velmora-push -            (payload from standard input)
+//   velmora-push --chat '{"userName":"客服","settingId":"kf_1","type":"text","content":"您好"}'
+//                             a customer-service chat message instead of a push
 //   --socket PATH             another app's socket (default: the app's data folder,
 //                             under VELMORA_HOME when set)
 
@@ -20,7 +22,7 @@
 
 namespace {
 int usage() {
-    std::cerr << "usage: velmora-push [--socket PATH] (JSON | --file FILE | -)\n";
+    std::cerr << "usage: velmora-push [--socket PATH] [--chat] (JSON | --file FILE | -)\n";
     return 2;
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::string socketPath;
     std::string payload;
     bool havePayload = false;
+    bool chat = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--socket" && i + 1 < argc) {
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             havePayload = true;
+        } else if (arg == "--chat") {
+            chat = true;
         } else if (arg == "-") {
             readAll(std::cin, payload);
             havePayload = true;
@@ -64,12 +69,14 @@ int main(int argc, char** argv) {
 
     // Refused here already, so a typo is explained without a running app.
     std::string error;
-    if (RemoteNotificationPayload::parse(payload, &error).isAbsent()) {
+    Value parsed = RemoteNotificationPayload::parse(payload, &error);
+    if (chat && !parsed.isAbsent() && !parsed["type"].isText()) error = "a chat message needs a \"type\" text";
+    if (parsed.isAbsent() || !error.empty()) {
         std::cerr << "velmora-push: " << error << "\n";
         return 1;
     }
     if (socketPath.empty()) socketPath = LocalPushService::socketPath();
-    auto result = sendPushPayload(socketPath, payload);
+    auto result = chat ? sendChatMessage(socketPath, payload) : sendPushPayload(socketPath, payload);
     (result.delivered ? std::cout : std::cerr) << "velmora-push: " << result.message << "\n";
     return result.delivered ? 0 : 1;
 }

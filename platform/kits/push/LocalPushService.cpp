@@ -15,6 +15,7 @@
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
+#include "kits/chat/ChatService.h"
 #include "kits/push/PushSocketConnection.h"
 #include "uikit/RemoteNotificationPayload.h"
 #include "uikit/UIApplication.h"
@@ -79,17 +80,18 @@ struct LocalPushService::Listener {
         for (auto& c : connections) fds.push_back(c->fd());
         auto ready = waker->pollReadable(fds, maxWait);
         if (ready.empty()) return;
-        if (ready.front()) acceptPending();
+        // Connections first: accepting may drop the oldest and shift the list.
         for (std::size_t i = 1; i < ready.size() && i - 1 < connections.size(); ++i)
             if (ready[i]) connections[i - 1]->readAvailable();
         std::erase_if(connections, [](const std::unique_ptr<PushSocketConnection>& c) {
             if (!c->isComplete()) return false;
             std::string error;
-            bool ok = LocalPushService::shared().deliver(c->payload(), &error);
+            bool ok = LocalPushService::shared().deliverMessage(c->payload(), &error);
             c->reply(ok ? "ok\n" : "error: " + error + "\n");
             if (!ok) NSLog("Push refused: %s", error.c_str());
             return true;
         });
+        if (ready.front()) acceptPending();
     }
 
     static constexpr std::size_t kMaxConnections = 16;
@@ -156,6 +158,23 @@ bool LocalPushService::deliver(std::string_view json, std::string* error) {
     if (payload.isAbsent()) return false;
     RunLoop::main().dispatchAsync([payload] { UIApplication::sharedApplication()->receiveRemoteNotification(payload); });
     return true;
+}
+
+bool LocalPushService::deliverChatMessage(std::string_view json, std::string* error) {
+    Value message = RemoteNotificationPayload::parse(json, error);
+    if (message.isAbsent()) return false;
+    if (!message["type"].isText()) {
+        if (error) *error = "chat message needs a \"type\" text, like {\"userName\":\"客服\",\"type\":\"text\",\"content\":\"...\"}";
+        return false;
+    }
+    RunLoop::main().dispatchAsync([message] { ChatService::shared().receiveMessage(message); });
+    return true;
+}
+
+bool LocalPushService::deliverMessage(std::string_view text, std::string* error) {
+    if (text.substr(0, std::char_traits<char>::length(kChatPrefix)) == kChatPrefix)
+        return deliverChatMessage(text.substr(std::char_traits<char>::length(kChatPrefix)), error);
+    return deliver(text, error);
 }
 
 Bytes LocalPushService::deviceToken() {

@@ -10,6 +10,9 @@
 // loop's event sources), so nothing blocks and no app code runs on another thread.
 // `velmora-push` is the command that sends to it.
 //
+// A message that starts with the line "chat" carries a customer-service chat message
+// instead (a JSON object with userName, settingId, type, content) for the chat library.
+//
 // While the service runs, the application can register for remote notifications: it
 // gets this installation's device token (32 random bytes kept in the same folder).
 
@@ -35,6 +38,11 @@ public:
     // Hands a payload to the application as the service would (on a later turn of the
     // main loop), or refuses it with *error saying why.
     bool deliver(std::string_view json, std::string* error = nullptr);
+    // The same for a chat message, handed to the chat library on a later turn.
+    bool deliverChatMessage(std::string_view json, std::string* error = nullptr);
+    // What a socket client sent: a chat message after kChatPrefix, else a push payload.
+    bool deliverMessage(std::string_view text, std::string* error = nullptr);
+    static constexpr const char* kChatPrefix = "chat\n";
 
     // This installation's device token; made on first use.
     static Bytes deviceToken();

@@ -8,6 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "kits/push/LocalPushService.h"
+
 PushSendResult sendPushPayload(const std::string& socketPath, const std::string& payload) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -46,4 +48,8 @@ PushSendResult sendPushPayload(const std::string& socketPath, const std::string&
     if (answer == "ok") return {true, "delivered"};
     if (answer.empty()) return {false, "the app closed the connection without an answer"};
     return {false, answer};
+}
+
+PushSendResult sendChatMessage(const std::string& socketPath, const std::string& message) {
+    return sendPushPayload(socketPath, LocalPushService::kChatPrefix + message);
 }

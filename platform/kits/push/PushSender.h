@@ -10,3 +10,5 @@ struct PushSendResult {
 };
 
 PushSendResult sendPushPayload(const std::string& socketPath, const std::string& payload);
+// A customer-service chat message (a JSON object) for the chat library.
+PushSendResult sendChatMessage(const std::string& socketPath, const std::string& message);
