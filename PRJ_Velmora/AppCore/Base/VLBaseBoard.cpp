@@ -2,6 +2,7 @@
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
+#include "AppCore/Base/VLPageTracking.h"
 
 void VLBaseBoard::setIsTop(bool isTop) {
     QXViewBoard::setIsTop(isTop);
@@ -13,7 +14,13 @@ void VLBaseBoard::viewDidLoad() {
     backItem_ = applyBoardStyle(*this);
 }
 
+void VLBaseBoard::viewWillAppear(bool animated) {
+    QXViewBoard::viewWillAppear(animated);
+    trackPageBegin(*this);
+}
+
 void VLBaseBoard::viewWillDisappear(bool animated) {
     QXViewBoard::viewWillDisappear(animated);
     hideHud(*this);
+    trackPageEnd(*this);
 }

@@ -14,6 +14,9 @@ public:
     void setIsTop(bool isTop) override;
     // Subclasses call it first: the base set-up, then the app's look.
     void viewDidLoad() override;
+    // Page views begin and end under the board's title.
+    void viewWillAppear(bool animated) override;
+    // Also hides the progress overlay, whichever board showed it.
     void viewWillDisappear(bool animated) override;
 
     // The left back item of a pushed board; nothing on a tab root.

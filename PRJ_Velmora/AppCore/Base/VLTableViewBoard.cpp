@@ -2,6 +2,7 @@
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
+#include "AppCore/Base/VLPageTracking.h"
 #include "foundation/NotificationCenter.h"
 #include "kits/navbar/UINavigationBar+BackgroundHidden.h"
 #include "uikit/UIBarButtonItem.h"
@@ -20,9 +21,15 @@ void VLTableViewBoard::viewDidLoad() {
     backItem_ = applyBoardStyle(*this);
 }
 
+void VLTableViewBoard::viewWillAppear(bool animated) {
+    QXTableViewBoard::viewWillAppear(animated);
+    trackPageBegin(*this);
+}
+
 void VLTableViewBoard::viewWillDisappear(bool animated) {
     QXTableViewBoard::viewWillDisappear(animated);
     hideHud(*this);
+    trackPageEnd(*this);
 }
 
 void VLTableViewBoard::popBoard() {
