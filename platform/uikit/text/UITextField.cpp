@@ -7,7 +7,6 @@
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIGraphics.h"
-#include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/TextCaret.h"
 #include "uikit/text/TextEditing.h"
 
@@ -57,20 +56,18 @@ CGFloat borderInset(UITextBorderStyle style) {
 
 }  // namespace
 
-UITextField::UITextField(CGRect frame) : UIControl(frame) {
+UITextField::UITextField(CGRect frame) : UIControl(frame), EditableText(static_cast<UIResponder&>(*this)) {
     setBackgroundColor(nullptr);
     setOpaque(false);
     setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
 }
 
 std::string UITextField::description() const {
-    return "<UITextField text=\"" + text_ + "\" placeholder=\"" + placeholder_ + "\">";
+    return "<UITextField text=\"" + text() + "\" placeholder=\"" + placeholder_ + "\">";
 }
 
 void UITextField::setText(std::string text) {
-    UIKeyInput::unmarkText();
-    if (text == text_) return;
-    text_ = std::move(text);
+    if (!assignText(std::move(text))) return;
     updateSubviews();
     setNeedsDisplay();
 }
@@ -149,8 +146,8 @@ void UITextField::setRightViewMode(UITextFieldViewMode mode) {
 bool UITextField::showsView(UITextFieldViewMode mode) const {
     switch (mode) {
     case UITextFieldViewMode::Never: return false;
-    case UITextFieldViewMode::WhileEditing: return editing_;
-    case UITextFieldViewMode::UnlessEditing: return !editing_;
+    case UITextFieldViewMode::WhileEditing: return isEditing();
+    case UITextFieldViewMode::UnlessEditing: return !isEditing();
     case UITextFieldViewMode::Always: return true;
     }
     return false;
@@ -168,7 +165,7 @@ void UITextField::updateSubviews() {
         if (shown && view->superview().get() != this) addSubview(view);
         if (!shown && view->superview().get() == this) view->removeFromSuperview();
     };
-    bool clearShown = showsView(clearButtonMode_) && !text_.empty();
+    bool clearShown = showsView(clearButtonMode_) && hasText();
     if (clearShown && !clearButton_) clearButton_ = std::make_shared<ClearButton>(sharedAs<UITextField>());
     place(leftView_, showsView(leftViewMode_));
     place(rightView_, showsView(rightViewMode_) && !clearShown);
@@ -217,7 +214,7 @@ void UITextField::layoutSubviews() {
     if (clearButton_ && clearButton_->superview().get() == this) clearButton_->setFrame(clearButtonRectForBounds(b));
 }
 
-std::string UITextField::shownText() const { return isSecureTextEntry() ? TextEditing::bullets(text_) : text_; }
+std::string UITextField::shownText() const { return isSecureTextEntry() ? TextEditing::bullets(text()) : text(); }
 
 void UITextField::drawRect(CGRect) {
     auto context = UIGraphicsGetCurrentContext();
@@ -238,15 +235,15 @@ void UITextField::drawRect(CGRect) {
         context->setLineWidth(1);
         context->strokeRect(CGRectInset(b, 0.5, 0.5));
     }
-    bool empty = text_.empty() && !hasMarkedText();
-    CGRect rect = editing_ ? editingRectForBounds(b) : (empty ? placeholderRectForBounds(b) : textRectForBounds(b));
+    bool empty = !hasText() && !hasMarkedText();
+    CGRect rect = isEditing() ? editingRectForBounds(b) : (empty ? placeholderRectForBounds(b) : textRectForBounds(b));
     TextCaret::Style style{font(), empty ? placeholderColor() : textColor(), alignment_, isEnabled() ? 1.0 : 0.44};
     TextCaret::drawLine(*context, rect, empty ? placeholder_ : shownText(), empty ? std::string() : markedText(),
                         style, isFirstResponder(), empty);
 }
 
 CGSize UITextField::sizeThatFits(CGSize) const {
-    auto layout = TextLayout::make(text_.empty() ? placeholder_ : shownText(), font(), {});
+    auto layout = TextLayout::make(hasText() ? shownText() : placeholder_, font(), {});
     CGFloat width = layout ? std::ceil(layout->size().width) : 0;
     CGFloat inset = borderInset(borderStyle_);
     if (leftView_ && showsView(leftViewMode_)) width += leftView_->frame().size.width;
@@ -270,46 +267,35 @@ void UITextField::endTrackingWithTouch(UITouch* touch, UIEvent* event) {
 
 bool UITextField::canBecomeFirstResponder() const { return isEnabled() && window() != nullptr; }
 
-bool UITextField::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder()) return false;
-    auto keep = sharedAs<UITextField>();
+bool UITextField::becomeFirstResponder() { return startEditing(); }
+
+bool UITextField::resignFirstResponder() { return finishEditing(); }
+
+bool UITextField::shouldBeginEditing() {
     auto d = delegate();
-    if (d && !d->textFieldShouldBeginEditing(*this)) return false;
-    {
-        UIKeyboard::HandOff handOff;
-        if (!UIResponder::becomeFirstResponder()) return false;
-    }
-    editing_ = true;
-    if (clearsOnBeginEditing_) text_.clear();
-    updateSubviews();
-    if (d) d->textFieldDidBeginEditing(*this);
-    sendActionsForControlEvents(UIControlEventEditingDidBegin);
-    NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidBeginEditingNotification,
-                                                             Value::object(keep));
-    if (isFirstResponder()) UIKeyboard::shared().inputDidBecomeFirstResponder(*this);
-    return true;
+    return !d || d->textFieldShouldBeginEditing(*this);
 }
 
-bool UITextField::resignFirstResponder() {
-    if (!isFirstResponder()) return true;
-    auto keep = sharedAs<UITextField>();
-    auto d = delegate();
-    if (d && !d->textFieldShouldEndEditing(*this)) return false;
-    // A composition still open is kept as typed.
-    if (std::string marked = markedText(); !marked.empty()) {
-        UIKeyInput::unmarkText();
-        replace(TextEditing::caretRange(text_), marked);
-    }
-    if (!UIResponder::resignFirstResponder()) return false;
-    editing_ = false;
+void UITextField::didBeginEditing() {
+    if (clearsOnBeginEditing_) clearTextQuietly();
     updateSubviews();
-    if (d) d->textFieldDidEndEditing(*this);
+    if (auto d = delegate()) d->textFieldDidBeginEditing(*this);
+    sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidBeginEditingNotification,
+                                                             Value::object(sharedAs<UITextField>()));
+}
+
+bool UITextField::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textFieldShouldEndEditing(*this);
+}
+
+void UITextField::didEndEditing() {
+    updateSubviews();
+    if (auto d = delegate()) d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
     NotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidEndEditingNotification,
-                                                             Value::object(keep));
-    UIKeyboard::shared().inputDidResignFirstResponder(*this);
-    return true;
+                                                             Value::object(sharedAs<UITextField>()));
 }
 
 // ---- typing
@@ -321,33 +307,19 @@ void UITextField::insertText(const std::string& text) {
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!part.empty()) replace(TextEditing::caretRange(text_), part);
+        if (!part.empty()) typeAtCaret(part);
         if (end == std::string::npos) break;
         pressReturn();
         start = end + 1;
     }
 }
 
-void UITextField::deleteBackward() {
-    if (hasMarkedText()) {
-        std::string marked = markedText();
-        NSRange last = TextEditing::lastCharacterRange(marked);
-        setMarkedText(TextEditing::replacing(marked, last, ""));
-        return;
-    }
-    if (text_.empty()) return;
-    replace(TextEditing::lastCharacterRange(text_), "");
-}
-
-bool UITextField::replace(NSRange range, const std::string& replacement) {
+bool UITextField::shouldChangeText(NSRange range, const std::string& replacement) {
     auto d = delegate();
-    if (d && !d->textFieldShouldChangeCharactersInRange(*this, range, replacement)) return false;
-    text_ = TextEditing::replacing(text_, range, replacement);
-    textChangedByUser();
-    return true;
+    return !d || d->textFieldShouldChangeCharactersInRange(*this, range, replacement);
 }
 
-void UITextField::textChangedByUser() {
+void UITextField::didChangeText() {
     auto keep = sharedAs<UITextField>();
     updateSubviews();
     sendActionsForControlEvents(UIControlEventEditingChanged);
@@ -369,9 +341,8 @@ void UITextField::clear() {
     auto d = delegate();
     if (d && !d->textFieldShouldClear(*this)) return;
     UIKeyInput::unmarkText();
-    if (text_.empty()) return;
-    text_.clear();
-    textChangedByUser();
+    if (!hasText()) return;
+    changeText({});
 }
 
 void UITextField::markedTextDidChange() { setNeedsDisplay(); }

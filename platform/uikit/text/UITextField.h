@@ -14,7 +14,7 @@
 #include "uikit/UIControl.h"
 #include "uikit/graphics/NSAttributedString.h"
 #include "uikit/graphics/TextLayout.h"
-#include "uikit/text/UIKeyInput.h"
+#include "uikit/text/EditableText.h"
 
 class UIColor;
 class UIFont;
@@ -40,13 +40,13 @@ public:
     virtual bool textFieldShouldReturn(UITextField&) { return true; }
 };
 
-class UITextField : public UIControl, public UIKeyInput {
+class UITextField : public UIControl, public EditableText {
 public:
     explicit UITextField(CGRect frame = CGRectZero);
     std::string className() const override { return "UITextField"; }
     std::string description() const override;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return editedText(); }
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
@@ -82,7 +82,6 @@ public:
 
     std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
-    bool isEditing() const { return editing_; }
 
     // Where things go inside the bounds; subclasses move them.
     virtual CGRect borderRectForBounds(CGRect bounds) const;
@@ -98,10 +97,8 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    // Typing.
-    bool hasText() const override { return !text_.empty(); }
+    // Typing; the return key asks the delegate.
     void insertText(const std::string& text) override;
-    void deleteBackward() override;
     // The clear button's tap: asks the delegate, then empties the field.
     void clear();
 
@@ -113,17 +110,20 @@ public:
 
 protected:
     void markedTextDidChange() override;
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    bool shouldEndEditing() override;
+    void didEndEditing() override;
+    bool shouldChangeText(NSRange range, const std::string& replacement) override;
+    // Sends the editing-changed event and the text-did-change notification.
+    void didChangeText() override;
 
 private:
     bool showsView(UITextFieldViewMode mode) const;
-    // Replaces a range as typing does: asks the delegate, then changes and reports.
-    bool replace(NSRange range, const std::string& replacement);
     void pressReturn();
-    void textChangedByUser();
     void updateSubviews();
     std::string shownText() const;
 
-    std::string text_;
     std::string placeholder_;
     std::shared_ptr<UIColor> placeholderColor_;
     std::shared_ptr<UIFont> font_;
@@ -137,6 +137,5 @@ private:
     std::shared_ptr<UIView> rightView_;
     std::shared_ptr<UIControl> clearButton_;
     std::weak_ptr<UITextFieldDelegate> delegate_;
-    bool editing_ = false;
     bool clearsOnBeginEditing_ = false;
 };

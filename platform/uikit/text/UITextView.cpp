@@ -7,26 +7,21 @@
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIGraphics.h"
-#include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/TextCaret.h"
-#include "uikit/text/TextEditing.h"
 
 namespace {
 constexpr CGFloat kLinePadding = 5;
 }
 
-UITextView::UITextView(CGRect frame) : UIView(frame) {
+UITextView::UITextView(CGRect frame) : UIView(frame), EditableText(static_cast<UIResponder&>(*this)) {
     setBackgroundColor(UIColor::whiteColor());
     setClipsToBounds(true);
 }
 
-std::string UITextView::description() const { return "<UITextView text=\"" + text_ + "\">"; }
+std::string UITextView::description() const { return "<UITextView text=\"" + text() + "\">"; }
 
 void UITextView::setText(std::string text) {
-    UIKeyInput::unmarkText();
-    if (text == text_) return;
-    text_ = std::move(text);
-    setNeedsDisplay();
+    if (assignText(std::move(text))) setNeedsDisplay();
 }
 
 std::shared_ptr<UIFont> UITextView::font() const { return font_ ? font_ : UIFont::systemFontOfSize(12); }
@@ -69,16 +64,16 @@ void UITextView::drawRect(CGRect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!context) return;
     TextCaret::Style style{font(), textColor(), alignment_, 1};
-    TextCaret::drawLines(*context, textRect(), text_, markedText(), style, isFirstResponder(),
-                         text_.empty() && !hasMarkedText());
+    TextCaret::drawLines(*context, textRect(), text(), markedText(), style, isFirstResponder(),
+                         !hasText() && !hasMarkedText());
 }
 
 CGSize UITextView::sizeThatFits(CGSize size) const {
     CGFloat horizontal = textContainerInset_.left + textContainerInset_.right + 2 * kLinePadding;
     CGFloat vertical = textContainerInset_.top + textContainerInset_.bottom;
     CGFloat width = size.width > horizontal ? size.width - horizontal : 0;
-    auto layout = TextLayout::make(text_, font(), TextBox{width, NSLineBreakByWordWrapping, 0});
-    CGFloat height = layout && !text_.empty() ? layout->size().height : font()->lineHeight();
+    auto layout = TextLayout::make(text(), font(), TextBox{width, NSLineBreakByWordWrapping, 0});
+    CGFloat height = layout && hasText() ? layout->size().height : font()->lineHeight();
     return {size.width > 0 ? size.width : (layout ? std::ceil(layout->size().width) : 0) + horizontal,
             std::ceil(height + vertical)};
 }
@@ -95,42 +90,32 @@ void UITextView::touchesEnded(const UITouchSet& touches, UIEvent*) {
 
 bool UITextView::canBecomeFirstResponder() const { return editable_ && window() != nullptr; }
 
-bool UITextView::becomeFirstResponder() {
-    if (isFirstResponder()) return true;
-    if (!canBecomeFirstResponder()) return false;
-    auto keep = sharedAs<UITextView>();
+bool UITextView::becomeFirstResponder() { return startEditing(); }
+
+bool UITextView::resignFirstResponder() { return finishEditing(); }
+
+bool UITextView::shouldBeginEditing() {
     auto d = delegate();
-    if (d && !d->textViewShouldBeginEditing(*this)) return false;
-    {
-        UIKeyboard::HandOff handOff;
-        if (!UIResponder::becomeFirstResponder()) return false;
-    }
-    editing_ = true;
-    setNeedsDisplay();
-    if (d) d->textViewDidBeginEditing(*this);
-    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidBeginEditingNotification,
-                                                             Value::object(keep));
-    if (isFirstResponder()) UIKeyboard::shared().inputDidBecomeFirstResponder(*this);
-    return true;
+    return !d || d->textViewShouldBeginEditing(*this);
 }
 
-bool UITextView::resignFirstResponder() {
-    if (!isFirstResponder()) return true;
-    auto keep = sharedAs<UITextView>();
-    auto d = delegate();
-    if (d && !d->textViewShouldEndEditing(*this)) return false;
-    if (std::string marked = markedText(); !marked.empty()) {
-        UIKeyInput::unmarkText();
-        replace(TextEditing::caretRange(text_), marked);
-    }
-    if (!UIResponder::resignFirstResponder()) return false;
-    editing_ = false;
+void UITextView::didBeginEditing() {
     setNeedsDisplay();
-    if (d) d->textViewDidEndEditing(*this);
+    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidBeginEditingNotification,
+                                                             Value::object(sharedAs<UITextView>()));
+}
+
+bool UITextView::shouldEndEditing() {
+    auto d = delegate();
+    return !d || d->textViewShouldEndEditing(*this);
+}
+
+void UITextView::didEndEditing() {
+    setNeedsDisplay();
+    if (auto d = delegate()) d->textViewDidEndEditing(*this);
     NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidEndEditingNotification,
-                                                             Value::object(keep));
-    UIKeyboard::shared().inputDidResignFirstResponder(*this);
-    return true;
+                                                             Value::object(sharedAs<UITextView>()));
 }
 
 // ---- typing
@@ -138,25 +123,17 @@ bool UITextView::resignFirstResponder() {
 void UITextView::insertText(const std::string& text) {
     auto keep = sharedAs<UITextView>();
     UIKeyInput::unmarkText();
-    if (!text.empty()) replace(TextEditing::caretRange(text_), text);
+    if (!text.empty()) typeAtCaret(text);
 }
 
-void UITextView::deleteBackward() {
-    if (hasMarkedText()) {
-        std::string marked = markedText();
-        setMarkedText(TextEditing::replacing(marked, TextEditing::lastCharacterRange(marked), ""));
-        return;
-    }
-    if (!text_.empty()) replace(TextEditing::lastCharacterRange(text_), "");
-}
-
-bool UITextView::replace(NSRange range, const std::string& replacement) {
-    auto keep = sharedAs<UITextView>();
+bool UITextView::shouldChangeText(NSRange range, const std::string& replacement) {
     auto d = delegate();
-    if (d && !d->textViewShouldChangeTextInRange(*this, range, replacement)) return false;
-    text_ = TextEditing::replacing(text_, range, replacement);
+    return !d || d->textViewShouldChangeTextInRange(*this, range, replacement);
+}
+
+void UITextView::didChangeText() {
     setNeedsDisplay();
-    if (d) d->textViewDidChange(*this);
-    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidChangeNotification, Value::object(keep));
-    return true;
+    if (auto d = delegate()) d->textViewDidChange(*this);
+    NotificationCenter::defaultCenter().postNotificationName(UITextViewTextDidChangeNotification,
+                                                             Value::object(sharedAs<UITextView>()));
 }

@@ -9,7 +9,7 @@
 #include "uikit/UIView.h"
 #include "uikit/graphics/NSAttributedString.h"
 #include "uikit/graphics/TextLayout.h"
-#include "uikit/text/UIKeyInput.h"
+#include "uikit/text/EditableText.h"
 
 class UIColor;
 class UIFont;
@@ -31,13 +31,13 @@ public:
     virtual void textViewDidChange(UITextView&) {}
 };
 
-class UITextView : public UIView, public UIKeyInput {
+class UITextView : public UIView, public EditableText {
 public:
     explicit UITextView(CGRect frame = CGRectZero);
     std::string className() const override { return "UITextView"; }
     std::string description() const override;
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return editedText(); }
     void setText(std::string text);
     // System 12 when none is set, as on the platform.
     std::shared_ptr<UIFont> font() const;
@@ -59,15 +59,12 @@ public:
 
     std::shared_ptr<UITextViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UITextViewDelegate> delegate) { delegate_ = std::move(delegate); }
-    bool isEditing() const { return editing_; }
 
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
 
-    bool hasText() const override { return !text_.empty(); }
     void insertText(const std::string& text) override;
-    void deleteBackward() override;
 
     void drawRect(CGRect rect) override;
     CGSize sizeThatFits(CGSize size) const override;
@@ -76,11 +73,14 @@ public:
 
 protected:
     void markedTextDidChange() override { setNeedsDisplay(); }
+    bool shouldBeginEditing() override;
+    void didBeginEditing() override;
+    bool shouldEndEditing() override;
+    void didEndEditing() override;
+    bool shouldChangeText(NSRange range, const std::string& replacement) override;
+    void didChangeText() override;
 
 private:
-    bool replace(NSRange range, const std::string& replacement);
-
-    std::string text_;
     std::shared_ptr<UIFont> font_;
     std::shared_ptr<UIColor> textColor_;
     NSTextAlignment alignment_ = NSTextAlignmentLeft;
@@ -89,5 +89,4 @@ private:
     bool editable_ = true;
     bool selectable_ = true;
     bool scrollEnabled_ = true;
-    bool editing_ = false;
 };
