@@ -4,6 +4,10 @@
 #include "AppCore/Launch/SKAppVersionModel.h"
 #include "Orders/Address/VLAddressModel.h"
 #include "foundation/NSBundle.h"
+#include "uikit/UIBarButtonItem.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/keyboard/UIKeyboard.h"
+#include "uikit/scroll/UIScrollView.h"
 
 namespace {
 
@@ -106,7 +110,12 @@ TEST_F(LoginBoardTest, ASignInFillsTheUserAndReportsYesOnceAfterThePop) {
 TEST_F(LoginBoardTest, GoingBackReportsNoOnce) {
     auto board = open();
     ASSERT_TRUE(board);
-    board->popBoard();
+    // The back item, behind the bar's fixed spacer.
+    std::shared_ptr<UIView> back;
+    for (const auto& item : board->navigationItem()->leftBarButtonItems())
+        if (item->customView()) back = item->customView();
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(driver.tap(back));
     host.advance(1);
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(nav->topViewController(), root);
@@ -159,6 +168,20 @@ TEST_F(LoginBoardTest, PushingFromABoardOutsideANavigationControllerDoesNothing)
     host.advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_FALSE(called);
+}
+
+TEST_F(LoginBoardTest, TheFormShrinksAboveTheKeyboardAndATapOnItPutsTheKeyboardAway) {
+    auto board = open();
+    const CGFloat full = board->view()->bounds().size.height;
+    ASSERT_TRUE(driver.tap(board->userName()));
+    host.advance(1);
+    ASSERT_TRUE(UIKeyboard::shared().isVisible());
+    EXPECT_FLOAT_EQ(board->scrollView()->frame().size.height, full - UIKeyboard::shared().frame().size.height);
+
+    ASSERT_TRUE(driver.tapPoint({340, 360}));  // an empty part of the form
+    host.advance(1);
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    EXPECT_FLOAT_EQ(board->scrollView()->frame().size.height, full);
 }
 
 TEST_F(LoginBoardTest, Screenshot) {

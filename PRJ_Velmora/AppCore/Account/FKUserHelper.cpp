@@ -11,6 +11,9 @@
 #include "foundation/DateFormatter.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "kits/chat/ChatService.h"
+#include "kits/share/SocialPlatform.h"
+#include "kits/share/SocialUser.h"
 #include "kits/hud/ProgressHUD.h"
 #include "uikit/UINavigationController.h"
 
@@ -85,6 +88,22 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     return true;
 }
 
+void FKUserHelper::loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& user,
+                                          const std::shared_ptr<UIViewController>& board, FinishBlock finishBlock) {
+    if (!user) return;
+    // The platform user's ids and picture stay out of the log; its description names the platform only.
+    NSLog("social sign-in: %s", user->description().c_str());
+    block_ = std::move(finishBlock);
+    std::string accountType;
+    switch (user->platformType()) {
+        case SocialPlatformTypeSinaWeibo: accountType = "30"; break;
+        case SocialPlatformTypeQZone: accountType = "20"; break;
+        case SocialPlatformTypeWechat: accountType = "10"; break;
+        default: return;
+    }
+    jointLogin(user->uid(), user->nickname(), user->icon(), accountType, board, block_);
+}
+
 void FKUserHelper::jointLogin(const std::string& openId, const std::string& nickName, const std::string& headUrl,
                               const std::string& accountType, const std::shared_ptr<UIViewController>& board,
                               FinishBlock finishBlock) {
@@ -118,9 +137,10 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
 }
 
 bool FKUserHelper::loginChatService() {
-    // The customer-service chat library is not linked into this build yet: nobody is
-    // signed into it, which the caller only sees as the answer.
-    return false;
+    auto user = FKUser::sharedInstance();
+    const int result = ChatService::shared().login(std::to_string(user->userid()), user->uname(), "1");
+    if (result == 0) NSLog("chat sign-in done");
+    return result == 0;
 }
 
 bool FKUserHelper::judgeUserStatus(const Value& dictionary) {

@@ -9,6 +9,7 @@
 
 #include "foundation/Value.h"
 
+class SocialUser;
 class UIViewController;
 
 // The open id of the last social sign-in (user defaults), sent again at start-up.
@@ -32,6 +33,11 @@ public:
     // Fills FKUser and its default address from a user record; false for anything that is
     // not a dictionary (nothing changes then).
     static bool LoginParseUserInfoDictionary(const Value& record);
+
+    // Social sign-in with a platform user from the share library (Weibo, QQ, WeChat);
+    // a user of any other platform is not signed in.
+    void loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& user, const std::shared_ptr<UIViewController>& board,
+                                FinishBlock finishBlock);
 
     // Social sign-in by open id. On success the board, when given, has its navigation
     // controller pop the top board; the finish block is kept but never called.

@@ -12,11 +12,13 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/SKAppVersionModel.h"
 #include "AppCore/Network/ZWNetworkManager.h"
+#include "AppCore/Share/ShareCore.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "QXControls/Categories/UIImage/UIImage+Color.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
+#include "kits/wechat/WXApi.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
@@ -224,7 +226,53 @@ void QNLoginBoard::initOtherWayLogin() {
     container_->addSubview(row);
 }
 
-// Social sign-in goes through the share library, which this build does not link yet.
-void QNLoginBoard::handleQQOauth() {}
-void QNLoginBoard::handleWXOauth() {}
-void QNLoginBoard::handleSinaOauth() {}
+namespace {
+// App share indexes of ShareCore.
+const int kShareQQ = 0;
+const int kShareSinaWeibo = 3;
+const int kShareQQUserInfo = 4;
+}  // namespace
+
+void QNLoginBoard::handleQQOauth() {
+    std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
+    ShareCore::oauthWithPlatform(kShareQQ, [weak](SocialResponseState state, std::shared_ptr<SocialUser>,
+                                                  std::shared_ptr<NSError>) {
+        if (state != SocialResponseState::Success) return;
+        ShareCore::getUserInfo(kShareQQUserInfo, [weak](SocialResponseState, std::shared_ptr<SocialUser> user,
+                                                        std::shared_ptr<NSError>) {
+            // The app keeps no QQ authorisation once it has the user.
+            ShareCore::unOauthWithPlatform(kShareQQ);
+            if (auto board = weak.lock()) board->loginExtWithSnsAccount(user);
+        });
+    });
+}
+
+void QNLoginBoard::handleWXOauth() {
+    WXApi::registerApp(VLAppConfig::sharedInstance().weChatAppId());
+    std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
+    ShareCore::getUserInfoWithPlatformType(SocialPlatformTypeWechat, [weak](SocialResponseState state,
+                                                                          std::shared_ptr<SocialUser> user,
+                                                                          std::shared_ptr<NSError>) {
+        NSLog("%d ->%s", static_cast<int>(state), user ? user->description().c_str() : "(null)");
+        if (state != SocialResponseState::Success) return;
+        if (auto board = weak.lock()) board->loginExtWithSnsAccount(user);
+    });
+}
+
+void QNLoginBoard::handleSinaOauth() {
+    std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
+    ShareCore::oauthWithPlatform(kShareSinaWeibo, [weak](SocialResponseState state, std::shared_ptr<SocialUser> user,
+                                                         std::shared_ptr<NSError>) {
+        if (state != SocialResponseState::Success) return;
+        if (auto board = weak.lock()) board->loginExtWithSnsAccount(user);
+    });
+}
+
+void QNLoginBoard::loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& user) {
+    if (!user) return;
+    std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
+    // FKUserHelper closes this board itself after the sign-in and never calls this block.
+    FKUserHelper::sharedInstance()->loginExtWithSnsAccount(user, sharedAs<QNLoginBoard>(), [weak] {
+        if (auto board = weak.lock()) board->signedIn();
+    });
+}

@@ -11,6 +11,7 @@
 #include "foundation/NotificationCenter.h"
 #include "uikit/text/UITextField.h"
 
+class SocialUser;
 class UIScrollView;
 class QNThirdLoginView;
 
@@ -46,6 +47,8 @@ public:
     void handleQQOauth();
     void handleWXOauth();
     void handleSinaOauth();
+    // Signs in with the platform user through FKUserHelper, which closes the board.
+    void loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& user);
 
     std::shared_ptr<UITextField> userName() const { return userName_; }
     std::shared_ptr<UITextField> userPass() const { return userPass_; }

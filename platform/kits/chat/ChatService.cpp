@@ -31,7 +31,19 @@ bool ChatService::receiveMessage(const Value& message) {
     return true;
 }
 
+int ChatService::login(const std::string& userId, const std::string& userName, const std::string& userLevel) {
+    if (!initialized_) return 1;
+    if (userId.empty()) return 2;
+    userId_ = userId;
+    userName_ = userName;
+    userLevel_ = userLevel;
+    return 0;
+}
+
 void ChatService::resetForTesting() {
+    userId_.clear();
+    userName_.clear();
+    userLevel_.clear();
     linkCardEnabled_ = true;
     initialized_ = false;
     siteId_.clear();

@@ -31,6 +31,14 @@ public:
     // is a dictionary with a type text; answers whether it was.
     bool receiveMessage(const Value& message);
 
+    // Signs the shop's user in, so customer service sees who writes. Answers 0 when the
+    // user was taken, 1 when the library is not set up, 2 without a user id.
+    int login(const std::string& userId, const std::string& userName, const std::string& userLevel);
+    // The signed-in user's id; empty before a sign-in.
+    const std::string& userId() const { return userId_; }
+    const std::string& userName() const { return userName_; }
+    const std::string& userLevel() const { return userLevel_; }
+
     void resetForTesting();
 
 private:
@@ -39,4 +47,5 @@ private:
     bool initialized_ = false;
     std::string siteId_;
     std::string sdkKey_;
+    std::string userId_, userName_, userLevel_;
 };

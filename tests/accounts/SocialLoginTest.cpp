@@ -1,0 +1,96 @@
+#include "AccountsFixture.h"
+#include "AppCore/Account/FKUserHelper.h"
+#include "AppCore/Account/QNLoginBoard.h"
+#include "AppCore/Launch/SKAppVersionModel.h"
+#include "foundation/Log.h"
+#include "kits/chat/ChatService.h"
+#include "kits/share/ShareLibrary.h"
+
+namespace {
+
+class SocialLoginTest : public AccountsTest {
+protected:
+    void SetUp() override {
+        AccountsTest::SetUp();
+        ShareLibrary::reset();
+        // A newer-than-published install is remembered for the process and hides the row;
+        // ctest runs each test in a process of its own.
+        if (SKAppVersionModel::sharedInstance()->isHigherVersion())
+            GTEST_SKIP() << "an earlier test in this process saw a newer install";
+        QNLoginBoard::pushLoginBoard(root, [this](bool signedIn) { answers.push_back(signedIn); });
+        host.advance(1);
+        login = std::dynamic_pointer_cast<QNLoginBoard>(nav->topViewController());
+        ASSERT_TRUE(login);
+    }
+    // Taps a platform button of the social row with the next answer scripted.
+    void signInWith(const std::string& button, SocialNetwork network, SocialResponseState state) {
+        ShareLibrary::shared().scriptAuthorization(network, state,
+                                                   ShareLibrary::Account{"uid-" + button, "昵称" + button, ""});
+        ASSERT_TRUE(driver.tapAccessibilityLabel(button));
+        host.runPending();
+    }
+    std::shared_ptr<QNLoginBoard> login;
+    std::vector<bool> answers;
+};
+
+TEST_F(SocialLoginTest, EachPlatformSignsInByOpenIdAndClosesTheBoardWithoutTheBlock) {
+    struct Case { std::string button; SocialNetwork network; std::string accountType; };
+    for (const Case& c : {Case{"微信", SocialNetwork::WeChat, "10"}, Case{"qq", SocialNetwork::QQ, "20"},
+                          Case{"微博", SocialNetwork::SinaWeibo, "30"}}) {
+        SCOPED_TRACE(c.button);
+        if (!login) {
+            QNLoginBoard::pushLoginBoard(root, [this](bool signedIn) { answers.push_back(signedIn); });
+            host.advance(1);
+        }
+        FKUser::sharedInstance()->setUserid(0);
+        server().clearRequests();
+        signInWith(c.button, c.network, SocialResponseState::Success);
+        ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() != 0; })) << overlayText();
+        host.advance(1);
+        EXPECT_EQ(nav->topViewController(), root);
+        EXPECT_EQ(FKUser::sharedInstance()->uname(), "昵称" + c.button);
+        EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").text(), "uid-" + c.button);
+        for (const auto& request : server().requests()) {
+            if (request.path == "/Account/JointLogin") { EXPECT_EQ(request.field("AccountType"), c.accountType); }
+        }
+        login.reset();
+    }
+    EXPECT_TRUE(answers.empty());
+    // QQ's authorisation is given back once the user is known.
+    EXPECT_FALSE(ShareLibrary::shared().hasAuthorized(SocialPlatformTypeQQ));
+}
+
+TEST_F(SocialLoginTest, ACancelledOrFailedAuthorisationEndsSilently) {
+    for (auto state : {SocialResponseState::Cancel, SocialResponseState::Fail}) {
+        signInWith("微信", SocialNetwork::WeChat, state);
+        driver.runUntil([] { return false; }, 0.3);
+        EXPECT_EQ(nav->topViewController(), login);
+    }
+    EXPECT_EQ(requestsTo("/Account/JointLogin"), 0);
+    EXPECT_EQ(FKUser::sharedInstance()->userid(), 0);
+}
+
+TEST_F(SocialLoginTest, TheLogNamesNoIdsOrTokens) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    signInWith("微信", SocialNetwork::WeChat, SocialResponseState::Success);
+    waitFor([&] { return FKUser::sharedInstance()->userid() != 0; });
+    setLogSink({});
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_EQ(line.find("uid-微信"), std::string::npos) << line;
+}
+
+TEST(ChatSignInTest, TheSignedInUserEntersTheChatOnceTheLibraryIsSetUp) {
+    ChatService::shared().resetForTesting();
+    FKUser::sharedInstance()->setUserid(42);
+    FKUser::sharedInstance()->setUname("小维");
+    EXPECT_FALSE(FKUserHelper::loginChatService());
+    ChatService::shared().initWithSiteId("site", "key");
+    EXPECT_TRUE(FKUserHelper::loginChatService());
+    EXPECT_EQ(ChatService::shared().userId(), "42");
+    EXPECT_EQ(ChatService::shared().userName(), "小维");
+    EXPECT_EQ(ChatService::shared().userLevel(), "1");
+    ChatService::shared().resetForTesting();
+}
+
+}  // namespace
