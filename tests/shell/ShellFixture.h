@@ -5,19 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "AppCore/Account/FKUser.h"
+#include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/QNLaunchScreen.h"
+#include "AppCore/Settings/QNSettingModel.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "host/HeadlessHost.h"
+#include "kits/chat/ChatService.h"
+#include "kits/hud/ProgressHUD.h"
+#include "kits/monitor/AnalyticsClient.h"
+#include "kits/monitor/CrashMonitor.h"
+#include "kits/monitor/EventLog.h"
+#include "kits/push/PushClient.h"
+#include "kits/share/URLSchemeShareLibrary.h"
+#include "kits/wechat/WXApi.h"
 #include "testing/UIDriver.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIWindow.h"
@@ -27,10 +40,25 @@ protected:
     static constexpr const char* kAdvert = "http://127.0.0.1/images/startup.png";
 
     static void SetUpTestSuite() {
-        server_ = new testshop::TestShopServer();  // lives until the binary ends
+        if (server_) return;
+        testshop::ServerOptions options;
+        options.dataDir = testshop::ServerOptions::demoDataDir();  // the demo customers
+        options.passwordHashIterations = 1000;                     // quick sign-ins
+        server_ = new testshop::TestShopServer(options);  // lives until the binary ends
         server_->start();
     }
     void SetUp() override {
+        // Today's time on the manual clock, so that signed requests are fresh for the server.
+        host.clock().set(static_cast<double>(std::time(nullptr)));
+        signOut();
+        CrashMonitor::shared().resetForTesting();
+        AnalyticsClient::shared().resetForTesting();
+        EventLog::shared().resetForTesting();
+        PushClient::shared().resetForTesting();
+        ChatService::shared().resetForTesting();
+        URLSchemeShareLibrary::reset();
+        WXApi::resetForTesting();
+        ProgressHUD::dismiss();
         VLAppConfig::sharedInstance().setWebApiBase(server_->webBaseURL());
         VLAppConfig::sharedInstance().setOrderApiBase(server_->orderBaseURL());
         VLAppConfig::sharedInstance().setCAFile(server_->caFilePath());
@@ -45,7 +73,35 @@ protected:
         MainStoryboard::instantiateInitialWindow(*delegate);
         app->setDelegate(delegate);
     }
-    void TearDown() override { app->reset(); }
+    void TearDown() override {
+        app->reset();
+        ProgressHUD::dismiss();
+        PushClient::shared().resetForTesting();
+    }
+
+    // Nobody signed in, no login kept in the settings, no social token.
+    static void signOut() {
+        auto settings = QNSettingModel::sharedInstance();
+        settings->setConsumer(0);
+        settings->setUserName(std::nullopt);
+        settings->setUserPass(std::nullopt);
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(kUserDefaultsToken);
+        FKUser::sharedInstance()->resetForTesting();
+    }
+    // The settings keep the demo customer's password sign-in, as after an earlier run.
+    static void keepDemoSignIn() {
+        auto settings = QNSettingModel::sharedInstance();
+        settings->setConsumer(10001);
+        settings->setUserName(std::string("13800138000"));
+        settings->setUserPass(std::string("velmora123"));
+        FKUser::sharedInstance()->setUserid(10001);
+    }
+    int requestsTo(const std::string& path) const {
+        int count = 0;
+        for (const auto& request : server_->requests()) count += request.path == path;
+        return count;
+    }
+    static std::string overlayText() { return ProgressHUD::isVisible() ? ProgressHUD::status() : std::string(); }
 
     // Launches and waits for the version reply, which restarts the overlay's three seconds
     // at the same instant of the manual clock.

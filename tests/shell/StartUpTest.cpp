@@ -14,6 +14,7 @@
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "Orders/Cart/VLShopBoard.h"
 #include "AppCore/Settings/QNSettingModel.h"
+#include "kits/monitor/EventLog.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UITabBarItem.h"
 #include "uikit/graphics/UIColor.h"
@@ -29,6 +30,48 @@ TEST_F(ShellTest, StartUpAsksTheServerForTheVersionAndShowsTheScreenSize) {
     EXPECT_TRUE(host.window()->backgroundColor()->isEqual(*UIColor::whiteColor()));
     // The settings model loaded (and so wrote) its file on the way.
     EXPECT_TRUE(std::filesystem::exists(QNSettingModel::sharedInstance()->plistPath()));
+}
+
+TEST_F(ShellTest, StartUpSetsUpTheKitsMonitorFirstAnalyticsLast) {
+    launch();
+    auto& config = VLAppConfig::sharedInstance();
+    std::vector<std::string> started;
+    for (const auto& record : EventLog::shared().records())
+        if (record["kind"].text() == "start") started.push_back(record["name"].text());
+    EXPECT_EQ(started, (std::vector<std::string>{"monitor", "analytics"}));
+    EXPECT_EQ(CrashMonitor::shared().appID(), config.monitorId());
+    EXPECT_EQ(CrashMonitor::shared().appID().size(), 36u);
+    EXPECT_EQ(AnalyticsClient::shared().configuration().appKey, config.analyticsAppKey());
+    EXPECT_EQ(AnalyticsClient::shared().configuration().channelId, "App Store");
+
+    auto& share = URLSchemeShareLibrary::shared();
+    EXPECT_EQ(share.qqAppId(), config.qqAppId());
+    EXPECT_EQ(share.weiboAppKey(), config.weiboAppKey());
+    EXPECT_EQ(share.weChatAppId(), config.weChatAppId());
+
+    EXPECT_TRUE(ChatService::shared().isInitialized());
+    EXPECT_FALSE(ChatService::shared().isLinkCardEnabled());
+    EXPECT_EQ(ChatService::shared().siteId(), config.chatSiteId());
+
+    EXPECT_EQ(PushClient::shared().registeredTypes(), 7u);
+}
+
+TEST_F(ShellTest, KeptSignInsSignInSilentlyAtStartUp) {
+    keepDemoSignIn();
+    NSUserDefaults::standardUserDefaults().setObject(Value("oQQ-demo-openid"), kUserDefaultsToken);
+    launch();
+    ASSERT_TRUE(driver.runUntil([&] { return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1; }));
+    auto paths = requestedPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Version/ios"}));
+    for (const auto& request : server_->requests()) {
+        if (request.path == "/Account/JointLogin") {
+            EXPECT_EQ(request.field("Openid"), "oQQ-demo-openid");
+        }
+        if (request.path == "/Account/Login") {
+            EXPECT_EQ(request.field("Loginname"), "13800138000");
+        }
+    }
 }
 
 TEST_F(ShellTest, FiveTabsWithTheirTitlesImagesAndRootBoards) {

@@ -1,10 +1,17 @@
 #include "AppCore/AppDelegate/AppDelegate.h"
 
+#include "AppCore/Account/FKUser.h"
+#include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/SKAppVersionModel.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
+#include "kits/monitor/AnalyticsClient.h"
+#include "kits/monitor/CrashMonitor.h"
+#include "kits/push/PushClient.h"
+#include "kits/share/URLSchemeShareLibrary.h"
 #include "net/HTTPClient.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
@@ -18,15 +25,25 @@ std::shared_ptr<AppDelegate> AppDelegate::self() const {
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const Value& launchOptions) {
+    auto& config = VLAppConfig::sharedInstance();
     // Every HTTPS client of the app (web views and pictures too) trusts the configured CA.
-    HTTPClient::setDefaultCAFile(VLAppConfig::sharedInstance().caFile());
+    HTTPClient::setDefaultCAFile(config.caFile());
     if (auto shown = window()) {
         VLScreen::share().setWidth(float(shown->frame().size.width));
         VLScreen::share().setHeight(float(shown->frame().size.height));
     }
+    CrashMonitor::shared().startWithAppID(config.monitorId());
+    URLSchemeShareLibrary::shared().registerApps(config.qqAppId(), config.weiboAppKey(), config.weChatAppId());
+    // Registering WeChat for sharing registers the WeChat client library too, so that
+    // WeChat's return URLs (the pay results among them) are taken.
+    WXApi::registerApp(config.weChatAppId());
     initChatService();
     if (auto shown = window()) shown->setBackgroundColor(UIColor::whiteColor());
     QNSettingModel::sharedInstance();
+    // Silent sign-ins: the password kept from the last sign-in, and the social one.
+    if (FKUser::sharedInstance()->userid() != 0) FKUserHelper::sharedInstance()->getUserInfo(Value(), nullptr);
+    Value token = NSUserDefaults::standardUserDefaults().stringForKey(kUserDefaultsToken);
+    if (token.isText()) FKUserHelper::sharedInstance()->jointLogin(token.text(), "", "", "", nullptr, nullptr);
     initViewControllers();
     SKAppVersionModel::sharedInstance()->getServiceVersionWithFinishBlock([](bool) {});
     configPush(launchOptions);
@@ -41,7 +58,9 @@ void AppDelegate::applicationDidBecomeActive(UIApplication& application) {
     application.setApplicationIconBadgeNumber(0);
 }
 
-void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const Bytes&) {}
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const Bytes& token) {
+    PushClient::shared().registerDeviceToken(token);
+}
 
 void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(UIApplication&,
                                                                               const std::shared_ptr<NSError>& error) {
@@ -49,10 +68,12 @@ void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(UI
           error ? error->localizedDescription().c_str() : "(null)");
 }
 
-void AppDelegate::configPush(const Value&) {}
+void AppDelegate::configPush(const Value& launchOptions) {
+    PushClient::shared().registerForRemoteNotificationTypes(
+        UIUserNotificationTypeBadge | UIUserNotificationTypeSound | UIUserNotificationTypeAlert);
+    PushClient::shared().setupWithOption(launchOptions);
+}
 
-void AppDelegate::setUpAnalytics() {}
-
-void AppDelegate::initChatService() {}
-
-void AppDelegate::processUnreadMsgInfo(const NSNotification&) {}
+void AppDelegate::setUpAnalytics() {
+    AnalyticsClient::shared().startWithConfigure({VLAppConfig::sharedInstance().analyticsAppKey(), "App Store"});
+}

@@ -10,6 +10,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/Value.h"
+#include "kits/wechat/WXApi.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/alerts/UIAlertView.h"
@@ -22,7 +23,8 @@ class VLHomeBoard;
 class AppDelegate : public UIResponder,
                     public UIApplicationDelegate,
                     public UITabBarControllerDelegate,
-                    public UIAlertViewDelegate {
+                    public UIAlertViewDelegate,
+                    public WXApiDelegate {
 public:
     // The application's delegate when it is this class, else nothing.
     static std::shared_ptr<AppDelegate> shared();
@@ -52,6 +54,16 @@ public:
     void handleRemoteNotification(const Value& userInfo);
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long buttonIndex) override;
     void gotoNewsDescWithUserInfo(const Value& userInfo);
+
+    // URLs that reopen the app: the payment apps' results and the social apps' callbacks.
+    std::optional<bool> applicationHandleOpenURL(UIApplication& application, const std::shared_ptr<NSURL>& url) override;
+    std::optional<bool> applicationOpenURLSourceApplication(UIApplication& application, const std::shared_ptr<NSURL>& url,
+                                                            const std::string& sourceApplication,
+                                                            const Value& annotation) override;
+    std::optional<bool> applicationOpenURLOptions(UIApplication& application, const std::shared_ptr<NSURL>& url,
+                                                  const Value& options) override;
+    // WeChat's answer: a WeChat Pay result starts the wait while a payment board is on top.
+    void onResp(const std::shared_ptr<BaseResp>& resp) override;
 
     // The payment-result wait: the overlay counts count down to 0 a second at a time, then
     // an Alipay result goes to the payment utility, a WeChat Pay one opens its order.

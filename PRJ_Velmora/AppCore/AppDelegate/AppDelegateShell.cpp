@@ -2,6 +2,8 @@
 // them, and the sign-in guard of the cart tab.
 
 #include "AppCore/AppDelegate/AppDelegate.h"
+#include "AppCore/Account/FKUser.h"
+#include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/AppDelegate/VLGroupBoard.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Launch/QNLaunchScreen.h"
@@ -71,7 +73,25 @@ void AppDelegate::initViewControllers() {
     tabBarBoard_->view()->addSubview(launchingSreen_);
 }
 
-bool AppDelegate::shouldSelectViewController(UITabBarController&, UIViewController&) { return true; }
+bool AppDelegate::shouldSelectViewController(UITabBarController& tabBar, UIViewController& controller) {
+    auto cart = dynamic_cast<UINavigationController*>(&controller);
+    bool isCart = cart && !cart->viewControllers().empty() &&
+                  std::dynamic_pointer_cast<VLShopBoard>(cart->viewControllers().front());
+    if (!isCart || FKUser::sharedInstance()->userid() != 0) return true;
+
+    auto current = selectedNavigationController();
+    if (!current || current->viewControllers().empty()) return false;
+    std::weak_ptr<UITabBarController> weakTabs = std::dynamic_pointer_cast<UITabBarController>(
+        std::const_pointer_cast<NSObject>(tabBar.shared_from_this()));
+    std::weak_ptr<UIViewController> weakCart = std::dynamic_pointer_cast<UIViewController>(
+        std::const_pointer_cast<NSObject>(controller.shared_from_this()));
+    QNLoginBoard::pushLoginBoard(current->viewControllers().front(), [weakTabs, weakCart](bool signedIn) {
+        auto tabs = weakTabs.lock();
+        auto cartTab = weakCart.lock();
+        if (signedIn && tabs && cartTab) tabs->setSelectedViewController(cartTab);
+    });
+    return false;
+}
 
 std::shared_ptr<UINavigationController> AppDelegate::selectedNavigationController() const {
     return tabBarBoard_ ? std::dynamic_pointer_cast<UINavigationController>(tabBarBoard_->selectedViewController())

@@ -71,6 +71,8 @@ public:
     std::string chatKey() const { return value("chatKey"); }
     std::string chatSettingsId() const { return value("chatSettingsId"); }
     std::string analyticsAppKey() const { return value("analyticsAppKey"); }
+    // The crash and performance monitor's id for this app (a GUID).
+    std::string monitorId() const { return value("monitorId"); }
 
 private:
     VLAppConfig();
