@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 BUILD=${VELMORA_RUN_BUILD:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target Velmora velmora-server
+cmake --build "$BUILD" -j"$(nproc)" --target Velmora velmora-server velmora-push
 
 RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmora-run.XXXXXX")
 SERVER_LOG="$RUN_DIR/server.log"
