@@ -3,7 +3,12 @@
 
 #include "ShellFixture.h"
 
+#include <chrono>
+#include <future>
+
 #include "foundation/JSON.h"
+#include "kits/push/LocalPushService.h"
+#include "kits/push/PushSender.h"
 #include "uikit/alerts/UIAlertView.h"
 
 namespace {
@@ -23,6 +28,7 @@ Value launchOptions(const Value& userInfo) {
 TEST_F(ShellTest, ALaunchByNotificationOpensItsContentOneSecondAfterTheOverlay) {
     launch(launchOptions(payload("新品上架", "羊毛围巾")));
     EXPECT_TRUE(delegate->pushUserInfo().isDictionary());
+    EXPECT_TRUE(PushClient::shared().launchNotification().isDictionary());
     passLaunchOverlay();
     host.advance(0.99);
     EXPECT_EQ(tab(0)->viewControllers().size(), 1u);
@@ -50,6 +56,7 @@ TEST_F(ShellTest, ANotificationWhileRunningAsksFirstWithItsAlert) {
     app->receiveRemoteNotification(payload("您的订单已发货", "羊毛围巾"));
     host.runPending();
     EXPECT_EQ(app->applicationIconBadgeNumber(), 1);
+    EXPECT_EQ(PushClient::shared().handledCount(), 1u);
     EXPECT_TRUE(driver.findByText("来自韦尔莫"));
     EXPECT_TRUE(driver.findByText("您的订单已发货"));
     shoot("shell-alert.png");
@@ -72,6 +79,23 @@ TEST_F(ShellTest, ANotificationWhileRunningAsksFirstWithItsAlert) {
     app->enterBackground();
     app->enterForeground();
     EXPECT_EQ(app->applicationIconBadgeNumber(), 0);
+}
+
+TEST_F(ShellTest, APushSentToTheRunningAppShowsItsAlert) {
+    launch();
+    passLaunchOverlay();
+    // Registration hands the push client this install's token.
+    EXPECT_EQ(PushClient::shared().deviceToken(), LocalPushService::deviceToken());
+    nlohmann::json push = {{"aps", {{"alert", "您关注的商品降价了"}}}, {"data", "{}"}};
+    auto answer = std::async(std::launch::async, [text = push.dump()] {
+        return sendPushPayload(LocalPushService::socketPath(), text);
+    });
+    ASSERT_TRUE(driver.runUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(answer.get().delivered);
+    host.runPending();
+    EXPECT_TRUE(driver.findByText("来自韦尔莫"));
+    EXPECT_TRUE(driver.findByText("您关注的商品降价了"));
+    ASSERT_TRUE(driver.answerAlert("取消"));
 }
 
 TEST_F(ShellTest, APayloadWithoutUsableContentOpensNothing) {

@@ -6,10 +6,12 @@
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/JSON.h"
 #include "foundation/Log.h"
+#include "kits/push/PushClient.h"
 #include "uikit/UINavigationController.h"
 
 void AppDelegate::applicationDidReceiveRemoteNotification(UIApplication& application, const Value& userInfo) {
     application.setApplicationIconBadgeNumber(application.applicationIconBadgeNumber() + 1);
+    PushClient::shared().handleRemoteNotification(userInfo);
     handleRemoteNotification(userInfo);
 }
 
