@@ -18,6 +18,10 @@ Value NSBundle::infoDictionary() const {
     return info_;
 }
 
+std::string NSBundle::pathForResource(const std::string& name, const std::string& type) const {
+    return Sandbox::pathForResource(name, type);
+}
+
 Value NSBundle::localizedInfoDictionary() const {
     return localizedInfo_;
 }

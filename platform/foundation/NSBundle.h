@@ -17,6 +17,9 @@ public:
     // The localised entry when there is one, else the information dictionary's.
     Value objectForInfoDictionaryKey(std::string_view key) const;
     Value bundleIdentifier() const { return infoDictionary()["CFBundleIdentifier"]; }
+    // A file or folder of the resources by name and type ("QXControls", "bundle"), or the
+    // empty text when there is none.
+    std::string pathForResource(const std::string& name, const std::string& type) const;
 
     void setInfoDictionary(Value info);
     void setLocalizedInfoDictionary(Value info);

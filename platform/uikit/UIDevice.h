@@ -28,6 +28,16 @@ enum UIInterfaceOrientation : long {
     UIInterfaceOrientationLandscapeRight = 3,
 };
 
+// The interface orientations a screen supports: one bit per orientation.
+using UIInterfaceOrientationMask = unsigned long;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskPortrait = 1ul << UIInterfaceOrientationPortrait;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskPortraitUpsideDown =
+    1ul << UIInterfaceOrientationPortraitUpsideDown;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskLandscapeLeft = 1ul << UIInterfaceOrientationLandscapeLeft;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskLandscapeRight = 1ul << UIInterfaceOrientationLandscapeRight;
+inline constexpr UIInterfaceOrientationMask UIInterfaceOrientationMaskAllButUpsideDown =
+    UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskLandscapeLeft | UIInterfaceOrientationMaskLandscapeRight;
+
 class UIDevice : public NSObject {
 public:
     static std::shared_ptr<UIDevice> currentDevice();

@@ -111,9 +111,8 @@ void UINavigationController::placeChild(UIViewController& child) {
 // Only the amount added here is ever taken back, so insets a board sets itself stay.
 void UINavigationController::adjustScrollViewInsets(UIViewController& child, CGRect frame) {
     if (!child.automaticallyAdjustsScrollViewInsets() || !child.view_) return;
-    auto* scroll = dynamic_cast<UIScrollView*>(child.view_.get());
-    if (!scroll && !child.view_->subviews().empty())
-        scroll = dynamic_cast<UIScrollView*>(child.view_->subviews().front().get());
+    UIScrollView* scroll = child.view_->contentScrollView();
+    if (!scroll && !child.view_->subviews().empty()) scroll = child.view_->subviews().front()->contentScrollView();
     if (!scroll) return;
     CGFloat viewHeight = view_ ? view_->bounds().size.height : 0;
     bool barShown = !navigationBarHidden_ && bar_;

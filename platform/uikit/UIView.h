@@ -18,6 +18,7 @@
 
 class UIColor;
 class UIGestureRecognizer;
+class UIScrollView;
 class UIViewController;
 class UIWindow;
 
@@ -147,6 +148,10 @@ public:
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     virtual CGSize sizeThatFits(CGSize size) const;
+    // The scroll view that a controller's automatic bar insets reach when this view is the
+    // controller's view or its first subview: a scroll view itself, or the one a wrapping
+    // view scrolls its content in (a web view's page).
+    virtual UIScrollView* contentScrollView() { return nullptr; }
     void sizeToFit();
     virtual CGSize intrinsicContentSize() const { return {-1, -1}; }
 

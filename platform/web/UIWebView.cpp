@@ -113,6 +113,8 @@ void UIWebView::stopLoading() {
 }
 
 bool UIWebView::isLoading() const { return page_->isLoading(); }
+
+UIScrollView* UIWebView::contentScrollView() { return scrollView_.get(); }
 bool UIWebView::canGoBack() const { return page_->canGoBack(); }
 bool UIWebView::canGoForward() const { return page_->canGoForward(); }
 std::shared_ptr<NSURLRequest> UIWebView::request() const { return page_->request(); }

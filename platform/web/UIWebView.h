@@ -69,6 +69,7 @@ public:
     static AlertPanel& runJavaScriptAlertPanelWithMessage();
     static ConfirmPanel& runJavaScriptConfirmPanelWithMessage();
 
+    UIScrollView* contentScrollView() override;
     void layoutSubviews() override;
 
 private:

@@ -104,9 +104,14 @@ void WebPage::navigate(Entry entry, UIWebViewNavigationType type, int historyInd
         url.find('#') != std::string::npos && withoutFragment(url) == withoutFragment(urlText(request_)))
         return;  // a jump inside the shown page
 
-    cancelRunning();
+    // A load that replaces a running one: the old one fails as cancelled while the new one
+    // already counts as loading, so a client that asks isLoading there sees the page busy.
+    bool replacing = loading_;
     unsigned generation = ++generation_;
     loading_ = true;
+    if (replacing && client_.didFailLoad)
+        client_.didFailLoad(webError(NSURLErrorCancelled, "The load was cancelled.", urlText(request_)));
+    if (!*alive || generation != generation_) return;
     request_ = entry.request;
     if (client_.didStartLoad) client_.didStartLoad();
     if (!*alive || generation != generation_) return;

@@ -37,6 +37,17 @@ std::optional<Bytes> readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A path without an extension names a PNG of the screen's scale or any other ("icon" finds
+// icon@2x.png), as resource bundles are read on the platform.
+std::string resolvedImagePath(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || std::filesystem::is_regular_file(path, ec)) return path;
+    if (std::filesystem::path(path).has_extension()) return path;
+    for (const char* suffix : {"@2x.png", "@3x.png", ".png"})
+        if (std::filesystem::is_regular_file(path + suffix, ec)) return path + suffix;
+    return path;
+}
+
 }  // namespace
 
 UIImage::UIImage(cairo_surface_t* surface, CGFloat scale)
@@ -53,7 +64,8 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     return image;
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& requested) {
+    std::string path = resolvedImagePath(requested);
     auto bytes = readFile(path);
     if (!bytes) return nullptr;
     return imageWithDataScale(*bytes, scaleInFileName(path));

@@ -20,7 +20,8 @@ public:
     // with the name, so a screen never shows a blank; an empty name gives nullptr.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
     // nullptr when the file is missing or not a PNG or JPEG. A file name ending "@2x"
-    // or "@3x" sets the scale.
+    // or "@3x" sets the scale. A path without an extension that names no file finds
+    // name@2x.png, name@3x.png or name.png, in that order.
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
     // nullptr when the bytes are not a PNG or JPEG.
     static std::shared_ptr<UIImage> imageWithData(const Bytes& data);

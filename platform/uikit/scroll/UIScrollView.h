@@ -50,6 +50,7 @@ public:
     explicit UIScrollView(CGRect frame = CGRectZero);
     ~UIScrollView() override;
     std::string className() const override { return "UIScrollView"; }
+    UIScrollView* contentScrollView() override { return this; }
 
     std::shared_ptr<UIScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UIScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
