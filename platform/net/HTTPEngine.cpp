@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include "foundation/RunLoop.h"
+#include "net/NSHTTPCookieStorage.h"
 
 namespace {
 
@@ -214,6 +215,10 @@ struct HTTPEngine::State {
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!r.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.caFile.c_str());
+        if (r.handlesCookies) {
+            curl_easy_setopt(easy, CURLOPT_SHARE, NSHTTPCookieStorage::sharedHTTPCookieStorage().curlShare());
+            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        }
 
         for (auto& [name, value] : r.headers)
             t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());

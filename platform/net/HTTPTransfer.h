@@ -30,6 +30,9 @@ struct HTTPRequest {
     double timeoutInterval = 60;
     std::string caFile;               // empty: the system store
     std::size_t maximumResponseLength = 16u << 20;
+    // Sends the cookies kept for the address and keeps those the reply sets
+    // (NSHTTPCookieStorage).
+    bool handlesCookies = false;
 };
 
 struct HTTPResponse {

@@ -172,7 +172,7 @@ void WebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list
     cairo_t* cr = asCairo(hdc);
     if (!cr) return;
     if (!marker.image.empty()) {
-        if (cairo_surface_t* picture = WebImageCache::shared().surface(resolve(marker.image, marker.baseurl))) {
+        if (cairo_surface_t* picture = pagePicture(resolve(marker.image, marker.baseurl))) {
             cairo_save(cr);
             applyClip(cr);
             cairo_set_source_surface(cr, picture, marker.pos.x, marker.pos.y);
@@ -205,6 +205,14 @@ void WebContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list
     cairo_restore(cr);
 }
 
+cairo_surface_t* WebContainer::pagePicture(const std::string& url) const {
+    if (auto kept = pictures_.find(url); kept != pictures_.end()) return kept->second.get();
+    auto found = WebImageCache::shared().picture(url);
+    if (!found) return nullptr;
+    pictures_[url] = found;
+    return found.get();
+}
+
 void WebContainer::load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl, bool) {
     std::string url = resolve(src ? src : "", baseurl);
     std::string scheme = webURLScheme(url);
@@ -218,7 +226,7 @@ void WebContainer::load_image(const litehtml::tchar_t* src, const litehtml::tcha
 void WebContainer::get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* baseurl,
                                   litehtml::size& sz) {
     sz.width = sz.height = 0;
-    if (cairo_surface_t* picture = WebImageCache::shared().surface(resolve(src ? src : "", baseurl))) {
+    if (cairo_surface_t* picture = pagePicture(resolve(src ? src : "", baseurl))) {
         sz.width = cairo_image_surface_get_width(picture);
         sz.height = cairo_image_surface_get_height(picture);
     }
@@ -237,7 +245,7 @@ void WebContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::backg
         cairo_paint(cr);
     }
     cairo_surface_t* picture =
-        bg.image.empty() ? nullptr : WebImageCache::shared().surface(resolve(bg.image, bg.baseurl.c_str()));
+        bg.image.empty() ? nullptr : pagePicture(resolve(bg.image, bg.baseurl.c_str()));
     if (picture && bg.image_size.width > 0 && bg.image_size.height > 0) {
         int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
         double x = bg.origin_box.x + bg.position_x, y = bg.origin_box.y + bg.position_y;

@@ -10,9 +10,12 @@
 #include <litehtml/litehtml.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
 
 typedef struct _PangoContext PangoContext;
 
@@ -67,6 +70,9 @@ private:
     struct Font;
     class ScriptElement;
     void applyClip(void* cr) const;
+    // A picture of this page: kept once seen, so the page keeps drawing it when the
+    // shared cache forgets it.
+    cairo_surface_t* pagePicture(const std::string& url) const;
 
     std::string baseURL_;
     std::string caption_;
@@ -75,6 +81,7 @@ private:
     std::vector<std::shared_ptr<ScriptElement>> scripts_;
     std::function<void()> imageArrived_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    mutable std::map<std::string, std::shared_ptr<cairo_surface_t>> pictures_;
 };
 
 // The Pango context pages are measured in.

@@ -17,6 +17,7 @@ void throughHTTPClient(const std::string& url, double timeoutInterval, WebFetchC
     request.url = url;
     request.timeoutInterval = timeoutInterval;
     request.caFile = HTTPClient::defaultCAFile();
+    request.handlesCookies = true;  // pages keep their cookies, as in a browser
     HTTPEngine::shared().start(std::move(request), [completion = std::move(completion)](HTTPResponse response,
                                                                                        std::shared_ptr<NSError> error) {
         if (error) {

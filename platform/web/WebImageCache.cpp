@@ -64,6 +64,15 @@ cairo_surface_t* WebImageCache::surface(const std::string& url) const {
     return it == entries_.end() ? nullptr : it->second.surface.get();
 }
 
+std::shared_ptr<cairo_surface_t> WebImageCache::picture(const std::string& url) const {
+    auto it = entries_.find(url);
+    return it == entries_.end() ? nullptr : it->second.surface;
+}
+
+void WebImageCache::removeFinished() {
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.state != Entry::State::Loading; });
+}
+
 void WebImageCache::clear() {
     entries_.clear();
     ++generation_;

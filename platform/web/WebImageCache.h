@@ -18,8 +18,12 @@ public:
     void request(const std::string& url, std::function<void()> ready);
     // The decoded picture, or nullptr while it is missing.
     cairo_surface_t* surface(const std::string& url) const;
+    std::shared_ptr<cairo_surface_t> picture(const std::string& url) const;
     // Forgets every picture (and every waiting load).
     void clear();
+    // Forgets the pictures that have arrived or failed, so later pages fetch them again;
+    // loads under way go on.
+    void removeFinished();
 
 private:
     struct Entry {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,9 @@
 #include "uikit/UINavigationItem.h"
 #include "uikit/UIProgressView.h"
 #include "uikit/UIWindow.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIGraphics.h"
+#include "uikit/graphics/UIImage.h"
 
 // Two tall links, so a tap lands on one wherever the page starts under the bar.
 inline constexpr const char* kFirstPage = R"(<html><head><title>第一页</title></head>
@@ -28,6 +32,21 @@ inline constexpr const char* kFirstPage = R"(<html><head><title>第一页</title
 <a href="tel:10086" style="display:block;height:200px">打电话</a>
 </body></html>)";
 inline constexpr const char* kSecondPage = "<title>第二页</title><p>第二页的内容</p>";
+inline constexpr const char* kGalleryPage =
+    R"(<title>图片</title><body style="margin:0"><img src="/pic.png" width="40" height="40"></body>)";
+
+// A red square of 40 by 40 pixels, as PNG bytes.
+inline std::string redSquarePNG() {
+    UIGraphicsBeginImageContextWithOptions(CGSizeMake(40, 40), true, 1);
+    if (auto context = UIGraphicsGetCurrentContext()) {
+        context->setFillColor(UIColor::colorWithRed(1, 0, 0, 1));
+        context->fillRect(CGRectMake(0, 0, 40, 40));
+    }
+    auto image = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    Bytes png = UIImagePNGRepresentation(image);
+    return std::string(png.begin(), png.end());
+}
 
 class RecordingBrowserDelegate : public QXWebBrowserDelegate {
 public:
@@ -60,6 +79,24 @@ protected:
         };
         server.http().Get("/one.html", serve(kFirstPage));
         server.http().Get("/two.html", serve(kSecondPage));
+        server.http().Get("/gallery.html", serve(kGalleryPage));
+        server.http().Get("/pic.png", [this, png = redSquarePNG()](const httplib::Request& request,
+                                                                  httplib::Response& response) {
+            record(request.path);
+            response.set_content(png, "image/png");
+        });
+        // A page that sets a cookie, and one that shows the cookies it was sent as its title.
+        server.http().Get("/login.html", [this](const httplib::Request& request, httplib::Response& response) {
+            record(request.path);
+            response.set_header("Set-Cookie", "session=abc123; Path=/");
+            response.set_content("<title>登录</title>", "text/html; charset=utf-8");
+        });
+        server.http().Get("/whoami.html", [this](const httplib::Request& request, httplib::Response& response) {
+            record(request.path);
+            std::string cookies = request.get_header_value("Cookie");
+            response.set_content("<title>" + (cookies.empty() ? std::string("无") : cookies) + "</title>",
+                                 "text/html; charset=utf-8");
+        });
         // Answers only once the test lets it.
         server.http().Get("/slow.html", [this](const httplib::Request& request, httplib::Response& response) {
             record(request.path);
@@ -110,6 +147,10 @@ protected:
     std::vector<std::string> servedPaths() {
         std::lock_guard lock(mutex);
         return served;
+    }
+    long servedCount(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return std::count(served.begin(), served.end(), path);
     }
 
     HeadlessHost host;

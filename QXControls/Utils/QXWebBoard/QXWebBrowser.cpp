@@ -4,6 +4,8 @@
 #include "QXControls/Categories/UIImage/UIImage+Tint.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "net/NSHTTPCookieStorage.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UINavigationBar.h"
@@ -12,6 +14,7 @@
 #include "uikit/UIProgressView.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
+#include "web/NSURLCache.h"
 
 namespace {
 
@@ -63,6 +66,16 @@ bool QXWebBrowser::externalAppRequiredToOpenURL(const std::shared_ptr<NSURL>& ur
     std::string scheme = writtenScheme(*url);
     return scheme != "http" && scheme != "https";
 }
+
+// MARK: - Clearing
+
+void QXWebBrowser::clearCookies() {
+    auto& storage = NSHTTPCookieStorage::sharedHTTPCookieStorage();
+    for (const auto& cookie : storage.cookies()) storage.deleteCookie(*cookie);
+    NSUserDefaults::standardUserDefaults().synchronize();
+}
+
+void QXWebBrowser::clearURLCached() { NSURLCache::sharedURLCache().removeAllCachedResponses(); }
 
 // MARK: - Appearance
 

@@ -72,6 +72,11 @@ public:
     // Any scheme but exactly "http" or "https" (as written) belongs to another app.
     static bool externalAppRequiredToOpenURL(const std::shared_ptr<NSURL>& url);
 
+    // What web pages leave behind in the process: every cookie (then the user defaults are
+    // written out), and the cached responses.
+    static void clearCookies();
+    static void clearURLCached();
+
     void doneButtonPressed();
     // Tells the delegate, then leaves (popBoard); the flag is not used.
     void dismissAnimated(bool animated);

@@ -1,0 +1,14 @@
+#pragma once
+// The responses the process keeps for later loads: the pictures of web pages, fetched
+// once per address. Pages already shown keep what they draw.
+
+class NSURLCache {
+public:
+    static NSURLCache& sharedURLCache();
+
+    // Later loads fetch again; loads under way go on.
+    void removeAllCachedResponses();
+
+private:
+    NSURLCache() = default;
+};
