@@ -71,4 +71,12 @@ TEST_F(OverlayLookTest, TheLoadingTextCarriesAHighlightThatMovesWithTheClock) {
     EXPECT_FALSE(text->isSweeping());  // no timer left running once the overlay is gone
 }
 
+TEST_F(OverlayLookTest, AFrameworkBoardLeavingTheScreenHidesTheOverlayToo) {
+    auto plain = shell.template push<QXViewBoard>(std::make_shared<QXViewBoard>());
+    showLoadingWithStatus(*board, "正在加载...");
+    plain->popBoard();
+    shell.host.advance(1);
+    EXPECT_FALSE(ProgressHUD::isVisible());
+}
+
 }  // namespace

@@ -6,21 +6,43 @@
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
 
+namespace {
+// Any board leaving the screen hides the overlay, whichever board showed it. Installed
+// with the first overlay a board shows: before that there is nothing to hide.
+void hideOnEveryBoardsDisappearance() {
+    static const bool installed = [] {
+        auto previous = QXViewBoard::hooks().viewWillDisappear.current();
+        QXViewBoard::hooks().viewWillDisappear.exchange([previous](QXViewBoard& board, bool animated) {
+            previous(board, animated);
+            hideHud(board);
+        });
+        return true;
+    }();
+    (void)installed;
+}
+}  // namespace
+
 void showLoadingWithStatus(QXViewBoard& board, const std::string& status) {
     showLoadingWithStatusMaskWithout(board, status, ProgressHUD::ExcludeTopAndBottom);
 }
 
 void showLoadingWithStatusMaskWithout(QXViewBoard&, const std::string& status, int exclusion) {
+    hideOnEveryBoardsDisappearance();
     ProgressHUD::showLoading(status, exclusion);
 }
 
-void showWithStatus(QXViewBoard&, const std::string& status) { ProgressHUD::showStatus(status); }
+void showWithStatus(QXViewBoard&, const std::string& status) {
+    hideOnEveryBoardsDisappearance();
+    ProgressHUD::showStatus(status);
+}
 
 void showSuccess(QXViewBoard& board, const std::string& status) {
+    hideOnEveryBoardsDisappearance();
     ProgressHUD::showSuccess(status, imageWithName(board, "success"), UIColor::colorWithRed(0, 1, 0, 1));
 }
 
 void showError(QXViewBoard& board, const std::string& status) {
+    hideOnEveryBoardsDisappearance();
     ProgressHUD::showError(status, imageWithName(board, "error"),
                            UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
 }

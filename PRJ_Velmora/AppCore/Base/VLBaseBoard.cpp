@@ -1,6 +1,5 @@
 #include "AppCore/Base/VLBaseBoard.h"
 
-#include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLPageTracking.h"
 
@@ -21,6 +20,5 @@ void VLBaseBoard::viewWillAppear(bool animated) {
 
 void VLBaseBoard::viewWillDisappear(bool animated) {
     QXViewBoard::viewWillDisappear(animated);
-    hideHud(*this);
     trackPageEnd(*this);
 }

@@ -1,6 +1,5 @@
 #include "AppCore/Base/VLTableViewBoard.h"
 
-#include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLPageTracking.h"
 #include "foundation/NotificationCenter.h"
@@ -28,7 +27,6 @@ void VLTableViewBoard::viewWillAppear(bool animated) {
 
 void VLTableViewBoard::viewWillDisappear(bool animated) {
     QXTableViewBoard::viewWillDisappear(animated);
-    hideHud(*this);
     trackPageEnd(*this);
 }
 

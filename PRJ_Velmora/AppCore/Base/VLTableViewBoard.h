@@ -18,7 +18,7 @@ public:
     void viewDidLoad() override;
     // Page views begin and end under the board's title.
     void viewWillAppear(bool animated) override;
-    // Also hides the progress overlay, whichever board showed it.
+    // The base call (which hides the progress overlay on every board), then the page end.
     void viewWillDisappear(bool animated) override;
     void popBoard() override;
 

@@ -10,6 +10,13 @@ void QXViewBoard::viewDidLoad() {
     setUpSubViews();
 }
 
+void QXViewBoard::viewWillDisappear(bool animated) { hooks().viewWillDisappear(*this, animated); }
+
+QXViewBoard::Hooks& QXViewBoard::hooks() {
+    static Hooks hooks{{[](QXViewBoard& board, bool animated) { board.UIViewController::viewWillDisappear(animated); }}};
+    return hooks;
+}
+
 void QXViewBoard::presentModalFrom(const std::shared_ptr<UIViewController>& presenter) {
     transitType_ = 1;
     auto nav = UINavigationController::initWithRootViewController(sharedAs<UIViewController>());

@@ -17,6 +17,8 @@ public:
     void viewDidLoad() override;
     virtual void commonInit() {}
     virtual void setUpSubViews() {}
+    // The platform's call, through a hook a category may wrap for every board.
+    void viewWillDisappear(bool animated) override;
 
     // Wraps the board in a navigation controller of its own, presented from the given one.
     void presentModalFrom(const std::shared_ptr<UIViewController>& presenter);
@@ -28,6 +30,11 @@ public:
     virtual void setIsTop(bool isTop) { isTop_ = isTop; }
     // 1 once presented with presentModalFrom, else 0.
     std::int64_t transitType() const { return transitType_; }
+
+    struct Hooks {
+        MethodHook<void(QXViewBoard&, bool)> viewWillDisappear;
+    };
+    static Hooks& hooks();
 
 private:
     bool isTop_ = false;
