@@ -1,5 +1,6 @@
 // Draws the app's own pictures (tab icons, the coming-soon picture of the live tab, the
-// launch image) into PRJ_Velmora/Resources. Run it again only to change them:
+// launch image, the share sheet's platform icons and close button) into
+// PRJ_Velmora/Resources. Run it again only to change them:
 //   g++ -std=c++20 scripts/draw-app-images.cpp $(pkg-config --cflags --libs pangocairo) -o /tmp/draw-app-images
 //   /tmp/draw-app-images PRJ_Velmora/Resources
 
@@ -157,6 +158,73 @@ void launchImage(cairo_t* cr) {
     text(cr, "Velmora", "DejaVu Sans 16", Colour{1, 0.88, 0.86}, 187.5, 388);
 }
 
+// A share target: a filled disc in the platform's colour with a white mark.
+constexpr double kShareIcon = 48;
+
+void disc(cairo_t* cr, Colour c) {
+    cairo_arc(cr, kShareIcon / 2, kShareIcon / 2, kShareIcon / 2, 0, 2 * M_PI);
+    fill(cr, c);
+}
+
+// A speech bubble centred at (x, y) with its tail down-left.
+void bubble(cairo_t* cr, double x, double y, double rx, double ry, Colour c) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    fill(cr, c);
+    cairo_move_to(cr, x - rx * 0.55, y + ry * 0.6);
+    cairo_line_to(cr, x - rx * 0.75, y + ry * 1.25);
+    cairo_line_to(cr, x - rx * 0.1, y + ry * 0.85);
+    cairo_close_path(cr);
+    fill(cr, c);
+}
+
+void shareQQ(cairo_t* cr) {
+    disc(cr, Colour{0.07, 0.72, 0.96});
+    text(cr, "QQ", "DejaVu Sans Bold 15", Colour{1, 1, 1}, kShareIcon / 2, 13);
+}
+
+void shareWeChat(cairo_t* cr) {
+    disc(cr, Colour{0.03, 0.76, 0.38});
+    bubble(cr, 20, 21, 11, 9, Colour{1, 1, 1});
+    bubble(cr, 30, 29, 9, 7.5, Colour{0.85, 0.97, 0.89});
+}
+
+// Moments: a shutter of six blades.
+void shareMoments(cairo_t* cr) {
+    disc(cr, Colour{0.25, 0.52, 0.96});
+    const Colour blades[] = {{1, 0.82, 0.2}, {0.55, 0.85, 0.3}, {0.2, 0.78, 0.85},
+                             {0.5, 0.55, 0.98}, {0.95, 0.45, 0.6}, {1, 0.6, 0.25}};
+    for (int i = 0; i < 6; ++i) {
+        double a = i * M_PI / 3;
+        cairo_move_to(cr, 24, 24);
+        cairo_arc(cr, 24, 24, 13, a, a + M_PI / 3);
+        cairo_close_path(cr);
+        fill(cr, blades[i]);
+    }
+    cairo_arc(cr, 24, 24, 5, 0, 2 * M_PI);
+    fill(cr, Colour{1, 1, 1});
+}
+
+void shareWeibo(cairo_t* cr) {
+    disc(cr, Colour{0.90, 0.09, 0.18});
+    text(cr, "微博", "Noto Sans CJK SC Bold 13", Colour{1, 1, 1}, kShareIcon / 2, 13);
+}
+
+// The share sheet's close button: a cross in a ring, 40 points.
+void closeOverlay(cairo_t* cr) {
+    const Colour grey{0.55, 0.55, 0.57};
+    cairo_arc(cr, 20, 20, 17, 0, 2 * M_PI);
+    stroke(cr, grey, 1.5);
+    cairo_move_to(cr, 14, 14);
+    cairo_line_to(cr, 26, 26);
+    cairo_move_to(cr, 26, 14);
+    cairo_line_to(cr, 14, 26);
+    stroke(cr, grey, 1.8);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,5 +246,13 @@ int main(int argc, char** argv) {
     }
     ok &= writePNG(folder + "/敬请期待-直播@2x.png", 134, 182, comingSoon);
     ok &= writePNG(folder + "/LaunchImage-667h@2x.png", 375, 667, launchImage);
+    struct Share {
+        const char* name;
+        void (*draw)(cairo_t*);
+    };
+    for (Share share : {Share{"sns_icon_qq", shareQQ}, Share{"sns_icon_weixin", shareWeChat},
+                        Share{"sns_icon_pyquan", shareMoments}, Share{"sns_icon_sina", shareWeibo}})
+        ok &= writePNG(folder + "/" + share.name + "@2x.png", kShareIcon, kShareIcon, share.draw);
+    ok &= writePNG(folder + "/关闭浮层@2x.png", 40, 40, closeOverlay);
     return ok ? 0 : 1;
 }
