@@ -15,6 +15,7 @@
 #include "uikit/UIWindow.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/keyboard/UIKeyboard.h"
+#include "uikit/keyboard/UIKeyboardView.h"
 #include "uikit/text/UITextField.h"
 
 namespace {
@@ -107,6 +108,58 @@ TEST_F(WindowHostTest, ClicksTouchAndTypedTextReachesTheFirstResponder) {
     EXPECT_EQ(field->text(), "你好世");
     EXPECT_EQ(returns, 1);
     EXPECT_FALSE(field->isFirstResponder());
+}
+
+// The return key's frame on the screen, in the keyboard's window.
+CGRect returnKeyOnScreen(UIReturnKeyType type) {
+    auto window = UIKeyboard::shared().window();
+    std::function<std::shared_ptr<UIView>(const std::shared_ptr<UIView>&)> find = [&](const std::shared_ptr<UIView>& view) {
+        auto key = std::dynamic_pointer_cast<UIButton>(view);
+        if (key && key->currentTitle() == UIKeyboardView::returnKeyTitle(type)) return view;
+        for (auto& sub : view->subviews())
+            if (auto found = find(sub)) return found;
+        return std::shared_ptr<UIView>();
+    };
+    auto key = window ? find(window) : nullptr;
+    if (!key) return CGRectZero;
+    CGRect r = key->convertRectToView(key->bounds(), nullptr);
+    return CGRectOffset(r, window->frame().origin.x, window->frame().origin.y);
+}
+
+// Going from a number field to a text field changes the keyboard's height while it is up:
+// the keys must sit in the new keyboard, where a click reaches them.
+TEST_F(WindowHostTest, KeysStayInTheKeyboardWhenItsHeightChangesWhileUp) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowHost host({.scale = 1});
+    ASSERT_TRUE(host.isOpen()) << host.failure();
+    buildScreen();
+    auto phone = std::make_shared<UITextField>(CGRectMake(20, 20, 300, 40));
+    phone->setKeyboardType(UIKeyboardType::NumberPad);
+    window->addSubview(phone);
+
+    click(host.pixelScale(), {170, 40});
+    serve();
+    ASSERT_TRUE(phone->isFirstResponder());
+    click(host.pixelScale(), {170, 220});
+    serve();
+    ASSERT_TRUE(field->isFirstResponder());
+    CGRect keyboard = UIKeyboard::shared().frame();
+    CGRect key = returnKeyOnScreen(UIReturnKeyType::Go);
+    ASSERT_FALSE(key.isEmpty());
+    EXPECT_TRUE(key.minY() >= keyboard.minY() && key.maxY() <= keyboard.maxY())
+        << "key at y " << key.minY() << "-" << key.maxY() << ", keyboard at " << keyboard.minY() << "-" << keyboard.maxY();
+    click(host.pixelScale(), {key.midX(), key.midY()});
+    serve();
+    EXPECT_EQ(returns, 1);
+
+    // And back to the shorter number pad: its keys fill the keyboard, none above it.
+    click(host.pixelScale(), {170, 40});
+    serve();
+    ASSERT_TRUE(phone->isFirstResponder());
+    keyboard = UIKeyboard::shared().frame();
+    auto keys = UIKeyboard::shared().window()->subviews().front();
+    CGRect shown = keys->convertRectToView(keys->bounds(), nullptr);
+    EXPECT_EQ(shown.size.height, keyboard.size.height);
 }
 
 TEST_F(WindowHostTest, TheWheelScrollsWhatIsUnderThePointerWithinItsContent) {

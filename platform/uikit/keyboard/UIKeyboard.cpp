@@ -59,8 +59,9 @@ void UIKeyboard::ensureWindow() {
     window_->setWindowLevel(UIWindowLevelKeyboard);
     window_->setBackgroundColor(nullptr);
     window_->setAccessibilityIdentifier("keyboard");
+    // Sized by hand to the coming keyboard's height: growing with the window's slide
+    // from one height to another would count the change twice and push the keys out.
     keysView_ = std::make_shared<UIKeyboardView>();
-    keysView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     window_->addSubview(keysView_);
 }
 
