@@ -14,6 +14,4 @@ public:
     // nullptr for a missing image, a rectangle that is not a number or one that leaves
     // no pixel of the image: the caller decides what to keep then.
     static std::shared_ptr<UIImage> cropImage(const std::shared_ptr<UIImage>& image, CGRect rect);
-    // The whole pixels of the image the rectangle covers, clipped; empty when none.
-    static CGRect pixelRect(const UIImage& image, CGRect rect);
 };

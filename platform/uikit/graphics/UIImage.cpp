@@ -130,13 +130,18 @@ std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(int leftCapWi
 }
 
 std::shared_ptr<UIImage> UIImage::imageByCroppingToRect(CGRect rect) const {
-    if (!finite(rect)) return nullptr;
+    if (!surface_ || !finite(rect)) return nullptr;
     rect = CGRectStandardize(rect);
+    // Partly covered pixels are kept: the rectangle is widened to whole pixels.
     int x0 = std::max(0, int(std::floor(rect.minX() * scale_))), y0 = std::max(0, int(std::floor(rect.minY() * scale_)));
     int x1 = std::min(pixelWidth_, int(std::ceil(rect.maxX() * scale_)));
     int y1 = std::min(pixelHeight_, int(std::ceil(rect.maxY() * scale_)));
     if (x1 <= x0 || y1 <= y0) return nullptr;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return nullptr;
+    }
     cairo_t* cr = cairo_create(out);
     cairo_set_source_surface(cr, surface_.get(), -x0, -y0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
