@@ -5,6 +5,7 @@
 #include "foundation/Log.h"
 #include "kits/chat/ChatService.h"
 #include "kits/share/ShareLibrary.h"
+#include "kits/wechat/WXApi.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ TEST_F(SocialLoginTest, EachPlatformSignsInByOpenIdAndClosesTheBoardWithoutTheBl
     EXPECT_TRUE(answers.empty());
     // QQ's authorisation is given back once the user is known.
     EXPECT_FALSE(ShareLibrary::shared().hasAuthorized(SocialPlatformTypeQQ));
+    // WeChat sign-in registers the app with WeChat under the app's name.
+    EXPECT_EQ(WXApi::registeredAppDescription(), "韦尔莫");
 }
 
 TEST_F(SocialLoginTest, ACancelledOrFailedAuthorisationEndsSilently) {
@@ -68,6 +71,18 @@ TEST_F(SocialLoginTest, ACancelledOrFailedAuthorisationEndsSilently) {
     }
     EXPECT_EQ(requestsTo("/Account/JointLogin"), 0);
     EXPECT_EQ(FKUser::sharedInstance()->userid(), 0);
+}
+
+TEST_F(SocialLoginTest, AFailedQQUserRequestEndsSilentlyAndGivesTheAuthorisationBack) {
+    // The authorisation is granted, the user-information request after it fails.
+    ShareLibrary::shared().scriptAuthorization(SocialNetwork::QQ, SocialResponseState::Success);
+    ShareLibrary::shared().scriptAuthorization(SocialNetwork::QQ, SocialResponseState::Fail);
+    ASSERT_TRUE(driver.tapAccessibilityLabel("qq"));
+    driver.runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(nav->topViewController(), login);
+    EXPECT_EQ(requestsTo("/Account/JointLogin"), 0);
+    EXPECT_FALSE(ShareLibrary::shared().hasAuthorized(SocialPlatformTypeQQ));
+    EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(SocialLoginTest, TheLogNamesNoIdsOrTokens) {

@@ -25,6 +25,11 @@ namespace accountform {
 std::shared_ptr<UIColor> accentColor() { return UIColor::colorWithRed(239 / 255.0, 46 / 255.0, 42 / 255.0, 1); }
 std::shared_ptr<UIColor> separatorColor() { return UIColor::colorWithRed(220 / 255.0, 220 / 255.0, 220 / 255.0, 1); }
 
+CGFloat formWidth(UIView& view) {
+    // Before the window has set the screen metrics, the board's own view gives the width.
+    return VLScreen::share().width() > 0 ? VLScreen::share().width() : view.bounds().size.width;
+}
+
 void addRowIcon(UIView& container, const std::string& imageName, CGFloat rowTop) {
     auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(imageName));
     icon->setFrame(CGRectMake(20, rowTop + 21.5, 11, 17));
@@ -64,7 +69,7 @@ std::shared_ptr<UIButton> addSubmitButton(UIView& container, CGRect frame, std::
 std::shared_ptr<UIView> addScrollingContainer(UIViewController& board, std::shared_ptr<UIScrollView>& scrollView,
                                               std::function<void()> onTap) {
     auto view = board.view();
-    const CGFloat width = VLScreen::share().width() > 0 ? VLScreen::share().width() : view->bounds().size.width;
+    const CGFloat width = formWidth(*view);
     // Before version 7 the view starts under the bar, which is 44 points high without the status bar.
     const bool underStatusBar = std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7;
     scrollView = std::make_shared<UIScrollView>(view->bounds());

@@ -20,6 +20,9 @@ namespace accountform {
 std::shared_ptr<UIColor> accentColor();     // RGB(239, 46, 42)
 std::shared_ptr<UIColor> separatorColor();  // RGB(220, 220, 220)
 
+// The screen width the forms are laid out for.
+CGFloat formWidth(UIView& view);
+
 // An 11 x 17 icon at (20, rowTop + 21.5).
 void addRowIcon(UIView& container, const std::string& imageName, CGFloat rowTop);
 // A clear field in system 16, black text, grey placeholder.

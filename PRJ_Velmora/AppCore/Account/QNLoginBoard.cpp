@@ -8,7 +8,6 @@
 #include "AppCore/Account/QNRegistBoard.h"
 #include "AppCore/Account/QNThirdLoginView.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
-#include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/SKAppVersionModel.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -46,7 +45,7 @@ QNLoginBoard::QNLoginBoard(FinishBlock block) : block_(std::move(block)) {}
 void QNLoginBoard::viewDidLoad() {
     VLBaseBoard::viewDidLoad();
     setTitle("登录");
-    const CGFloat width = VLScreen::share().width() > 0 ? VLScreen::share().width() : view()->bounds().size.width;
+    const CGFloat width = formWidth(*view());
     auto self = sharedAs<QNLoginBoard>();
     std::weak_ptr<QNLoginBoard> weak = self;
     std::weak_ptr<UITextFieldDelegate> delegate = std::static_pointer_cast<UITextFieldDelegate>(self);
@@ -209,7 +208,7 @@ void QNLoginBoard::onFindPassAction() {
 }
 
 void QNLoginBoard::initOtherWayLogin() {
-    const CGFloat width = VLScreen::share().width() > 0 ? VLScreen::share().width() : view()->bounds().size.width;
+    const CGFloat width = formWidth(*view());
     std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
     auto row = std::make_shared<QNThirdLoginView>(
         CGRectMake(0, container_->bounds().size.height - kSocialRowHeight, width, kSocialRowHeight), [weak](int way) {
@@ -238,17 +237,18 @@ void QNLoginBoard::handleQQOauth() {
     ShareCore::oauthWithPlatform(kShareQQ, [weak](SocialResponseState state, std::shared_ptr<SocialUser>,
                                                   std::shared_ptr<NSError>) {
         if (state != SocialResponseState::Success) return;
-        ShareCore::getUserInfo(kShareQQUserInfo, [weak](SocialResponseState, std::shared_ptr<SocialUser> user,
+        ShareCore::getUserInfo(kShareQQUserInfo, [weak](SocialResponseState infoState, std::shared_ptr<SocialUser> user,
                                                         std::shared_ptr<NSError>) {
-            // The app keeps no QQ authorisation once it has the user.
+            // The app keeps no QQ authorisation once it has asked for the user.
             ShareCore::unOauthWithPlatform(kShareQQ);
+            if (infoState != SocialResponseState::Success) return;
             if (auto board = weak.lock()) board->loginExtWithSnsAccount(user);
         });
     });
 }
 
 void QNLoginBoard::handleWXOauth() {
-    WXApi::registerApp(VLAppConfig::sharedInstance().weChatAppId());
+    WXApi::registerApp(VLAppConfig::sharedInstance().weChatAppId(), "韦尔莫");
     std::weak_ptr<QNLoginBoard> weak = sharedAs<QNLoginBoard>();
     ShareCore::getUserInfoWithPlatformType(SocialPlatformTypeWechat, [weak](SocialResponseState state,
                                                                           std::shared_ptr<SocialUser> user,

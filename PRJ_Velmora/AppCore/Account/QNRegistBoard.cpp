@@ -3,7 +3,6 @@
 #include "AppCore/Account/AccountForm.h"
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
-#include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -44,7 +43,7 @@ QNRegistBoard::~QNRegistBoard() {
 void QNRegistBoard::viewDidLoad() {
     VLBaseBoard::viewDidLoad();
     setTitle(isFindPassWord_ ? "找回密码" : "注册");
-    const CGFloat width = VLScreen::share().width() > 0 ? VLScreen::share().width() : view()->bounds().size.width;
+    const CGFloat width = formWidth(*view());
     auto self = sharedAs<QNRegistBoard>();
     std::weak_ptr<QNRegistBoard> weak = self;
     std::weak_ptr<UITextFieldDelegate> delegate = std::static_pointer_cast<UITextFieldDelegate>(self);

@@ -1,5 +1,6 @@
 #include "AppCore/Account/QNThirdLoginView.h"
 
+#include "AppCore/Account/AccountForm.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
@@ -7,9 +8,10 @@
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
+using accountform::separatorColor;
+
 namespace {
 const CGFloat kButtonSize = 41;
-std::shared_ptr<UIColor> separatorColor() { return UIColor::colorWithRed(220 / 255.0, 220 / 255.0, 220 / 255.0, 1); }
 }  // namespace
 
 QNThirdLoginView::QNThirdLoginView(CGRect frame, SelectBlock block) : UIView(frame), block_(std::move(block)) {

@@ -14,6 +14,11 @@ std::string& appIdStorage() {
     return id;
 }
 
+std::string& appDescriptionStorage() {
+    static std::string description;
+    return description;
+}
+
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -57,7 +62,15 @@ bool WXApi::registerApp(const std::string& appid) {
     return true;
 }
 
+bool WXApi::registerApp(const std::string& appid, const std::string& appDescription) {
+    if (!registerApp(appid)) return false;
+    appDescriptionStorage() = appDescription;
+    return true;
+}
+
 const std::string& WXApi::registeredAppId() { return appIdStorage(); }
+
+const std::string& WXApi::registeredAppDescription() { return appDescriptionStorage(); }
 
 bool WXApi::isWXAppInstalled() {
     return UIApplication::sharedApplication()->canOpenURL(NSURL::URLWithString(std::string(kAppScheme) + "://"));
@@ -78,4 +91,7 @@ bool WXApi::handleOpenURL(const std::shared_ptr<NSURL>& url, const std::shared_p
     return true;
 }
 
-void WXApi::resetForTesting() { appIdStorage().clear(); }
+void WXApi::resetForTesting() {
+    appIdStorage().clear();
+    appDescriptionStorage().clear();
+}

@@ -23,7 +23,10 @@ class WXApi {
 public:
     // Answers whether the id was taken (a non-empty id made of letters and digits).
     static bool registerApp(const std::string& appid);
+    // The same, with the app's name as WeChat shows it to the person.
+    static bool registerApp(const std::string& appid, const std::string& appDescription);
     static const std::string& registeredAppId();
+    static const std::string& registeredAppDescription();
 
     // The WeChat app is installed when its URL scheme opens (UIApplication::setSchemeInstalled).
     static bool isWXAppInstalled();
