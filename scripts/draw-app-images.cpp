@@ -1,6 +1,6 @@
 // Draws the app's own pictures (tab icons, the coming-soon picture of the live tab, the
-// launch image, the share sheet's platform icons and close button) into
-// PRJ_Velmora/Resources. Run it again only to change them:
+// launch image, the share sheet's platform icons and close button, the login board's
+// social buttons and form row icons) into PRJ_Velmora/Resources. Run it again only to change them:
 //   g++ -std=c++20 scripts/draw-app-images.cpp $(pkg-config --cflags --libs pangocairo) -o /tmp/draw-app-images
 //   /tmp/draw-app-images PRJ_Velmora/Resources
 
@@ -225,6 +225,52 @@ void closeOverlay(cairo_t* cr) {
     stroke(cr, grey, 1.8);
 }
 
+// Form row icons, 11 x 17 points, grey line art.
+constexpr Colour kRowGrey{0.6, 0.6, 0.62};
+
+void rowPhone(cairo_t* cr) {
+    cairo_rectangle(cr, 1.5, 1, 8, 15);
+    stroke(cr, kRowGrey, 1.2);
+    cairo_arc(cr, 5.5, 13.5, 0.9, 0, 2 * M_PI);
+    fill(cr, kRowGrey);
+}
+
+// A padlock; with a star when it is the new password.
+void padlock(cairo_t* cr, bool fresh) {
+    cairo_arc_negative(cr, 5.5, 6.5, 3, 0, M_PI);
+    stroke(cr, kRowGrey, 1.2);
+    cairo_rectangle(cr, 1, 7, 9, 9);
+    stroke(cr, kRowGrey, 1.2);
+    if (fresh) {
+        for (int i = 0; i < 3; ++i) {
+            double a = i * M_PI / 3;
+            cairo_move_to(cr, 5.5 - 2.2 * std::cos(a), 11.5 - 2.2 * std::sin(a));
+            cairo_line_to(cr, 5.5 + 2.2 * std::cos(a), 11.5 + 2.2 * std::sin(a));
+        }
+        stroke(cr, kRowGrey, 1);
+    } else {
+        cairo_arc(cr, 5.5, 11.5, 1.2, 0, 2 * M_PI);
+        fill(cr, kRowGrey);
+    }
+}
+
+void rowPass(cairo_t* cr) { padlock(cr, false); }
+void rowNewPass(cairo_t* cr) { padlock(cr, true); }
+
+// A shield with a tick: the code sent by text message.
+void rowCode(cairo_t* cr) {
+    cairo_move_to(cr, 5.5, 1);
+    cairo_line_to(cr, 10, 3);
+    cairo_curve_to(cr, 10, 10, 8, 14, 5.5, 16);
+    cairo_curve_to(cr, 3, 14, 1, 10, 1, 3);
+    cairo_close_path(cr);
+    stroke(cr, kRowGrey, 1.2);
+    cairo_move_to(cr, 3.3, 8.5);
+    cairo_line_to(cr, 5, 10.3);
+    cairo_line_to(cr, 7.8, 6.5);
+    stroke(cr, kRowGrey, 1.1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -254,5 +300,15 @@ int main(int argc, char** argv) {
                         Share{"sns_icon_pyquan", shareMoments}, Share{"sns_icon_sina", shareWeibo}})
         ok &= writePNG(folder + "/" + share.name + "@2x.png", kShareIcon, kShareIcon, share.draw);
     ok &= writePNG(folder + "/关闭浮层@2x.png", 40, 40, closeOverlay);
+    // The login board's social row: the share icons at its 41-point button size.
+    constexpr double kSocialButton = 41;
+    for (Share social : {Share{"qq", shareQQ}, Share{"微信", shareWeChat}, Share{"微博", shareWeibo}})
+        ok &= writePNG(folder + "/" + social.name + "@2x.png", kSocialButton, kSocialButton, [&](cairo_t* cr) {
+            cairo_scale(cr, kSocialButton / kShareIcon, kSocialButton / kShareIcon);
+            social.draw(cr);
+        });
+    for (Share row : {Share{"login_phone", rowPhone}, Share{"login_pass", rowPass}, Share{"login_newpass", rowNewPass},
+                      Share{"login_identifyingCode", rowCode}})
+        ok &= writePNG(folder + "/" + row.name + "@2x.png", 11, 17, row.draw);
     return ok ? 0 : 1;
 }
