@@ -4,6 +4,8 @@
 //   g++ -std=c++20 scripts/draw-app-images.cpp $(pkg-config --cflags --libs pangocairo) -o /tmp/draw-app-images
 //   /tmp/draw-app-images PRJ_Velmora/Resources
 
+#include "PNGCanvas.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr double kScale = 2;  // the screen is scale 2: files are @2x
 constexpr double kIcon = 25;  // tab icons, in points
 
 struct Colour {
@@ -22,21 +23,6 @@ struct Colour {
 };
 constexpr Colour kGrey{0.55, 0.55, 0.57};
 constexpr Colour kAccent{239 / 255.0, 46 / 255.0, 42 / 255.0};
-
-using Drawing = std::function<void(cairo_t*)>;
-
-bool writePNG(const std::string& path, double width, double height, const Drawing& draw) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width * kScale), int(height * kScale));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, kScale, kScale);
-    draw(cr);
-    cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return ok;
-}
 
 void stroke(cairo_t* cr, Colour c, double width = 1.8) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
