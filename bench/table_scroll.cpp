@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "ScrollRatio.h"
 #include "foundation/RunLoop.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
@@ -63,26 +63,9 @@ void BM_TableScrollByScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_TableScrollByScreen)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-double perFrame(Screen& screen, int frames) {
-    for (int i = 0; i < 20; ++i) screen.frame();  // warm the reuse pool
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) screen.frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
 // The figure: per-frame time with 10,000 rows over that with 100 (1.0 is ideal; the goal
 // is within 20%), and each per-frame time in milliseconds (the goal is under 4).
-void BM_TableScrollRatio(benchmark::State& state) {
-    Screen shortList(100), longList(10000);
-    double shortMs = 0, longMs = 0;
-    for (auto _ : state) {
-        shortMs = perFrame(shortList, 200);
-        longMs = perFrame(longList, 200);
-    }
-    state.counters["ms_per_frame_100"] = shortMs;
-    state.counters["ms_per_frame_10000"] = longMs;
-    state.counters["ratio"] = shortMs > 0 ? longMs / shortMs : 0;
-}
+void BM_TableScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 200); }
 BENCHMARK(BM_TableScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 

@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "QXControls/Utils/QXCollectionBoard/QXCollectionView.h"
 #include "QXControls/Utils/QXCollectionBoard/QXCollectionViewCell.h"
+#include "ScrollRatio.h"
 #include "foundation/RunLoop.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
@@ -73,26 +73,8 @@ void BM_WaterfallReload(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterfallReload)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-double perFrame(Screen& screen, int frames) {
-    for (int i = 0; i < 20; ++i) screen.frame();  // warm the pool
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) screen.frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-}
-
-// Per-frame time with 10,000 items over that with 100 (1.0 is ideal), and each per-frame
-// time in milliseconds.
-void BM_WaterfallScrollRatio(benchmark::State& state) {
-    Screen shortList(100), longList(10000);
-    double shortMs = 0, longMs = 0;
-    for (auto _ : state) {
-        shortMs = perFrame(shortList, 300);
-        longMs = perFrame(longList, 300);
-    }
-    state.counters["ms_per_frame_100"] = shortMs;
-    state.counters["ms_per_frame_10000"] = longMs;
-    state.counters["ratio"] = shortMs > 0 ? longMs / shortMs : 0;
-}
+// Per-frame time with 10,000 items over that with 100, and each per-frame time.
+void BM_WaterfallScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 300); }
 BENCHMARK(BM_WaterfallScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
