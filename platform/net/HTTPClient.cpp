@@ -91,6 +91,11 @@ std::string HTTPClient::queryString(const Value& parameters) {
     return query;
 }
 
+void HTTPClient::setValueForHTTPHeaderField(const std::string& value, const std::string& field) {
+    std::erase_if(headers_, [&](const auto& header) { return header.first == field; });
+    if (!value.empty()) headers_.emplace_back(field, value);
+}
+
 HTTPRequest HTTPClient::makeRequest(const std::string& method, const std::string& url) const {
     HTTPRequest request;
     request.method = method;
@@ -99,6 +104,7 @@ HTTPRequest HTTPClient::makeRequest(const std::string& method, const std::string
     request.caFile = caFile_;
     request.maximumResponseLength = maximumResponseLength_;
     request.headers.emplace_back("Accept", "application/json");
+    request.headers.insert(request.headers.end(), headers_.begin(), headers_.end());
     return request;
 }
 

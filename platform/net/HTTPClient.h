@@ -37,6 +37,10 @@ public:
     std::size_t maximumResponseLength() const { return maximumResponseLength_; }
     void setMaximumResponseLength(std::size_t bytes) { maximumResponseLength_ = bytes; }
 
+    // A header sent with every request of this client; an empty value removes it.
+    void setValueForHTTPHeaderField(const std::string& value, const std::string& field);
+    const HTTPHeaders& HTTPRequestHeaders() const { return headers_; }
+
     // The CA file every new client starts with; empty means the system store.
     static void setDefaultCAFile(std::string path);
     static std::string defaultCAFile();
@@ -62,4 +66,5 @@ private:
     double timeoutInterval_ = 60;
     std::string caFile_ = defaultCAFile();
     std::size_t maximumResponseLength_ = 16u << 20;
+    HTTPHeaders headers_;
 };

@@ -2,11 +2,18 @@
 
 #include "FieldRules.h"
 #include "ShopRouter.h"
+#include "SignedInCustomer.h"
 #include "UserRecord.h"
 
 namespace testshop {
 
 namespace {
+
+// A signed-in customer's record with the session token that the app sends back from now on.
+nlohmann::json withSessionToken(nlohmann::json record, std::int64_t cusNo, ShopState& state) {
+    record["Token"] = state.sessions.issue(cusNo, state.now());
+    return record;
+}
 
 // A field that must be text (numbers read as their decimal text) and not empty.
 std::optional<std::string> requiredText(const ShopRequest& request, const char* name) {
@@ -19,7 +26,18 @@ ShopReply login(const ShopRequest& request, ShopState& state) {
     if (!phone || !password || password->empty()) return ShopReply::refusal(ShopCode::BadRequest);
     auto customer = state.customers.signIn(*phone, *password);
     if (!customer) return ShopReply::refusal(ShopCode::WrongPassword);
-    return ShopReply::success(userRecord(*customer, state), "登录成功");
+    return ShopReply::success(withSessionToken(userRecord(*customer, state), customer->cusNo, state), "登录成功");
+}
+
+ShopReply renewSocialSession(const ShopRequest& request, const std::string& openId, ShopState& state) {
+    auto owner = tokenCustomer(request, state);
+    if (!owner) return ShopReply::refusal(ShopCode::SignInRequired);
+    auto known = state.customers.byOpenId(openId);
+    if (!known) return ShopReply::refusal(ShopCode::UnknownCustomer);
+    if (known->cusNo != *owner) return ShopReply::refusal(ShopCode::WrongCustomer);
+    // The fresh token replaces the one presented.
+    state.sessions.revoke(*bearerToken(request.authorization));
+    return ShopReply::success(withSessionToken(socialUserRecord(*known, state), known->cusNo, state), "登录成功");
 }
 
 ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
@@ -27,12 +45,12 @@ ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
     auto accountType = request.fields.text("AccountType").value_or("");
     if (!openId || !(accountType.empty() || accountType == "10" || accountType == "20" || accountType == "30"))
         return ShopReply::refusal(ShopCode::BadRequest);
-    if (auto known = state.customers.byOpenId(*openId)) return ShopReply::success(socialUserRecord(*known, state), "登录成功");
-    // The silent sign-in at start-up sends no account type; it cannot make a new account.
-    if (accountType.empty()) return ShopReply::refusal(ShopCode::UnknownCustomer);
+    // The silent sign-in at start-up sends no account type: it renews the session that the
+    // app still holds for that social account, and cannot make a new account.
+    if (accountType.empty()) return renewSocialSession(request, *openId, state);
     auto customer = state.customers.socialCustomer(*openId, accountType, request.fields.text("NickName").value_or(""),
                                                    request.fields.text("HeadUrl").value_or(""));
-    return ShopReply::success(socialUserRecord(customer, state), "登录成功");
+    return ShopReply::success(withSessionToken(socialUserRecord(customer, state), customer.cusNo, state), "登录成功");
 }
 
 ShopReply checkUser(const ShopRequest& request, ShopState& state) {
@@ -77,7 +95,7 @@ ShopReply registerCustomer(const ShopRequest& request, ShopState& state) {
     customer.nickName = maskedPhone(form.phone);
     auto created = state.customers.create(customer, form.password);
     if (!created) return ShopReply::refusal(ShopCode::PhoneTaken);
-    return ShopReply::success(userRecord(*created, state), "注册成功");
+    return ShopReply::success(withSessionToken(userRecord(*created, state), created->cusNo, state), "注册成功");
 }
 
 ShopReply changePassword(const ShopRequest& request, ShopState& state) {
@@ -90,9 +108,11 @@ ShopReply changePassword(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
-    auto cusNo = customerNumber(request.fields.text("CusNo"));
-    if (!cusNo) return ShopReply::refusal(ShopCode::BadRequest);
-    auto customer = state.customers.byCusNo(*cusNo);
+    auto signedIn = signedInCustomer(request, state);
+    if (!signedIn) return *signedIn.refusal;
+    // The profile form always names its customer.
+    if (!request.fields.has("CusNo")) return ShopReply::refusal(ShopCode::BadRequest);
+    auto customer = state.customers.byCusNo(signedIn.cusNo);
     if (!customer) return ShopReply::refusal(ShopCode::UnknownCustomer);
     // A missing or empty value keeps what is stored; a list or an object is no value at all.
     for (auto* name : {"NickName", "HeadUrl"}) {
@@ -101,7 +121,7 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
     }
     auto nickName = request.fields.nonEmptyText("NickName").value_or(customer->nickName);
     auto headUrl = request.fields.nonEmptyText("HeadUrl").value_or(customer->headUrl);
-    state.customers.updateProfile(*cusNo, nickName, headUrl);
+    state.customers.updateProfile(signedIn.cusNo, nickName, headUrl);
     customer->nickName = nickName;
     customer->headUrl = headUrl;
     return ShopReply::success(userRecord(*customer, state), "修改成功");

@@ -86,6 +86,7 @@ struct HttpListener::Impl {
         request.method = http.method;
         request.functionPath = http.path;
         request.remoteAddress = http.remote_addr;
+        request.authorization = http.get_header_value("Authorization");
         request.query = queryPairs(queryOf(http.target));
         if (http.method == "GET" || http.method == "HEAD")
             request.fields = RequestFields::fromPairs(request.query);

@@ -27,7 +27,8 @@ std::string ReceivedRequest::queryValue(const std::string& name) const {
     return "";
 }
 
-void RequestLog::record(const ShopRequest& request, SignatureStatus signature, int replyCode) {
+void RequestLog::record(const ShopRequest& request, SignatureStatus signature, std::int64_t tokenCusNo,
+                        int replyCode) {
     ReceivedRequest entry;
     entry.listener = request.listener;
     entry.method = request.method;
@@ -46,6 +47,8 @@ void RequestLog::record(const ShopRequest& request, SignatureStatus signature, i
     for (auto& file : request.files)
         entry.files.push_back({file.fieldName, file.fileName, file.contentType, file.content.size()});
     entry.signature = signature;
+    entry.hadAuthorization = !request.authorization.empty();
+    entry.tokenCusNo = tokenCusNo;
     entry.replyCode = replyCode;
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));

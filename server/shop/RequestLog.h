@@ -2,6 +2,7 @@
 // Every request the shop received, for tests to read: where it went, what it carried
 // (passwords masked) and whether its signature held.
 
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -28,6 +29,8 @@ struct ReceivedRequest {
     std::vector<std::pair<std::string, std::string>> fields;  // values as text; arrays and objects as JSON
     std::vector<ReceivedFile> files;
     SignatureStatus signature = SignatureStatus::Unsigned;
+    bool hadAuthorization = false;  // an Authorization header came (the token is never kept)
+    std::int64_t tokenCusNo = 0;    // the customer of a valid session token; 0 without one
     int replyCode = 0;
 
     // The text of a field; empty when absent.
@@ -45,7 +48,7 @@ public:
     // A demo left running keeps the latest requests only.
     static constexpr std::size_t kMaxEntries = 10000;
 
-    void record(const ShopRequest& request, SignatureStatus signature, int replyCode);
+    void record(const ShopRequest& request, SignatureStatus signature, std::int64_t tokenCusNo, int replyCode);
     std::vector<ReceivedRequest> entries() const;
     void clear();
 

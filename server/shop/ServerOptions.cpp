@@ -17,6 +17,15 @@ std::int64_t systemSeconds() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t sessionLifetimeFromEnvironment() {
+    constexpr std::int64_t kThirtyDays = 30LL * 24 * 3600;
+    const char* value = std::getenv("VELMORA_SESSION_LIFETIME");
+    if (!value || !*value) return kThirtyDays;
+    char* end = nullptr;
+    long long seconds = std::strtoll(value, &end, 10);
+    return end && !*end && seconds > 0 ? seconds : kThirtyDays;
+}
+
 SigningSettings SigningSettings::fromEnvironment() {
     SigningSettings settings;
     settings.salt = environmentOr("VELMORA_SIGN_SALT", "VelmoraShopSalt2026");

@@ -12,6 +12,7 @@ namespace testshop {
 using ServerClock = std::function<std::int64_t()>;
 
 std::int64_t systemSeconds();
+std::int64_t sessionLifetimeFromEnvironment();
 
 struct SigningSettings {
     std::string salt;             // shared with the app, 19 characters
@@ -32,6 +33,8 @@ struct ServerOptions {
     bool testRoutes = true;    // the loopback-only /_test/ routes
     int passwordHashIterations = 100000;
     SigningSettings signing = SigningSettings::fromEnvironment();
+    // How long a session token stays valid: VELMORA_SESSION_LIFETIME seconds, 30 days unless set.
+    std::int64_t sessionLifetimeSeconds = sessionLifetimeFromEnvironment();
     ServerClock clock = systemSeconds;
 
     // The demo data folder of the source tree.

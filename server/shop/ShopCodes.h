@@ -18,6 +18,8 @@ enum class ShopCode : int {
     BadPicture = 416,
     BadPhone = 417,
     BadPasswordLength = 418,
+    SignInRequired = 420,  // no session token, or one that is unknown or expired
+    WrongCustomer = 421,   // the request names a customer other than the token's
     ServerFault = 500,
 };
 

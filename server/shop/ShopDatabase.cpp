@@ -37,6 +37,11 @@ CREATE TABLE IF NOT EXISTS addresses (
     detail TEXT NOT NULL DEFAULT '',
     is_default INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS sessions (
+    token_hash TEXT PRIMARY KEY,
+    cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
+    expires_at INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS sms_codes (
     phone TEXT NOT NULL,
     action_type INTEGER NOT NULL,

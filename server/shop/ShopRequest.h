@@ -23,6 +23,7 @@ struct ShopRequest {
     std::string method;
     std::string functionPath;  // "/Controller/Action"
     std::string remoteAddress;
+    std::string authorization;  // the Authorization header
     std::vector<std::pair<std::string, std::string>> query;  // what follows "?" on a POST
     RequestFields fields;       // query of a GET; body of a POST
     std::vector<UploadedFile> files;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "SignedInCustomer.h"
+
 namespace testshop {
 
 bool isLoopbackAddress(const std::string& address) {
@@ -48,6 +50,9 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
     auto signature = signing == Signing::None
                          ? SignatureStatus::Unsigned
                          : checkSignature(request.fields, signedUnder, state.signing, state.now());
+    // Looked up before the endpoint runs, which may replace the token.
+    bool logged = !endpoint || endpoint->logged;
+    std::int64_t tokenCusNo = logged && !request.authorization.empty() ? tokenCustomer(request, state).value_or(0) : 0;
 
     ShopReply reply = [&] {
         bool testRoute = endpoint && endpoint->signing == Signing::None;
@@ -70,7 +75,7 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
         }
     }();
 
-    if (!endpoint || endpoint->logged) state.log.record(request, signature, reply.code);
+    if (logged) state.log.record(request, signature, tokenCusNo, reply.code);
     return reply;
 }
 

@@ -6,6 +6,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
     : database(databasePath),
       customers(database, options.passwordHashIterations),
       sms(database),
+      sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),
       uploadsDir(uploadsDirectory),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}

@@ -12,6 +12,7 @@
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
 #include "ServerOptions.h"
+#include "SessionStore.h"
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
 
@@ -24,6 +25,7 @@ public:
     ShopDatabase database;
     CustomerStore customers;
     SmsCodeStore sms;
+    SessionStore sessions;
     RequestLog log;
     ScriptedReplies scripts;
     const SigningSettings signing;

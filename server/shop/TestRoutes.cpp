@@ -34,6 +34,8 @@ ShopReply receivedRequests(const ShopRequest&, ShopState& state) {
                         {"Fields", pairsObject(entry.fields)},
                         {"Files", entry.files.size()},
                         {"Signature", signatureStatusName(entry.signature)},
+                        {"Authorization", entry.hadAuthorization},
+                        {"TokenCusNo", entry.tokenCusNo},
                         {"Code", entry.replyCode}});
     }
     return ShopReply::success(list);

@@ -12,6 +12,7 @@
 #include "AppCore/Base/VLBaseBoard.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
@@ -47,6 +48,7 @@ protected:
         settings->setUserName(std::nullopt);
         settings->setUserPass(std::nullopt);
         NSUserDefaults::standardUserDefaults().removeObjectForKey("TOKEN");
+        VLSessionToken::forget();
         FKUser::sharedInstance()->resetForTesting();
 
         root->setIsTop(true);

@@ -135,10 +135,12 @@ TEST_F(AccountEndpoints, JointLoginMakesAnAccountOnceAndFindsItAgain) {
     ASSERT_EQ(first["Code"], 200) << first.dump();
     EXPECT_EQ(first["Data"]["NickName"], "微信用户");
     EXPECT_EQ(first["Data"]["Points"], 0);
-    // The silent sign-in at start-up sends only the open id.
+    // The silent sign-in at start-up sends only the open id, with the session token.
+    sessionToken = first["Data"]["Token"].get<std::string>();
     auto silent = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", ""}, {"HeadUrl", ""}, {"AccountType", ""}});
     EXPECT_EQ(silent["Data"]["CusNo"], first["Data"]["CusNo"]);
     EXPECT_EQ(silent["Data"]["HeadUrl"], "http://pic/1.png");
+    sessionToken = silent["Data"]["Token"].get<std::string>();
 
     struct Case {
         nlohmann::json form;
@@ -153,6 +155,7 @@ TEST_F(AccountEndpoints, JointLoginMakesAnAccountOnceAndFindsItAgain) {
 }
 
 TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
+    signIn(kOtherPhone, kOtherPassword);
     auto fields = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "新名字"}, {"HeadUrl", "http://pic/new.png"}});
     auto reply = postForm("/Account/UserInfoSet", fields);
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
@@ -165,7 +168,9 @@ TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
         httplib::Params form;
         int code;
     } refusals[] = {
-        {{{"CusNo", "99999"}, {"NickName", "x"}, {"HeadUrl", ""}}, 415},
+        {{{"CusNo", "99999"}, {"NickName", "x"}, {"HeadUrl", ""}}, 421},
+        {{{"CusNo", "10001"}, {"NickName", "x"}, {"HeadUrl", ""}}, 421},
+        {{{"NickName", "x"}, {"HeadUrl", ""}}, 400},
         {{{"CusNo", "abc"}, {"NickName", "x"}, {"HeadUrl", ""}}, 400},
         {{{"CusNo", "0"}, {"NickName", "x"}, {"HeadUrl", ""}}, 400},
     };

@@ -22,7 +22,14 @@ protected:
     static constexpr const char* kDemoPassword = "velmora123";
     static constexpr std::int64_t kDemoCusNo = 10001;
 
+    // The second demo customer, without an address.
+    static constexpr const char* kOtherPhone = "13900139000";
+    static constexpr const char* kOtherPassword = "shop2026";
+    static constexpr std::int64_t kOtherCusNo = 10002;
+
     std::atomic<std::int64_t> clock{kStartTime};
+    // A session token that postJson and postForm send as "Authorization: Bearer ..." when set.
+    std::string sessionToken;
     std::unique_ptr<TestShopServer> server;
     std::unique_ptr<httplib::Client> web;
 
@@ -57,7 +64,7 @@ protected:
     // A JSON post, signed under its own path unless told otherwise.
     nlohmann::json postJson(const std::string& path, const nlohmann::json& body, bool sign = true) {
         auto sent = sign ? signedBody(body, path) : body;
-        return envelopeOf(web->Post(path.c_str(), sent.dump(), "application/json"));
+        return envelopeOf(web->Post(path.c_str(), authorization(), sent.dump(), "application/json"));
     }
 
     httplib::Params signedForm(const std::string& path, httplib::Params fields) {
@@ -68,7 +75,7 @@ protected:
     }
 
     nlohmann::json postForm(const std::string& path, const httplib::Params& fields) {
-        return envelopeOf(web->Post(path.c_str(), fields));
+        return envelopeOf(web->Post(path.c_str(), authorization(), fields));
     }
 
     // Asks for an SMS code and answers it.
@@ -80,6 +87,18 @@ protected:
 
     nlohmann::json login(const std::string& phone, const std::string& password) {
         return postJson("/Account/Login", {{"Loginname", phone}, {"Pwd", password}}, false);
+    }
+
+    // Signs in and keeps the session token for the requests that follow.
+    void signIn(const std::string& phone, const std::string& password) {
+        auto reply = login(phone, password);
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        sessionToken = reply["Data"]["Token"].get<std::string>();
+    }
+
+    httplib::Headers authorization() const {
+        if (sessionToken.empty()) return {};
+        return {{"Authorization", "Bearer " + sessionToken}};
     }
 };
 

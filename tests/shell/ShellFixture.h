@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/AppDelegate/AppDelegate.h"
@@ -86,6 +87,7 @@ protected:
         settings->setUserName(std::nullopt);
         settings->setUserPass(std::nullopt);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(kUserDefaultsToken);
+        VLSessionToken::forget();
         FKUser::sharedInstance()->resetForTesting();
     }
     // The settings keep the demo customer's password sign-in, as after an earlier run.

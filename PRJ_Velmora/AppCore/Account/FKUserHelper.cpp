@@ -3,6 +3,7 @@
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "Orders/Address/VLAddressModel.h"
@@ -50,9 +51,10 @@ void FKUserHelper::getUserInfo(const Value&, FinishBlock finishBlock) {
         VLAppConfig::sharedInstance().webApiBase() + "Account/Login", parameters,
         [weak](const Value& reply) {
             if (!isSuccessCode(reply)) {
-                FKUser::sharedInstance()->setUserid(0);
+                signOutAfterFailedSignIn();
                 return;
             }
+            VLSessionToken::takeFromSignIn(reply["Data"]);
             auto self = weak.lock();
             if (LoginParseUserInfoDictionary(reply["Data"]) && self && self->block_) self->block_();
         },
@@ -119,10 +121,11 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
         [openId, weakBoard, hadBoard = board != nullptr](const Value& reply) {
             auto user = FKUser::sharedInstance();
             if (text(reply["Code"]) != "200") {
-                user->setUserid(0);
+                signOutAfterFailedSignIn();
                 return;
             }
             Value data = asNSDictionary(reply["Data"]);
+            VLSessionToken::takeFromSignIn(data);
             user->setUname(text(data["NickName"]));
             user->setUAvatar(optionalText(data["HeadUrl"]));
             user->setUserid(asInt(data["CusNo"]));
@@ -134,6 +137,18 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
                 if (auto nav = board->navigationController()) nav->popViewControllerAnimated(true);
         },
         [](const std::shared_ptr<NSError>&) {});
+}
+
+void FKUserHelper::signOutAfterFailedSignIn() {
+    FKUser::sharedInstance()->setUserid(0);
+    VLSessionToken::forget();
+}
+
+void FKUserHelper::signOut() {
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(kUserDefaultsToken);
+    FKUser::sharedInstance()->setUserid(0);
+    QNSettingModel::sharedInstance()->setConsumer(0);
+    VLSessionToken::forget();
 }
 
 bool FKUserHelper::loginChatService() {

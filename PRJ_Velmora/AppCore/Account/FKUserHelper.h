@@ -45,6 +45,13 @@ public:
                     const std::string& accountType, const std::shared_ptr<UIViewController>& board,
                     FinishBlock finishBlock);
 
+    // What a refused sign-in does, and what a reply saying the session has ended does:
+    // nobody is signed in and the session token is forgotten. The stored login stays.
+    static void signOutAfterFailedSignIn();
+    // Log-out: nobody is signed in, the settings' customer id is 0, the social open id
+    // (TOKEN) and the session token are forgotten; the typed login name and password stay.
+    static void signOut();
+
     // Signs the user into the customer-service chat; true when it took the user.
     static bool loginChatService();
 

@@ -10,6 +10,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Launch/SKAppVersionModel.h"
+#include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/Share/ShareCore.h"
 #include "AppCore/Settings/QNSettingModel.h"
@@ -149,11 +150,12 @@ void QNLoginBoard::onLoginAction() {
         [weak, account, password](const Value& reply) {
             auto board = weak.lock();
             if (asInteger(reply["Code"]) != 200) {
-                FKUser::sharedInstance()->setUserid(0);
+                FKUserHelper::signOutAfterFailedSignIn();
                 if (board) showWithStatus(*board, asNSString(reply["Message"]).text());
                 return;
             }
             if (FKUserHelper::LoginParseUserInfoDictionary(reply["Data"])) {
+                VLSessionToken::takeFromSignIn(reply["Data"]);
                 auto settings = QNSettingModel::sharedInstance();
                 settings->setUserName(account);
                 settings->setUserPass(password);

@@ -5,6 +5,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "QXControls/Categories/UIImage/UIImage+Color.h"
@@ -210,6 +211,7 @@ void QNRegistBoard::submit(const std::string& path) {
                 return;
             }
             if (!FKUserHelper::LoginParseUserInfoDictionary(reply["Data"])) return;
+            VLSessionToken::takeFromSignIn(reply["Data"]);
             auto settings = QNSettingModel::sharedInstance();
             settings->setUserName(phone);
             settings->setUserPass(password);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <ctime>
 
+#include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLSessionToken.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
@@ -19,8 +21,10 @@ constexpr int kEnvelopeSuccess = 200;
 // What a person is told when a reply carries no Code (it is not an envelope at all).
 constexpr const char* kNotAnEnvelope = "服务器返回的数据无法识别";
 
-std::shared_ptr<HTTPClient> makeClient(HTTPRequestSerializer serializer) {
+std::shared_ptr<HTTPClient> makeClient(HTTPRequestSerializer serializer, const std::string& url) {
     auto client = HTTPClient::client();
+    if (auto authorization = VLSessionToken::authorizationFor(url))
+        client->setValueForHTTPHeaderField(*authorization, "Authorization");
     client->setRequestSerializer(serializer);
     client->setTimeoutInterval(ZWNetworkManager::kTimeoutInterval);
     std::string caFile = VLAppConfig::sharedInstance().caFile();
@@ -29,6 +33,16 @@ std::shared_ptr<HTTPClient> makeClient(HTTPRequestSerializer serializer) {
 }
 
 bool hasCode(const Value& reply) { return reply.isDictionary() && reply.contains("Code"); }
+
+// The shop says the session is gone (expired, or never there): the user is signed out as
+// after a failed sign-in, before the caller sees the reply.
+ZWNetworkManager::SuccessBlock watchingSession(const std::string& url, ZWNetworkManager::SuccessBlock deliver) {
+    return [shop = VLSessionToken::isShopURL(url), deliver = std::move(deliver)](const Value& reply) {
+        if (shop && hasCode(reply) && asInt(reply["Code"]) == VLSessionToken::kSessionRefusedCode)
+            FKUserHelper::signOutAfterFailedSignIn();
+        deliver(reply);
+    };
+}
 
 // Unwraps an envelope: Data to the success block when Code is 200, else the error made
 // by the given builder.
@@ -76,35 +90,35 @@ std::shared_ptr<NSError> ZWNetworkManager::uploadError(const Value& reply) {
 
 void ZWNetworkManager::GET(const std::string& url, const Value& parameters, SuccessBlock success,
                            FailureBlock failure) {
-    makeClient(HTTPRequestSerializer::Form)
+    auto deliver = watchingSession(url, [success, failure](const Value& reply) {
+        deliverEnvelope(reply, success, failure, &ZWNetworkManager::envelopeError);
+    });
+    makeClient(HTTPRequestSerializer::Form, url)
         ->GET(
-            url, parameters,
-            [success, failure](const HTTPResponse&, const Value& reply) {
-                deliverEnvelope(reply, success, failure, &ZWNetworkManager::envelopeError);
-            },
+            url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
             transportFailure(failure));
 }
 
 void ZWNetworkManager::POST(const std::string& url, const Value& parameters, SuccessBlock success,
                             FailureBlock failure) {
     // Certificates stay verified here as everywhere.
-    makeClient(HTTPRequestSerializer::Form)
+    auto deliver = watchingSession(url, [success = std::move(success)](const Value& reply) {
+        if (success) success(reply);
+    });
+    makeClient(HTTPRequestSerializer::Form, url)
         ->POST(
-            url, parameters,
-            [success = std::move(success)](const HTTPResponse&, const Value& reply) {
-                if (success) success(reply);
-            },
+            url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
             transportFailure(std::move(failure)));
 }
 
 void ZWNetworkManager::JSON(const std::string& url, const Value& parameters, SuccessBlock success,
                             FailureBlock failure) {
-    makeClient(HTTPRequestSerializer::JSON)
+    auto deliver = watchingSession(url, [success = std::move(success)](const Value& reply) {
+        if (success) success(reply);
+    });
+    makeClient(HTTPRequestSerializer::JSON, url)
         ->POST(
-            url, parameters,
-            [success = std::move(success)](const HTTPResponse&, const Value& reply) {
-                if (success) success(reply);
-            },
+            url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
             transportFailure(std::move(failure)));
 }
 
@@ -137,15 +151,16 @@ void ZWNetworkManager::UPLOAD(const std::string& url, const Value& filesToUpload
             return;
         }
     }
-    makeClient(HTTPRequestSerializer::Form)
+    auto deliver = watchingSession(url, [success, failure](const Value& reply) {
+        deliverEnvelope(reply, success, failure, &ZWNetworkManager::uploadError);
+    });
+    makeClient(HTTPRequestSerializer::Form, url)
         ->POST(
             url, parameters,
             [&fileParts](MultipartFormData& form) {
                 for (auto& part : fileParts.parts()) form.appendPart(part);
             },
-            [success, failure](const HTTPResponse&, const Value& reply) {
-                deliverEnvelope(reply, success, failure, &ZWNetworkManager::uploadError);
-            },
+            [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
             transportFailure(failure));
 }
 
