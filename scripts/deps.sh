@@ -12,6 +12,8 @@ PACKAGES=(
   libzxing-dev libqrencode-dev libsecret-1-dev libjpeg-dev libpng-dev
   libexpat1-dev liburiparser-dev libgeographiclib-dev
   fonts-noto-cjk fonts-dejavu-core
+  # the picture scripts under scripts/pictures
+  librsvg2-bin netpbm libjpeg-turbo-progs
 )
 
 missing=()

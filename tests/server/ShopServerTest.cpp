@@ -182,11 +182,19 @@ TEST_F(ShopServer, ATakenPortIsReportedNotFatal) {
 }
 
 TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
-    for (auto* path : {"/images/startup.png", "/pages/download.html"}) {
+    struct Served {
+        const char* path;
+        const char* type;
+    };
+    for (auto [path, type] : {Served{"/images/startup.png", "image/png"}, Served{"/pages/download.html", "text/html"},
+                              Served{"/images/goods/goods-001.jpg", "image/jpeg"},
+                              Served{"/images/goods/goods-120.jpg", "image/jpeg"},
+                              Served{"/images/banners/banner-06.jpg", "image/jpeg"}}) {
         auto result = web->Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 200) << path;
         EXPECT_FALSE(result->body.empty()) << path;
+        EXPECT_EQ(result->get_header_value("Content-Type").rfind(type, 0), 0u) << path;
     }
     auto missing = web->Get("/images/none.png");
     ASSERT_TRUE(missing);
