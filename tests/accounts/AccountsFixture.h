@@ -12,6 +12,7 @@
 #include "AppCore/Base/VLBaseBoard.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Launch/SKAppVersionModel.h"
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "TestShopServer.h"
@@ -50,6 +51,7 @@ protected:
         NSUserDefaults::standardUserDefaults().removeObjectForKey("TOKEN");
         VLSessionToken::forget();
         FKUser::sharedInstance()->resetForTesting();
+        SKAppVersionModel::sharedInstance()->resetForTesting();  // a newer install hides social sign-in
 
         root->setIsTop(true);
         nav = UINavigationController::initWithRootViewController(root);

@@ -1,7 +1,6 @@
 #include "AccountsFixture.h"
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Account/QNLoginBoard.h"
-#include "AppCore/Launch/SKAppVersionModel.h"
 #include "foundation/Log.h"
 #include "kits/chat/ChatService.h"
 #include "kits/share/ShareLibrary.h"
@@ -14,10 +13,6 @@ protected:
     void SetUp() override {
         AccountsTest::SetUp();
         ShareLibrary::reset();
-        // A newer-than-published install is remembered for the process and hides the row;
-        // ctest runs each test in a process of its own.
-        if (SKAppVersionModel::sharedInstance()->isHigherVersion())
-            GTEST_SKIP() << "an earlier test in this process saw a newer install";
         QNLoginBoard::pushLoginBoard(root, [this](bool signedIn) { answers.push_back(signedIn); });
         host.advance(1);
         login = std::dynamic_pointer_cast<QNLoginBoard>(nav->topViewController());

@@ -11,7 +11,9 @@
 #include "QXControls/Utils/QXTableViewBoard/QXTableViewBoard.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "host/HeadlessHost.h"
+#include "kits/refresh/RefreshLastUpdated.h"
 #include "testing/UIDriver.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
@@ -47,7 +49,11 @@ public:
 
 class BoardTest : public ::testing::Test {
 protected:
-    BoardTest() { NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("UTC")); }
+    BoardTest() {
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("UTC"));
+        // Every board starts as on a fresh install: no pull-down refresh recorded yet.
+        NSUserDefaults::standardUserDefaults().removeObjectForKey(RefreshLastUpdated::kDefaultsKey);
+    }
     std::shared_ptr<ListBoard> showBoard(int rows = 0, bool automaticFooter = true) {
         board = std::make_shared<ListBoard>();
         board->automaticFooter = automaticFooter;
