@@ -8,16 +8,35 @@ function(velmora_library name kind)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# velmora_test(NAME LINK...) builds every *.cpp of the current test folder into one
-# GoogleTest binary and registers its cases with CTest.
+# velmora_test(NAME LINK... [ISOLATED SUITE...]) builds every *.cpp of the current test
+# folder into one GoogleTest binary and registers it with CTest: one test per suite,
+# named <binary>.<Suite>, so that a suite's cases share one process (cmake/TestSuites.cmake).
+# A suite named after ISOLATED runs each case in a fresh process instead; say why at the call.
 function(velmora_test name)
+  cmake_parse_arguments(ARG "" "" "ISOLATED" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   # Each test process gets a fresh sandbox home (tests/support/TestSandbox.cpp).
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestSandbox.cpp)
-  target_link_libraries(${name} PRIVATE ${ARGN} platform_foundation GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} platform_foundation
+    GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  string(REPLACE ";" "," isolated "${ARG_ISOLATED}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${suites_file}
+            -D ISOLATED=${isolated} -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
+    BYPRODUCTS ${suites_file}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${suites_file}\")\n"
+    "  include(\"${suites_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

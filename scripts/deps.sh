@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
+  ccache mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev nlohmann-json3-dev libplist-dev libicu-dev libssl-dev
   libcurl4-openssl-dev libcairo2-dev libpango1.0-dev libsdl2-dev
