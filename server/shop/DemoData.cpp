@@ -81,6 +81,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
         state.setVersionRecord(version);
     }
     loadCustomers(root / "customers.json", state);
+    state.catalogue.load(root / "catalogue");
 }
 
 }  // namespace testshop

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the demo shop from a folder: version.json (the version record) and customers.json
-// (demo customers with their passwords, hashed as they are loaded, and default addresses).
+// (demo customers with their passwords, hashed as they are loaded, and default addresses),
+// and the catalogue from catalogue/ (CatalogueStore.h).
 // Pictures and pages in images/ and pages/ are served as they are.
 
 #include <string>

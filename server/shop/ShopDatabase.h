@@ -30,6 +30,9 @@ public:
     Statement& bind(int index, const std::string& value);
     Statement& bindNull(int index);
 
+    // Ready to run again with new values.
+    Statement& reset();
+
     // Advances to the next row; false when there is none.
     bool step();
     // Runs a change; false when a constraint (a unique phone, say) refused it.

@@ -49,6 +49,7 @@ bool isLoopbackAddress(const std::string& address);
 void addVersionEndpoints(ShopRouter& router);
 void addAccountEndpoints(ShopRouter& router);
 void addCommonEndpoints(ShopRouter& router);
+void addProductEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

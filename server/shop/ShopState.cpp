@@ -5,6 +5,7 @@ namespace testshop {
 ShopState::ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDirectory)
     : database(databasePath),
       customers(database, options.passwordHashIterations),
+      catalogue(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "CatalogueStore.h"
 #include "CustomerStore.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
@@ -24,6 +25,7 @@ public:
 
     ShopDatabase database;
     CustomerStore customers;
+    CatalogueStore catalogue;
     SmsCodeStore sms;
     SessionStore sessions;
     RequestLog log;

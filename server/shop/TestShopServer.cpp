@@ -25,6 +25,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addVersionEndpoints(router);
     addAccountEndpoints(router);
     addCommonEndpoints(router);
+    addProductEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -36,7 +36,7 @@ TEST(ContentRecord, KindsByActionType) {
         std::string title;
         if (auto album = std::dynamic_pointer_cast<VLAlbumModel>(model)) title = album->title;
         if (auto goods = std::dynamic_pointer_cast<VLShopping>(model)) title = goods->name;
-        if (auto page = std::dynamic_pointer_cast<VLWebUrlModel>(model)) title = page->titleStr;
+        if (auto page = std::dynamic_pointer_cast<VLWebUrlModel>(model)) title = page->titleStr.value_or("");
         EXPECT_EQ(title, c.title);
     }
     auto album = std::dynamic_pointer_cast<VLAlbumModel>(read(R"({"ActionData":{"ActionType":20,"SubClassID":7}})"));

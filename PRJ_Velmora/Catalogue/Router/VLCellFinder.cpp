@@ -1,66 +1,79 @@
 #include "Catalogue/Router/VLCellFinder.h"
 
-#include "AppCore/Base/VLTableViewBoard.h"
+#include "AppCore/Base/VLScreen.h"
+#include "Catalogue/Goods/VLGoodsText.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/Router/VLAlbumModel.h"
+#include "Catalogue/Router/VLContentRoutes.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
+#include "QXControls/Categories/UITableViewCell/UITableViewCell+Expand.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "foundation/Log.h"
 #include "uikit/UINavigationController.h"
+#include "uikit/scroll/UITableView.h"
 
 namespace {
 
-// Lenient text: a null gives "", a missing key gives "".
-std::string textOf(const Value& value) { return asNSString(value).text(); }
+using vlgoods::optionalText;
+using vlgoods::text;
 
 const char* albumKeyFor(std::int64_t type) {
     switch (type) {
-    case 10: return "TopClassID";
-    case 20: return "SubClassID";
-    case 30: return "TailClassID";
-    case 50: return "BrandID";
-    case 90: return "CollectionID";
-    default: return nullptr;
+        case 10: return "TopClassID";
+        case 20: return "SubClassID";
+        case 30: return "TailClassID";
+        case 50: return "BrandID";
+        case 90: return "CollectionID";
+        default: return nullptr;
     }
 }
 
 std::shared_ptr<NSObject> albumFrom(std::int64_t type, const Value& action, const Value& show) {
     auto album = std::make_shared<VLAlbumModel>();
     album->type = std::uint64_t(type);
-    album->albumId = textOf(action[albumKeyFor(type)]);
-    album->thumb = textOf(show["ImgUrl"]);
-    album->endTime = textOf(show["EndTime"]);
-    album->lowestPrice = textOf(show["Price"]);
+    album->albumId = text(action[albumKeyFor(type)]);
+    album->thumb = text(show["ImgUrl"]);
+    album->endTime = text(show["EndTime"]);
+    album->lowestPrice = text(show["Price"]);
     // The action's own title wins, even a null one.
-    album->title = action.contains("Title") ? textOf(action["Title"]) : textOf(show["Title"]);
+    album->title = action.contains("Title") ? text(action["Title"]) : text(show["Title"]);
     return album;
 }
 
 std::shared_ptr<NSObject> goodsFrom(const Value& action, const Value& show) {
     auto goods = std::make_shared<VLShopping>();
-    goods->goodId = textOf(action["GoodsID"]);
-    goods->urlImage = textOf(show["ImgUrl"]);
-    goods->name = textOf(show["Title"]);
-    goods->product_ID = textOf(action["ProductID"]);
-    goods->original = textOf(show["MarketPrice"]);
-    goods->present = textOf(show["Price"]);
+    goods->goodId = optionalText(action["GoodsID"]);
+    goods->urlImage = optionalText(show["ImgUrl"]);
+    goods->name = text(show["Title"]);
+    goods->present = text(show["Price"]);
+    goods->product_ID = optionalText(action["ProductID"]);
+    goods->original = text(show["MarketPrice"]);
+    goods->setDiscount(optionalText(show["Discount"]));
+    // Any HaveParam, whatever its value, marks a goods with parameters.
     goods->haveParam = show.contains("HaveParam");
     return goods;
 }
 
 std::shared_ptr<NSObject> webPageFrom(const Value& action, const Value& show) {
     auto page = std::make_shared<VLWebUrlModel>();
-    page->webUrl = textOf(action["Url"]);
-    page->urlImage = textOf(show["ImgUrl"]);
-    page->titleStr = textOf(show["Title"]);
+    page->webUrl = optionalText(action["Url"]);
+    page->urlImage = optionalText(show["ImgUrl"]);
+    page->titleStr = optionalText(show["Title"]);
     return page;
 }
 
-// What the opened board is titled by until the catalogue's own boards open these.
-std::string titleOf(const NSObject& model) {
-    if (auto goods = dynamic_cast<const VLShopping*>(&model)) return goods->name;
-    if (auto album = dynamic_cast<const VLAlbumModel*>(&model)) return album->title;
-    if (auto page = dynamic_cast<const VLWebUrlModel*>(&model)) return page->titleStr;
-    return {};
+// The home feed's cells by model: identifier and how to make and fill the cell. Models
+// without an entry get an empty plain row.
+struct FeedCell {
+    std::function<bool(const NSObject&)> matches;
+    std::string identifier;
+    std::function<std::shared_ptr<UITableViewCell>(const std::string& identifier)> make;
+    std::function<void(UITableViewCell&, const std::shared_ptr<NSObject>&, VLCellFinder::ModelBlock)> fill;
+};
+
+const std::vector<FeedCell>& feedCells() {
+    static const std::vector<FeedCell> cells;
+    return cells;
 }
 
 }  // namespace
@@ -78,12 +91,42 @@ std::shared_ptr<NSObject> VLCellFinder::modelFromDic(const Value& record) {
 }
 
 void VLCellFinder::modelClick(const std::shared_ptr<NSObject>& model, const std::shared_ptr<UIViewController>& board) {
-    if (!model || !board) return;
-    bool known = dynamic_cast<VLShopping*>(model.get()) || dynamic_cast<VLAlbumModel*>(model.get()) ||
-                 dynamic_cast<VLWebUrlModel*>(model.get());
-    auto navigation = board->navigationController();
-    if (!known || !navigation) return;
-    auto page = std::make_shared<VLTableViewBoard>();
-    page->setTitle(titleOf(*model));
-    navigation->pushViewController(page, true);
+    if (!model) return;
+    auto navigation = board ? board->navigationController() : nullptr;
+    if (!navigation) return;
+    for (const auto& route : vlContentRoutes()) {
+        if (route.modelClass != model->className()) continue;
+        if (auto opened = route.makeBoard(model)) navigation->pushViewController(opened, true);
+        return;
+    }
+    NSLog("VLCellFinder: no board opens a %s", model->className().c_str());
+}
+
+std::shared_ptr<UITableViewCell> VLCellFinder::cellFromModel(const std::shared_ptr<NSObject>& model, UITableView& table,
+                                                             ModelBlock block) {
+    for (const auto& kind : feedCells()) {
+        if (!model || !kind.matches(*model)) continue;
+        auto cell = table.dequeueReusableCellWithIdentifier(kind.identifier);
+        if (!cell) {
+            cell = kind.make(kind.identifier);
+            cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+        }
+        kind.fill(*cell, model, std::move(block));
+        return cell;
+    }
+    auto cell = table.dequeueReusableCellWithIdentifier("unknow");
+    if (!cell) {
+        cell = initWithReuseIdentifier("unknow");
+        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    }
+    return cell;
+}
+
+double VLCellFinder::cellHeightFromModel(const std::shared_ptr<NSObject>& model) {
+    double width = VLScreen::share().width();
+    if (!model) return 0;
+    if (model->className() == "VLHotSellModel") return (width - 30) / 2.26 + (width - 45) * 0.5 / 1.65 + 45;
+    if (auto album = std::dynamic_pointer_cast<VLAlbumModel>(model)) return album->type == 50 ? (width - 30) / 2.26 : 0;
+    if (std::dynamic_pointer_cast<VLWebUrlModel>(model)) return (width - 30) / 2.26;
+    return 0;
 }

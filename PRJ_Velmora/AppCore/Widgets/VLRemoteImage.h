@@ -1,0 +1,10 @@
+#pragma once
+// Pictures from the shop: an image view shows the picture at an address, fetched and
+// kept by the image cache, with no placeholder. The one place that knows the cache.
+
+#include <optional>
+#include <string>
+
+class UIImageView;
+
+void setRemoteImage(UIImageView& view, const std::optional<std::string>& address);

@@ -1,0 +1,400 @@
+#!/usr/bin/env python3
+"""Writes the demo shop's catalogue files under server/demo/catalogue.
+
+The files are kept in the repository; run this again only to change the catalogue
+(a fixed seed makes the output the same every time):
+
+    python3 scripts/make-demo-catalogue.py
+
+classes.json   the class tree: top classes, their sub-classes and their tail classes
+brands.json    brands, each with the top class it sells in
+goods.json     the goods with prices, options and stock, parameters, description and gifts
+albums.json    collections of goods with an end of sale
+hotwords.json  the search hot words
+home.json      the home feed as references ({"Goods": id}, {"Collection": id}, ...)
+promotions.json coupon rules and group buys
+"""
+
+import json
+import os
+import random
+
+random.seed(20261213)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "demo", "catalogue")
+PICTURES = 120  # images/goods/goods-001.jpg ... goods-120.jpg
+BANNERS = 6     # images/banners/banner-01.jpg ... banner-06.jpg
+
+# Top class -> sub-classes -> tail classes with the nouns their goods are named from,
+# the colours and styles their options take, and their parameter rows.
+TREE = [
+    ("母婴", [
+        ("奶粉", [("婴儿奶粉", ["婴儿配方奶粉", "有机奶粉", "羊奶粉"]),
+                  ("成长奶粉", ["儿童成长奶粉", "学生高钙奶粉", "益生菌奶粉"])]),
+        ("纸尿裤", [("纸尿裤", ["超薄纸尿裤", "夜用纸尿裤", "透气纸尿裤"]),
+                    ("拉拉裤", ["成长拉拉裤", "学步拉拉裤"])]),
+        ("喂养用品", [("奶瓶", ["玻璃奶瓶", "宽口径奶瓶", "防胀气奶瓶"]),
+                      ("辅食", ["婴儿米粉", "果泥", "磨牙饼干"])]),
+    ]),
+    ("美妆", [
+        ("护肤", [("面霜", ["保湿面霜", "修护面霜", "滋润晚霜"]),
+                  ("精华", ["玻尿酸精华", "维C精华液", "抗皱精华"])]),
+        ("彩妆", [("口红", ["丝绒口红", "滋润唇膏", "哑光唇釉"]),
+                  ("粉底", ["轻薄粉底液", "遮瑕气垫", "控油粉饼"])]),
+        ("香水", [("女士香水", ["花香淡香水", "果香香水"]),
+                  ("男士香水", ["木质古龙水", "清新男士香水"])]),
+    ]),
+    ("服饰", [
+        ("女装", [("连衣裙", ["碎花连衣裙", "针织连衣裙", "雪纺长裙"]),
+                  ("针织衫", ["羊毛开衫", "高领毛衣", "宽松针织衫"])]),
+        ("男装", [("衬衫", ["纯棉衬衫", "牛津纺衬衫", "法兰绒格子衬衫"]),
+                  ("夹克", ["立领夹克", "工装外套", "牛仔夹克"])]),
+        ("配饰", [("围巾", ["羊绒围巾", "格纹围巾", "真丝方巾"]),
+                  ("帽子", ["针织帽", "棒球帽", "渔夫帽"])]),
+    ]),
+    ("鞋包", [
+        ("女鞋", [("运动鞋", ["透气跑步鞋", "厚底老爹鞋", "休闲板鞋"]),
+                  ("高跟鞋", ["尖头高跟鞋", "粗跟单鞋", "绑带凉鞋"])]),
+        ("箱包", [("双肩包", ["通勤双肩包", "电脑背包", "学生书包"]),
+                  ("旅行箱", ["万向轮拉杆箱", "铝框行李箱", "登机箱"])]),
+    ]),
+    ("食品", [
+        ("休闲零食", [("坚果", ["每日坚果", "碧根果", "夏威夷果"]),
+                      ("饼干", ["黄油曲奇", "苏打饼干", "全麦饼干"])]),
+        ("茶饮冲调", [("茶叶", ["西湖龙井", "安溪铁观音", "云南普洱"]),
+                      ("咖啡", ["挂耳咖啡", "冻干咖啡粉", "咖啡豆"])]),
+        ("粮油", [("大米", ["五常大米", "东北珍珠米"]),
+                  ("食用油", ["压榨花生油", "橄榄油", "菜籽油"])]),
+    ]),
+    ("数码", [
+        ("手机配件", [("充电器", ["快充充电器", "无线充电板", "移动电源"]),
+                      ("耳机", ["蓝牙耳机", "降噪耳机", "运动耳机"])]),
+        ("电脑外设", [("键盘", ["机械键盘", "静音键盘", "蓝牙键盘"]),
+                      ("鼠标", ["无线鼠标", "游戏鼠标", "人体工学鼠标"])]),
+    ]),
+    ("家居", [
+        ("床上用品", [("四件套", ["纯棉四件套", "天丝四件套", "磨毛四件套"]),
+                      ("枕头", ["乳胶枕", "记忆棉枕", "荞麦枕"])]),
+        ("厨房用具", [("炒锅", ["不粘炒锅", "铸铁炒锅", "麦饭石炒锅"]),
+                      ("刀具", ["不锈钢刀具套装", "陶瓷刀", "水果刀"])]),
+        ("收纳整理", [("收纳箱", ["折叠收纳箱", "透明收纳盒"]),
+                      ("衣架", ["防滑衣架", "实木衣架"])]),
+    ]),
+    ("个护清洁", [
+        ("洗护", [("洗发水", ["去屑洗发水", "氨基酸洗发水", "控油洗发露"]),
+                  ("沐浴露", ["香氛沐浴露", "牛奶沐浴乳", "男士沐浴露"])]),
+        ("口腔护理", [("牙膏", ["美白牙膏", "护龈牙膏", "儿童牙膏"]),
+                      ("电动牙刷", ["声波电动牙刷", "儿童电动牙刷"])]),
+    ]),
+    ("运动户外", [
+        ("健身", [("瑜伽垫", ["加厚瑜伽垫", "防滑瑜伽垫"]),
+                  ("哑铃", ["可调节哑铃", "包胶哑铃", "女士哑铃"])]),
+        ("户外", [("帐篷", ["双人帐篷", "自动速开帐篷", "天幕"]),
+                  ("登山杖", ["碳素登山杖", "折叠登山杖"])]),
+    ]),
+    ("营养保健", [
+        ("营养补充", [("维生素", ["复合维生素", "维生素C泡腾片", "维生素D滴剂"]),
+                      ("蛋白粉", ["乳清蛋白粉", "大豆蛋白粉"])]),
+        ("健康器械", [("血压计", ["上臂式血压计", "手腕式血压计"]),
+                      ("体温计", ["电子体温计", "红外额温枪"])]),
+    ]),
+]
+
+# Option colours and styles by top class (colour list, style list); empty means no options.
+OPTIONS = {
+    "母婴": (["经典款", "有机款"], ["1段", "2段", "3段"]),
+    "美妆": (["自然色", "象牙白", "正红色"], ["30ml", "50ml"]),
+    "服饰": (["黑色", "藏青", "驼色", "酒红"], ["S", "M", "L", "XL"]),
+    "鞋包": (["黑色", "米白", "灰色"], ["36", "37", "38", "39", "40"]),
+    "食品": (["原味", "盐焗"], ["500g", "1kg"]),
+    "数码": (["黑色", "白色", "蓝色"], ["标准版", "升级版"]),
+    "家居": (["米白", "浅灰", "豆沙粉"], ["1.5m床", "1.8m床"]),
+    "个护清洁": (["清爽型", "滋润型"], ["400ml", "750ml"]),
+    "运动户外": (["深空灰", "橄榄绿", "紫罗兰"], ["标准", "加大"]),
+    "营养保健": ([], []),
+}
+
+PRICE_RANGE = {
+    "母婴": (39, 399), "美妆": (59, 699), "服饰": (69, 899), "鞋包": (99, 1299), "食品": (9, 199),
+    "数码": (29, 999), "家居": (19, 699), "个护清洁": (12, 199), "运动户外": (29, 1299), "营养保健": (39, 599),
+}
+
+PARAMS = {
+    "母婴": [("产地", ["新西兰", "荷兰", "爱尔兰", "中国"]), ("适用年龄", ["0-6个月", "6-12个月", "1-3岁"]),
+             ("保质期", ["24个月", "18个月"])],
+    "美妆": [("产地", ["法国", "日本", "韩国", "中国"]), ("适合肤质", ["任何肤质", "干性肌肤", "混合性肌肤"]),
+             ("净含量", ["30ml", "50ml", "3.5g"])],
+    "服饰": [("面料", ["100%棉", "羊毛70% 锦纶30%", "聚酯纤维"]), ("版型", ["修身", "宽松", "标准"]),
+             ("适用季节", ["秋冬", "四季", "春秋"])],
+    "鞋包": [("材质", ["头层牛皮", "织物", "PU"]), ("闭合方式", ["系带", "拉链", "套脚"])],
+    "食品": [("产地", ["云南", "浙江", "新疆", "黑龙江"]), ("储存方式", ["常温避光保存", "阴凉干燥处保存"]),
+             ("保质期", ["12个月", "180天", "9个月"])],
+    "数码": [("接口", ["Type-C", "USB-A", "蓝牙5.3"]), ("保修", ["一年质保", "两年质保"])],
+    "家居": [("材质", ["全棉", "天丝", "不锈钢", "铸铁"]), ("尺寸", ["标准", "加大"])],
+    "个护清洁": [("净含量", ["400ml", "500g", "120g"]), ("适用人群", ["成人", "儿童", "通用"])],
+    "运动户外": [("材质", ["TPE", "铝合金", "碳纤维", "尼龙"]), ("重量", ["1.2kg", "850g", "2.5kg"])],
+    "营养保健": [("规格", ["60粒", "90片", "900g"]), ("适用人群", ["成人", "中老年", "孕妇"]),
+                 ("批准文号", ["国食健注G2026xxxx"])],
+}
+
+BRANDS = [
+    ("贝恩嘉", "母婴"), ("小禾苗", "母婴"), ("澄美", "美妆"), ("素语", "美妆"), ("云织", "服饰"),
+    ("木森", "服饰"), ("悦步", "鞋包"), ("远行者", "鞋包"), ("拾味", "食品"), ("青禾", "食品"),
+    ("极客星", "数码"), ("声悦", "数码"), ("安居坊", "家居"), ("暖巢", "家居"), ("清漾", "个护清洁"),
+    ("皓齿", "个护清洁"), ("跃动", "运动户外"), ("朗途", "运动户外"), ("元气康", "营养保健"), ("康百年", "营养保健"),
+]
+
+ADJECTIVES = ["经典", "新款", "进口", "升级版", "加厚", "轻盈", "限定", "热卖", "精选", "家庭装", "臻选", "基础款"]
+
+POSTAGE = [
+    "全场包邮",
+    "满99元包邮，不满99元收取运费10元",
+    "新疆、西藏、青海、内蒙古等偏远地区不包邮，其他地区全场包邮，一般3至5个工作日送达",
+    "顺丰包邮，下单后48小时内发货",
+]
+
+
+def picture(number):
+    return "/images/goods/goods-%03d.jpg" % number
+
+
+def price_text(value):
+    return "%.2f" % value
+
+
+def build_classes():
+    classes = []
+    tails = []  # (tail dict, top name, nouns)
+    for t, (top_name, subs) in enumerate(TREE, start=1):
+        top = {"ID": t, "Name": top_name, "ImgUrl": "", "Banner": "/images/banners/banner-%02d.jpg" % ((t - 1) % BANNERS + 1),
+               "Subs": []}
+        for s, (sub_name, tail_list) in enumerate(subs, start=1):
+            sub = {"ID": t * 100 + s, "Name": sub_name, "ImgUrl": "", "Tails": []}
+            for k, (tail_name, nouns) in enumerate(tail_list, start=1):
+                tail = {"ID": (t * 100 + s) * 100 + k, "Name": tail_name, "ImgUrl": ""}
+                sub["Tails"].append(tail)
+                tails.append((tail, sub, top, nouns))
+            top["Subs"].append(sub)
+        classes.append(top)
+    # Each tail class owns a run of the goods pictures, so a class's goods look alike.
+    for i, (tail, sub, top, _) in enumerate(tails):
+        first = i * PICTURES // len(tails) + 1
+        last = (i + 1) * PICTURES // len(tails)
+        tail["Pictures"] = list(range(first, last + 1))
+        tail["ImgUrl"] = picture(first)
+    for top in classes:
+        top["ImgUrl"] = top["Subs"][0]["Tails"][0]["ImgUrl"]
+        for sub in top["Subs"]:
+            sub["ImgUrl"] = sub["Tails"][0]["ImgUrl"]
+    return classes, tails
+
+
+def build_brands():
+    brands = []
+    for i, (name, top_name) in enumerate(BRANDS, start=1):
+        brands.append({"ID": i, "Name": name, "TopClass": top_name, "ImgUrl": ""})
+    return brands
+
+
+def discount_text(price, market):
+    tenths = price / market * 10
+    if tenths >= 9.95:
+        return ""
+    if abs(tenths - round(tenths)) < 0.05:
+        return "%d折" % round(tenths)
+    return "%.1f折" % tenths
+
+
+def build_goods(tails, brands):
+    goods = []
+    next_id = 1001
+    for tail, sub, top, nouns in tails:
+        top_name = top["Name"]
+        class_brands = [b for b in brands if b["TopClass"] == top_name]
+        count = random.randint(11, 16)
+        low, high = PRICE_RANGE[top_name]
+        colours, styles = OPTIONS[top_name]
+        for n in range(count):
+            brand = class_brands[n % len(class_brands)]
+            noun = nouns[n % len(nouns)]
+            adjective = ADJECTIVES[(n + tail["ID"]) % len(ADJECTIVES)]
+            name = "%s %s%s" % (brand["Name"], adjective, noun)
+            if n % 5 == 3:
+                name += "（%s）" % random.choice(["两件装", "礼盒装", "旗舰款", "官方正品 假一赔十", "年货节专享"])
+            price = round(random.uniform(low, high)) - 0.1 * random.choice([0, 1, 1, 1])
+            if n % 4 == 0:
+                market = price
+            else:
+                market = round(price / random.choice([0.5, 0.6, 0.75, 0.8, 0.85, 0.9]))
+            pictures = tail["Pictures"]
+            main = pictures[n % len(pictures)]
+            imgs = [picture(pictures[(n + j) % len(pictures)]) for j in range(min(3, len(pictures)))]
+            options = []
+            if colours and n % 6 != 5:
+                style_count = random.randint(1, len(styles))
+                colour_count = random.randint(1, len(colours))
+                for c in range(colour_count):
+                    for s in range(style_count):
+                        options.append({"Color_ID": str(c + 1), "Color_Nm": colours[c],
+                                        "Style_ID": str(s + 1), "Style_Nm": styles[s],
+                                        "Stock": random.choice([0, 3, 12, 40, 99, 200]) if (c + s) else 99})
+            params = [{"Name": p, "Value": random.choice(values)} for p, values in PARAMS[top_name]]
+            params.insert(0, {"Name": "品牌", "Value": brand["Name"]})
+            if n % 7 == 2:
+                params.append({"Name": "温馨提示", "Value": "商品图片仅供参考，因拍摄灯光及显示器色差等原因，"
+                                                             "实物颜色可能与图片略有差异，请以收到的实物为准。"})
+            desc_items = [
+                {"Type": 2, "Content": "%s，%s精选好物，品质保证。" % (name, top_name), "ImgWidth": 0, "ImgHeight": 0},
+                {"Type": 1, "Content": picture(main), "ImgWidth": 750, "ImgHeight": 750},
+                {"Type": 1, "Content": picture(pictures[(n + 1) % len(pictures)]), "ImgWidth": 750, "ImgHeight": 1000},
+            ]
+            html = ("<p>%s</p><p>品牌：%s　分类：%s / %s</p>" % (name, brand["Name"], sub["Name"], tail["Name"])
+                    + "".join('<img src="%s"/>' % item["Content"] for item in desc_items if item["Type"] == 1))
+            day = random.randint(1, 150)
+            goods.append({
+                "ID": next_id,
+                "Name": name,
+                "ClassID": tail["ID"],
+                "BrandID": brand["ID"],
+                "Price": price_text(price),
+                "MarketPrice": price_text(market),
+                "Discount": discount_text(price, market),
+                "ImgUrl": picture(main),
+                "Imgs": imgs,
+                "Postage": POSTAGE[(n + tail["ID"]) % len(POSTAGE)],
+                "Points": int(price),
+                "SellCount": random.choice([0, 3, 18, 56, 120, 348, 1024, 2688, 9032]) + n,
+                "FavCount": random.choice([0, 2, 15, 66, 230, 801]),
+                "OnSale": "2026-%02d-%02d 10:00:00" % (7 + day // 31, day % 28 + 1),
+                "Limit": random.choice([0, 0, 2, 5, 10]),
+                "HaveTicket": n % 3 == 0,
+                "Gifts": [],
+                "Params": params,
+                "Desc": {"Items": desc_items, "Html": html},
+                "Options": options,
+            })
+            next_id += 1
+    # Gifts: small goods of the care and food classes come with some goods.
+    small = [g["ID"] for g in goods if float(g["Price"]) < 40]
+    for i, g in enumerate(goods):
+        if i % 9 == 4:
+            g["Gifts"] = random.sample([s for s in small if s != g["ID"]], 1 + i % 2)
+    return goods
+
+
+def build_albums(goods, classes):
+    by_top = {}
+    tail_top = {}
+    for top in classes:
+        for sub in top["Subs"]:
+            for tail in sub["Tails"]:
+                tail_top[tail["ID"]] = top["Name"]
+    for g in goods:
+        by_top.setdefault(tail_top[g["ClassID"]], []).append(g["ID"])
+    themes = [
+        ("双十二年终狂欢", None, 40, "2026-12-31 23:59:59", 1),
+        ("冬季暖心好物", "服饰", 24, "2027-01-20 23:59:59", 2),
+        ("新品首发", None, 32, "2027-02-01 12:00:00", 3),
+        ("宝宝必备清单", "母婴", 26, "2027-01-08 20:00:00", 4),
+        ("办公室零食铺", "食品", 22, "2027-01-15 23:59:59", 5),
+        ("居家焕新季", "家居", 25, "2027-03-01 00:00:00", 6),
+        ("开练吧！运动季", "运动户外", 18, "2027-02-14 23:59:59", 1),
+        ("美妆节 大牌直降", "美妆", 28, "2027-01-01 23:59:59", 2),
+    ]
+    albums = []
+    for i, (title, top_name, size, end, banner) in enumerate(themes, start=1):
+        pool = by_top[top_name] if top_name else [g["ID"] for g in goods]
+        chosen = random.sample(pool, min(size, len(pool)))
+        albums.append({"ID": i, "Title": title, "ImgUrl": "/images/banners/banner-%02d.jpg" % banner,
+                       "EndTime": end, "Goods": chosen})
+    return albums
+
+
+def build_home(goods, classes, albums, brands):
+    by_class = {}
+    for g in goods:
+        by_class.setdefault(g["ClassID"] // 10000, []).append(g["ID"])
+    head = [
+        {"Collection": 1},
+        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": "/images/banners/banner-02.jpg"}},
+        {"Class": 1, "ImgUrl": "/images/banners/banner-03.jpg"},
+        {"Brand": 3, "ImgUrl": "/images/banners/banner-04.jpg"},
+        {"Goods": goods[7]["ID"], "ImgUrl": "/images/banners/banner-05.jpg"},
+        {"Collection": 3, "ImgUrl": "/images/banners/banner-06.jpg"},
+    ]
+    hots = []
+    for i, album in enumerate(albums[1:4]):
+        picks = album["Goods"][:2]
+        hots.append({"BigPic": {"Collection": album["ID"]}, "SmallPics": [{"Goods": picks[0]}, {"Goods": picks[1]}]})
+    tail_blocks = []
+    for top in classes[:5]:
+        ids = by_class[top["ID"]]
+        tail_blocks.append({"Banner": {"Class": top["ID"], "ImgUrl": top["Banner"]},
+                            "List": [{"Goods": gid} for gid in ids[:6]]})
+    brand_refs = [{"Brand": b["ID"]} for b in brands[:4]] + [{"Collection": 4}, {"Collection": 5}]
+    return {"HeadPics": head, "Hots": hots, "TailClasses": tail_blocks, "Brands": brand_refs}
+
+
+def build_promotions(goods):
+    rules = [
+        {"TicketRuleID": "1", "Title": "全场通用券", "Amount": "10", "Limit": "99", "TicketType": "全场商品可用", "ValidDays": 30},
+        {"TicketRuleID": "2", "Title": "满199减50", "Amount": "50", "Limit": "199", "TicketType": "全场商品可用", "ValidDays": 15},
+        {"TicketRuleID": "3", "Title": "母婴专享券", "Amount": "20", "Limit": "149", "TicketType": "仅限母婴类商品", "ValidDays": 30},
+        {"TicketRuleID": "4", "Title": "美妆满减券", "Amount": "30", "Limit": "299", "TicketType": "仅限美妆类商品", "ValidDays": 20},
+        {"TicketRuleID": "5", "Title": "新人无门槛券", "Amount": "5", "Limit": "0", "TicketType": "新用户专享", "ValidDays": 7},
+        {"TicketRuleID": "6", "Title": "数码狂欢券", "Amount": "100", "Limit": "999", "TicketType": "仅限数码类商品", "ValidDays": 10},
+    ]
+    groups = []
+    picks = [g for g in goods if float(g["Price"]) > 60][::37][:10]
+    for i, g in enumerate(picks, start=1):
+        price = float(g["Price"])
+        groups.append({
+            "GroupID": str(100 + i),
+            "ProductID": g["ID"],
+            "GroupPrice": price_text(round(price * 0.7, 1)),
+            "NeedNum": [2, 3, 5, 10][i % 4],
+            "JoinNum": [0, 1, 2, 4][i % 4],
+            # Hours from the moment the shop starts: a negative start has already begun.
+            "StartsInHours": [-30, -2, 5, -1, 26][i % 5],
+            "LastsHours": [48, 72, 24][i % 3],
+        })
+    return {"TicketRules": rules, "GroupBuys": groups}
+
+
+def write(name, value, one_per_line=False):
+    path = os.path.join(ROOT, name)
+    with open(path, "w", encoding="utf-8") as out:
+        if one_per_line:  # a long list: one entry a line, so it reads and diffs line by line
+            out.write("[\n" + ",\n".join(json.dumps(v, ensure_ascii=False) for v in value) + "\n]\n")
+        else:
+            json.dump(value, out, ensure_ascii=False, indent=1)
+            out.write("\n")
+
+
+def main():
+    os.makedirs(ROOT, exist_ok=True)
+    classes, tails = build_classes()
+    brands = build_brands()
+    for top in classes:
+        top_brands = [b for b in brands if b["TopClass"] == top["Name"]]
+        for b in top_brands:
+            b["ImgUrl"] = top["Banner"]
+    goods = build_goods(tails, brands)
+    albums = build_albums(goods, classes)
+    for top in classes:
+        for sub in top["Subs"]:
+            for tail in sub["Tails"]:
+                del tail["Pictures"]
+    write("classes.json", classes)
+    write("brands.json", brands)
+    write("goods.json", goods, one_per_line=True)
+    write("albums.json", albums)
+    write("hotwords.json", ["奶粉", "纸尿裤", "面霜", "口红", "围巾", "坚果", "蓝牙耳机", "四件套", "洗发水",
+                            "瑜伽垫", "维生素", "连衣裙"])
+    write("home.json", build_home(goods, classes, albums, brands))
+    write("promotions.json", build_promotions(goods))
+    print("%d top classes, %d tail classes, %d goods, %d albums" % (len(classes), len(tails), len(goods), len(albums)))
+
+
+if __name__ == "__main__":
+    main()
