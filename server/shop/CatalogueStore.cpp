@@ -1,6 +1,9 @@
 #include "CatalogueStore.h"
 
+#include "RequestSignature.h"
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -328,6 +331,44 @@ const char* orderClause(GoodsOrder order) {
     return " ORDER BY g.on_sale DESC, g.id";
 }
 
+const char* const kTables[] = {"classes",      "brands",      "goods",    "goods_images",
+                               "goods_options", "goods_params", "goods_desc_items", "goods_gifts",
+                               "albums",       "album_goods", "hot_words", "feeds",
+                               "ticket_rules", "group_buys"};
+
+// A database of the catalogue files, kept in the temporary folder under a name made from
+// the files' contents and the schema, so every shop of the machine reads them once.
+std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
+    std::string contents = kSchema;
+    for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
+                       "promotions.json"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        contents += std::string(name) + '\0' + text.str() + '\0';
+    }
+    auto path = std::filesystem::temp_directory_path() / ("velmora-catalogue-" + md5Hex(contents) + ".sqlite");
+    if (std::filesystem::exists(path)) return path;
+    auto building = path.string() + ".building-" + std::to_string(::getpid());
+    {
+        ShopDatabase ready(building);
+        execute(ready, kSchema);
+        execute(ready, "BEGIN");
+        try {
+            Loader(ready, folder).run();
+            execute(ready, "COMMIT");
+        } catch (...) {
+            execute(ready, "ROLLBACK");
+            std::error_code ignored;
+            std::filesystem::remove(building, ignored);
+            throw;
+        }
+    }
+    // Whoever finishes last puts the same file in place.
+    std::filesystem::rename(building, path);
+    return path;
+}
+
 }  // namespace
 
 CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
@@ -337,32 +378,28 @@ CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
 
 void CatalogueStore::load(const std::filesystem::path& folder) {
     std::lock_guard lock(database_.mutex());
-    pending_ = folder;
-}
-
-void CatalogueStore::loadNow() {
-    std::lock_guard lock(database_.mutex());
-    ensureLoaded();
-}
-
-void CatalogueStore::ensureLoaded() {
-    if (!pending_) return;
-    auto folder = *pending_;
-    execute(database_, "BEGIN");
+    execute(database_, kSchema);
+    if (!std::filesystem::is_directory(folder)) return;
+    // Reading the files row by row is slow; a ready database of the same files is copied.
+    auto ready = readyCatalogue(folder);
+    Statement attach(database_, "ATTACH DATABASE ? AS ready");
+    attach.bind(1, ready.string());
+    attach.run();
     try {
-        execute(database_, kSchema);
-        if (std::filesystem::is_directory(folder)) Loader(database_, folder).run();
+        execute(database_, "BEGIN");
+        for (auto* table : kTables) execute(database_, ("INSERT INTO main." + std::string(table) +
+                                                        " SELECT * FROM ready." + table).c_str());
         execute(database_, "COMMIT");
-        pending_.reset();
     } catch (...) {
         execute(database_, "ROLLBACK");
+        execute(database_, "DETACH DATABASE ready");
         throw;
     }
+    execute(database_, "DETACH DATABASE ready");
 }
 
 std::vector<GoodsSummary> CatalogueStore::goods(const GoodsQuery& query) {
     std::lock_guard lock(database_.mutex());
-    ensureLoaded();
     std::string sql = std::string("SELECT ") + kSummaryColumns + " FROM goods g";
     if (query.collectionId) sql += " JOIN album_goods a ON a.goods_id = g.id AND a.album_id = ?5";
     sql += " WHERE (?1 = 0 OR ?1 IN (g.class_id, g.sub_class_id, g.top_class_id))"
@@ -381,7 +418,6 @@ std::vector<GoodsSummary> CatalogueStore::goods(const GoodsQuery& query) {
 
 std::optional<GoodsSummary> CatalogueStore::goodsById(std::int64_t id) {
     std::lock_guard lock(database_.mutex());
-    ensureLoaded();
     Statement select(database_, (std::string("SELECT ") + kSummaryColumns + " FROM goods g WHERE g.id = ?").c_str());
     select.bind(1, id);
     if (!select.step()) return std::nullopt;
@@ -390,7 +426,6 @@ std::optional<GoodsSummary> CatalogueStore::goodsById(std::int64_t id) {
 
 std::optional<ListSummary> CatalogueStore::list(ListKind kind, std::int64_t id) {
     std::lock_guard lock(database_.mutex());
-    ensureLoaded();
     // The lowest price is the price text of the cheapest goods in the list.
     const char* sql = nullptr;
     switch (kind) {
@@ -422,7 +457,6 @@ std::optional<ListSummary> CatalogueStore::list(ListKind kind, std::int64_t id) 
 
 std::optional<std::string> CatalogueStore::document(const std::string& name) {
     std::lock_guard lock(database_.mutex());
-    ensureLoaded();
     Statement select(database_, "SELECT body FROM feeds WHERE name = ?");
     select.bind(1, name);
     if (!select.step()) return std::nullopt;
@@ -431,7 +465,6 @@ std::optional<std::string> CatalogueStore::document(const std::string& name) {
 
 std::int64_t CatalogueStore::goodsCount() {
     std::lock_guard lock(database_.mutex());
-    ensureLoaded();
     Statement select(database_, "SELECT count(*) FROM goods");
     return select.step() ? select.integer(0) : 0;
 }

@@ -65,11 +65,10 @@ public:
     explicit CatalogueStore(ShopDatabase& database);
 
     // Replaces the catalogue with the files of the folder; a folder without them leaves
-    // the catalogue empty. The files are read at the first question (most shops of the
-    // tests never ask one) or at loadNow, which throws std::runtime_error naming the
-    // file at fault; a question to a catalogue that cannot load throws the same.
+    // the catalogue empty. Throws std::runtime_error naming the file at fault. The files
+    // are read into a database of their own in the temporary folder the first time, and
+    // copied from there by every later shop (tests start many).
     void load(const std::filesystem::path& folder);
-    void loadNow();
 
     std::vector<GoodsSummary> goods(const GoodsQuery& query);
     std::optional<GoodsSummary> goodsById(std::int64_t id);
@@ -78,10 +77,7 @@ public:
     std::int64_t goodsCount();
 
 private:
-    void ensureLoaded();  // under the database lock
-
     ShopDatabase& database_;
-    std::optional<std::filesystem::path> pending_;
 };
 
 }  // namespace testshop

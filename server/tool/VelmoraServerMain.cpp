@@ -8,7 +8,6 @@
 #include <exception>
 #include <string>
 
-#include "ShopState.h"
 #include "TestShopServer.h"
 
 namespace {
@@ -86,7 +85,6 @@ int main(int argc, char** argv) {
 
     try {
         testshop::TestShopServer server(options);
-        server.state().catalogue.loadNow();  // a fault in the catalogue files shows at once
         server.start();
         std::printf("Velmora test shop\n  web API:   %s\n  order API: %s\n  CA file:   %s\n  pictures:  %s\n"
                     "  SMS codes: curl '%s_test/sms?Phone=<phone>' (this machine only)\n",

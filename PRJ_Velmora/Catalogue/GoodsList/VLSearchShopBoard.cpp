@@ -112,14 +112,14 @@ void VLSearchShopBoard::send(const std::string& path, Value parameters, bool fir
     ZWNetworkManager::JSON(
         VLAppConfig::sharedInstance().webApiBase() + path, signedParameters,
         [weak, firstPage](const Value& reply) {
-            if (auto self = weak.lock()) self->applyReply(reply, firstPage);
+            if (auto self = weak.lock()) self->takeListReply(reply, firstPage);
         },
         [weak](const std::shared_ptr<NSError>&) {
             if (auto self = weak.lock()) hideHud(*self);
         });
 }
 
-void VLSearchShopBoard::applyReply(const Value& reply, bool firstPage) {
+void VLSearchShopBoard::takeListReply(const Value& reply, bool firstPage) {
     hideHud(*this);
     if (asInteger(reply["Code"]) != 200) {
         showWithStatus(*this, asNSString(reply["Message"]).text());

@@ -36,6 +36,10 @@ public:
     std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
 
+    // What a reply of either list does: the goods records appended (the first page
+    // replaces the list), or the shop's message shown when it refuses.
+    void takeListReply(const Value& reply, bool firstPage);
+
     const std::vector<std::shared_ptr<VLShopping>>& goods() const { return goods_; }
     const std::shared_ptr<VLSortFilterView>& sortBar() const { return sortBar_; }
     const std::shared_ptr<UIButton>& topButton() const { return topButton_; }
@@ -44,7 +48,6 @@ private:
     bool isCollection() const;
     void loadFirstPage();
     void send(const std::string& path, Value parameters, bool firstPage);
-    void applyReply(const Value& reply, bool firstPage);
 
     std::string searchKey_;
     std::shared_ptr<VLAlbumModel> album_;

@@ -87,6 +87,7 @@ std::shared_ptr<NSObject> VLCellFinder::modelFromDic(const Value& record) {
     if (albumKeyFor(type)) return albumFrom(type, action, show);
     if (type == 40) return goodsFrom(action, show);
     if (type == 60) return webPageFrom(action, show);
+    if (!action.isAbsent()) NSLog("VLCellFinder: a content record of ActionType %lld opens nothing", (long long)type);
     return nullptr;
 }
 

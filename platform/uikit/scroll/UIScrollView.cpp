@@ -86,6 +86,13 @@ public:
         timer_.reset();
     }
     bool isDeceleration() const { return deceleration_; }
+    // The content moved under a running glide (a pager re-centring itself): an eased glide
+    // to a page goes on by the same distance, so it still ends on that page's edge.
+    void shift(CGPoint delta) {
+        if (kind_ != Kind::Animate) return;
+        from_ = {from_.x + delta.x, from_.y + delta.y};
+        to_ = {to_.x + delta.x, to_.y + delta.y};
+    }
 
 private:
     void tick() {
@@ -265,6 +272,7 @@ void UIScrollView::setContentOffset(CGPoint offset) {
         stopMotion();
         scrollingAnimation_ = false;
     }
+    if (motion_) motion_->shift({offset.x - contentOffset().x, offset.y - contentOffset().y});
     applyOffset(offset);
 }
 

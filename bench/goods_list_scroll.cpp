@@ -1,0 +1,108 @@
+// The goods list board scrolled one screen per frame costs the same for 10,000 goods as
+// for 100: only the rows on screen have cells, and each tile's price widths are measured
+// once. The ratio benchmark reports the long list's per-frame time over the short one's
+// (goal: within 1.2, under 4 ms a frame). The height benchmarks measure the names and
+// postage texts of 10,000 distinct goods once, and again from the cache.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AppCore/Base/VLScreen.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "ScrollRatio.h"
+#include "foundation/RunLoop.h"
+#include "kits/textsize/TextMeasure.h"
+#include "uikit/UIWindow.h"
+#include "uikit/scroll/UITableView.h"
+
+namespace {
+
+std::string goodsName(long i) {
+    static const char* const nouns[] = {"羊绒围巾", "保湿面霜", "婴儿奶粉", "蓝牙耳机", "纯棉四件套", "不粘炒锅"};
+    return "品牌" + std::to_string(i % 97) + " 第" + std::to_string(i) + "款" + nouns[i % 6] + "，秋冬换季必备好物";
+}
+
+// A goods-list reply of content records, as the shop sends it.
+Value listReply(long count) {
+    auto records = Value::mutableArray();
+    for (long i = 0; i < count; ++i) {
+        records.add(Value::dictionary({
+            {"ActionData", Value::dictionary({{"ActionType", Value(40)}, {"ProductID", Value(i + 1)}})},
+            {"ShowData", Value::dictionary({{"Title", Value(goodsName(i))},
+                                            {"Price", Value(std::to_string(10 + i % 900) + "." + std::to_string(i % 10) + "0")},
+                                            {"MarketPrice", Value(std::to_string(1000 + i % 900) + ".00")}})},
+        }));
+    }
+    return Value::dictionary({{"Code", Value(200)}, {"Data", records}});
+}
+
+struct Screen {
+    explicit Screen(long goods) {
+        RunLoop::main().setClock(std::make_shared<ManualClock>());
+        VLScreen::share().setWidth(375);
+        VLScreen::share().setHeight(667);
+        VLAppConfig::sharedInstance().setWebApiBase("http://127.0.0.1:9/");  // the first page never arrives
+        window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+        window->makeKeyAndVisible();
+        board = std::make_shared<VLSearchShopBoard>();
+        window->setRootViewController(board);
+        board->view();
+        board->takeListReply(listReply(goods), true);
+        window->layoutIfNeeded();
+    }
+    // One frame: the list moves on by a screen (back to the top at the end) and lays out.
+    void frame() {
+        auto& table = *board->tableView();
+        CGFloat next = table.contentOffset().y + table.bounds().size.height;
+        if (next > table.maximumContentOffset().y) next = -table.contentInset().top;
+        table.setContentOffset({0, next});
+        window->layoutIfNeeded();
+    }
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<VLSearchShopBoard> board;
+};
+
+void BM_GoodsListScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 200); }
+BENCHMARK(BM_GoodsListScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Heights of 10,000 distinct goods from their detail replies: all measured afresh, then
+// the same goods again with every text already measured.
+std::vector<Value> detailReplies() {
+    std::vector<Value> replies;
+    for (long i = 0; i < 10000; ++i)
+        replies.push_back(Value::dictionary({{"Data", Value::dictionary({
+            {"Name", Value(goodsName(i))},
+            {"Postage", Value("满" + std::to_string(i % 300) + "元包邮，偏远地区除外，一般3至5个工作日送达")},
+        })}}));
+    return replies;
+}
+
+void BM_GoodsHeightsMeasuredOnce(benchmark::State& state) {
+    VLScreen::share().setWidth(375);
+    auto replies = detailReplies();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextMeasure::clearCache();
+        state.ResumeTiming();
+        for (auto& reply : replies) benchmark::DoNotOptimize(VLShopping::goodsFromDetailReply(reply)->nameHeight);
+    }
+}
+BENCHMARK(BM_GoodsHeightsMeasuredOnce)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_GoodsHeightsFromTheCache(benchmark::State& state) {
+    VLScreen::share().setWidth(375);
+    auto replies = detailReplies();
+    for (auto& reply : replies) VLShopping::goodsFromDetailReply(reply);
+    for (auto _ : state)
+        for (auto& reply : replies) benchmark::DoNotOptimize(VLShopping::goodsFromDetailReply(reply)->nameHeight);
+    state.counters["cached_texts"] = double(TextMeasure::cacheSize());
+}
+BENCHMARK(BM_GoodsHeightsFromTheCache)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
