@@ -3,6 +3,7 @@
 #include "FieldRules.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
+#include "SocialProof.h"
 #include "UserRecord.h"
 
 namespace testshop {
@@ -48,6 +49,11 @@ ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
     // The silent sign-in at start-up sends no account type: it renews the session that the
     // app still holds for that social account, and cannot make a new account.
     if (accountType.empty()) return renewSocialSession(request, *openId, state);
+    // Anyone can send an open id; only the network's signed access token proves the account.
+    auto accessToken = request.fields.text("AccessToken").value_or("");
+    if (!socialTokenProves(accessToken, socialNetworkOfAccountType(accountType), *openId, state.now(),
+                           state.socialPublicKey))
+        return ShopReply::refusal(ShopCode::SocialProofFailed);
     auto customer = state.customers.socialCustomer(*openId, accountType, request.fields.text("NickName").value_or(""),
                                                    request.fields.text("HeadUrl").value_or(""));
     return ShopReply::success(withSessionToken(socialUserRecord(customer, state), customer.cusNo, state), "登录成功");

@@ -5,10 +5,11 @@
 
 namespace testshop {
 
-bool isPasswordField(const std::string& name) {
+bool isSecretField(const std::string& name) {
     std::string lower;
     for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
-    return lower.find("pwd") != std::string::npos || lower.find("pass") != std::string::npos;
+    return lower.find("pwd") != std::string::npos || lower.find("pass") != std::string::npos ||
+           lower.find("token") != std::string::npos;
 }
 
 std::string ReceivedRequest::field(const std::string& name) const {
@@ -36,7 +37,7 @@ void RequestLog::record(const ShopRequest& request, SignatureStatus signature, s
     entry.query = request.query;
     for (auto& field : request.fields.entries()) {
         std::string text;
-        if (isPasswordField(field.name))
+        if (isSecretField(field.name))
             text = kMaskedPassword;
         else if (auto scalar = scalarText(field.value))
             text = *scalar;

@@ -39,9 +39,9 @@ struct ReceivedRequest {
     std::string queryValue(const std::string& name) const;
 };
 
-// The text that stands for a password in the log.
+// The text that stands for a password or an access token in the log.
 inline constexpr const char* kMaskedPassword = "******";
-bool isPasswordField(const std::string& name);
+bool isSecretField(const std::string& name);
 
 class RequestLog {
 public:

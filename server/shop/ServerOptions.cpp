@@ -26,6 +26,10 @@ std::int64_t sessionLifetimeFromEnvironment() {
     return end && !*end && seconds > 0 ? seconds : kThirtyDays;
 }
 
+std::string socialPublicKeyFromEnvironment() {
+    return environmentOr("VELMORA_SOCIAL_PUBLIC_KEY", "bb93e7e42865cff72a679c0458d84020cd066a973d1ebb692021e9ead290e751");
+}
+
 SigningSettings SigningSettings::fromEnvironment() {
     SigningSettings settings;
     settings.salt = environmentOr("VELMORA_SIGN_SALT", "VelmoraShopSalt2026");

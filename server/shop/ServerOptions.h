@@ -13,6 +13,7 @@ using ServerClock = std::function<std::int64_t()>;
 
 std::int64_t systemSeconds();
 std::int64_t sessionLifetimeFromEnvironment();
+std::string socialPublicKeyFromEnvironment();
 
 struct SigningSettings {
     std::string salt;             // shared with the app, 19 characters
@@ -35,6 +36,9 @@ struct ServerOptions {
     SigningSettings signing = SigningSettings::fromEnvironment();
     // How long a session token stays valid: VELMORA_SESSION_LIFETIME seconds, 30 days unless set.
     std::int64_t sessionLifetimeSeconds = sessionLifetimeFromEnvironment();
+    // The social networks' public key (Ed25519, hex) that their access tokens are checked
+    // with: VELMORA_SOCIAL_PUBLIC_KEY, or the demo networks' key.
+    std::string socialPublicKey = socialPublicKeyFromEnvironment();
     ServerClock clock = systemSeconds;
 
     // The demo data folder of the source tree.

@@ -20,6 +20,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::BadPasswordLength: return "密码长度不正确";
         case ShopCode::SignInRequired: return "登录已失效，请重新登录";
         case ShopCode::WrongCustomer: return "无权访问该用户的数据";
+        case ShopCode::SocialProofFailed: return "第三方账号验证失败，请重新授权";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
     }
     return "服务器繁忙，请稍后再试";

@@ -20,6 +20,7 @@ enum class ShopCode : int {
     BadPasswordLength = 418,
     SignInRequired = 420,  // no session token, or one that is unknown or expired
     WrongCustomer = 421,   // the request names a customer other than the token's
+    SocialProofFailed = 422,  // a social sign-in without a valid access token of that account
     ServerFault = 500,
 };
 

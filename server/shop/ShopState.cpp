@@ -9,6 +9,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),
+      socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}
 

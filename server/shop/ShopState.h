@@ -31,6 +31,7 @@ public:
     RequestLog log;
     ScriptedReplies scripts;
     const SigningSettings signing;
+    const std::string socialPublicKey;
     const std::string uploadsDir;
 
     std::int64_t now() const;

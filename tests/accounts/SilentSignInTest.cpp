@@ -3,6 +3,7 @@
 #include "Orders/Address/VLAddressModel.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "foundation/JSON.h"
+#include "kits/share/ShareLibrary.h"
 #include "uikit/UINavigationController.h"
 
 namespace {
@@ -47,6 +48,7 @@ TEST_F(SilentSignInTest, StoredCredentialsSignInAgainWithASignedRequest) {
     EXPECT_EQ(FKUser::sharedInstance()->uname(), "小维");
     ASSERT_TRUE(FKUser::sharedInstance()->address());
     EXPECT_EQ(FKUser::sharedInstance()->address()->detailAddr(), "衡山路 88 号 2 楼");
+    EXPECT_TRUE(VLSessionToken::token());  // a fresh session for this run
     for (const auto& request : server().requests()) {
         if (request.path == "/Account/Login") { EXPECT_EQ(request.signature, testshop::SignatureStatus::Valid); }
     }
@@ -110,7 +112,8 @@ TEST_F(SilentSignInTest, AccountStatusReadsReporterOrANamedUser) {
 class SocialSignInTest : public AccountsTest {
 protected:
     void jointLogin(const std::shared_ptr<UIViewController>& board, std::function<void()> block = {}) {
-        FKUserHelper::sharedInstance()->jointLogin("open-id-1", "微信用户", "http://img/1.png", "10", board, std::move(block));
+        FKUserHelper::sharedInstance()->jointLogin("open-id-1", "微信用户", "http://img/1.png", "10", board, std::move(block),
+                                                   ShareLibrary::shared().accessToken(SocialNetwork::WeChat, "open-id-1"));
     }
 };
 
@@ -130,13 +133,28 @@ TEST_F(SocialSignInTest, ASocialSignInKeepsTheOpenIdAndPopsTheGivenBoardWithoutC
     EXPECT_EQ(QNSettingModel::sharedInstance()->consumer(), 0);
     EXPECT_FALSE(FKUser::sharedInstance()->address());
 
-    // At start-up the stored open id alone signs the same customer in again.
+    // At start-up the stored open id with the kept session signs the same customer in
+    // again, under a fresh session.
     const int customer = FKUser::sharedInstance()->userid();
+    const auto session = VLSessionToken::token();
+    ASSERT_TRUE(session);
+    auto silent = [] {
+        FKUserHelper::sharedInstance()->jointLogin(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").text(),
+                                                   "", "", "", nullptr, {});
+    };
     FKUser::sharedInstance()->resetForTesting();
-    FKUserHelper::sharedInstance()->jointLogin(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").text(), "",
-                                               "", "", nullptr, {});
+    silent();
     ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() == customer; }));
     EXPECT_EQ(nav->topViewController(), root);
+    ASSERT_TRUE(VLSessionToken::token());
+    EXPECT_NE(VLSessionToken::token(), session);
+
+    // The open id alone, without the session, signs nobody in.
+    VLSessionToken::forget();
+    FKUser::sharedInstance()->resetForTesting();
+    FKUser::sharedInstance()->setUserid(customer);
+    silent();
+    ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() == 0; }));
 }
 
 TEST_F(SocialSignInTest, TheReplyCodeIsComparedAsTextAndARefusalSignsOut) {

@@ -47,7 +47,10 @@ TEST_F(SocialLoginTest, EachPlatformSignsInByOpenIdAndClosesTheBoardWithoutTheBl
         EXPECT_EQ(FKUser::sharedInstance()->uname(), "昵称" + c.button);
         EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").text(), "uid-" + c.button);
         for (const auto& request : server().requests()) {
-            if (request.path == "/Account/JointLogin") { EXPECT_EQ(request.field("AccountType"), c.accountType); }
+            if (request.path == "/Account/JointLogin") {
+                EXPECT_EQ(request.field("AccountType"), c.accountType);
+                EXPECT_EQ(request.field("AccessToken"), "******");  // sent, and kept out of the log
+            }
         }
         login.reset();
     }
@@ -56,6 +59,22 @@ TEST_F(SocialLoginTest, EachPlatformSignsInByOpenIdAndClosesTheBoardWithoutTheBl
     EXPECT_FALSE(ShareLibrary::shared().hasAuthorized(SocialPlatformTypeQQ));
     // WeChat sign-in registers the app with WeChat under the app's name.
     EXPECT_EQ(WXApi::registeredAppDescription(), "韦尔莫");
+}
+
+TEST_F(SocialLoginTest, AnAccountTheNetworkDidNotSignForIsNotSignedIn) {
+    // A stand-in network whose key the shop does not know: its tokens prove nothing.
+    ShareLibrary::shared().setSigningKey(std::string(63, '0') + "1");
+    signInWith("微信", SocialNetwork::WeChat, SocialResponseState::Success);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Account/JointLogin") == 1; }));
+    driver.runUntil([] { return false; }, 0.3);
+    for (const auto& request : server().requests()) {
+        if (request.path == "/Account/JointLogin") {
+            EXPECT_EQ(request.replyCode, 422);
+        }
+    }
+    EXPECT_EQ(FKUser::sharedInstance()->userid(), 0);
+    EXPECT_FALSE(VLSessionToken::token());
+    EXPECT_EQ(nav->topViewController(), login);
 }
 
 TEST_F(SocialLoginTest, ACancelledOrFailedAuthorisationEndsSilently) {

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "ShopServerFixture.h"
+#include "SocialTokens.h"
 
 namespace testshop {
 namespace {
@@ -131,7 +132,8 @@ TEST_F(AccountEndpoints, PasswordResetRefusesUnknownNumbersAndWrongCodes) {
 }
 
 TEST_F(AccountEndpoints, JointLoginMakesAnAccountOnceAndFindsItAgain) {
-    auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"HeadUrl", "http://pic/1.png"}, {"AccountType", "10"}});
+    auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"HeadUrl", "http://pic/1.png"}, {"AccountType", "10"},
+                                                  {"AccessToken", signedSocialToken("wechat", "wx-open-1", clock + 7200)}});
     ASSERT_EQ(first["Code"], 200) << first.dump();
     EXPECT_EQ(first["Data"]["NickName"], "微信用户");
     EXPECT_EQ(first["Data"]["Points"], 0);

@@ -4,6 +4,7 @@
 
 #include "ShopServerFixture.h"
 #include "ShopState.h"
+#include "SocialTokens.h"
 
 namespace testshop {
 namespace {
@@ -82,7 +83,8 @@ TEST_F(SessionTokens, ATokenExpiresAfterTheConfiguredLifetime) {
 }
 
 TEST_F(SessionTokens, TheSilentSocialSignInRenewsOnlyTheSessionOfThatAccount) {
-    auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"AccountType", "10"}});
+    auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"AccountType", "10"},
+                                                  {"AccessToken", signedSocialToken("wechat", "wx-open-1", clock + 7200)}});
     ASSERT_EQ(first["Code"], 200) << first.dump();
     auto socialToken = first["Data"].value("Token", "");
     ASSERT_FALSE(socialToken.empty());
@@ -101,6 +103,42 @@ TEST_F(SessionTokens, TheSilentSocialSignInRenewsOnlyTheSessionOfThatAccount) {
     EXPECT_EQ(silent()["Code"], 420);  // the presented token was replaced
     sessionToken = fresh;
     EXPECT_EQ(silent()["Code"], 200);
+}
+
+TEST_F(SessionTokens, ASocialSignInNeedsTheNetworksSignedAccessTokenForThatAccount) {
+    const std::string openId = "qq-open-7";
+    const std::int64_t later = clock + 600;
+    struct Case {
+        const char* what;
+        std::string accessToken;
+        int code;
+    } cases[] = {
+        {"missing", "", 422},
+        {"not a token", "abc.def", 422},
+        {"signed by another key", signedSocialToken("qq", openId, later, std::string(63, '0') + "1"), 422},
+        {"for another account", signedSocialToken("qq", "qq-open-8", later), 422},
+        {"of another network", signedSocialToken("wechat", openId, later), 422},
+        {"expired", signedSocialToken("qq", openId, clock), 422},
+        {"altered", [&] {
+             auto token = signedSocialToken("qq", openId, later);
+             token[token.size() - 1] = token.back() == '0' ? '1' : '0';
+             return token;
+         }(), 422},
+        {"valid", signedSocialToken("qq", openId, later), 200},
+    };
+    for (auto& c : cases) {
+        nlohmann::json form = {{"Openid", openId}, {"NickName", "QQ用户"}, {"AccountType", "20"}};
+        if (!c.accessToken.empty()) form["AccessToken"] = c.accessToken;
+        auto reply = postJson("/Account/JointLogin", form);
+        EXPECT_EQ(reply["Code"], c.code) << c.what;
+        EXPECT_EQ(reply["Data"].contains("Token"), c.code == 200) << c.what;
+    }
+    // The token never reaches the log.
+    for (auto& request : server->requests()) {
+        if (request.hasField("AccessToken")) {
+            EXPECT_EQ(request.field("AccessToken"), "******");
+        }
+    }
 }
 
 }  // namespace

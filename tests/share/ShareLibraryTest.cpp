@@ -50,7 +50,14 @@ TEST_F(ShareLibraryTest, APersonGrantsTheSignInOnTheSheetAndLaterRequestsAnswerW
     EXPECT_EQ(answer->user->platformType(), SocialPlatformTypeQQ);
     EXPECT_EQ(answer->user->uid(), library.account(SocialNetwork::QQ).uid);
     EXPECT_EQ(answer->user->nickname(), "QQ用户");
-    EXPECT_EQ(answer->user->credentialToken().size(), 32u);
+    // The access token is the network's signed statement of this account: payload "." signature, in hex.
+    const std::string& token = answer->user->credentialToken();
+    const auto dot = token.find('.');
+    ASSERT_NE(dot, std::string::npos);
+    std::string payload;
+    for (std::size_t i = 0; i + 1 < dot; i += 2) payload += static_cast<char>(std::stoi(token.substr(i, 2), nullptr, 16));
+    EXPECT_EQ(payload.rfind("velmora-social-1\nqq\n" + library.account(SocialNetwork::QQ).uid + "\n", 0), 0u) << payload;
+    EXPECT_EQ(token.size() - dot - 1, 128u);  // a 64-byte Ed25519 signature
     EXPECT_FALSE(library.authorizationSheet());
     EXPECT_FALSE(driver.findByText("授权"));
     EXPECT_TRUE(library.hasAuthorized(SocialPlatformTypeQQ));

@@ -103,18 +103,19 @@ void FKUserHelper::loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& use
         case SocialPlatformTypeWechat: accountType = "10"; break;
         default: return;
     }
-    jointLogin(user->uid(), user->nickname(), user->icon(), accountType, board, block_);
+    jointLogin(user->uid(), user->nickname(), user->icon(), accountType, board, block_, user->credentialToken());
 }
 
 void FKUserHelper::jointLogin(const std::string& openId, const std::string& nickName, const std::string& headUrl,
                               const std::string& accountType, const std::shared_ptr<UIViewController>& board,
-                              FinishBlock finishBlock) {
+                              FinishBlock finishBlock, const std::string& accessToken) {
     block_ = std::move(finishBlock);  // kept for the record; a social sign-in never calls it
-    Value parameters = QNEncryption::encryption(Value::dictionary({{"Openid", Value(openId)},
-                                                                   {"NickName", Value(nickName)},
-                                                                   {"HeadUrl", Value(headUrl)},
-                                                                   {"AccountType", Value(accountType)}}),
-                                                "/Account/JointLogin");
+    Value fields = Value::mutableDictionary({{"Openid", Value(openId)},
+                                             {"NickName", Value(nickName)},
+                                             {"HeadUrl", Value(headUrl)},
+                                             {"AccountType", Value(accountType)}});
+    if (!accessToken.empty()) fields.set("AccessToken", Value(accessToken));
+    Value parameters = QNEncryption::encryption(fields, "/Account/JointLogin");
     std::weak_ptr<UIViewController> weakBoard = board;
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/JointLogin", parameters,

@@ -40,10 +40,12 @@ public:
                                 FinishBlock finishBlock);
 
     // Social sign-in by open id. On success the board, when given, has its navigation
-    // controller pop the top board; the finish block is kept but never called.
+    // controller pop the top board; the finish block is kept but never called. The access
+    // token the network handed out proves the account to the shop (sent as AccessToken);
+    // the silent sign-in at start-up has none and proves itself with the session token.
     void jointLogin(const std::string& openId, const std::string& nickName, const std::string& headUrl,
                     const std::string& accountType, const std::shared_ptr<UIViewController>& board,
-                    FinishBlock finishBlock);
+                    FinishBlock finishBlock, const std::string& accessToken = {});
 
     // What a refused sign-in does, and what a reply saying the session has ended does:
     // nobody is signed in and the session token is forgotten. The stored login stays.

@@ -1,12 +1,14 @@
 #include "kits/share/ShareLibrary.h"
 
 #include <algorithm>
-#include <random>
+#include <chrono>
+#include <cstdlib>
 
 #include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "kits/share/AuthorizationSheet.h"
+#include "kits/share/SocialAccessToken.h"
 #include "kits/share/ShareRecordLog.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIWindow.h"
@@ -38,13 +40,17 @@ std::shared_ptr<NSError> makeError(long code, const std::string& description) {
     return NSError::withDescription(ShareLibraryErrorDomain, code, description);
 }
 
-// A fresh access token: 32 random hexadecimal digits.
-std::string newToken() {
-    static std::random_device device;
-    static const char* digits = "0123456789abcdef";
-    std::string token(32, '0');
-    for (char& c : token) c = digits[device() % 16];
-    return token;
+// The networks' signing key (an Ed25519 private key in hex). The demo default matches
+// the public key the demo shop checks tokens with.
+std::string signingKeyFromEnvironment() {
+    const char* key = std::getenv("VELMORA_SOCIAL_SIGNING_KEY");
+    return key && *key ? key : "6349e483cba305dec90936607f74032e0acf4861f0b40b46ecfc07045a50d79b";
+}
+
+// Seconds since 1970 on the network's own clock, not the phone's.
+std::int64_t networkSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 std::string bundleAppName() {
@@ -63,7 +69,7 @@ void answerLater(const ShareLibrary::UserHandler& handler, SocialResponseState s
 
 }  // namespace
 
-ShareLibrary::ShareLibrary() : accounts_(defaultAccounts()) {}
+ShareLibrary::ShareLibrary() : accounts_(defaultAccounts()), signingKey_(signingKeyFromEnvironment()) {}
 
 ShareLibrary& ShareLibrary::shared() {
     static ShareLibrary library;
@@ -188,7 +194,11 @@ void ShareLibrary::finishAuthorization(SocialNetwork network, bool granted) {
 
 void ShareLibrary::grant(SocialNetwork network, const Account& account) {
     authorized_[network] = account;
-    tokens_[network] = newToken();
+    tokens_[network] = accessToken(network, account.uid);
+}
+
+std::string ShareLibrary::accessToken(SocialNetwork network, const std::string& uid) const {
+    return makeSocialAccessToken(network, uid, networkSeconds() + kTokenLifetimeSeconds, signingKey_);
 }
 
 void ShareLibrary::cancelAuthorize(int platformType) {

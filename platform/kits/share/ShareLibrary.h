@@ -10,6 +10,7 @@
 //
 // Answers always arrive on a later turn of the main loop, as they would from another app.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,6 +104,14 @@ public:
     void scriptAuthorization(SocialNetwork network, SocialResponseState state, std::optional<Account> account = {});
     void scriptShare(SocialNetwork network, SocialResponseState state);
 
+    // How long an authorisation's access token is good for.
+    static constexpr std::int64_t kTokenLifetimeSeconds = 7200;
+    // The key the networks sign access tokens with (an Ed25519 private key in hex):
+    // VELMORA_SOCIAL_SIGNING_KEY, or the demo key the demo shop knows.
+    void setSigningKey(std::string privateKeyHex) { signingKey_ = std::move(privateKeyHex); }
+    // The access token the network hands out for an account authorised now.
+    std::string accessToken(SocialNetwork network, const std::string& uid) const;
+
     // The sheet asking the person, while it is up.
     std::shared_ptr<UIView> authorizationSheet() const;
     // The app's name on the sheet (default: the bundle's display name).
@@ -142,4 +151,5 @@ private:
     std::shared_ptr<AuthorizationSheet> sheet_;
     SocialNetwork sheetNetwork_ = SocialNetwork::None;
     std::string appName_;
+    std::string signingKey_;
 };
