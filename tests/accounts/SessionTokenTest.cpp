@@ -186,4 +186,20 @@ TEST_F(SessionTokenTest, TheTokenGoesOnlyToTheWebAndOrderAPIs) {
     config.setCAFile("");
 }
 
+TEST_F(SessionTokenTest, SigningOutForgetsTheSessionAndTheSocialAccountButKeepsTheTypedLogin) {
+    signInOnTheBoard("13800138000", "velmora123");
+    ASSERT_TRUE(VLSessionToken::token());
+    NSUserDefaults::standardUserDefaults().setObject(Value("open-id-1"), "TOKEN");
+
+    FKUserHelper::signOut();
+    EXPECT_EQ(FKUser::sharedInstance()->userid(), 0);
+    EXPECT_EQ(QNSettingModel::sharedInstance()->consumer(), 0);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").isText());
+    EXPECT_FALSE(VLSessionToken::token());
+    EXPECT_EQ(QNSettingModel::sharedInstance()->userName(), "13800138000");
+    EXPECT_EQ(QNSettingModel::sharedInstance()->userPass(), "velmora123");
+    // Requests no longer carry the session.
+    EXPECT_EQ(asInteger(renameCustomer("10001", "已退出")["Code"]), 420);
+}
+
 }  // namespace
