@@ -1,6 +1,9 @@
 // Goods lists from the demo catalogue: filters, sort orders, paging, the collection list's
 // signature and refused input.
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 
 #include "ShopServerFixture.h"
@@ -41,6 +44,26 @@ TEST_F(ProductEndpointsTest, DemoCatalogueIsLargeEnoughToPageEveryList) {
     }
     EXPECT_GE(topClasses, 8);
     ASSERT_TRUE(catalogue.document("home"));
+}
+
+TEST_F(ProductEndpointsTest, EveryPictureTheCatalogueNamesIsServed) {
+    // Goods, description and class pictures, banners: each address is a file of the demo.
+    std::set<std::string> addresses;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& value) {
+        if (value.is_string()) {
+            auto text = value.get<std::string>();
+            if (text.rfind("/images/", 0) == 0) addresses.insert(text);
+        } else if (value.is_structured()) {
+            for (auto& element : value) collect(element);
+        }
+    };
+    for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "home.json"}) {
+        std::ifstream in(ServerOptions::demoDataDir() + "/catalogue/" + name);
+        collect(nlohmann::json::parse(in));
+    }
+    EXPECT_GT(addresses.size(), 120u);
+    for (auto& address : addresses)
+        EXPECT_TRUE(std::filesystem::is_regular_file(ServerOptions::demoDataDir() + address)) << address;
 }
 
 TEST_F(ProductEndpointsTest, GoodsRecordsCarryWhatATileShows) {
