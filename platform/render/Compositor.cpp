@@ -2,14 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
-#include <typeindex>
-#include <typeinfo>
 
 #include "render/LayerDecorations.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIView.h"
 #include "uikit/graphics/CGContext.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -52,7 +52,10 @@ struct Compositor::Content {
     std::weak_ptr<NSObject> owner;
     std::uint64_t generation = 0;
     CGRect bounds;
-    cairo_surface_t* surface = nullptr;  // nullptr: the view draws nothing of its own
+    // Only the pixels the view inked, at their offset in its bounds' pixels; nullptr: the
+    // view draws nothing of its own.
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
     std::uint64_t lastFrame = 0;
     ~Content() {
         if (surface) cairo_surface_destroy(surface);
@@ -64,6 +67,15 @@ Compositor::Compositor(CGFloat scale) : scale_(scale > 0 && std::isfinite(scale)
 Compositor::~Compositor() = default;
 
 void Compositor::drawLayer(cairo_t* cr, CALayer& layer) {
+    if (culling_) {
+        auto seen = seen_.find(&layer);
+        if (seen != seen_.end() && seen->second.walk == walk_) {
+            const PixelRect& p = seen->second.pixels;
+            if (p.empty() || p.x >= cull_.x + cull_.width || p.x + p.width <= cull_.x || p.y >= cull_.y + cull_.height ||
+                p.y + p.height <= cull_.y)
+                return;
+        }
+    }
     CALayerState state = layer.hasRunningAnimations() ? layer.presentation() : layer.model();
     if (!drawable(state)) return;
     cairo_save(cr);
@@ -112,10 +124,10 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
         CGContext context(cr, state.bounds.size, scale_);
         state.contents->drawInContext(context, {{0, 0}, state.bounds.size});
     }
-    if (cairo_surface_t* content = contentOf(layer, state)) {
+    if (Content* content = contentOf(layer, state); content && content->surface) {
         cairo_save(cr);
         cairo_scale(cr, 1 / scale_, 1 / scale_);
-        cairo_set_source_surface(cr, content, 0, 0);
+        cairo_set_source_surface(cr, content->surface, content->x, content->y);
         cairo_paint(cr);
         cairo_restore(cr);
     } else if (UIView* view = layer.view(); view && tooLargeToCache(state, scale_)) {
@@ -148,7 +160,7 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
     }
 }
 
-cairo_surface_t* Compositor::contentOf(CALayer& layer, const CALayerState& state) {
+Compositor::Content* Compositor::contentOf(CALayer& layer, const CALayerState& state) {
     UIView* view = layer.view();
     if (!view) return nullptr;
     auto& slot = content_[&layer];
@@ -159,7 +171,7 @@ cairo_surface_t* Compositor::contentOf(CALayer& layer, const CALayerState& state
     }
     Content& c = *slot;
     c.lastFrame = frame_;
-    if (!isNew && c.generation == layer.displayGeneration() && c.bounds == state.bounds) return c.surface;
+    if (!isNew && c.generation == layer.displayGeneration() && c.bounds == state.bounds) return &c;
 
     c.generation = layer.displayGeneration();
     c.bounds = state.bounds;
@@ -171,14 +183,10 @@ cairo_surface_t* Compositor::contentOf(CALayer& layer, const CALayerState& state
     if (width <= 0 || height <= 0 || tooLargeToCache(state, scale_)) return nullptr;
 
     ++stats_.contentRedraws;
-    // Most views draw nothing of their own. A class that drew nothing last time first draws
-    // into a recording, so its instances cost no pixel buffer unless they do draw.
-    std::type_index type(typeid(*view));
-    auto hint = drawsContent_.find(type);
-    bool probe = hint != drawsContent_.end() && !hint->second;
-    cairo_surface_t* target = probe ? cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)
-                                    : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* content = cairo_create(target);
+    // Most views draw nothing of their own, and many draw a little in a large box: the view
+    // draws into a recording first, and only the pixels it inked get a buffer.
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_t* content = cairo_create(recording);
     cairo_scale(content, scale_, scale_);
     cairo_translate(content, -state.bounds.origin.x, -state.bounds.origin.y);
     auto context = std::make_shared<CGContext>(content, state.bounds.size, scale_);
@@ -187,26 +195,245 @@ cairo_surface_t* Compositor::contentOf(CALayer& layer, const CALayerState& state
     bool drew = view->drawContent(state.bounds);
     UIGraphicsPopContext();
     context.reset();
-    drawsContent_[type] = drew;
-    if (drew && probe) {
-        cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* replay = cairo_create(image);
-        cairo_set_source_surface(replay, target, 0, 0);
-        cairo_paint(replay);
-        cairo_destroy(replay);
-        cairo_surface_destroy(target);
-        target = image;
+    if (drew) {
+        double ix = 0, iy = 0, iw = 0, ih = 0;
+        cairo_recording_surface_ink_extents(recording, &ix, &iy, &iw, &ih);
+        int x0 = std::max(0, int(std::floor(ix))), y0 = std::max(0, int(std::floor(iy)));
+        int x1 = std::min(width, int(std::ceil(ix + iw))), y1 = std::min(height, int(std::ceil(iy + ih)));
+        if (x1 > x0 && y1 > y0) {
+            cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+            cairo_t* replay = cairo_create(image);
+            cairo_set_source_surface(replay, recording, -x0, -y0);
+            cairo_paint(replay);
+            cairo_destroy(replay);
+            c.surface = image;
+            c.x = x0;
+            c.y = y0;
+        }
     }
-    if (drew)
-        c.surface = target;
-    else
-        cairo_surface_destroy(target);
-    return c.surface;
+    cairo_surface_destroy(recording);
+    return &c;
+}
+
+namespace {
+
+// The smallest pixel rectangle holding the rectangle r under the affine matrix m.
+PixelRect pixelBox(const double (&m)[6], CGRect r, int margin) {
+    double xs[4] = {r.origin.x, r.origin.x + r.size.width, r.origin.x, r.origin.x + r.size.width};
+    double ys[4] = {r.origin.y, r.origin.y, r.origin.y + r.size.height, r.origin.y + r.size.height};
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = m[0] * xs[i] + m[2] * ys[i] + m[4], y = m[1] * xs[i] + m[3] * ys[i] + m[5];
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+    if (!(maxX >= minX) || !(maxY >= minY) || std::abs(minX) > 1e7 || std::abs(maxX) > 1e7 || std::abs(minY) > 1e7 ||
+        std::abs(maxY) > 1e7)
+        return {};
+    int x0 = int(std::floor(minX)) - margin, y0 = int(std::floor(minY)) - margin;
+    int x1 = int(std::ceil(maxX)) + margin, y1 = int(std::ceil(maxY)) + margin;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect intersection(PixelRect a, PixelRect b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixelRect unite(PixelRect a, PixelRect b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// m := m * (a b c d tx ty), the second applied first.
+void concat(double (&m)[6], double a, double b, double c, double d, double tx, double ty) {
+    double r[6] = {m[0] * a + m[2] * b,  m[1] * a + m[3] * b,  m[0] * c + m[2] * d,
+                   m[1] * c + m[3] * d,  m[0] * tx + m[2] * ty + m[4], m[1] * tx + m[3] * ty + m[5]};
+    std::copy(r, r + 6, m);
+}
+
+// Few rectangles: overlapping or touching ones merge, and past a handful all become one.
+void addDamage(std::vector<PixelRect>& damage, PixelRect r) {
+    if (r.empty()) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = damage.begin(); it != damage.end(); ++it) {
+            if (it->x > r.x + r.width || r.x > it->x + it->width || it->y > r.y + r.height || r.y > it->y + it->height)
+                continue;
+            r = unite(r, *it);
+            damage.erase(it);
+            merged = true;
+            break;
+        }
+    }
+    damage.push_back(r);
+    if (damage.size() > 8) {
+        PixelRect all;
+        for (auto& d : damage) all = unite(all, d);
+        damage.assign(1, all);
+    }
+}
+
+// Whether the layer draws as it did: every value the compositor reads, colours and
+// images by identity.
+bool sameLook(const CALayerState& a, const CALayerState& b) {
+    return a.bounds == b.bounds && a.position == b.position && a.anchorPoint == b.anchorPoint &&
+           !(a.transform != b.transform) && a.opacity == b.opacity && a.hidden == b.hidden &&
+           a.masksToBounds == b.masksToBounds && a.backgroundColor == b.backgroundColor &&
+           a.cornerRadius == b.cornerRadius && a.borderWidth == b.borderWidth && a.borderColor == b.borderColor &&
+           a.shadowColor == b.shadowColor && a.shadowOpacity == b.shadowOpacity && a.shadowOffset == b.shadowOffset &&
+           a.shadowRadius == b.shadowRadius && a.contents == b.contents;
+}
+
+bool sameSublayers(const std::vector<const CALayer*>& seen, const std::vector<std::shared_ptr<CALayer>>& now) {
+    if (seen.size() != now.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (seen[i] != now[i].get()) return false;
+    return true;
+}
+
+}  // namespace
+
+struct Compositor::Walk {
+    std::vector<PixelRect> damage;
+    PixelRect screen;
+    // Layers with soft edges (round corners, shadows, turned): a clip through one shades its
+    // edge pixels a little differently from a full repaint, so damage never cuts through
+    // their edges. Damage well inside (in `inner`, away from every edge) is safe.
+    struct Soft {
+        PixelRect box, inner;
+    };
+    std::vector<Soft> soft;
+};
+
+// The layer's pixels: its bounds (and shadow) with its sublayers', clipped where a layer
+// masks. A layer that changed damages where its pixels were and where they are now, for it
+// and every layer under it in the tree; the others pass the question on to their sublayers.
+PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged) {
+    bool animated = layer.hasRunningAnimations();
+    CALayerState state = animated ? layer.presentation() : layer.model();
+    auto& seen = seen_[&layer];
+    bool isNew = seen.walk == 0 || !seen.state || seen.owner.lock().get() != static_cast<NSObject*>(&layer);
+    bool changed = isNew || animated || seen.animated || seen.generation != layer.displayGeneration() ||
+                   !sameLook(*seen.state, state) || !sameSublayers(seen.sublayers, layer.sublayers());
+    PixelRect before = seen.pixels;  // empty for a layer never seen
+
+    PixelRect pixels;
+    if (drawable(state)) {
+        double m[6];
+        std::copy(matrix, matrix + 6, m);
+        concat(m, 1, 0, 0, 1, state.position.x, state.position.y);
+        if (state.transform != CATransform3DIdentity) {
+            CGAffineTransform t = CATransform3DGetAffineTransform(state.transform);
+            concat(m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+        }
+        concat(m, 1, 0, 0, 1, -state.anchorPoint.x * state.bounds.size.width, -state.anchorPoint.y * state.bounds.size.height);
+        CGRect own{{0, 0}, state.bounds.size};
+        if (state.shadowOpacity > 0) {
+            CGFloat reach = std::abs(state.shadowRadius) + std::max(std::abs(state.shadowOffset.width), std::abs(state.shadowOffset.height));
+            if (std::isfinite(reach)) own = CGRectInset(own, -reach, -reach);
+        }
+        pixels = intersection(pixelBox(m, own, 1), clip);
+        bool turned = std::abs(m[1]) > 1e-9 || std::abs(m[2]) > 1e-9;
+        bool straight = layer.view() && tooLargeToCache(state, scale_);
+        if (state.cornerRadius > 0 || state.shadowOpacity > 0 || turned || straight) {
+            Walk::Soft soft{intersection(pixelBox(m, own, 1), walk.screen), {}};
+            if (!turned && !straight) {
+                double edge = std::max(state.cornerRadius, state.borderWidth) + 1;
+                // A shadow's edges inside the layer show only through a background that is
+                // not opaque.
+                bool opaque = state.backgroundColor && !state.backgroundColor->isPattern() && state.backgroundColor->alpha() >= 1;
+                if (state.shadowOpacity > 0 && !opaque)
+                    edge += std::abs(state.shadowRadius) + std::max(std::abs(state.shadowOffset.width), std::abs(state.shadowOffset.height));
+                double x0 = m[0] * edge + m[4], y0 = m[3] * edge + m[5];
+                double x1 = m[0] * (state.bounds.size.width - edge) + m[4], y1 = m[3] * (state.bounds.size.height - edge) + m[5];
+                if (std::isfinite(x0 + x1 + y0 + y1) && x1 > x0 && y1 > y0) {
+                    int ix0 = int(std::ceil(x0)), iy0 = int(std::ceil(y0)), ix1 = int(std::floor(x1)), iy1 = int(std::floor(y1));
+                    if (ix1 > ix0 && iy1 > iy0) soft.inner = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+                }
+            }
+            walk.soft.push_back(soft);
+        }
+        PixelRect inside = state.masksToBounds ? intersection(pixelBox(m, {{0, 0}, state.bounds.size}, 1), clip) : clip;
+        concat(m, 1, 0, 0, 1, -state.bounds.origin.x, -state.bounds.origin.y);
+        if (!inside.empty() || !state.masksToBounds) {
+            auto sublayers = layer.sublayers();
+            for (auto& sublayer : sublayers)
+                if (sublayer) pixels = unite(pixels, visit(walk, *sublayer, m, inside, aboveChanged || changed));
+        }
+    }
+    if (changed && !aboveChanged) {
+        addDamage(walk.damage, before);
+        addDamage(walk.damage, pixels);
+    }
+    auto& record = seen_[&layer];
+    if (isNew) record.owner = layer.weak_from_this();
+    if (changed) {
+        record.state = std::make_unique<CALayerState>(state);
+        record.sublayers.clear();
+        for (auto& sublayer : layer.sublayers()) record.sublayers.push_back(sublayer.get());
+    }
+    record.generation = layer.displayGeneration();
+    record.animated = animated;
+    record.pixels = pixels;
+    record.walk = walk_;
+    return pixels;
+}
+
+void Compositor::forgetDamage() { seen_.clear(); }
+
+std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& roots, int width, int height) {
+    bool first = seen_.empty();
+    ++walk_;
+    Walk walk;
+    walk.screen = {0, 0, width, height};
+    double m[6] = {scale_, 0, 0, scale_, 0, 0};
+    for (CALayer* root : roots)
+        if (root) visit(walk, *root, m, walk.screen, false);
+    // Layers drawn last time and not now (removed, or under one now hidden) leave a hole.
+    for (auto it = seen_.begin(); it != seen_.end();) {
+        if (it->second.walk != walk_) {
+            addDamage(walk.damage, it->second.pixels);
+            it = seen_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (first) return {walk.screen};
+    // Damage that reaches into a soft-edged layer takes all of it.
+    for (int round = 0; round < 16; ++round) {
+        bool grew = false;
+        for (const Walk::Soft& soft : walk.soft) {
+            bool cut = false;
+            for (const PixelRect& d : walk.damage) {
+                PixelRect common = intersection(soft.box, d);
+                if (common.empty() || common == soft.box || intersection(soft.inner, d) == d) continue;
+                cut = true;
+                break;
+            }
+            if (cut) {
+                addDamage(walk.damage, soft.box);
+                grew = true;
+            }
+        }
+        if (!grew) break;
+    }
+    std::vector<PixelRect> damage;
+    for (auto& d : walk.damage)
+        if (auto r = intersection(d, walk.screen); !r.empty()) damage.push_back(r);
+    return damage;
 }
 
 void Compositor::endFrame() {
     for (auto it = content_.begin(); it != content_.end();) {
-        if (it->second->lastFrame != frame_ || it->second->owner.expired())
+        // A layer left out of a frame only because it lay outside the damage keeps its content.
+        auto seen = seen_.find(it->first);
+        bool inTree = seen != seen_.end() && seen->second.walk == walk_ && walk_ != 0;
+        if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired())
             it = content_.erase(it);
         else
             ++it;

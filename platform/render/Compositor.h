@@ -5,15 +5,23 @@
 
 #include <cstdint>
 #include <memory>
-#include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "uikit/CGGeometry.h"
 
 class CALayer;
+class NSObject;
 struct CALayerState;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+
+// A rectangle of device pixels.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
 
 class Compositor {
 public:
@@ -32,6 +40,16 @@ public:
     // Forgets content surfaces of layers not drawn since the last call.
     void endFrame();
 
+    // Damage: walks the trees drawn on a screen of width x height pixels and answers the
+    // pixel rectangles whose pixels may differ from the last walk's (where a layer, or one
+    // above it, changed, animated, appeared or went away). The first walk answers the whole
+    // screen.
+    std::vector<PixelRect> collectDamage(const std::vector<CALayer*>& roots, int width, int height);
+    // Forgets the last walk, so the next one answers the whole screen.
+    void forgetDamage();
+    // While set, drawLayer skips layers whose pixels (last walk) lie outside the box.
+    void setCullBox(const PixelRect* box) { cull_ = box ? *box : PixelRect{}; culling_ = box != nullptr; }
+
     struct Stats {
         int layersDrawn = 0;
         int contentRedraws = 0;
@@ -42,12 +60,27 @@ public:
 
 private:
     struct Content;
+    struct Walk;
+    // What the last damage walk saw of a layer.
+    struct Seen {
+        std::weak_ptr<NSObject> owner;
+        std::unique_ptr<CALayerState> state;  // as drawn
+        std::uint64_t generation = 0;
+        std::vector<const CALayer*> sublayers;
+        bool animated = false;
+        PixelRect pixels;  // the layer and its sublayers, clipped as drawn
+        std::uint64_t walk = 0;
+    };
     void drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state);
-    cairo_surface_t* contentOf(CALayer& layer, const CALayerState& state);
+    Content* contentOf(CALayer& layer, const CALayerState& state);
+    PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
 
     CGFloat scale_;
     std::uint64_t frame_ = 1;
     std::unordered_map<const CALayer*, std::unique_ptr<Content>> content_;
-    std::unordered_map<std::type_index, bool> drawsContent_;  // did the class draw last time?
+    std::unordered_map<const CALayer*, Seen> seen_;
+    std::uint64_t walk_ = 0;
+    PixelRect cull_;
+    bool culling_ = false;
     Stats stats_;
 };

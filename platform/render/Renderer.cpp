@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -49,29 +50,55 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
     if (frame_ && roots == lastRoots_ && alone == lastAlone_ && lastChangeCount_ == CALayer::changeCount() && !animating &&
         cairo_image_surface_get_width(frame_) == width && cairo_image_surface_get_height(frame_) == height) {
         reused_ = true;
+        damage_.clear();
         return frame_;
     }
     reused_ = false;
+    bool full = !frame_ || roots != lastRoots_ || alone != lastAlone_ || fullRepaint_;
     if (frame_ && (cairo_image_surface_get_width(frame_) != width || cairo_image_surface_get_height(frame_) != height)) {
         cairo_surface_destroy(frame_);
         frame_ = nullptr;
+        full = true;
     }
     if (!frame_) frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
 
-    compositor_.resetStats();
-    cairo_t* cr = cairo_create(frame_);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_scale(cr, scale(), scale());
-    for (UIView* root : roots) {
-        if (!root) continue;
-        if (alone)
-            compositor_.drawLayerAlone(cr, *root->layer());
-        else
-            compositor_.drawLayer(cr, *root->layer());
+    // The windows' own frames place them on a screen; a lone root stands at the origin.
+    std::vector<CALayer*> layers;
+    for (UIView* root : roots)
+        if (root) layers.push_back(root->layer().get());
+    if (alone) {
+        damage_.assign(1, PixelRect{0, 0, width, height});
+        compositor_.forgetDamage();
+    } else {
+        if (full) compositor_.forgetDamage();
+        damage_ = compositor_.collectDamage(layers, width, height);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(frame_);
+
+    compositor_.resetStats();
+    if (!damage_.empty()) {
+        cairo_t* cr = cairo_create(frame_);
+        PixelRect bounds = damage_.front();
+        for (auto& d : damage_) {
+            cairo_rectangle(cr, d.x, d.y, d.width, d.height);
+            int x1 = std::max(bounds.x + bounds.width, d.x + d.width), y1 = std::max(bounds.y + bounds.height, d.y + d.height);
+            bounds.x = std::min(bounds.x, d.x), bounds.y = std::min(bounds.y, d.y);
+            bounds.width = x1 - bounds.x, bounds.height = y1 - bounds.y;
+        }
+        cairo_clip(cr);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, scale(), scale());
+        if (!alone) compositor_.setCullBox(&bounds);
+        for (CALayer* layer : layers) {
+            if (alone)
+                compositor_.drawLayerAlone(cr, *layer);
+            else
+                compositor_.drawLayer(cr, *layer);
+        }
+        compositor_.setCullBox(nullptr);
+        cairo_destroy(cr);
+        cairo_surface_flush(frame_);
+    }
     compositor_.endFrame();
 
     lastRoots_ = roots;

@@ -2,7 +2,8 @@
 // Frames of a window, and snapshots of any view, drawn at the screen's scale.
 //
 // A frame where no layer changed and no animation moved since the last one is the last
-// frame again, at next to no cost.
+// frame again, at next to no cost; otherwise only the rectangles where layers changed are
+// painted again over the last frame.
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,13 @@ public:
     cairo_surface_t* renderScreen(CGSize size, const std::vector<UIView*>& windows);
     // Whether the last renderFrame() reused the frame before it.
     bool lastFrameReused() const { return reused_; }
+    // The pixel rectangles the last frame painted (none when reused), for a host that
+    // presents only those.
+    const std::vector<PixelRect>& lastDamage() const { return damage_; }
     // Forgets the last frame, so the next one is drawn in full (layers' content caches stay).
     void invalidate() { lastRoots_.clear(); }
+    // Paints every frame in full instead of only what changed (to compare the two).
+    void setFullRepaint(bool full) { fullRepaint_ = full; }
 
     // The window as an image (a copy of the frame).
     std::shared_ptr<UIImage> imageOfFrame(UIView& root);
@@ -57,6 +63,8 @@ private:
     std::uint64_t lastChangeCount_ = 0;
     double lastClock_ = 0;
     bool reused_ = false;
+    bool fullRepaint_ = false;
+    std::vector<PixelRect> damage_;
 };
 
 bool writeBytesToFile(const Bytes& bytes, const std::string& path);

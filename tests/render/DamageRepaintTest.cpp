@@ -1,0 +1,130 @@
+// A frame paints only the rectangles where layers changed: the pixels must be those of a
+// full repaint, and a small change must cost a small rectangle.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <functional>
+
+#include "host/HeadlessHost.h"
+#include "render/Renderer.h"
+#include "uikit/UILabel.h"
+#include "uikit/UIView.h"
+#include "uikit/UIWindow.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
+
+namespace {
+
+struct Scene {
+    Scene() {
+        auto& root = *host.window();
+        root.setBackgroundColor(UIColor::colorWithRed(0.96, 0.96, 0.97, 1));
+        card = view({{20, 40}, {200, 120}}, UIColor::whiteColor(), root);
+        card->layer()->setCornerRadius(8);
+        card->layer()->setShadowOpacity(0.4);
+        card->layer()->setShadowOffset({2, 3});
+        card->layer()->setShadowRadius(4);
+        label = std::make_shared<UILabel>(CGRect{{12, 10}, {170, 22}});
+        label->setText("限时特价 ¥59.90");
+        label->setFont(UIFont::systemFontOfSize(15));
+        card->addSubview(label);
+        badge = view({{170, -8}, {40, 20}}, UIColor::redColor(), *card);  // stands out of the card
+        clip = view({{40, 200}, {120, 120}}, UIColor::blueColor(), root);
+        clip->setClipsToBounds(true);
+        inner = view({{60, 60}, {100, 100}}, UIColor::greenColor(), *clip);
+        faded = view({{200, 220}, {120, 90}}, UIColor::orangeColor(), root);
+        faded->setAlpha(0.6);
+        view({{10, 10}, {50, 30}}, UIColor::purpleColor(), *faded);
+        turned = view({{230, 420}, {80, 40}}, UIColor::brownColor(), root);
+        turned->setTransform(CGAffineTransformMakeRotation(0.3));
+    }
+    static std::shared_ptr<UIView> view(CGRect frame, std::shared_ptr<UIColor> color, UIView& parent) {
+        auto v = std::make_shared<UIView>(frame);
+        v->setBackgroundColor(std::move(color));
+        parent.addSubview(v);
+        return v;
+    }
+    // Both renderers draw the screen as it is now; answers how many pixels differ (the
+    // first of them in first).
+    int differing() {
+        host.runPending();
+        cairo_surface_t* a = host.renderer().renderScreen(host.size(), {host.window().get()});
+        cairo_surface_t* b = full.renderScreen(host.size(), {host.window().get()});
+        int count = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
+            auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
+            auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b));
+            for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
+                if (ra[x] == rb[x]) continue;
+                if (!count++) first = {double(x), double(y)};
+            }
+        }
+        return count;
+    }
+    long damagedPixels() {
+        long area = 0;
+        for (auto& d : host.renderer().lastDamage()) area += long(d.width) * d.height;
+        return area;
+    }
+
+    HeadlessHost host;
+    Renderer full{2};
+    CGPoint first{-1, -1};
+    std::shared_ptr<UIView> card, badge, clip, inner, faded, turned;
+    std::shared_ptr<UILabel> label;
+};
+
+TEST(DamageRepaintTest, EachKindOfChangeLeavesTheFullRepaintsPixels) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        double animate = 0;  // seconds to move the clock on, half way through an animation
+    };
+    const Case cases[] = {
+        {"label text", [](Scene& s) { s.label->setText("已售罄"); }},
+        {"card moved", [](Scene& s) { s.card->setFrame({{60, 300}, {200, 120}}); }},
+        {"badge removed", [](Scene& s) { s.badge->removeFromSuperview(); }},
+        {"card hidden", [](Scene& s) { s.card->setHidden(true); }},
+        {"order changed", [](Scene& s) { s.host.window()->bringSubviewToFront(s.clip.get()); s.clip->setFrame({{30, 60}, {120, 120}}); }},
+        {"opacity of a parent", [](Scene& s) { s.faded->setAlpha(0.2); }},
+        {"shadow", [](Scene& s) { s.card->layer()->setShadowOffset({-6, 10}); }},
+        {"turned further", [](Scene& s) { s.turned->setTransform(CGAffineTransformMakeRotation(1.2)); }},
+        {"clipped child moved", [](Scene& s) { s.inner->setFrame({{-30, -30}, {100, 100}}); }},
+        {"parent's colour", [](Scene& s) { s.card->setBackgroundColor(UIColor::yellowColor()); }},
+        {"sliding", [](Scene& s) { UIView::animateWithDuration(0.3, [&] { s.card->setFrame({{100, 500}, {200, 120}}); }); }, 0.1},
+        {"fading out", [](Scene& s) { UIView::animateWithDuration(0.3, [&] { s.faded->setAlpha(0); }); }, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        ASSERT_EQ(scene.differing(), 0);
+        c.change(scene);
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+        if (c.animate > 0) {
+            scene.host.advance(c.animate);
+            EXPECT_EQ(scene.differing(), 0) << "mid-animation";
+            scene.host.advance(1);
+            EXPECT_EQ(scene.differing(), 0) << "animation ended";
+        }
+    }
+}
+
+TEST(DamageRepaintTest, AChangedLabelRepaintsItsRectangleOnly) {
+    Scene scene;
+    scene.differing();
+    scene.label->setText("库存 12 件");
+    EXPECT_EQ(scene.differing(), 0);
+    ASSERT_FALSE(scene.host.renderer().lastFrameReused());
+    // The label is 170 x 22 points, at 2 pixels a point, with a pixel of margin around.
+    EXPECT_LE(scene.damagedPixels(), long(172 * 2 * 24 * 2));
+    EXPECT_GT(scene.damagedPixels(), 0);
+
+    EXPECT_EQ(scene.differing(), 0);  // nothing changed: the same frame, nothing painted
+    EXPECT_TRUE(scene.host.renderer().lastFrameReused());
+    EXPECT_TRUE(scene.host.renderer().lastDamage().empty());
+}
+
+}  // namespace
