@@ -3,12 +3,14 @@
 
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
-#include "host/window/WindowHost.h"
+#include "host/AppRunner.h"
+#include "net/HTTPEngine.h"
 
 int main(int argc, char** argv) {
     WindowHostOptions options;
     // Without a display the picture shows the tabs: the launch overlay's 3 s and fade have passed.
     options.settleSeconds = 4.5;
+    options.idle = [] { return HTTPEngine::shared().activeCount() == 0; };
     return runInWindow(
         argc, argv,
         [] {

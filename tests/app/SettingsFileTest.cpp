@@ -145,6 +145,22 @@ TEST_F(SettingsFileTest, UnchangedSwitchLeavesTheFileAloneAndNightModePostsOnce)
     EXPECT_EQ(posts, 2);
 }
 
+// A start with settings already on disk reads them and writes nothing.
+TEST_F(SettingsFileTest, ALaterStartLeavesTheFileAlone) {
+    { QNSettingModel first; first.setConsumer(42); first.setFontStyle(3); }
+    std::filesystem::last_write_time(path(), modified() - std::chrono::hours(1));
+    const auto aged = modified();
+    QNSettingModel later;
+    EXPECT_EQ(later.consumer(), 42);
+    EXPECT_EQ(later.fontStyle(), 3);
+    EXPECT_FALSE(later.userName());
+    later.setConsumer(42);  // the value it holds
+    EXPECT_EQ(modified(), aged);
+    later.setConsumer(43);
+    EXPECT_NE(modified(), aged);
+    EXPECT_EQ(file()["SYSTEM_CONSUMER"], Value(43));
+}
+
 TEST_F(SettingsFileTest, APasswordInAnOldFileMovesToTheKeychain) {
     writeRaw(R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>

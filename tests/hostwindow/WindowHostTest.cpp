@@ -5,17 +5,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <cairo.h>
 
 #include <SDL.h>
 
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
+#include "host/AppRunner.h"
 #include "host/window/WindowHost.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIWindow.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/keyboard/UIKeyboardView.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIImage.h"
 #include "uikit/text/UITextField.h"
 
 namespace {
@@ -197,6 +204,57 @@ TEST_F(WindowHostTest, WithoutADisplayTheFirstScreenGoesToAPNG) {
     EXPECT_EQ(host.run(), 0);
     EXPECT_NE(::testing::internal::GetCapturedStdout().find("No display"), std::string::npos);
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
+}
+
+}  // namespace
+
+namespace {
+
+// An app whose screen turns red three seconds after launch, as a launch overlay fades.
+class ThreeSecondApp : public UIApplicationDelegate {
+public:
+    bool applicationDidFinishLaunchingWithOptions(UIApplication&, const Value&) override {
+        auto shown = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
+        shown->setBackgroundColor(UIColor::whiteColor());
+        shown->makeKeyAndVisible();
+        setWindow(shown);
+        RunLoop::main().dispatchAfter(3, [shown] { shown->setBackgroundColor(UIColor::redColor()); });
+        return true;
+    }
+};
+
+// Without a display the run moves its clock past the app's timers instead of waiting for
+// them, and the PNG shows the screen after them.
+TEST(RunWithoutDisplayTest, TheFirstScreenIsDrawnAfterTheAppsTimersOnItsOwnClock) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string path = Sandbox::temporaryDirectory() + "settled-screen.png";
+    std::string times = Sandbox::temporaryDirectory() + "frame-times.txt";
+    setenv("VELMORA_FRAME_TIMES", times.c_str(), 1);
+    UIApplication::sharedApplication()->reset();
+    char name[] = "Velmora";
+    char* argv[] = {name, nullptr};
+    ::testing::internal::CaptureStdout();
+    int code = runInWindow(1, argv, [] { return std::make_shared<ThreeSecondApp>(); },
+                           {.screenshotPath = path, .settleSeconds = 4.5});
+    ::testing::internal::GetCapturedStdout();
+    unsetenv("VELMORA_FRAME_TIMES");
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(RunLoop::main().usesManualClock());
+    auto image = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image);
+    cairo_surface_flush(image->surface());
+    auto pixel = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(image->surface()))[0];
+    EXPECT_EQ(pixel, 0xffff0000u) << std::hex << pixel;
+    std::ifstream noted(times);
+    std::string first, settled;
+    std::getline(noted, first);
+    std::getline(noted, settled);
+    EXPECT_EQ(first.rfind("first_frame ", 0), 0u) << first;
+    EXPECT_EQ(settled.rfind("settled_frame ", 0), 0u) << settled;
+    UIApplication::sharedApplication()->reset();
+    RunLoop::main().setClock(std::make_shared<SystemClock>());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "AppCore/Settings/QNSettingModel.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "AppCore/Config/VLAppConfig.h"
@@ -26,14 +28,23 @@ Value readFile(const std::string& path) {
     return PropertyListSerialization::readFile(path, PropertyListSerialization::MutableContainers);
 }
 
+// What identifies one version of the file: a write elsewhere (a new file renamed over it,
+// or the same file rewritten) changes it.
+QNSettingModel::FileStamp stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {true, std::uint64_t(st.st_ino), std::int64_t(st.st_size), std::int64_t(st.st_mtim.tv_sec),
+            std::int64_t(st.st_mtim.tv_nsec)};
+}
+
 bool flag(const Value& settings, const char* key) {
     Value v = settings[key];
     return v.isNumber() && v.boolValue();
 }
 
 // Writes atomically so that a crash mid-write never leaves half a settings file.
-void writeFile(const Value& settings, const std::string& path) {
-    PropertyListSerialization::writeFile(settings, path, PropertyListSerialization::Format::XML);
+bool writeFile(const Value& settings, const std::string& path) {
+    return PropertyListSerialization::writeFile(settings, path, PropertyListSerialization::Format::XML);
 }
 
 }  // namespace
@@ -56,28 +67,28 @@ void QNSettingModel::initialize() {
 
     Value settings = readFile(plistPath_);
     if (!settings.isDictionary() || settings.entries().empty()) {
-        writeFile(Value::dictionary({{kMapMode, Value::boolean(false)},
-                                     {kPushMode, Value::boolean(true)},
-                                     {kNoImageMode, Value::boolean(false)},
-                                     {kFontSize, Value(1)},
-                                     {kNightMode, Value::boolean(false)}}),
-                  plistPath_);
+        save(Value::mutableDictionary({{kMapMode, Value::boolean(false)},
+                                       {kPushMode, Value::boolean(true)},
+                                       {kNoImageMode, Value::boolean(false)},
+                                       {kFontSize, Value(1)},
+                                       {kNightMode, Value::boolean(false)}}));
     }
     migratePassword();
 }
 
 // Files written before the keychain held a password in the clear: move it over.
 void QNSettingModel::migratePassword() {
-    Value settings = readFile(plistPath_);
+    Value settings = file();
     if (!settings.isDictionary() || !settings.contains(kUserPass)) return;
     Value pass = settings[kUserPass];
     if (pass.isText() && !SecretStore::shared().setSecret(kSecretService, kSecretAccount, pass.text())) return;
+    settings = settings.mutableCopy();
     settings.remove(kUserPass);
-    writeFile(settings, plistPath_);
+    save(settings);
 }
 
 void QNSettingModel::readSettings() {
-    Value settings = readFile(plistPath_);
+    Value settings = file();
     isNoImageMode_ = flag(settings, kNoImageMode);
     isPushMode_ = flag(settings, kPushMode);
     isNightMode_ = flag(settings, kNightMode);
@@ -85,22 +96,43 @@ void QNSettingModel::readSettings() {
     setFontStyle(style.isNumber() ? static_cast<int>(style.integerValue()) : 0);
 }
 
+// The file is read once and again only when something else wrote it since.
+Value QNSettingModel::file() {
+    FileStamp now = stampOf(plistPath_);
+    if (!(now == stamp_) || !now.exists) {
+        cached_ = readFile(plistPath_);
+        stamp_ = now;
+    }
+    return cached_;
+}
+
+void QNSettingModel::save(const Value& settings) {
+    if (writeFile(settings, plistPath_)) {
+        cached_ = settings;
+        stamp_ = stampOf(plistPath_);
+    } else {
+        stamp_ = {};  // read again: the file holds what it held
+    }
+}
+
 void QNSettingModel::writeValue(const char* key, const Value& value) {
-    Value settings = readFile(plistPath_);
+    Value settings = file();
+    // Nothing to write when the file already holds the value.
+    if (settings.isDictionary() && (value.isAbsent() ? !settings.contains(key) : settings[key] == value)) return;
     // A file that no longer reads as a dictionary starts over with just this key.
-    if (!settings.isDictionary() || !settings.isMutable()) settings = Value::mutableDictionary();
+    settings = settings.isDictionary() ? settings.mutableCopy() : Value::mutableDictionary();
     settings.set(key, value);
-    writeFile(settings, plistPath_);
+    save(settings);
 }
 
 int QNSettingModel::consumer() {
-    Value v = readFile(plistPath_)[kConsumer];
+    Value v = file()[kConsumer];
     consumer_ = v.isNumber() ? static_cast<int>(v.integerValue()) : 0;
     return consumer_;
 }
 
 std::optional<std::string> QNSettingModel::userName() {
-    Value v = readFile(plistPath_)[kUserName];
+    Value v = file()[kUserName];
     userName_ = v.isText() ? std::optional<std::string>(v.text()) : std::nullopt;
     return userName_;
 }

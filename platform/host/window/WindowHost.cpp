@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "foundation/RunLoop.h"
+#include "host/AppRunner.h"
+#include "host/FirstScreen.h"
+#include "host/FrameTimes.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIApplicationLaunchOptions.h"
 #include "uikit/UIScreen.h"
@@ -66,6 +69,9 @@ WindowHost::WindowHost(WindowHostOptions options) : options_(std::move(options))
 #ifdef SDL_HINT_IME_SHOW_UI
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 #endif
+    // The window's own surface, not one SDL would back with a GPU renderer: with no GPU,
+    // setting up software OpenGL costs a second before the first frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failure_ = SDL_GetError();
         renderer_ = std::make_unique<Renderer>(2);
@@ -84,10 +90,13 @@ WindowHost::WindowHost(WindowHostOptions options) : options_(std::move(options))
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_SHOWN);
     if (window_) {
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        useSurface_ = SDL_GetWindowSurface(window_) != nullptr;
+        if (!useSurface_) {
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
-    if (!window_ || !sdlRenderer_) {
+    if (!window_ || (!useSurface_ && !sdlRenderer_)) {
         failure_ = SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -133,35 +142,53 @@ int WindowHost::run() {
     return 0;
 }
 
-int WindowHost::renderFirstScreen() {
-    std::printf("No display (%s): rendering the first screen to %s\n", failure_.empty() ? "none found" : failure_.c_str(),
-                options_.screenshotPath.c_str());
-    std::fflush(stdout);
-    RunLoop::main().runUntil([] { return false; }, options_.settleSeconds);
-    layoutWindows();
-    cairo_surface_t* frame = renderer_->renderScreen(options_.size, shownWindows());
-    auto image = frame ? UIImage::imageWithSurface(frame, renderer_->scale()) : nullptr;
-    if (!image || !writeBytesToFile(UIImagePNGRepresentation(image), options_.screenshotPath)) {
-        std::fprintf(stderr, "Could not write %s\n", options_.screenshotPath.c_str());
-        return 1;
-    }
-    return 0;
-}
+int WindowHost::renderFirstScreen() { return writeFirstScreen(failure_, options_, *renderer_); }
 
 bool WindowHost::drawIfChanged() {
     if (!isOpen()) return false;
     layoutWindows();
     cairo_surface_t* frame = renderer_->renderScreen(options_.size, shownWindows());
     if (!frame || (renderer_->lastFrameReused() && !exposed_)) return false;
+    bool everything = exposed_;
     exposed_ = false;
     cairo_surface_flush(frame);
+    if (!(useSurface_ ? present(frame, everything) : presentWithRenderer(frame))) return false;
+    if (!presented_) FrameTimes::note("first_frame");
+    presented_ = true;
+    return true;
+}
+
+// Only the rectangles the renderer painted go to the window (all of it after an expose).
+bool WindowHost::present(cairo_surface_t* frame, bool everything) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return false;
+    int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+    std::vector<SDL_Rect> rects;
+    if (everything || renderer_->lastFrameReused()) {
+        rects.push_back({0, 0, width, height});
+    } else {
+        for (auto& d : renderer_->lastDamage()) rects.push_back({d.x, d.y, d.width, d.height});
+    }
+    // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(frame), width, height, 32,
+                                                             cairo_image_surface_get_stride(frame), SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    for (auto& r : rects) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(source, &r, target, &to);
+    }
+    SDL_FreeSurface(source);
+    return SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) == 0;
+}
+
+bool WindowHost::presentWithRenderer(cairo_surface_t* frame) {
     int width = cairo_image_surface_get_width(frame);
     int height = cairo_image_surface_get_height(frame);
     int textureWidth = 0, textureHeight = 0;
     if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
     if (!texture_ || textureWidth != width || textureHeight != height) {
         if (texture_) SDL_DestroyTexture(texture_);
-        // Cairo's ARGB32 is SDL's ARGB8888 in native byte order.
         texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!texture_) return false;
     }
@@ -175,11 +202,34 @@ bool WindowHost::drawIfChanged() {
 bool WindowHost::writeWindowPNG(const std::string& path) {
     if (!isOpen()) return false;
     int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    SDL_Surface* shown = nullptr;
+    if (useSurface_) {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        shown = target ? SDL_ConvertSurfaceFormat(target, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (!shown) return false;
+        width = shown->w, height = shown->h;
+    } else if (SDL_GetRendererOutputSize(sdlRenderer_, &width, &height) != 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) {
+        if (shown) SDL_FreeSurface(shown);
+        return false;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_surface_flush(surface);
-    bool read = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(surface),
-                                     cairo_image_surface_get_stride(surface)) == 0;
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    bool read = true;
+    if (shown) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + y * stride, static_cast<unsigned char*>(shown->pixels) + y * shown->pitch, std::size_t(width) * 4);
+        // The window's pixels are opaque whatever its surface keeps in the spare byte.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) data[y * stride + x * 4 + 3] = 0xff;
+        SDL_FreeSurface(shown);
+    } else {
+        read = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, data, stride) == 0;
+    }
     cairo_surface_mark_dirty(surface);
     bool written = read && cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
@@ -310,9 +360,15 @@ void WindowHost::handle(const SDL_Event& event) {
     }
 }
 
-int runInWindow(int argc, char** argv, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
-                WindowHostOptions options) {
-    WindowHost host(std::move(options));
+// The entry the run command finds when it loads this library for a window.
+extern "C" __attribute__((visibility("default"))) int velmoraRunInWindow(int argc, char** argv,
+                                                                      const MakeApplicationDelegate& makeDelegate,
+                                                                      const WindowHostOptions& options, std::string& why) {
+    WindowHost host(options);
+    if (!host.isOpen()) {
+        why = host.failure();
+        return kNoWindowOpened;
+    }
     auto app = UIApplication::sharedApplication();
     if (makeDelegate) app->setDelegate(makeDelegate());
     app->launch(UIApplicationLaunchOptionsFromArguments(argc, argv));

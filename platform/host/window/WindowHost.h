@@ -2,14 +2,15 @@
 // The app in a desktop window (SDL2): a 375 x 667-point screen scaled to fit the
 // display, mouse clicks and drags as touches, the wheel scrolling what is under the
 // pointer, keys and text input (IME composition included) going to the first
-// responder, and frames drawn only when something changed.
+// responder, and frames drawn only when something changed: the rectangles that changed
+// go straight to the window's surface, with no GPU renderer to set up, where SDL offers one.
 //
 // Without a display the run says so and renders the first screen to a PNG instead.
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "host/WindowHostOptions.h"
 #include "render/Renderer.h"
 #include "uikit/CGGeometry.h"
 
@@ -20,17 +21,7 @@ union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-
-struct WindowHostOptions {
-    CGSize size{375, 667};
-    std::string title{"Velmora"};
-    // Without a display: where the first screen goes, and how long (real seconds) the app
-    // may run first (replies, a launch overlay) before it is drawn.
-    std::string screenshotPath{"velmora-first-screen.png"};
-    double settleSeconds = 2;
-    // Pixels per point; 0 picks 2 or 1 (or less) by what the display holds.
-    double scale = 0;
-};
+struct SDL_Surface;
 
 class WindowHost {
 public:
@@ -61,6 +52,8 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    bool present(cairo_surface_t* frame, bool everything);
+    bool presentWithRenderer(cairo_surface_t* frame);
     void updateTextInput();
     std::shared_ptr<UIWindow> windowAt(CGPoint point, CGPoint* local) const;
 
@@ -70,6 +63,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    bool useSurface_ = false;  // the window's own surface, without a renderer
+    bool presented_ = false;
     std::unique_ptr<Renderer> renderer_;
     std::weak_ptr<UIWindow> touchWindow_;
     CGPoint touchOrigin_{};
@@ -80,7 +75,3 @@ private:
     int waiterId_ = 0;
 };
 
-// The run command's main: the application with the delegate the factory makes, in a
-// window, or on a machine without a display, its first screen in a PNG.
-int runInWindow(int argc, char** argv, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
-                WindowHostOptions options = {});

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <algorithm>
 #include <vector>
@@ -32,8 +33,12 @@ cairo_surface_t* surfaceFrom(const std::uint8_t* pixels, int width, int height, 
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* in = pixels + y * stride;
         auto* row = reinterpret_cast<std::uint32_t*>(out + y * outStride);
-        for (int x = 0; x < width; ++x, in += channels)
-            row[x] = premultiplied(in[0], in[1], in[2], channels == 4 ? in[3] : 255);
+        for (int x = 0; x < width; ++x, in += channels) {
+            std::uint8_t a = channels == 4 ? in[3] : 255;
+            // Opaque pixels, most of most pictures, need no multiplying.
+            row[x] = a == 255 ? 0xff000000u | (std::uint32_t(in[0]) << 16) | (std::uint32_t(in[1]) << 8) | in[2]
+                              : premultiplied(in[0], in[1], in[2], a);
+        }
     }
     cairo_surface_mark_dirty(surface);
     return surface;
@@ -52,6 +57,13 @@ std::vector<std::uint8_t> straightPixels(cairo_surface_t* surface, int channels)
         for (int x = 0; x < width; ++x) {
             std::uint32_t p = row[x];
             std::uint32_t a = p >> 24;
+            if (a == 255) {  // opaque: the channels as they are
+                *o++ = std::uint8_t(p >> 16);
+                *o++ = std::uint8_t(p >> 8);
+                *o++ = std::uint8_t(p);
+                if (channels == 4) *o++ = 255;
+                continue;
+            }
             auto un = [a](std::uint32_t c) { return std::uint8_t(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a)); };
             *o++ = un((p >> 16) & 0xff);
             *o++ = un((p >> 8) & 0xff);
@@ -62,7 +74,83 @@ std::vector<std::uint8_t> straightPixels(cairo_surface_t* surface, int channels)
     return out;
 }
 
+struct MemoryReader {
+    const Bytes& data;
+    std::size_t at = 8;  // after the signature, which the caller checked
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->data.size() - reader->at) png_error(png, "truncated");
+    std::memcpy(out, reader->data.data() + reader->at, length);
+    reader->at += length;
+}
+
+// 8-bit files without a gamma of their own (nearly all): decoded straight into the
+// surface's rows in its byte order, without the checksum of the compressed stream (each
+// chunk's own check stays) and with one pass over the pixels for translucent ones only.
+// nullptr with *other set for files the general reader below handles.
+cairo_surface_t* decodeCommonPNG(const Bytes& data, bool* other) {
+    *other = true;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return nullptr;
+    png_infop info = png_create_info_struct(png);
+    cairo_surface_t* volatile surface = nullptr;  // read again after a jump out of libpng
+    std::vector<png_bytep> rows;
+    MemoryReader reader{data};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (surface) cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_set_sig_bytes(png, 8);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_read_info(png, info);
+    int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+    if (depth > 8 || png_get_valid(png, info, PNG_INFO_gAMA) || png_get_valid(png, info, PNG_INFO_iCCP)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    *other = false;
+    bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    png_set_expand(png);
+    if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row size");
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) png_error(png, "no surface");
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    rows.resize(height);
+    for (int y = 0; y < height; ++y) rows[y] = pixels + std::size_t(y) * stride;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (alpha) {
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(rows[y]);
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t p = row[x], a = p >> 24;
+                if (a != 255) row[x] = premultiplied(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(a));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 cairo_surface_t* decodePNG(const Bytes& data) {
+    bool other = false;
+    if (cairo_surface_t* surface = decodeCommonPNG(data, &other)) return surface;
+    if (!other) return nullptr;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -123,7 +211,7 @@ cairo_surface_t* decode(const Bytes& data) {
     return nullptr;
 }
 
-Bytes encodePNG(cairo_surface_t* surface) {
+Bytes encodePNG(cairo_surface_t* surface, bool fast) {
     if (!surface || cairo_image_surface_get_width(surface) <= 0 || cairo_image_surface_get_height(surface) <= 0) return {};
     std::vector<std::uint8_t> pixels = straightPixels(surface, 4);
     png_image image;
@@ -132,12 +220,13 @@ Bytes encodePNG(cairo_surface_t* surface) {
     image.width = cairo_image_surface_get_width(surface);
     image.height = cairo_image_surface_get_height(surface);
     image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
-    Bytes out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
-    out.resize(size);
-    return out;
+    if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
+    // Compressed once, into a buffer of the largest size it can take; only the pages the
+    // compressed bytes reach are ever touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+    if (!png_image_write_to_memory(&image, buffer.get(), &size, 0, pixels.data(), 0, nullptr)) return {};
+    return Bytes(buffer.get(), buffer.get() + size);
 }
 
 Bytes encodeJPEG(cairo_surface_t* surface, int quality) {

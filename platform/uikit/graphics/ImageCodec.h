@@ -10,6 +10,8 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace ImageCodec {
 // A new surface (the caller owns it), or nullptr when the bytes are no PNG or JPEG.
 cairo_surface_t* decode(const Bytes& data);
-Bytes encodePNG(cairo_surface_t* surface);
+// Fast: less compression for much less time, for pictures written to be looked at here
+// (a first screen), not to be sent anywhere.
+Bytes encodePNG(cairo_surface_t* surface, bool fast = false);
 Bytes encodeJPEG(cairo_surface_t* surface, int quality);  // quality 1...100
 }  // namespace ImageCodec
