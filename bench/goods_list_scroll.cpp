@@ -15,6 +15,7 @@
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "ScrollRatio.h"
 #include "foundation/RunLoop.h"
+#include "render/Renderer.h"
 #include "kits/textsize/TextMeasure.h"
 #include "uikit/UIWindow.h"
 #include "uikit/scroll/UITableView.h"
@@ -54,20 +55,24 @@ struct Screen {
         board->takeListReply(listReply(goods), true);
         window->layoutIfNeeded();
     }
-    // One frame: the list moves on by a screen (back to the top at the end) and lays out.
+    // One frame: the list moves on by a screen (back to the top at the end), lays out and
+    // is drawn.
     void frame() {
         auto& table = *board->tableView();
         CGFloat next = table.contentOffset().y + table.bounds().size.height;
         if (next > table.maximumContentOffset().y) next = -table.contentInset().top;
         table.setContentOffset({0, next});
         window->layoutIfNeeded();
+        benchmark::DoNotOptimize(renderer.renderScreen({375, 667}, {window.get()}));
     }
+    Renderer renderer{2};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<VLSearchShopBoard> board;
 };
 
-void BM_GoodsListScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 200); }
-BENCHMARK(BM_GoodsListScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Medians of 21 rounds of 60 drawn frames.
+void BM_GoodsListScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 60, 21); }
+BENCHMARK(BM_GoodsListScrollRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Heights of 10,000 distinct goods from their detail replies: all measured afresh, then
 // the same goods again with every text already measured.

@@ -1,6 +1,7 @@
-// Frame costs of the renderer on a 375 x 667 screen of 30 labels and 10 images, against
-// the 8.3 ms of a 120 Hz frame. Goals: full redraw under 8 ms, one changed label under
-// 1 ms, nothing changed under 0.05 ms.
+// Frame costs of the renderer on a 375 x 667 screen of 30 labels and 10 images, drawn as
+// the hosts draw the screen, against the 8.3 ms of a 120 Hz frame. Goals: full redraw
+// under 8 ms, one changed label under 0.3 ms (only its rectangle is painted again),
+// nothing changed under 0.05 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ struct Screen {
         }
         host.screenshot();
     }
-    void frame() { benchmark::DoNotOptimize(host.renderer().renderFrame(*host.window())); }
+    void frame() { benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()})); }
 
     HeadlessHost host;
     std::vector<std::shared_ptr<UILabel>> labels;
@@ -61,11 +62,15 @@ struct Screen {
 void report(benchmark::State& state, Screen& screen) {
     state.counters["budget_120Hz_ms"] = 8.3;
     state.counters["views_redrawn"] = screen.host.renderer().stats().contentRedraws;
+    double pixels = 0;
+    for (auto& d : screen.host.renderer().lastDamage()) pixels += double(d.width) * d.height;
+    state.counters["pixels_painted"] = pixels;
 }
 
-// Every view redrawn and every text laid out afresh.
+// Every view redrawn and every text laid out afresh, the whole screen painted.
 void BM_FullRedraw(benchmark::State& state) {
     Screen screen;
+    screen.host.renderer().setFullRepaint(true);
     for (auto _ : state) {
         TextLayout::clearCache();
         screen.host.window()->setNeedsDisplay();

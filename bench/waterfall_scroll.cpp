@@ -12,6 +12,7 @@
 #include "QXControls/Utils/QXCollectionBoard/QXCollectionViewCell.h"
 #include "ScrollRatio.h"
 #include "foundation/RunLoop.h"
+#include "render/Renderer.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
 
@@ -19,6 +20,7 @@ namespace {
 class Pictures : public QXCollectionViewDataSource {
 public:
     explicit Pictures(std::int64_t count) : count_(count) {}
+    std::int64_t lap = 0;  // times the list went back to its top: every text shown is new
     std::int64_t numberOfViewsInCollectionView(QXCollectionView&) override { return count_; }
     std::shared_ptr<UIView> collectionViewViewAtIndex(QXCollectionView& view, std::int64_t index) override {
         auto cell = std::dynamic_pointer_cast<QXCollectionViewCell>(view.dequeueReusableView());
@@ -26,7 +28,7 @@ public:
             cell = std::make_shared<QXCollectionViewCell>();
             cell->contentView()->addSubview(std::make_shared<UILabel>(CGRectMake(4, 4, 100, 20)));
         }
-        std::static_pointer_cast<UILabel>(cell->contentView()->subviews().front())->setText("图 " + std::to_string(index));
+        std::static_pointer_cast<UILabel>(cell->contentView()->subviews().front())->setText("图 " + std::to_string(index) + " · " + std::to_string(lap));
         return cell;
     }
     double heightForViewAtIndex(std::int64_t index) override { return 120 + static_cast<double>((index * 37) % 90); }
@@ -48,13 +50,19 @@ struct Screen {
         waterfall->reloadData();
         window->layoutIfNeeded();
     }
-    // One frame: 20 points further (back to the top at the end), then layout.
+    // One frame: 20 points further (back to the top at the end, on a new lap), layout and
+    // drawing.
     void frame() {
         CGFloat next = waterfall->contentOffset().y + 20;
-        if (next > waterfall->maximumContentOffset().y) next = 0;
+        if (next > waterfall->maximumContentOffset().y) {
+            next = 0;
+            ++pictures->lap;
+        }
         waterfall->setContentOffset({0, next});
         window->layoutIfNeeded();
+        benchmark::DoNotOptimize(renderer.renderScreen({375, 667}, {window.get()}));
     }
+    Renderer renderer{2};
     std::shared_ptr<Pictures> pictures;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<QXCollectionView> waterfall;
@@ -73,9 +81,10 @@ void BM_WaterfallReload(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterfallReload)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Per-frame time with 10,000 items over that with 100, and each per-frame time.
-void BM_WaterfallScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 300); }
-BENCHMARK(BM_WaterfallScrollRatio)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Per-frame time with 10,000 items over that with 100, and each per-frame time: medians of
+// 21 rounds of 100 drawn frames.
+void BM_WaterfallScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 100, 21); }
+BENCHMARK(BM_WaterfallScrollRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,0 +1,251 @@
+// The app's start as a user sees it: the Velmora executable started as a new process
+// against the demo shop on this machine, timed from just before the process is started to
+// the first frame drawn (the launch overlay over the tabs) and to the first frame after the
+// overlay has gone. Headless runs move the app's manual clock past the overlay's seconds, so
+// the second figure is the work in between, not the overlay's wait. The app's caches are
+// cold (a new data folder each start) or warm (the folder of an earlier start); the page
+// cache is warm in both. The window run starts SDL's off-screen video driver and is timed
+// to its first frame presented. Beside the wall-clock times, the app's own processor time
+// by each frame: on a busy machine that is the steadier figure.
+//
+// Goals: first frame under 100 ms headless, the frame after the overlay within 20 ms of
+// it, the window's first frame under 300 ms. Read the medians.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kBin = VELMORA_BINARY_DIR;
+
+long long nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+// A process with the given environment changes, its output to a file.
+pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& changes,
+            const fs::path& folder, const fs::path& output) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        if (!changes.count(name)) env.push_back(entry);
+    }
+    for (auto& [name, value] : changes)
+        if (!value.empty()) env.push_back(name + "=" + value);
+    std::vector<char*> envp, args;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = argv;
+    for (auto& a : argCopy) args.push_back(a.data());
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The demo shop, started once for the whole run.
+struct Shop {
+    Shop() {
+        folder = fs::temp_directory_path() / ("velmora-launch-bench-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+        log = folder / "shop.log";
+        pid = spawn({(kBin / "velmora-server").string(), "--port", "0", "--run-dir", (folder / "shop").string()}, {},
+                    folder, log);
+        for (int i = 0; i < 200 && field("CA file").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        web = field("web API");
+        order = field("order API");
+        ca = field("CA file");
+    }
+    ~Shop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    std::string field(const std::string& name) const {
+        std::istringstream lines(readAll(log));
+        for (std::string line; std::getline(lines, line);) {
+            auto at = line.find(name + ":");
+            if (at == std::string::npos) continue;
+            auto value = line.substr(at + name.size() + 1);
+            return value.substr(value.find_first_not_of(' '));
+        }
+        return {};
+    }
+    bool ready() const { return !web.empty() && !order.empty() && !ca.empty(); }
+
+    fs::path folder, log;
+    pid_t pid = -1;
+    std::string web, order, ca;
+};
+
+Shop& shop() {
+    static Shop instance;
+    return instance;
+}
+
+struct Launch {
+    double firstFrameMs = 0, settledFrameMs = 0, exitMs = 0;
+    double firstFrameCpuMs = 0, settledFrameCpuMs = 0;  // the app's processor time by then
+    bool ok = false;
+};
+
+// Starts the app with a data folder; headless it runs to its end, in a window it is
+// stopped once the first frame is presented.
+Launch launchApp(const fs::path& home, bool window) {
+    Shop& s = shop();
+    fs::path times = s.folder / "frame-times.txt";
+    fs::remove(times);
+    std::map<std::string, std::string> env{
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"SDL_VIDEODRIVER", window ? "offscreen" : ""},
+        {"VELMORA_HOME", home.string()},
+        {"VELMORA_FRAME_TIMES", times.string()},
+        {"VELMORA_WEB_API_BASE", s.web},
+        {"VELMORA_ORDER_API_BASE", s.order},
+        {"VELMORA_IMAGE_HOST", s.web + "images/"},
+        {"VELMORA_STATIC_PAGE_HOST", s.web + "pages/"},
+        {"VELMORA_CA_FILE", s.ca},
+    };
+    Launch result;
+    long long start = nowNs();
+    pid_t pid = spawn({(kBin / "Velmora").string()}, env, s.folder, s.folder / "app.log");
+    if (pid <= 0) return result;
+    // "<name> <monotonic ns> <processor ns>": which = 0 the first number, 1 the second.
+    auto field = [&](const std::string& name, int which = 0) -> long long {
+        std::istringstream lines(readAll(times));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(name + " ", 0) != 0) continue;
+            std::istringstream numbers(line.substr(name.size() + 1));
+            long long wall = 0, cpu = 0;
+            numbers >> wall >> cpu;
+            return which == 0 ? wall : cpu;
+        }
+        return 0;
+    };
+    if (window) {
+        long long first = 0;
+        for (int i = 0; i < 20000 && !first; ++i) {
+            first = field("first_frame");
+            if (!first) std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        result.firstFrameMs = (first - start) / 1e6;
+        result.firstFrameCpuMs = field("first_frame", 1) / 1e6;
+        result.ok = first > 0;
+        return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitMs = (nowNs() - start) / 1e6;
+    long long first = field("first_frame"), settled = field("settled_frame");
+    result.firstFrameMs = (first - start) / 1e6;
+    result.settledFrameMs = (settled - start) / 1e6;
+    result.firstFrameCpuMs = field("first_frame", 1) / 1e6;
+    result.settledFrameCpuMs = field("settled_frame", 1) / 1e6;
+    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && first > 0 && settled > 0;
+    return result;
+}
+
+void report(benchmark::State& state, const Launch& launch) {
+    if (!launch.ok) {
+        state.SkipWithError("the app did not draw its frames (see app.log in the bench folder)");
+        return;
+    }
+    state.SetIterationTime(launch.firstFrameMs / 1e3);
+    state.counters["first_frame_ms"] = launch.firstFrameMs;
+    state.counters["first_frame_cpu_ms"] = launch.firstFrameCpuMs;
+    if (launch.settledFrameMs > 0) {
+        state.counters["overlay_gap_cpu_ms"] = launch.settledFrameCpuMs - launch.firstFrameCpuMs;
+        state.counters["after_overlay_ms"] = launch.settledFrameMs;
+        state.counters["overlay_gap_ms"] = launch.settledFrameMs - launch.firstFrameMs;
+        state.counters["process_ms"] = launch.exitMs;
+    }
+}
+
+// Arg 0: a new data folder for every start (first launch); 1: the folder of an earlier start.
+void BM_LaunchHeadless(benchmark::State& state) {
+    if (!shop().ready()) {
+        state.SkipWithError("the demo shop did not start");
+        return;
+    }
+    bool warm = state.range(0) == 1;
+    fs::path home = shop().folder / "home-warm";
+    if (warm && !fs::exists(home)) launchApp(home, false);
+    for (auto _ : state) {
+        if (!warm) {
+            home = shop().folder / ("home-cold-" + std::to_string(nowNs()));
+        }
+        Launch launch = launchApp(home, false);
+        report(state, launch);
+        if (!warm) fs::remove_all(home);
+    }
+}
+BENCHMARK(BM_LaunchHeadless)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LaunchWindow(benchmark::State& state) {
+    if (!shop().ready()) {
+        state.SkipWithError("the demo shop did not start");
+        return;
+    }
+    fs::path home = shop().folder / "home-window";
+    for (auto _ : state) report(state, launchApp(home, true));
+}
+BENCHMARK(BM_LaunchWindow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
