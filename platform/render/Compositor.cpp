@@ -2,8 +2,9 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <cmath>
+#include <typeindex>
+#include <typeinfo>
 
 #include "render/LayerDecorations.h"
 #include "uikit/CALayer.h"
@@ -67,15 +68,6 @@ Compositor::Compositor(CGFloat scale) : scale_(scale > 0 && std::isfinite(scale)
 Compositor::~Compositor() = default;
 
 void Compositor::drawLayer(cairo_t* cr, CALayer& layer) {
-    if (culling_) {
-        auto seen = seen_.find(&layer);
-        if (seen != seen_.end() && seen->second.walk == walk_) {
-            const PixelRect& p = seen->second.pixels;
-            if (p.empty() || p.x >= cull_.x + cull_.width || p.x + p.width <= cull_.x || p.y >= cull_.y + cull_.height ||
-                p.y + p.height <= cull_.y)
-                return;
-        }
-    }
     CALayerState state = layer.hasRunningAnimations() ? layer.presentation() : layer.model();
     if (!drawable(state)) return;
     cairo_save(cr);
@@ -106,7 +98,7 @@ void Compositor::drawLayerAlone(cairo_t* cr, CALayer& layer) {
 
 // Local space: the bounds' top left at (0, 0).
 void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state) {
-    if (outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
+    if (culled(layer) || outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
     ++stats_.layersDrawn;
     bool group = state.opacity < 0.999;
     if (group) cairo_push_group(cr);
@@ -385,6 +377,16 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
 }
 
 void Compositor::forgetDamage() { seen_.clear(); }
+
+// While painting damage: whether the layer and its sublayers lay outside it at the last walk.
+bool Compositor::culled(const CALayer& layer) const {
+    if (!culling_) return false;
+    auto seen = seen_.find(&layer);
+    if (seen == seen_.end() || seen->second.walk != walk_) return false;
+    const PixelRect& p = seen->second.pixels;
+    return p.empty() || p.x >= cull_.x + cull_.width || p.x + p.width <= cull_.x || p.y >= cull_.y + cull_.height ||
+           p.y + p.height <= cull_.y;
+}
 
 std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& roots, int width, int height) {
     bool first = seen_.empty();

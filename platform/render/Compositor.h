@@ -73,6 +73,7 @@ private:
     };
     void drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state);
     Content* contentOf(CALayer& layer, const CALayerState& state);
+    bool culled(const CALayer& layer) const;
     PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
 
     CGFloat scale_;
