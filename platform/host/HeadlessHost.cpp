@@ -75,9 +75,15 @@ void HeadlessHost::advance(double seconds) {
     runPending();
 }
 
-std::shared_ptr<UIImage> HeadlessHost::screenshot() {
+std::shared_ptr<UIImage> HeadlessHost::screenshot() { return screenshotAtScale(0); }
+
+std::shared_ptr<UIImage> HeadlessHost::screenshotAtScale(CGFloat scale) {
     runPending();
-    cairo_surface_t* frame = renderer_.renderScreen(size_, visibleWindows());
+    // Another density gets a renderer of its own, so the host's frame caches stay as they are.
+    std::unique_ptr<Renderer> other;
+    if (std::isfinite(scale) && scale > 0 && scale != renderer_.scale()) other = std::make_unique<Renderer>(scale);
+    Renderer& renderer = other ? *other : renderer_;
+    cairo_surface_t* frame = renderer.renderScreen(size_, visibleWindows());
     if (!frame) return nullptr;
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(frame),
                                                        cairo_image_surface_get_height(frame));
@@ -85,7 +91,7 @@ std::shared_ptr<UIImage> HeadlessHost::screenshot() {
     cairo_set_source_surface(cr, frame, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    auto image = UIImage::imageWithSurface(copy, renderer_.scale());
+    auto image = UIImage::imageWithSurface(copy, renderer.scale());
     cairo_surface_destroy(copy);
     return image;
 }

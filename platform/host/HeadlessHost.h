@@ -37,6 +37,8 @@ public:
 
     // The screen as shown now: every visible window, back to front.
     std::shared_ptr<UIImage> screenshot();
+    // The same at another number of pixels per point (the window host's 1, 2 or 0.84).
+    std::shared_ptr<UIImage> screenshotAtScale(CGFloat scale);
     bool writeScreenshot(const std::string& path);
     Renderer& renderer() { return renderer_; }
 

@@ -71,21 +71,57 @@ TEST_F(ImageFolderTest, NamedImagesComeFromTheResourceFolder) {
     EXPECT_EQ(UIImage::imageNamed("logo"), UIImage::imageNamed("logo"));
 }
 
-TEST_F(ImageFolderTest, MissingAssetsDrawAPlaceholderAndEmptyNamesGiveNothing) {
+TEST_F(ImageFolderTest, MissingOrEmptyNamesGiveNothingAndMissingOnesAreLogged) {
     EXPECT_EQ(UIImage::imageNamed(""), nullptr);
-    auto missing = UIImage::imageNamed("置顶2");
-    ASSERT_NE(missing, nullptr);
-    EXPECT_TRUE(missing->isPlaceholder());
-    EXPECT_EQ(missing->name(), "置顶2");
-    EXPECT_EQ(missing->size(), (CGSize{40, 40}));
-    EXPECT_NE(pixel(missing, 40, 40) >> 24, 0u);  // not blank
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UIImage::imageNamed("置顶2"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no image named \"置顶2\""), std::string::npos);
+    EXPECT_EQ(UIImage::imageWithContentsOfFile((folder / "none.svg").string()), nullptr);
+}
 
-    // Drawn into a larger box, the placeholder fills it rather than staying 40 points.
-    UIGraphicsBeginImageContextWithOptions({100, 60}, false, 1);
-    missing->drawInRect({{0, 0}, {100, 60}});
+// A one-point-wide bar from x = 4 to 5 of a 10 x 10 picture, and a file that is no SVG.
+const char* const kBar = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+  <rect x="4" y="0" width="1" height="10" fill="#0000ff"/></svg>)";
+
+TEST_F(ImageFolderTest, SVGPicturesBeatBitmapsAndStaySharpAtEveryScale) {
+    fs::path pictures = folder / "pictures";  // a folder not indexed yet
+    fs::create_directories(pictures);
+    std::ofstream(pictures / "bar.svg") << kBar;
+    write(pictures / "bar@2x.png", {40, 40}, 2);
+    std::ofstream(pictures / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=";
+    Sandbox::setResourcePath(pictures.string());
+    auto bar = UIImage::imageNamed("bar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVector());
+    EXPECT_EQ(bar->size(), (CGSize{10, 10}));
+    EXPECT_EQ(UIImage::imageNamed("broken"), nullptr);
+
+    // Drawn at 3 and 0.5 pixels per point, and twice as large at 1: the bar's edges fall on
+    // whole pixels, so pixels are either fully covered or empty (a scaled bitmap would blur).
+    struct Case {
+        CGFloat scale, drawn;
+        int left, right;  // the bar's pixels
+    } cases[] = {{3, 10, 12, 15}, {1, 20, 8, 10}, {0.5, 20, 4, 5}};
+    for (auto c : cases) {
+        UIGraphicsBeginImageContextWithOptions({c.drawn, c.drawn}, false, c.scale);
+        bar->drawInRect({{0, 0}, {c.drawn, c.drawn}});
+        auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        for (int x = 0; x < drawn->pixelWidth(); ++x)
+            EXPECT_EQ(pixel(drawn, x, 1) >> 24, (x >= c.left && x < c.right) ? 0xffu : 0u) << c.scale << " x " << x;
+    }
+
+    // Tinted, the picture stays a picture: sharp and in the tint's colour.
+    auto red = bar->imageWithTintColor(UIColor::redColor());
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(red->isVector());
+    EXPECT_EQ(red->size(), bar->size());
+    UIGraphicsBeginImageContextWithOptions({10, 10}, false, 3);
+    red->drawInRect({{0, 0}, {10, 10}});
     auto drawn = UIGraphicsGetImageFromCurrentImageContext();
     UIGraphicsEndImageContext();
-    EXPECT_EQ(pixel(drawn, 95, 3) >> 24, 0xffu);
+    EXPECT_EQ(pixel(drawn, 13, 5), 0xffff0000u);
+    EXPECT_EQ(pixel(drawn, 11, 5), 0u);
 }
 
 TEST(ImageTest, PngKeepsPixelsAndJpegComesClose) {

@@ -30,7 +30,7 @@ protected:
         return sheets.empty() ? nullptr : sheets.front();
     }
     // The goods page's share: price text, first picture, page, goods name.
-    void shareGoods(const Value& picture = Value::object(UIImage::imageNamed("goods"))) {
+    void shareGoods(const Value& picture = Value::object(UIImage::imageNamed("icon"))) {
         showShareActionSheet("¥128.00", picture, kGoodsUrl, "羊毛围巾");
         host.advance(0.4);
     }
@@ -63,7 +63,7 @@ TEST_F(ShareSheetTest, SharingAGoodsThroughEachTarget) {
         EXPECT_EQ(shared.text, c.text);
         EXPECT_EQ(shared.title, "羊毛围巾");
         EXPECT_EQ(shared.url, kGoodsUrl);
-        EXPECT_EQ(shared.images, std::vector<std::string>{"goods"});
+        EXPECT_EQ(shared.images, std::vector<std::string>{"icon"});
         host.runPending();
         EXPECT_EQ(ProgressHUD::status(), c.message);
         EXPECT_EQ(ProgressHUD::exclusion(), ProgressHUD::ExcludeTopAndBottom);
@@ -166,7 +166,7 @@ TEST_F(ShareSheetTest, APictureObjectIsSharedWithoutFetching) {
     auto object = std::make_shared<ShareObj>();
     object->setPlatform(0);
     object->setShareText("¥128.00");
-    object->setShareImage(Value::object(UIImage::imageNamed("goods")));
+    object->setShareImage(Value::object(UIImage::imageNamed("icon")));
     ShareCore::postSnsWithObject(object, nullptr);
     ASSERT_EQ(ShareLibrary::shared().shareRecords().size(), 1u);
     EXPECT_EQ(ShareLibrary::shared().shareRecords()[0].platformType, SocialPlatformTypeQQ);

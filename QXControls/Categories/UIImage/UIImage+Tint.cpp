@@ -13,6 +13,8 @@ std::shared_ptr<UIImage> imageWithGradientTintColor(const UIImage& image, const 
 
 std::shared_ptr<UIImage> imageWithTintColor(const UIImage& image, const std::shared_ptr<UIColor>& tintColor,
                                             CGBlendMode blendMode) {
+    // The shape in one colour: an SVG picture stays sharp at every size.
+    if (blendMode == kCGBlendModeDestinationIn && image.isVector()) return image.imageWithTintColor(tintColor);
     CGSize size = image.size();
     UIGraphicsBeginImageContextWithOptions(size, false, 0);
     CGRect bounds = CGRectMake(0, 0, size.width, size.height);

@@ -35,6 +35,7 @@ const int kDismissTarget = 0;
 // and take the overlay's colour for their kind.
 std::shared_ptr<UIImage> tinted(const std::shared_ptr<UIImage>& image, const std::shared_ptr<UIColor>& tint) {
     if (!image || !tint || image->isPlaceholder()) return image;
+    if (image->isVector()) return image->imageWithTintColor(tint);
     const CGRect rect = CGRectMake(0, 0, image->size().width, image->size().height);
     UIGraphicsBeginImageContextWithOptions(rect.size, false, image->scale());
     if (auto context = UIGraphicsGetCurrentContext()) {

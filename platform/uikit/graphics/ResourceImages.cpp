@@ -18,7 +18,9 @@ std::string lower(std::string text) {
     return text;
 }
 
-bool isImageExtension(const std::string& ext) { return ext == ".png" || ext == ".jpg" || ext == ".jpeg"; }
+bool isImageExtension(const std::string& ext) {
+    return ext == ".svg" || ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
 
 // "icon@2x.png" -> ("icon", 2)
 std::pair<std::string, int> stemAndScale(std::string stem) {
@@ -30,7 +32,11 @@ std::pair<std::string, int> stemAndScale(std::string stem) {
     return {stem, 1};
 }
 
-int rankOf(int scale) { return scale == 2 ? 3 : scale == 3 ? 2 : 1; }
+// An SVG picture is sharp at every scale; among bitmaps the screen's scale is best.
+int rankOf(const std::string& ext, int scale) {
+    if (ext == ".svg") return 4;
+    return scale == 2 ? 3 : scale == 3 ? 2 : 1;
+}
 
 }  // namespace
 
@@ -56,7 +62,7 @@ void ResourceImages::buildIndex() {
         fs::path path = it->path();
         if (!isImageExtension(lower(path.extension().string()))) continue;
         auto [stem, scale] = stemAndScale(path.stem().string());
-        Candidate candidate{path.string(), rankOf(scale)};
+        Candidate candidate{path.string(), rankOf(lower(path.extension().string()), scale)};
         // Found by plain name, and by its path inside the folder.
         fs::path relative = fs::relative(path.parent_path(), folder_, error) / stem;
         for (const std::string& key : {lower(stem), lower(relative.generic_string())}) {
@@ -78,9 +84,9 @@ std::shared_ptr<UIImage> ResourceImages::imageNamed(const std::string& name) {
     std::shared_ptr<UIImage> image;
     if (auto file = files_.find(key); file != files_.end()) image = UIImage::imageWithContentsOfFile(file->second.path);
     if (!image) {
-        std::fprintf(stderr, "UIImage: no image named \"%s\" in %s; drawing a placeholder\n", name.c_str(),
+        std::fprintf(stderr, "UIImage: no image named \"%s\" in %s\n", name.c_str(),
                      folder_.empty() ? "(no resource folder)" : folder_.c_str());
-        image = UIImage::placeholderImage(name, {40, 40});
+        return nullptr;  // asked again, it is looked up and logged again
     }
     cache_[name] = image;
     return image;

@@ -13,13 +13,13 @@ class ResourceImages {
 public:
     static ResourceImages& shared();
 
-    // A decoded image, or a placeholder for a name with no file.
+    // A decoded image, or nullptr (logged) for a name with no file.
     std::shared_ptr<UIImage> imageNamed(const std::string& name);
 
 private:
     struct Candidate {
         std::string path;
-        int rank = 0;  // @2x beats @3x beats @1x: the screen is scale 2
+        int rank = 0;  // SVG beats @2x beats @3x beats @1x: the screen is scale 2
     };
     void buildIndex();
     void useFolder(const std::string& folder);

@@ -16,6 +16,7 @@
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIGraphics.h"
+#include "uikit/graphics/VectorPicture.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ std::optional<Bytes> readFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A path without an extension names a PNG of the screen's scale or any other ("icon" finds
-// icon@2x.png), as resource bundles are read on the platform.
+// A path without an extension names an SVG picture, or a PNG of the screen's scale or any
+// other ("icon" finds icon@2x.png), as resource bundles are read on the platform.
 std::string resolvedImagePath(const std::string& path) {
     std::error_code ec;
     if (path.empty() || std::filesystem::is_regular_file(path, ec)) return path;
     if (std::filesystem::path(path).has_extension()) return path;
-    for (const char* suffix : {"@2x.png", "@3x.png", ".png"})
+    for (const char* suffix : {".svg", "@2x.png", "@3x.png", ".png"})
         if (std::filesystem::is_regular_file(path + suffix, ec)) return path + suffix;
     return path;
 }
@@ -68,12 +69,14 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& req
     std::string path = resolvedImagePath(requested);
     auto bytes = readFile(path);
     if (!bytes) return nullptr;
+    if (VectorPicture::looksLikeSVG(*bytes)) return imageWithVectorPicture(VectorPicture::fromFile(path), 0);
     return imageWithDataScale(*bytes, scaleInFileName(path));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) { return imageWithDataScale(data, 1); }
 
 std::shared_ptr<UIImage> UIImage::imageWithDataScale(const Bytes& data, CGFloat scale) {
+    if (VectorPicture::looksLikeSVG(data)) return imageWithVectorPicture(VectorPicture::fromData(data, "SVG data"), 0);
     cairo_surface_t* surface = ImageCodec::decode(data);
     if (!surface) return nullptr;
     auto image = std::make_shared<UIImage>(surface, scale);
@@ -85,7 +88,62 @@ std::shared_ptr<UIImage> UIImage::imageWithImageScale(const std::shared_ptr<UIIm
     if (!image) return nullptr;
     auto copy = std::make_shared<UIImage>(*image);
     copy->scale_ = (std::isfinite(scale) && scale > 0) ? scale : 1;
+    copy->vectorSize_ = {image->vectorSize_.width * image->scale_ / copy->scale_,
+                         image->vectorSize_.height * image->scale_ / copy->scale_};
     return copy;
+}
+
+// The picture's own size in points, with pixels at the main screen's scale for readers of
+// the pixels; drawing makes fresh pixels at the size drawn.
+std::shared_ptr<UIImage> UIImage::imageWithVectorPicture(std::shared_ptr<VectorPicture> picture, std::uint32_t tint) {
+    if (!picture) return nullptr;
+    CGSize size = picture->size();
+    int width = int(std::ceil(size.width * kUIMainScreenScale)), height = int(std::ceil(size.height * kUIMainScreenScale));
+    if (width <= 0 || height <= 0) {
+        std::fprintf(stderr, "UIImage: an SVG picture has no usable size (%gx%g)\n", size.width, size.height);
+        return nullptr;
+    }
+    // The pixels wait until something reads them.
+    std::shared_ptr<UIImage> image(new UIImage());
+    image->pixelWidth_ = width;
+    image->pixelHeight_ = height;
+    image->scale_ = kUIMainScreenScale;
+    image->vector_ = std::move(picture);
+    image->vectorSize_ = size;
+    image->tint_ = tint;
+    return image;
+}
+
+cairo_surface_t* UIImage::surface() const {
+    if (!surface_ && vector_) {
+        if (cairo_surface_t* pixels = vector_->raster(pixelWidth_, pixelHeight_, tint_))
+            surface_.reset(cairo_surface_reference(pixels), cairo_surface_destroy);
+    }
+    return surface_.get();
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithTintColor(const std::shared_ptr<UIColor>& color) const {
+    CGFloat r = 0, g = 0, b = 0, a = 0;
+    if (!color || !color->getRed(&r, &g, &b, &a)) return std::make_shared<UIImage>(*this);
+    if (vector_ && !placeholder_) {
+        auto tinted = imageWithVectorPicture(vector_, VectorPicture::tintOf(r, g, b, a));
+        if (!tinted) return nullptr;
+        tinted->name_ = name_;
+        tinted->vectorSize_ = vectorSize_;
+        tinted->capInsets_ = capInsets_;
+        tinted->resizable_ = resizable_;
+        return tinted;
+    }
+    CGRect bounds{{0, 0}, size()};
+    UIGraphicsBeginImageContextWithOptions(bounds.size, false, scale_);
+    auto context = UIGraphicsGetCurrentContext();
+    if (!context) return nullptr;
+    context->setFillColor(color);
+    context->fillRect(bounds);
+    drawInRect(bounds, kCGBlendModeDestinationIn, 1);
+    auto tinted = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    return tinted;
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithSurface(cairo_surface_t* surface, CGFloat scale) {
@@ -130,7 +188,7 @@ std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(int leftCapWi
 }
 
 std::shared_ptr<UIImage> UIImage::imageByCroppingToRect(CGRect rect) const {
-    if (!surface_ || !finite(rect)) return nullptr;
+    if (!surface() || !finite(rect)) return nullptr;
     rect = CGRectStandardize(rect);
     // Partly covered pixels are kept: the rectangle is widened to whole pixels.
     int x0 = std::max(0, int(std::floor(rect.minX() * scale_))), y0 = std::max(0, int(std::floor(rect.minY() * scale_)));
@@ -143,7 +201,7 @@ std::shared_ptr<UIImage> UIImage::imageByCroppingToRect(CGRect rect) const {
         return nullptr;
     }
     cairo_t* cr = cairo_create(out);
-    cairo_set_source_surface(cr, surface_.get(), -x0, -y0);
+    cairo_set_source_surface(cr, surface(), -x0, -y0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
@@ -177,10 +235,15 @@ void UIImage::drawInContext(CGContext& context, CGRect rect, CGBlendMode mode, C
         drawStretched(context, rect);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, opacity);
+    } else if (vector_ && drawVector(context, rect, opacity)) {
     } else {
         cairo_translate(cr, rect.origin.x, rect.origin.y);
         cairo_scale(cr, rect.size.width / pixelWidth_, rect.size.height / pixelHeight_);
-        cairo_set_source_surface(cr, surface_.get(), 0, 0);
+        if (!surface()) {
+            cairo_restore(cr);
+            return;
+        }
+        cairo_set_source_surface(cr, surface(), 0, 0);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_rectangle(cr, 0, 0, pixelWidth_, pixelHeight_);
@@ -188,6 +251,32 @@ void UIImage::drawInContext(CGContext& context, CGRect rect, CGBlendMode mode, C
         cairo_paint_with_alpha(cr, opacity);
     }
     cairo_restore(cr);
+}
+
+// Where the context maps points straight onto pixels (scaled, not turned), the picture is
+// rasterised at exactly the pixel size it covers and laid on whole pixels: sharp at any
+// density. Answers false to leave other cases to the bitmap.
+bool UIImage::drawVector(CGContext& context, CGRect rect, CGFloat opacity) const {
+    cairo_t* cr = context.cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    double x0 = (m.xx * rect.minX() + m.x0) * sx, y0 = (m.yy * rect.minY() + m.y0) * sy;
+    double x1 = (m.xx * rect.maxX() + m.x0) * sx, y1 = (m.yy * rect.maxY() + m.y0) * sy;
+    double px = std::round(x0), py = std::round(y0);
+    int width = int(std::round(x1) - px), height = int(std::round(y1) - py);
+    if (width <= 0 || height <= 0) return true;  // covers no whole pixel
+    cairo_surface_t* pixels = vector_->raster(width, height, tint_);
+    if (!pixels) return false;
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, 1 / sx, 1 / sy);
+    cairo_set_source_surface(cr, pixels, px, py);
+    cairo_rectangle(cr, px, py, width, height);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, opacity);
+    return true;
 }
 
 // Nine pieces: corners keep their size, edges stretch one way, the middle both ways.
@@ -209,7 +298,7 @@ void UIImage::drawStretched(CGContext& context, CGRect rect) const {
             cairo_clip(cr);
             cairo_translate(cr, dx[col], dy[row]);
             cairo_scale(cr, dw / sw / scale_, dh / sh / scale_);
-            cairo_set_source_surface(cr, surface_.get(), -sx[col] * scale_, -sy[row] * scale_);
+            cairo_set_source_surface(cr, surface(), -sx[col] * scale_, -sy[row] * scale_);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_paint(cr);
             cairo_restore(cr);

@@ -1,0 +1,107 @@
+#include "uikit/graphics/VectorPicture.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A handful of sizes per picture: the sizes it is shown at on one screen, with room for
+// a size animation without the cache growing for ever.
+constexpr std::size_t kMaxRasters = 8;
+constexpr int kMaxSide = 8192;
+
+CGSize intrinsicSize(RsvgHandle* handle) {
+    gdouble width = 0, height = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0)
+        return {width, height};
+    // No usable width and height: the view box gives the size.
+    gboolean hasWidth, hasHeight, hasViewBox;
+    RsvgLength w, h;
+    RsvgRectangle viewBox;
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+    if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) return {viewBox.width, viewBox.height};
+    return {0, 0};
+}
+
+std::shared_ptr<VectorPicture> adopt(RsvgHandle* handle, GError* error, const std::string& label,
+                                     std::shared_ptr<VectorPicture> (*make)(RsvgHandle*)) {
+    if (!handle) {
+        std::fprintf(stderr, "UIImage: %s is no readable SVG (%s)\n", label.c_str(), error ? error->message : "unknown");
+        if (error) g_error_free(error);
+        return nullptr;
+    }
+    return make(handle);
+}
+
+}  // namespace
+
+VectorPicture::VectorPicture(RsvgHandle* handle, CGSize size) : handle_(handle), size_(size) {}
+
+VectorPicture::~VectorPicture() { g_object_unref(handle_); }
+
+std::shared_ptr<VectorPicture> VectorPicture::fromFile(const std::string& path) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    return adopt(handle, error, path, [](RsvgHandle* h) {
+        return std::shared_ptr<VectorPicture>(new VectorPicture(h, intrinsicSize(h)));
+    });
+}
+
+std::shared_ptr<VectorPicture> VectorPicture::fromData(const Bytes& data, const std::string& label) {
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(data.data(), data.size(), &error);
+    return adopt(handle, error, label, [](RsvgHandle* h) {
+        return std::shared_ptr<VectorPicture>(new VectorPicture(h, intrinsicSize(h)));
+    });
+}
+
+bool VectorPicture::looksLikeSVG(const Bytes& data) {
+    std::string head(data.begin(), data.begin() + std::min<std::size_t>(data.size(), 512));
+    return head.find("<svg") != std::string::npos;
+}
+
+VectorPicture::Tint VectorPicture::tintOf(CGFloat r, CGFloat g, CGFloat b, CGFloat a) {
+    auto byte = [](CGFloat v) { return std::uint32_t(std::lround(std::clamp(std::isnan(v) ? 0.0 : v, 0.0, 1.0) * 255)); };
+    // A clear tint still counts as a tint (0 means none).
+    return byte(r) << 24 | byte(g) << 16 | byte(b) << 8 | std::max<std::uint32_t>(1, byte(a));
+}
+
+cairo_surface_t* VectorPicture::raster(int width, int height, Tint tint) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+        if (it->width == width && it->height == height && it->tint == tint) {
+            rasters_.splice(rasters_.begin(), rasters_, it);
+            return rasters_.front().surface.get();
+        }
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, double(width), double(height)};
+    if (tint) cairo_push_group(cr);
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle_, cr, &viewport, &error)) {
+        std::fprintf(stderr, "UIImage: an SVG picture did not draw (%s)\n", error ? error->message : "unknown");
+        if (error) g_error_free(error);
+    }
+    if (tint) {
+        cairo_pattern_t* shape = cairo_pop_group(cr);
+        auto channel = [&](int shift) { return ((tint >> shift) & 0xff) / 255.0; };
+        cairo_set_source_rgba(cr, channel(24), channel(16), channel(8), channel(0));
+        cairo_mask(cr, shape);
+        cairo_pattern_destroy(shape);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    ++rastersMade_;
+    rasters_.push_front({width, height, tint, std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy)});
+    if (rasters_.size() > kMaxRasters) rasters_.pop_back();
+    return surface;
+}
