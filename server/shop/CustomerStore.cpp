@@ -118,41 +118,4 @@ bool CustomerStore::updateProfile(std::int64_t cusNo, const std::string& nickNam
     return database_.changes() > 0;
 }
 
-std::optional<AddressRecord> CustomerStore::defaultAddress(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
-    Statement query(database_, "SELECT auto_id, name, phone, province_id, province, city_id, city, area_id, area, "
-                               "street_id, street, detail, is_default FROM addresses WHERE cus_no = ? "
-                               "ORDER BY is_default DESC, auto_id LIMIT 1");
-    query.bind(1, cusNo);
-    if (!query.step() || query.integer(12) == 0) return std::nullopt;
-    AddressRecord address;
-    address.autoId = query.integer(0);
-    address.name = query.text(1);
-    address.phone = query.text(2);
-    address.provinceId = query.integer(3);
-    address.province = query.text(4);
-    address.cityId = query.integer(5);
-    address.city = query.text(6);
-    address.areaId = query.integer(7);
-    address.area = query.text(8);
-    address.streetId = query.integer(9);
-    address.street = query.text(10);
-    address.detail = query.text(11);
-    address.isDefault = true;
-    return address;
-}
-
-std::int64_t CustomerStore::addAddress(std::int64_t cusNo, const AddressRecord& address) {
-    std::lock_guard lock(database_.mutex());
-    Statement insert(database_, "INSERT INTO addresses (cus_no, name, phone, province_id, province, city_id, city, "
-                                "area_id, area, street_id, street, detail, is_default) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, cusNo).bind(2, address.name).bind(3, address.phone).bind(4, address.provinceId);
-    insert.bind(5, address.province).bind(6, address.cityId).bind(7, address.city).bind(8, address.areaId);
-    insert.bind(9, address.area).bind(10, address.streetId).bind(11, address.street).bind(12, address.detail);
-    insert.bind(13, std::int64_t{address.isDefault ? 1 : 0});
-    if (!insert.run()) database_.fail("cannot add address");
-    return database_.lastInsertId();
-}
-
 }  // namespace testshop

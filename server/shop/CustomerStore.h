@@ -1,5 +1,5 @@
 #pragma once
-// Customers, their social sign-in accounts and their delivery addresses.
+// Customers and their social sign-in accounts.
 
 #include <cstdint>
 #include <optional>
@@ -16,14 +16,6 @@ struct CustomerRecord {
     std::string headUrl;
     std::string email;
     std::int64_t points = 0;
-};
-
-struct AddressRecord {
-    std::int64_t autoId = 0;
-    std::string name, phone;
-    std::int64_t provinceId = 0, cityId = 0, areaId = 0, streetId = 0;
-    std::string province, city, area, street, detail;
-    bool isDefault = false;
 };
 
 class CustomerStore {
@@ -43,9 +35,6 @@ public:
                                   const std::string& nickName, const std::string& headUrl);
     bool setPassword(const std::string& phone, const std::string& password);
     bool updateProfile(std::int64_t cusNo, const std::string& nickName, const std::string& headUrl);
-
-    std::optional<AddressRecord> defaultAddress(std::int64_t cusNo);
-    std::int64_t addAddress(std::int64_t cusNo, const AddressRecord& address);
 
 private:
     ShopDatabase& database_;

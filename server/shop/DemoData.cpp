@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "RegionTable.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,7 +32,7 @@ std::int64_t numberOf(const nlohmann::json& object, const char* key) {
     return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
 }
 
-AddressRecord readAddress(const nlohmann::json& object) {
+AddressRecord readAddress(const nlohmann::json& object, const std::filesystem::path& path, ShopState& state) {
     AddressRecord address;
     address.name = textOf(object, "Name");
     address.phone = textOf(object, "Phone");
@@ -43,7 +45,12 @@ AddressRecord readAddress(const nlohmann::json& object) {
     address.streetId = numberOf(object, "StreetId");
     address.street = textOf(object, "Street");
     address.detail = textOf(object, "DetailAddr");
-    address.isDefault = true;
+    auto flag = object.find("IsDefault");
+    address.isDefault = flag != object.end() && flag->is_boolean() && flag->get<bool>();
+    auto regions = state.regions();
+    if (!regions->empty() && !regions->isChain({address.provinceId, address.cityId, address.areaId, address.streetId}))
+        throw std::runtime_error("demo data: " + path.string() + ": the address of " + address.name +
+                                 " names no province, city, area and street of the region list");
     return address;
 }
 
@@ -65,8 +72,21 @@ void loadCustomers(const std::filesystem::path& path, ShopState& state) {
         if (state.customers.byPhone(customer.phone)) continue;
         auto created = state.customers.create(customer, textOf(entry, "Password"));
         if (!created) throw std::runtime_error("demo data: customer " + customer.phone + " clashes with a stored one");
-        if (entry.contains("Address") && entry["Address"].is_object())
-            state.customers.addAddress(created->cusNo, readAddress(entry["Address"]));
+        // "Address" is the one default address; "Addresses" a list, each flagged by IsDefault.
+        if (entry.contains("Address") && entry["Address"].is_object()) {
+            auto address = readAddress(entry["Address"], path, state);
+            address.isDefault = true;
+            state.addresses.add(created->cusNo, address);
+        }
+        if (entry.contains("Addresses")) {
+            if (!entry["Addresses"].is_array())
+                throw std::runtime_error("demo data: " + path.string() + ": Addresses must be a list");
+            for (auto& address : entry["Addresses"]) {
+                if (!address.is_object())
+                    throw std::runtime_error("demo data: " + path.string() + ": every address must be an object");
+                state.addresses.add(created->cusNo, readAddress(address, path, state));
+            }
+        }
     }
 }
 
@@ -80,6 +100,8 @@ void loadDemoData(const std::string& folder, ShopState& state) {
         if (!version.is_object()) throw std::runtime_error("demo data: version.json must hold one record");
         state.setVersionRecord(version);
     }
+    auto regions = root / "regions" / "regions.tsv";
+    if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
     loadCustomers(root / "customers.json", state);
     state.catalogue.load(root / "catalogue");
 }

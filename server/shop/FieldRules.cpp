@@ -12,12 +12,18 @@ bool isPhoneNumber(const std::string& text) {
     return text.size() == 11 && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
-bool isPasswordLengthValid(const std::string& password) {
+std::optional<std::int32_t> utf16Length(const std::string& text) {
+    if (text.empty()) return 0;
     UErrorCode status = U_ZERO_ERROR;
     int32_t units = 0;
-    u_strFromUTF8(nullptr, 0, &units, password.data(), static_cast<int32_t>(password.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return false;
-    return units >= 6 && units <= 12;
+    u_strFromUTF8(nullptr, 0, &units, text.data(), static_cast<int32_t>(text.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
+    return units;
+}
+
+bool isPasswordLengthValid(const std::string& password) {
+    auto units = utf16Length(password);
+    return units && *units >= 6 && *units <= 12;
 }
 
 std::string maskedPhone(const std::string& phone) {

@@ -11,6 +11,8 @@ namespace testshop {
 bool isPhoneNumber(const std::string& text);
 // 6 to 12 characters counted as the app counts them (UTF-16 units); invalid UTF-8 fails.
 bool isPasswordLengthValid(const std::string& password);
+// The length as the app counts it (UTF-16 units); nothing for invalid UTF-8.
+std::optional<std::int32_t> utf16Length(const std::string& text);
 // "138****5678": the nickname a new customer starts with.
 std::string maskedPhone(const std::string& phone);
 // A whole decimal number, nothing for any other text.

@@ -21,6 +21,8 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::SignInRequired: return "登录已失效，请重新登录";
         case ShopCode::WrongCustomer: return "无权访问该用户的数据";
         case ShopCode::SocialProofFailed: return "第三方账号验证失败，请重新授权";
+        case ShopCode::AddressUnknown: return "地址不存在";
+        case ShopCode::BadAddress: return "地址信息不完整";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
     }
     return "服务器繁忙，请稍后再试";

@@ -21,6 +21,8 @@ enum class ShopCode : int {
     SignInRequired = 420,  // no session token, or one that is unknown or expired
     WrongCustomer = 421,   // the request names a customer other than the token's
     SocialProofFailed = 422,  // a social sign-in without a valid access token of that account
+    AddressUnknown = 430,  // the customer has no address of that id
+    BadAddress = 431,      // a field of an address is missing or wrong; the message names it
     ServerFault = 500,
 };
 

@@ -50,6 +50,7 @@ void addVersionEndpoints(ShopRouter& router);
 void addAccountEndpoints(ShopRouter& router);
 void addCommonEndpoints(ShopRouter& router);
 void addProductEndpoints(ShopRouter& router);
+void addAddressEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

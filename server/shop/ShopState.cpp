@@ -6,6 +6,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
     : database(databasePath),
       customers(database, options.passwordHashIterations),
       catalogue(database),
+      addresses(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),
@@ -35,6 +36,16 @@ nlohmann::json ShopState::versionRecord() const {
 void ShopState::setVersionRecord(nlohmann::json record) {
     std::lock_guard lock(mutex_);
     versionRecord_ = std::move(record);
+}
+
+std::shared_ptr<const RegionTable> ShopState::regions() const {
+    std::lock_guard lock(mutex_);
+    return regions_;
+}
+
+void ShopState::setRegions(std::shared_ptr<const RegionTable> regions) {
+    std::lock_guard lock(mutex_);
+    regions_ = regions ? std::move(regions) : std::make_shared<RegionTable>();
 }
 
 void ShopState::setWebBaseURL(std::string url) {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "CatalogueStore.h"
+#include "AddressStore.h"
 #include "CustomerStore.h"
+#include "RegionTable.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
 #include "ServerOptions.h"
@@ -26,6 +28,7 @@ public:
     ShopDatabase database;
     CustomerStore customers;
     CatalogueStore catalogue;
+    AddressStore addresses;
     SmsCodeStore sms;
     SessionStore sessions;
     RequestLog log;
@@ -40,6 +43,10 @@ public:
     nlohmann::json versionRecord() const;
     void setVersionRecord(nlohmann::json record);
 
+    // The region tree addresses are checked against; empty until demo data names one.
+    std::shared_ptr<const RegionTable> regions() const;
+    void setRegions(std::shared_ptr<const RegionTable> regions);
+
     void setWebBaseURL(std::string url);
     std::string webBaseURL() const;
     // An address the app can open: one beginning with "/" is taken from the web listener.
@@ -50,6 +57,7 @@ private:
     ServerClock clock_;
     nlohmann::json versionRecord_ = nlohmann::json::object();
     std::string webBaseURL_;
+    std::shared_ptr<const RegionTable> regions_ = std::make_shared<RegionTable>();
 };
 
 }  // namespace testshop

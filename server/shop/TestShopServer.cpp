@@ -26,6 +26,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addAccountEndpoints(router);
     addCommonEndpoints(router);
     addProductEndpoints(router);
+    addAddressEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -3,7 +3,7 @@
 namespace testshop {
 
 nlohmann::json userRecord(const CustomerRecord& customer, ShopState& state) {
-    auto address = state.customers.defaultAddress(customer.cusNo).value_or(AddressRecord{});
+    auto address = state.addresses.defaultAddress(customer.cusNo).value_or(AddressRecord{});
     // One Phone serves as the customer's and as the address's mobile number.
     return {
         {"CusNo", customer.cusNo},

@@ -1,0 +1,152 @@
+// Delivery addresses and the region lists of the address form. An address is listed,
+// changed, flagged default or removed only for the customer it belongs to.
+
+#include "FieldRules.h"
+#include "RequestCustomer.h"
+#include "ShopRouter.h"
+
+namespace testshop {
+
+namespace {
+
+constexpr std::int32_t kMaxNameLength = 20;
+constexpr std::int32_t kMaxDetailLength = 100;
+
+nlohmann::json addressJson(const AddressRecord& address) {
+    return {
+        {"AutoId", address.autoId},       {"Name", address.name},         {"Phone", address.phone},
+        {"ProvinceId", address.provinceId}, {"Province", address.province}, {"CityId", address.cityId},
+        {"City", address.city},           {"AreaId", address.areaId},     {"Area", address.area},
+        {"StreetId", address.streetId},   {"Street", address.street},     {"DetailAddr", address.detail},
+        {"IsDefault", address.isDefault},
+    };
+}
+
+ShopReply badAddress(const std::string& message) { return ShopReply::refusal(ShopCode::BadAddress, message); }
+
+// An id field: a positive whole number, as text or as a JSON number.
+std::optional<std::int64_t> idField(const ShopRequest& request, const char* name) {
+    return customerNumber(request.fields.text(name));
+}
+
+// IsDefault: "1" or "0" as the app sends it (a number or a boolean will do); missing is "0".
+std::optional<bool> defaultFlag(const ShopRequest& request) {
+    if (!request.fields.has("IsDefault")) return false;
+    auto text = request.fields.text("IsDefault");
+    if (text == "1") return true;
+    if (text == "0") return false;
+    return std::nullopt;
+}
+
+// The address fields of an add or update, checked; the region names are the region list's own.
+std::optional<ShopReply> readAddress(const ShopRequest& request, ShopState& state, AddressRecord& address) {
+    for (auto* name : {"Name", "Phone", "Province", "City", "Area", "Street", "DetailAddr"}) {
+        auto* value = request.fields.find(name);
+        if (value && !scalarText(*value)) return ShopReply::refusal(ShopCode::BadRequest);
+    }
+    auto name = request.fields.nonEmptyText("Name");
+    if (!name) return badAddress("请填写收货人");
+    auto nameLength = utf16Length(*name);
+    if (!nameLength || *nameLength > kMaxNameLength) return badAddress("收货人不能超过20个字");
+    auto phone = request.fields.nonEmptyText("Phone");
+    if (!phone) return badAddress("请填写联系电话");
+    if (!isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
+
+    auto regions = state.regions();
+    auto province = idField(request, "ProvinceId"), city = idField(request, "CityId");
+    auto area = idField(request, "AreaId"), street = idField(request, "StreetId");
+    if (!province || !city || !area || !regions->isChain({*province, *city, *area}))
+        return badAddress("请选择所在地区");
+    if (!street || !regions->isChain({*province, *city, *area, *street})) return badAddress("请选择街道");
+
+    auto detail = request.fields.nonEmptyText("DetailAddr");
+    if (!detail) return badAddress("请填写详细地址");
+    auto detailLength = utf16Length(*detail);
+    if (!detailLength || *detailLength > kMaxDetailLength) return badAddress("详细地址不能超过100个字");
+    auto isDefault = defaultFlag(request);
+    if (!isDefault) return ShopReply::refusal(ShopCode::BadRequest);
+
+    address.name = *name;
+    address.phone = *phone;
+    address.provinceId = *province;
+    address.province = regions->find(*province)->name;
+    address.cityId = *city;
+    address.city = regions->find(*city)->name;
+    address.areaId = *area;
+    address.area = regions->find(*area)->name;
+    address.streetId = *street;
+    address.street = regions->find(*street)->name;
+    address.detail = *detail;
+    address.isDefault = *isDefault;
+    return std::nullopt;
+}
+
+ShopReply addressList(const ShopRequest& request, ShopState& state) {
+    auto customer = requestCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& address : state.addresses.list(customer.cusNo)) list.push_back(addressJson(address));
+    return ShopReply::success(list);
+}
+
+ShopReply setDefault(const ShopRequest& request, ShopState& state) {
+    auto customer = requestCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto autoId = idField(request, "AutoID");
+    if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);
+    if (!state.addresses.setDefault(customer.cusNo, *autoId)) return ShopReply::refusal(ShopCode::AddressUnknown);
+    return ShopReply::success("", "设置成功");
+}
+
+ShopReply addAddress(const ShopRequest& request, ShopState& state) {
+    auto customer = requestCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    AddressRecord address;
+    if (auto refusal = readAddress(request, state, address)) return *refusal;
+    address.autoId = state.addresses.add(customer.cusNo, address);
+    return ShopReply::success({{"AutoId", address.autoId}}, "添加成功");
+}
+
+ShopReply updateAddress(const ShopRequest& request, ShopState& state) {
+    auto customer = requestCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto autoId = idField(request, "AutoID");
+    if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);
+    AddressRecord address;
+    if (auto refusal = readAddress(request, state, address)) return *refusal;
+    address.autoId = *autoId;
+    if (!state.addresses.update(customer.cusNo, address)) return ShopReply::refusal(ShopCode::AddressUnknown);
+    return ShopReply::success("", "修改成功");
+}
+
+// The app names only the address; the customer is the one the request comes from.
+ShopReply deleteAddress(const ShopRequest& request, ShopState& state) {
+    auto customer = requestCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto autoId = idField(request, "AutoID");
+    if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);
+    if (!state.addresses.remove(customer.cusNo, *autoId)) return ShopReply::refusal(ShopCode::AddressUnknown);
+    return ShopReply::success("", "删除成功");
+}
+
+// The regions under a parent: the provinces under 0.
+ShopReply regionList(const ShopRequest& request, ShopState& state) {
+    auto parent = wholeNumber(request.fields.text("value"));
+    if (!parent || *parent < 0) return ShopReply::refusal(ShopCode::BadRequest);
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& region : state.regions()->children(*parent)) list.push_back({{"Value", region.id}, {"Name", region.name}});
+    return ShopReply::success(list);
+}
+
+}  // namespace
+
+void addAddressEndpoints(ShopRouter& router) {
+    router.add("/Account/CusAddressList", Signing::Required, addressList);
+    router.add("/Account/CusAddrDefault", Signing::Required, setDefault);
+    router.add("/Account/CusAddrAdd", Signing::Required, addAddress);
+    router.add("/Account/CusAddrUpdate", Signing::Required, updateAddress);
+    router.add("/Account/CusAddrDelete", Signing::Required, deleteAddress);
+    router.add("/Common/Addr", Signing::IfPresent, regionList);
+}
+
+}  // namespace testshop
