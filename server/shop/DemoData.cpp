@@ -90,6 +90,70 @@ void loadCustomers(const std::filesystem::path& path, ShopState& state) {
     }
 }
 
+bool flagOf(const nlohmann::json& object, const char* key) {
+    auto found = object.find(key);
+    if (found == object.end()) return false;
+    if (found->is_boolean()) return found->get<bool>();
+    return found->is_number_integer() && found->get<std::int64_t>() != 0;
+}
+
+OrderLine readOrderLine(const nlohmann::json& object) {
+    OrderLine line;
+    line.productId = textOf(object, "Product_ID");
+    line.name = textOf(object, "Name");
+    line.imgUrl = textOf(object, "ImgUrl");
+    line.colorId = textOf(object, "Color_id");
+    line.colorName = textOf(object, "Color_Nm");
+    line.styleId = textOf(object, "Style_id");
+    line.styleName = textOf(object, "Style_Nm");
+    line.count = numberOf(object, "OrderNum");
+    line.price = textOf(object, "OrderPrice");
+    line.oldPrice = textOf(object, "OrderOldPrice");
+    line.canReview = flagOf(object, "CanReview");
+    return line;
+}
+
+// Demo orders, one object each in the form the order list answers, with the customer's CusNo.
+void loadOrders(const std::filesystem::path& path, ShopState& state) {
+    auto list = readJsonFile(path);
+    if (list.is_null()) return;
+    auto fail = [&](const std::string& what) { throw std::runtime_error("demo data: " + path.string() + ": " + what); };
+    if (!list.is_array()) fail("must hold a list of orders");
+    for (auto& entry : list) {
+        if (!entry.is_object()) fail("every order must be an object");
+        OrderRecord order;
+        order.orderNo = textOf(entry, "OrderNo");
+        order.cusNo = numberOf(entry, "CusNo");
+        order.state = static_cast<int>(numberOf(entry, "OrderCate"));
+        if (order.orderNo.empty() || !state.customers.byCusNo(order.cusNo)) fail("an order needs OrderNo and a known CusNo");
+        if (order.state < OrderPaid || order.state > OrderAwaitingPayment) fail("order " + order.orderNo + " has no known state");
+        order.shipped = flagOf(entry, "Issend");
+        order.createTime = textOf(entry, "CreateTime");
+        order.expressUrl = textOf(entry, "ExpressUrl");
+        order.ticketFee = textOf(entry, "TicketFee");
+        order.ticket = entry.contains("TicketInfo") && entry["TicketInfo"].is_object() ? entry["TicketInfo"] : nullptr;
+        auto& a = order.address;
+        a.name = textOf(entry, "ReceiveMan");
+        a.phone = textOf(entry, "Phone");
+        a.provinceId = numberOf(entry, "ProvinceId");
+        a.province = textOf(entry, "Province");
+        a.cityId = numberOf(entry, "CityId");
+        a.city = textOf(entry, "City");
+        a.areaId = numberOf(entry, "AreaId");
+        a.area = textOf(entry, "Area");
+        a.streetId = numberOf(entry, "StreetId");
+        a.street = textOf(entry, "Street");
+        a.detail = textOf(entry, "DetailAddress");
+        if (!entry.contains("OrderDetail") || !entry["OrderDetail"].is_array()) fail("order " + order.orderNo + " has no lines");
+        for (auto& line : entry["OrderDetail"]) {
+            if (!line.is_object()) fail("order " + order.orderNo + ": every line must be an object");
+            order.lines.push_back(readOrderLine(line));
+        }
+        // A kept database already has them.
+        state.orders.add(order);
+    }
+}
+
 }  // namespace
 
 void loadDemoData(const std::string& folder, ShopState& state) {
@@ -104,6 +168,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
     loadCustomers(root / "customers.json", state);
     state.catalogue.load(root / "catalogue");
+    loadOrders(root / "orders.json", state);
 }
 
 }  // namespace testshop

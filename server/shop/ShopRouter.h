@@ -51,6 +51,7 @@ void addAccountEndpoints(ShopRouter& router);
 void addCommonEndpoints(ShopRouter& router);
 void addProductEndpoints(ShopRouter& router);
 void addAddressEndpoints(ShopRouter& router);
+void addOrderEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

@@ -7,6 +7,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       customers(database, options.passwordHashIterations),
       catalogue(database),
       addresses(database),
+      orders(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),

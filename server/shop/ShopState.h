@@ -11,6 +11,7 @@
 #include "CatalogueStore.h"
 #include "AddressStore.h"
 #include "CustomerStore.h"
+#include "OrderStore.h"
 #include "RegionTable.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
@@ -29,6 +30,7 @@ public:
     CustomerStore customers;
     CatalogueStore catalogue;
     AddressStore addresses;
+    OrderStore orders;
     SmsCodeStore sms;
     SessionStore sessions;
     RequestLog log;

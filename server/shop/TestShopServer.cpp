@@ -27,6 +27,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addCommonEndpoints(router);
     addProductEndpoints(router);
     addAddressEndpoints(router);
+    addOrderEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -98,7 +98,7 @@ TEST_F(LoginBoardTest, ASignInFillsTheUserAndReportsYesOnceAfterThePop) {
     ASSERT_TRUE(user->address());
     EXPECT_EQ(user->address()->name(), "王小维");
     EXPECT_EQ(user->address()->city()->name(), "上海市");
-    EXPECT_EQ(user->address()->street()->entityId(), 310104003);
+    EXPECT_EQ(user->address()->street()->entity_id(), 310104003);
     EXPECT_TRUE(user->address()->is_default());
 
     auto settings = QNSettingModel::sharedInstance();

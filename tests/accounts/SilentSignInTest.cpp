@@ -92,8 +92,8 @@ TEST_F(SilentSignInTest, TheUserRecordReaderTakesLenientValues) {
     EXPECT_TRUE(user->uphone().isNumber());  // kept as the server sent it
     EXPECT_EQ(user->ustatus(), 0);
     ASSERT_TRUE(user->address());
-    EXPECT_EQ(user->address()->addressId(), 9);
-    EXPECT_EQ(user->address()->province()->entityId(), 310000);
+    EXPECT_EQ(user->address()->addrId(), 9);
+    EXPECT_EQ(user->address()->province()->entity_id(), 310000);
     EXPECT_EQ(user->address()->mobile(), "13800000000");
     EXPECT_TRUE(user->address()->is_default());
 }

@@ -10,10 +10,12 @@
 class VLEntity : public NSObject {
 public:
     static std::shared_ptr<VLEntity> entityWithId(std::int64_t entityId, std::string name);
+    // A region record of the region list ({Value, Name}); nothing for anything but a dictionary.
+    static std::shared_ptr<VLEntity> entityFromDic(const Value& record);
     std::string className() const override { return "VLEntity"; }
 
-    std::int64_t entityId() const { return entityId_; }
-    void setEntityId(std::int64_t entityId) { entityId_ = entityId; }
+    std::int64_t entity_id() const { return entityId_; }
+    void setEntity_id(std::int64_t entityId) { entityId_ = entityId; }
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 

@@ -1,0 +1,147 @@
+#include "OrderStore.h"
+
+#include <sqlite3.h>
+
+namespace testshop {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS orders (
+    order_no TEXT PRIMARY KEY,
+    cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
+    state INTEGER NOT NULL,
+    shipped INTEGER NOT NULL DEFAULT 0,
+    create_time TEXT NOT NULL,
+    express_url TEXT NOT NULL DEFAULT '',
+    ticket_fee TEXT NOT NULL DEFAULT '0',
+    ticket TEXT NOT NULL DEFAULT 'null',
+    receive_man TEXT NOT NULL DEFAULT '',
+    phone TEXT NOT NULL DEFAULT '',
+    province_id INTEGER NOT NULL DEFAULT 0,
+    province TEXT NOT NULL DEFAULT '',
+    city_id INTEGER NOT NULL DEFAULT 0,
+    city TEXT NOT NULL DEFAULT '',
+    area_id INTEGER NOT NULL DEFAULT 0,
+    area TEXT NOT NULL DEFAULT '',
+    street_id INTEGER NOT NULL DEFAULT 0,
+    street TEXT NOT NULL DEFAULT '',
+    detail TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS orders_by_customer ON orders (cus_no, create_time);
+CREATE TABLE IF NOT EXISTS order_lines (
+    order_no TEXT NOT NULL REFERENCES orders(order_no),
+    position INTEGER NOT NULL,
+    product_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    img_url TEXT NOT NULL DEFAULT '',
+    color_id TEXT NOT NULL DEFAULT '',
+    color_name TEXT NOT NULL DEFAULT '',
+    style_id TEXT NOT NULL DEFAULT '',
+    style_name TEXT NOT NULL DEFAULT '',
+    count INTEGER NOT NULL,
+    price TEXT NOT NULL,
+    old_price TEXT NOT NULL DEFAULT '',
+    can_review INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (order_no, position)
+);
+)SQL";
+
+}  // namespace
+
+OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
+    std::lock_guard lock(database_.mutex());
+    char* error = nullptr;
+    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot create the order tables: " + message);
+    }
+}
+
+bool OrderStore::add(const OrderRecord& order) {
+    std::lock_guard lock(database_.mutex());
+    Statement insert(database_, "INSERT INTO orders (order_no, cus_no, state, shipped, create_time, express_url, "
+                                "ticket_fee, ticket, receive_man, phone, province_id, province, city_id, city, "
+                                "area_id, area, street_id, street, detail) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto& a = order.address;
+    insert.bind(1, order.orderNo).bind(2, order.cusNo).bind(3, std::int64_t{order.state});
+    insert.bind(4, std::int64_t{order.shipped ? 1 : 0}).bind(5, order.createTime).bind(6, order.expressUrl);
+    insert.bind(7, order.ticketFee).bind(8, order.ticket.dump()).bind(9, a.name).bind(10, a.phone);
+    insert.bind(11, a.provinceId).bind(12, a.province).bind(13, a.cityId).bind(14, a.city).bind(15, a.areaId);
+    insert.bind(16, a.area).bind(17, a.streetId).bind(18, a.street).bind(19, a.detail);
+    if (!insert.run()) return false;
+    std::int64_t position = 0;
+    for (const auto& line : order.lines) {
+        Statement add(database_, "INSERT INTO order_lines (order_no, position, product_id, name, img_url, color_id, "
+                                 "color_name, style_id, style_name, count, price, old_price, can_review) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        add.bind(1, order.orderNo).bind(2, position++).bind(3, line.productId).bind(4, line.name);
+        add.bind(5, line.imgUrl).bind(6, line.colorId).bind(7, line.colorName).bind(8, line.styleId);
+        add.bind(9, line.styleName).bind(10, line.count).bind(11, line.price).bind(12, line.oldPrice);
+        add.bind(13, std::int64_t{line.canReview ? 1 : 0});
+        if (!add.run()) database_.fail("cannot add an order line");
+    }
+    return true;
+}
+
+std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take) {
+    std::lock_guard lock(database_.mutex());
+    Statement query(database_, "SELECT order_no, state, shipped, create_time, express_url, ticket_fee, ticket, "
+                               "receive_man, phone, province_id, province, city_id, city, area_id, area, "
+                               "street_id, street, detail FROM orders WHERE cus_no = ? AND (? = 0 OR state = ?) "
+                               "ORDER BY create_time DESC, order_no DESC LIMIT ? OFFSET ?");
+    query.bind(1, cusNo).bind(2, std::int64_t{paidOnly ? 1 : 0}).bind(3, std::int64_t{OrderPaid});
+    query.bind(4, take).bind(5, skip);
+    std::vector<OrderRecord> orders;
+    while (query.step()) {
+        OrderRecord order;
+        order.orderNo = query.text(0);
+        order.cusNo = cusNo;
+        order.state = static_cast<int>(query.integer(1));
+        order.shipped = query.integer(2) != 0;
+        order.createTime = query.text(3);
+        order.expressUrl = query.text(4);
+        order.ticketFee = query.text(5);
+        order.ticket = nlohmann::json::parse(query.text(6), nullptr, false);
+        if (order.ticket.is_discarded()) order.ticket = nullptr;
+        auto& a = order.address;
+        a.name = query.text(7);
+        a.phone = query.text(8);
+        a.provinceId = query.integer(9);
+        a.province = query.text(10);
+        a.cityId = query.integer(11);
+        a.city = query.text(12);
+        a.areaId = query.integer(13);
+        a.area = query.text(14);
+        a.streetId = query.integer(15);
+        a.street = query.text(16);
+        a.detail = query.text(17);
+        orders.push_back(std::move(order));
+    }
+    for (auto& order : orders) {
+        Statement lines(database_, "SELECT product_id, name, img_url, color_id, color_name, style_id, style_name, "
+                                   "count, price, old_price, can_review FROM order_lines WHERE order_no = ? "
+                                   "ORDER BY position");
+        lines.bind(1, order.orderNo);
+        while (lines.step()) {
+            OrderLine line;
+            line.productId = lines.text(0);
+            line.name = lines.text(1);
+            line.imgUrl = lines.text(2);
+            line.colorId = lines.text(3);
+            line.colorName = lines.text(4);
+            line.styleId = lines.text(5);
+            line.styleName = lines.text(6);
+            line.count = lines.integer(7);
+            line.price = lines.text(8);
+            line.oldPrice = lines.text(9);
+            line.canReview = lines.integer(10) != 0;
+            order.lines.push_back(std::move(line));
+        }
+    }
+    return orders;
+}
+
+}  // namespace testshop

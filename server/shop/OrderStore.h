@@ -1,0 +1,53 @@
+#pragma once
+// The customers' orders with their goods lines, delivery address and coupon. Lines keep
+// the goods' name, picture and prices as they were when the order was made.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AddressStore.h"
+#include "ShopDatabase.h"
+
+namespace testshop {
+
+// Order states, as the app reads them.
+enum OrderState : int { OrderPaid = 0, OrderCashOnDelivery = 1, OrderInvalid = 2, OrderAwaitingPayment = 3 };
+
+struct OrderLine {
+    std::string productId, name, imgUrl;
+    std::string colorId, colorName, styleId, styleName;
+    std::int64_t count = 0;
+    std::string price, oldPrice;  // decimal texts
+    bool canReview = false;
+};
+
+struct OrderRecord {
+    std::string orderNo;
+    std::int64_t cusNo = 0;
+    int state = OrderAwaitingPayment;
+    bool shipped = false;
+    std::string createTime;  // "yyyy-MM-dd HH:mm:ss"
+    std::string expressUrl;
+    std::string ticketFee = "0";
+    nlohmann::json ticket;    // the coupon record, or null
+    AddressRecord address;    // autoId and isDefault unused
+    std::vector<OrderLine> lines;
+};
+
+class OrderStore {
+public:
+    explicit OrderStore(ShopDatabase& database);
+
+    // false when the number is taken.
+    bool add(const OrderRecord& order);
+    // The customer's orders, newest first; paidOnly keeps the paid ones.
+    std::vector<OrderRecord> list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take);
+
+private:
+    ShopDatabase& database_;
+};
+
+}  // namespace testshop
