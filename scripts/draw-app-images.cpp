@@ -1,6 +1,7 @@
 // Draws the app's own pictures (tab icons, the coming-soon picture of the live tab, the
 // launch image, the share sheet's platform icons and close button, the login board's
-// social buttons and form row icons) into PRJ_Velmora/Resources. Run it again only to change them:
+// social buttons and form row icons, the address screens' toggle, edit, delete and
+// chevron) into PRJ_Velmora/Resources. Run it again only to change them:
 //   g++ -std=c++20 scripts/draw-app-images.cpp $(pkg-config --cflags --libs pangocairo) -o /tmp/draw-app-images
 //   /tmp/draw-app-images PRJ_Velmora/Resources
 
@@ -259,6 +260,61 @@ void rowCode(cairo_t* cr) {
 
 }  // namespace
 
+// The address screens: the default toggle's ticked and empty circles, the edit pencil, the
+// delete bin and the disclosure chevron of the form's region rows.
+constexpr double kToggle = 18;
+void ticked(cairo_t* cr) {
+    cairo_arc(cr, 9, 9, 8, 0, 2 * M_PI);
+    fill(cr, kAccent);
+    cairo_move_to(cr, 5, 9.2);
+    cairo_line_to(cr, 8, 12);
+    cairo_line_to(cr, 13, 6.2);
+    stroke(cr, Colour{1, 1, 1}, 1.8);
+}
+void unticked(cairo_t* cr) {
+    cairo_arc(cr, 9, 9, 7.5, 0, 2 * M_PI);
+    stroke(cr, kGrey, 1.2);
+}
+constexpr double kRowIcon = 14;
+void pencil(cairo_t* cr) {
+    cairo_move_to(cr, 2.5, 11.5);
+    cairo_line_to(cr, 3.2, 8.6);
+    cairo_line_to(cr, 9.8, 2);
+    cairo_line_to(cr, 12, 4.2);
+    cairo_line_to(cr, 5.4, 10.8);
+    cairo_close_path(cr);
+    stroke(cr, kGrey, 1.2);
+    cairo_move_to(cr, 2, 13);
+    cairo_line_to(cr, 12.5, 13);
+    stroke(cr, kGrey, 1);
+}
+void bin(cairo_t* cr) {
+    cairo_move_to(cr, 2, 3.5);
+    cairo_line_to(cr, 12, 3.5);
+    stroke(cr, kGrey, 1.2);
+    cairo_move_to(cr, 5.5, 3.5);
+    cairo_line_to(cr, 5.5, 1.5);
+    cairo_line_to(cr, 8.5, 1.5);
+    cairo_line_to(cr, 8.5, 3.5);
+    stroke(cr, kGrey, 1);
+    cairo_move_to(cr, 3.3, 3.5);
+    cairo_line_to(cr, 4, 13);
+    cairo_line_to(cr, 10, 13);
+    cairo_line_to(cr, 10.7, 3.5);
+    stroke(cr, kGrey, 1.2);
+    for (double x : {6.0, 8.0}) {
+        cairo_move_to(cr, x, 6);
+        cairo_line_to(cr, x, 10.5);
+        stroke(cr, kGrey, 0.9);
+    }
+}
+void chevron(cairo_t* cr) {
+    cairo_move_to(cr, 1.5, 1.5);
+    cairo_line_to(cr, 6.5, 6.5);
+    cairo_line_to(cr, 1.5, 11.5);
+    stroke(cr, kGrey, 1.4);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s RESOURCE_FOLDER\n", argv[0]);
@@ -296,5 +352,10 @@ int main(int argc, char** argv) {
     for (Share row : {Share{"login_phone", rowPhone}, Share{"login_pass", rowPass}, Share{"login_newpass", rowNewPass},
                       Share{"login_identifyingCode", rowCode}})
         ok &= writePNG(folder + "/" + row.name + "@2x.png", 11, 17, row.draw);
+    ok &= writePNG(folder + "/selected@2x.png", kToggle, kToggle, ticked);
+    ok &= writePNG(folder + "/selected_no@2x.png", kToggle, kToggle, unticked);
+    ok &= writePNG(folder + "/edit@2x.png", kRowIcon, kRowIcon, pencil);
+    ok &= writePNG(folder + "/delete@2x.png", kRowIcon, kRowIcon, bin);
+    ok &= writePNG(folder + "/indicator@2x.png", 8, 13, chevron);
     return ok ? 0 : 1;
 }
