@@ -2,7 +2,7 @@
 // changed, flagged default or removed only for the customer it belongs to.
 
 #include "FieldRules.h"
-#include "RequestCustomer.h"
+#include "SignedInCustomer.h"
 #include "ShopRouter.h"
 
 namespace testshop {
@@ -82,7 +82,7 @@ std::optional<ShopReply> readAddress(const ShopRequest& request, ShopState& stat
 }
 
 ShopReply addressList(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     nlohmann::json list = nlohmann::json::array();
     for (auto& address : state.addresses.list(customer.cusNo)) list.push_back(addressJson(address));
@@ -90,7 +90,7 @@ ShopReply addressList(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply setDefault(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     auto autoId = idField(request, "AutoID");
     if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);
@@ -99,7 +99,7 @@ ShopReply setDefault(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply addAddress(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     AddressRecord address;
     if (auto refusal = readAddress(request, state, address)) return *refusal;
@@ -108,7 +108,7 @@ ShopReply addAddress(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply updateAddress(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     auto autoId = idField(request, "AutoID");
     if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);
@@ -121,7 +121,7 @@ ShopReply updateAddress(const ShopRequest& request, ShopState& state) {
 
 // The app names only the address; the customer is the one the request comes from.
 ShopReply deleteAddress(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     auto autoId = idField(request, "AutoID");
     if (!autoId) return ShopReply::refusal(ShopCode::BadRequest);

@@ -1,7 +1,7 @@
 // The order API (HTTPS): a customer's orders, ten a page. A customer sees only their own.
 
 #include "FieldRules.h"
-#include "RequestCustomer.h"
+#include "SignedInCustomer.h"
 #include "ShopRouter.h"
 
 namespace testshop {
@@ -36,7 +36,7 @@ nlohmann::json orderJson(const OrderRecord& order, ShopState& state) {
 }
 
 ShopReply orderList(const ShopRequest& request, ShopState& state) {
-    auto customer = requestCustomer(request, state);
+    auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     auto which = request.fields.text("OrderState");
     auto skip = wholeNumber(request.fields.text("Skip"));

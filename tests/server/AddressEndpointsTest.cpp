@@ -9,13 +9,31 @@ class AddressEndpoints : public ShopServerFixture {
 protected:
     static constexpr std::int64_t kOtherCusNo = 10002;
 
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        signIn(kDemoPhone, kDemoPassword);
+    }
+    // Runs the requests as the other demo customer.
+    template <class Body>
+    auto asOther(Body body) {
+        auto mine = sessionToken;
+        signIn("13900139000", "shop2026");
+        auto result = body();
+        sessionToken = mine;
+        return result;
+    }
+
     nlohmann::json regions(const std::string& parent) {
         return envelopeOf(web->Get(("/Common/Addr?value=" + parent).c_str()));
     }
+    // The customer's addresses, asked in the customer's own session.
     nlohmann::json list(std::int64_t cusNo = kDemoCusNo) {
-        auto reply = postJson("/Account/CusAddressList", {{"CusNo", std::to_string(cusNo)}});
-        EXPECT_EQ(reply["Code"], 200) << reply.dump();
-        return reply["Data"];
+        auto request = [&] {
+            auto reply = postJson("/Account/CusAddressList", {{"CusNo", std::to_string(cusNo)}});
+            EXPECT_EQ(reply["Code"], 200) << reply.dump();
+            return reply["Data"];
+        };
+        return cusNo == kDemoCusNo ? request() : asOther(request);
     }
     // The add body as the app sends it: every value as text.
     static nlohmann::json newAddress() {
@@ -95,7 +113,7 @@ TEST_F(AddressEndpoints, AddUpdateDefaultAndDeleteChangeOnlyTheCustomersList) {
     EXPECT_EQ(setDefault["Message"], "设置成功");
     EXPECT_EQ(defaults(list()), std::vector<std::string>{"李小莫"});
 
-    auto removed = postJson("/Account/CusAddrDelete", {{"CusNo", std::to_string(kDemoCusNo)}, {"AutoID", std::to_string(id)}});
+    auto removed = postJson("/Account/CusAddrDelete", {{"AutoID", std::to_string(id)}});  // the session names the customer
     EXPECT_EQ(removed["Code"], 200);
     EXPECT_EQ(removed["Message"], "删除成功");
     EXPECT_EQ(list().size(), 3u);
@@ -118,8 +136,14 @@ TEST_F(AddressEndpoints, AnotherCustomersAddressIsNeitherChangedNorRemoved) {
         EXPECT_EQ(reply["Message"], "地址不存在");
     }
     EXPECT_EQ(list(kOtherCusNo), theirs);
-    EXPECT_EQ(postJson("/Account/CusAddressList", {{"CusNo", "99999"}})["Code"], 415);
+    // Naming another customer, or no session, is refused; so is a request without its signature.
+    EXPECT_EQ(postJson("/Account/CusAddressList", {{"CusNo", "10002"}})["Code"], 421);
+    auto token = sessionToken;
+    sessionToken.clear();
+    EXPECT_EQ(postJson("/Account/CusAddrDelete", {{"AutoID", id}})["Code"], 420);
+    sessionToken = token;
     EXPECT_EQ(postJson("/Account/CusAddressList", {{"CusNo", mine}}, false)["Code"], 401);
+    EXPECT_EQ(list(kOtherCusNo), theirs);
 }
 
 TEST_F(AddressEndpoints, WrongFieldsAreRefusedWithWhatToMend) {

@@ -7,6 +7,10 @@ namespace {
 
 class OrderEndpoints : public ShopServerFixture {
 protected:
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        signIn(kDemoPhone, kDemoPassword);
+    }
     // A signed JSON post over the order API's verified TLS.
     nlohmann::json orders(std::int64_t cusNo, const std::string& which, int skip, int take = 10) {
         httplib::SSLClient order("127.0.0.1", server->orderPort());
@@ -15,7 +19,7 @@ protected:
         auto body = signedBody({{"CusNo", std::to_string(cusNo)}, {"OrderState", which}, {"Skip", std::to_string(skip)},
                                 {"Take", std::to_string(take)}},
                                "/Order/OrderList");
-        return envelopeOf(order.Post("/Order/OrderList", body.dump(), "application/json"));
+        return envelopeOf(order.Post("/Order/OrderList", authorization(), body.dump(), "application/json"));
     }
 };
 
@@ -45,6 +49,7 @@ TEST_F(OrderEndpoints, TheListPagesTheCustomersOwnOrdersNewestFirst) {
     auto paid = orders(kDemoCusNo, "PAYED", 0, 50)["Data"];
     ASSERT_FALSE(paid.empty());
     for (auto& order : paid) EXPECT_EQ(order["OrderCate"], 0);
+    signIn("13900139000", "shop2026");
     EXPECT_EQ(orders(10002, "ALL", 0)["Data"].size(), 3u);
 }
 
@@ -53,7 +58,9 @@ TEST_F(OrderEndpoints, BadPagesAndStatesAreRefusedAndTheWebListenerHasNoOrders) 
     EXPECT_EQ(orders(kDemoCusNo, "ALL", -10)["Code"], 400);
     EXPECT_EQ(orders(kDemoCusNo, "ALL", 0, 0)["Code"], 400);
     EXPECT_EQ(orders(kDemoCusNo, "ALL", 0, 1000)["Code"], 400);
-    EXPECT_EQ(orders(99999, "ALL", 0)["Code"], 415);
+    EXPECT_EQ(orders(10002, "ALL", 0)["Code"], 421);  // another customer's orders
+    sessionToken.clear();
+    EXPECT_EQ(orders(kDemoCusNo, "ALL", 0)["Code"], 420);
     EXPECT_EQ(postJson("/Order/OrderList", {{"CusNo", "10001"}, {"OrderState", "ALL"}, {"Skip", "0"}, {"Take", "10"}})["Code"],
               404);
 }
