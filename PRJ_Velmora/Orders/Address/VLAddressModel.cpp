@@ -80,7 +80,8 @@ void VLAddressModel::addressListReq(std::int64_t, ListBlock success, FailureBloc
     post("Account/CusAddressList", Value::dictionary({{"CusNo", Value(cusNoText())}}),
          [success](const Value& reply) {
              std::vector<std::shared_ptr<VLAddressModel>> addresses;
-             for (const Value& record : asNSArray(reply["Data"]).elements())
+             const Value list = asNSArray(reply["Data"]);  // held: a one-element array is made anew
+             for (const Value& record : list.elements())
                  if (auto address = addressFromDic(record)) addresses.push_back(address);
              if (success) success(addresses);
          },

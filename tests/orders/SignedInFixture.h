@@ -1,7 +1,7 @@
 #pragma once
-// The app on a headless screen against a fresh demo shop for each test, signed in as the
-// demo customer 10001 (three addresses, the first one the default), with a root board to
-// open the address screens from.
+// The app on a headless screen against a fresh demo shop for each test (web and order
+// APIs), signed in as the demo customer 10001 (three addresses, the first one the default,
+// and fourteen orders), with a root board to open the screens from.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UIWindow.h"
 
-class AddressTest : public ::testing::Test {
+class SignedInTest : public ::testing::Test {
 protected:
     static constexpr std::int64_t kCustomer = 10001;
 
@@ -35,7 +35,11 @@ protected:
         options.passwordHashIterations = 1000;
         server = std::make_unique<testshop::TestShopServer>(options);
         server->start();
-        VLAppConfig::sharedInstance().setWebApiBase(server->webBaseURL());
+        auto& config = VLAppConfig::sharedInstance();
+        config.setWebApiBase(server->webBaseURL());
+        config.setOrderApiBase(server->orderBaseURL());
+        config.setImageHost(server->imageBaseURL());
+        config.setCAFile(server->caFilePath());
         VLScreen::share().setWidth(375);
         VLScreen::share().setHeight(667);
 

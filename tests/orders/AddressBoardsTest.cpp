@@ -1,4 +1,4 @@
-#include "AddressFixture.h"
+#include "SignedInFixture.h"
 #include "Orders/Address/VLAddressBoard.h"
 #include "Orders/Address/VLAddressCell.h"
 #include "Orders/Address/VLAddressMgrBoard.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class AddressBoardsTest : public AddressTest {
+class AddressBoardsTest : public SignedInTest {
 protected:
     std::shared_ptr<VLAddressBoard> openList() {
         auto board = std::make_shared<VLAddressBoard>();
@@ -306,6 +306,30 @@ TEST_F(AddressBoardsTest, ChoosingForAnOrderHandsTheAddressBackBeforeTheListClos
     EXPECT_EQ(chosen, board->nodes()[2]);
     EXPECT_EQ(boardsWhenChosen, 2u);
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+TEST_F(AddressBoardsTest, AListOfOneObjectShowsOneCardAndAFailedLoadKeepsIt) {
+    auto script = [&](const char* body) {
+        testshop::ScriptedReply reply;
+        reply.body = body;
+        reply.contentType = "application/json";
+        server->scriptReply("/Account/CusAddressList", reply);
+    };
+    script(R"({"Code":"200","Data":{"AutoId":"5","Name":"单条","Phone":"13700000000","Province":"北京市",
+               "City":"北京市","Area":"东城区","Street":"景山街道","DetailAddr":"1 号","IsDefault":1}})");
+    auto board = std::make_shared<VLAddressBoard>();
+    nav->pushViewController(board, true);
+    host.advance(0.5);  // the list loads 0.2 s after the board
+    ASSERT_TRUE(waitFor([&] { return board->nodes().size() == 1; }));
+    EXPECT_EQ(board->nodes()[0]->addrId(), 5);
+    EXPECT_EQ(FKUser::sharedInstance()->address(), board->nodes()[0]);
+    host.advance(1);
+    EXPECT_TRUE(driver.findByText("北京市北京市东城区景山街道1 号"));
+
+    script(R"({"Code":500,"Message":"服务器繁忙，请稍后再试"})");
+    board->addressListReq();
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "服务器繁忙，请稍后再试"; })) << overlayText();
+    EXPECT_EQ(board->nodes().size(), 1u);
 }
 
 TEST_F(AddressBoardsTest, APickerLevelThatFailsToLoadStaysEmptyAndSaysWhy) {
