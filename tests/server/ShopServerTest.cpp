@@ -130,13 +130,15 @@ TEST_F(ShopServer, ScriptedRepliesStandInForTheShopOnce) {
 }
 
 TEST_F(ShopServer, ScriptedRepliesServePathsTheShopDoesNotKnowYet) {
-    server->scriptReply("/Order/OrderList", {R"({"Code":200,"Data":[],"Message":""})"});
+    // A path of the order API that no endpoint answers.
+    const std::string path = "/Order/NoSuchAction";
+    server->scriptReply(path, {R"({"Code":200,"Data":[],"Message":""})"});
     httplib::SSLClient order("127.0.0.1", server->orderPort());
     order.set_ca_cert_path(server->caFilePath().c_str());
     order.enable_server_certificate_verification(true);
-    auto body = signedBody({{"CusNo", "10001"}, {"PageNo", 1}}, "/Order/OrderList");
-    EXPECT_EQ(envelopeOf(order.Post("/Order/OrderList", body.dump(), "application/json"))["Code"], 200);
-    EXPECT_EQ(envelopeOf(order.Post("/Order/OrderList", body.dump(), "application/json"))["Code"], 404);
+    auto body = signedBody({{"CusNo", "10001"}, {"PageNo", 1}}, path);
+    EXPECT_EQ(envelopeOf(order.Post(path.c_str(), body.dump(), "application/json"))["Code"], 200);
+    EXPECT_EQ(envelopeOf(order.Post(path.c_str(), body.dump(), "application/json"))["Code"], 404);
     auto requests = server->requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].listener, Listener::Order);
