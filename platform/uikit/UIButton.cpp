@@ -89,7 +89,8 @@ std::shared_ptr<UILabel> UIButton::titleLabel() {
 std::shared_ptr<UIImageView> UIButton::imageView() {
     if (!imageView_) {
         imageView_ = std::make_shared<UIImageView>();
-        imageView_->setContentMode(UIViewContentMode::Center);
+        // An image larger than the button is squeezed into it, as on the platform.
+        imageView_->setContentMode(UIViewContentMode::ScaleToFill);
         addSubview(imageView_);
         refresh();
     }
@@ -183,6 +184,8 @@ CGRect UIButton::place(CGSize size, CGRect content, UIEdgeInsets insets, CGFloat
 
 CGRect UIButton::imageRectForContentRect(CGRect content) const {
     CGSize image = imageSize();
+    image.width = std::min(image.width, std::max(0.0, content.size.width));
+    image.height = std::min(image.height, std::max(0.0, content.size.height));
     CGSize title = titleSize(std::max(0.0, content.size.width - image.width));
     CGFloat total = image.width + title.width;
     CGFloat x = content.minX();
@@ -199,6 +202,7 @@ CGRect UIButton::imageRectForContentRect(CGRect content) const {
 
 CGRect UIButton::titleRectForContentRect(CGRect content) const {
     CGSize image = imageSize();
+    image.width = std::min(image.width, std::max(0.0, content.size.width));
     CGSize title = titleSize(std::max(0.0, content.size.width - image.width));
     CGFloat total = image.width + title.width;
     CGFloat x = content.minX() + image.width;

@@ -3,14 +3,9 @@
 #include <cairo.h>
 
 #include "foundation/Log.h"
-#include "uikit/graphics/ImageCodec.h"
+#include "uikit/graphics/ImageDecoding.h"
+#include "uikit/graphics/UIImage.h"
 #include "web/WebFetcher.h"
-
-std::shared_ptr<cairo_surface_t> webDecodeImage(const std::string& bytes) {
-    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()));
-    if (!surface) return nullptr;
-    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
-}
 
 WebImageCache& WebImageCache::shared() {
     static WebImageCache cache;
@@ -38,15 +33,19 @@ void WebImageCache::request(const std::string& url, std::function<void()> ready)
             it->second.waiting.clear();
             return;
         }
-        arrived(url, generation, response.body);
+        // Decoded on the image queue shared with the image download cache.
+        decodeImageInBackground(std::move(response.body), 1, [this, url, generation](std::shared_ptr<UIImage> image) {
+            arrived(url, generation, image);
+        });
     });
 }
 
-void WebImageCache::arrived(const std::string& url, unsigned generation, const std::string& bytes) {
+void WebImageCache::arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image) {
     if (generation != generation_) return;
     auto it = entries_.find(url);
     if (it == entries_.end()) return;
-    it->second.surface = webDecodeImage(bytes);
+    if (image)
+        it->second.surface = std::shared_ptr<cairo_surface_t>(cairo_surface_reference(image->surface()), cairo_surface_destroy);
     if (!it->second.surface) {
         NSLog("web: picture %s is not a PNG or JPEG image", url.c_str());
         it->second.state = Entry::State::Failed;

@@ -8,13 +8,15 @@
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
+class UIImage;
 
 class WebImageCache {
 public:
     static WebImageCache& shared();
 
     // Starts fetching a picture that is not known yet. `ready` runs once when it has
-    // arrived and decoded; never when the fetch or the decoding fails.
+    // arrived and been decoded (off the main loop, on a later turn); never when the
+    // fetch or the decoding fails.
     void request(const std::string& url, std::function<void()> ready);
     // The decoded picture, or nullptr while it is missing.
     cairo_surface_t* surface(const std::string& url) const;
@@ -31,11 +33,8 @@ private:
         std::shared_ptr<cairo_surface_t> surface;
         std::vector<std::function<void()>> waiting;
     };
-    void arrived(const std::string& url, unsigned generation, const std::string& bytes);
+    void arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image);
 
     std::map<std::string, Entry> entries_;
     unsigned generation_ = 0;
 };
-
-// Decodes PNG or JPEG bytes into an image surface; nullptr for anything else.
-std::shared_ptr<cairo_surface_t> webDecodeImage(const std::string& bytes);

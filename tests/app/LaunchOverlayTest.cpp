@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Launch/QNLaunchScreen.h"
+#include "TestShopServer.h"
+#include "../support/ImagePixels.h"
 #include "foundation/NSBundle.h"
+#include "foundation/RunLoop.h"
+#include "kits/imagecache/ImageDownloadCache.h"
 #include "host/HeadlessHost.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -70,6 +76,25 @@ TEST_F(LaunchOverlayTest, PicksThePortraitLaunchImageForTheScreenSize) {
     auto overlay = show();
     EXPECT_TRUE(overlay->launchImageView()->image());
     EXPECT_EQ(overlay->advImage()->frame(), CGRectMake(0, 0, 375, 667));
+}
+
+TEST_F(LaunchOverlayTest, TheAdvertPictureShowsThroughWhereNoLaunchImageMatches) {
+    testshop::ServerOptions options;
+    options.dataDir = testshop::ServerOptions::demoDataDir();
+    static testshop::TestShopServer* server = new testshop::TestShopServer(options);  // lives until the binary ends
+    server->start();
+    NSBundle::mainBundle()->setInfoDictionary(Value::dictionary({}));
+    auto overlay = show();
+    overlay->setADVUrl(server->imageBaseURL() + "startup.png");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return overlay->advImage()->imageForState(UIControlStateNormal) != nullptr; }));
+    host.runPending();
+    EXPECT_TRUE(ImageDownloadCache::shared().imageFromMemory(server->imageBaseURL() + "startup.png"));
+    auto shot = host.screenshot();
+    if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR")) host.writeScreenshot(std::string(folder) + "/launch-advert.png");
+    // The advert's red, not the overlay's grey.
+    auto middle = pixel(*shot, shot->pixelWidth() / 2, shot->pixelHeight() / 4);
+    EXPECT_GT(middle.r, 180);
+    EXPECT_LT(middle.g, 80);
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ TEST(WebImages, ArriveThroughTheFetcherOnceAndRelayoutThePage) {
     page->setContentChanged([&] { ++changes; });
     page->layout(200, 200);
     EXPECT_EQ(pixelAt(page, 10, 10), 0xFFFFFFu);
+    // Decoding happens off the main loop; the page changes once the picture is in.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return changes > 0; }));
     while (RunLoop::main().runPending()) {
     }
     EXPECT_EQ(changes, 1);

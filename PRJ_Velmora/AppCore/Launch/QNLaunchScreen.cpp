@@ -5,6 +5,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
+#include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -76,6 +77,7 @@ void QNLaunchScreen::scheduleDismiss() {
 
 void QNLaunchScreen::setADVUrl(const std::string& url) {
     advUrl_ = url;
+    setImageWithURL(advImage_, url);
     RunLoop::main().cancelPerforms(this);
     scheduleDismiss();
 }

@@ -1,0 +1,268 @@
+#include "kits/imagecache/ImageDownloadCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "foundation/DispatchQueue.h"
+#include "foundation/Log.h"
+#include "foundation/MD5.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
+#include "net/HTTPClient.h"
+#include "net/HTTPEngine.h"
+#include "uikit/graphics/ImageDecoding.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kDownloadTimeout = 15;
+
+std::string filePathFor(const std::string& url) {
+    return (fs::path(ImageDownloadCache::diskDirectory()) / md5Hex(url)).string();
+}
+
+double scaleFromName(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    auto dot = path.rfind('.');
+    auto slash = path.rfind('/');
+    std::string stem = path.substr(0, dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot
+                                                                                                           : path.size());
+    if (stem.ends_with("@3x")) return 3;
+    if (stem.ends_with("@2x")) return 2;
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return true;
+}
+
+// Written beside the final name and renamed, so a reader never sees half a file.
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    std::string partial = path + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            out.close();
+            fs::remove(partial, ignored);
+            return;
+        }
+    }
+    fs::rename(partial, path, ignored);
+}
+
+std::size_t costOf(const UIImage& image) {
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+std::shared_ptr<NSError> loadError(long code, const std::string& url, const std::string& description) {
+    return NSError::errorWithDomain(NSURLErrorDomain, code,
+                                    Value::dictionary({{NSLocalizedDescriptionKey, Value(description)},
+                                                       {NSURLErrorFailingURLStringErrorKey, Value(url)}}));
+}
+
+}  // namespace
+
+std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes) {
+    return decodeImageBytes(bytes, scaleFromName(url));
+}
+
+ImageDownloadCache& ImageDownloadCache::shared() {
+    // Never destroyed: queued work may still point at it while the process ends.
+    static ImageDownloadCache* cache = new ImageDownloadCache();
+    return *cache;
+}
+
+std::string ImageDownloadCache::diskDirectory() {
+    return (fs::path(Sandbox::cachesDirectory()) / "com.velmora.imagecache").string();
+}
+
+std::uint64_t ImageDownloadCache::loadImage(const std::string& url, ImageLoadCompletion completion) {
+    if (url.empty()) {
+        if (completion) completion(nullptr, loadError(NSURLErrorBadURL, url, "No picture address"), ImageCacheSource::None);
+        return 0;
+    }
+    if (auto image = imageFromMemory(url)) {
+        if (completion) completion(image, nullptr, ImageCacheSource::Memory);
+        return 0;
+    }
+    std::uint64_t token = nextToken_++;
+    if (failed_.contains(url)) {
+        // Answered on a later turn, as any load that is not in memory.
+        RunLoop::main().dispatchAsync([url, completion = std::move(completion)] {
+            if (completion)
+                completion(nullptr, loadError(NSURLErrorBadServerResponse, url, "The picture could not be loaded"),
+                           ImageCacheSource::None);
+        });
+        return token;
+    }
+    auto [load, isNew] = loads_.try_emplace(url);
+    load->second.waiters.push_back({token, std::move(completion)});
+    if (isNew) lookOnDisk(url);
+    return token;
+}
+
+void ImageDownloadCache::cancel(std::uint64_t token) {
+    if (token == 0) return;
+    for (auto& [url, load] : loads_)
+        for (auto& waiter : load.waiters)
+            if (waiter.token == token) waiter.completion = nullptr;
+}
+
+std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url) {
+    auto found = memoryIndex_.find(url);
+    if (found == memoryIndex_.end()) return nullptr;
+    memory_.splice(memory_.begin(), memory_, found->second);
+    return found->second->image;
+}
+
+void ImageDownloadCache::lookOnDisk(const std::string& url) {
+    std::string path = filePathFor(url);
+    imageWorkQueue().async([this, url, path] {
+        std::string bytes;
+        std::shared_ptr<UIImage> image;
+        if (readFile(path, bytes)) {
+            image = decodeDownloadedImage(url, bytes);
+            if (!image) {
+                std::error_code ignored;
+                fs::remove(path, ignored);  // damaged on disk: fetch it again
+            }
+        }
+        RunLoop::main().dispatchAsync([this, url, image = std::move(image)] {
+            if (image)
+                finish(url, image, nullptr, ImageCacheSource::Disk);
+            else
+                download(url);
+        });
+    });
+}
+
+void ImageDownloadCache::download(const std::string& url) {
+    ++downloadCount_;
+    HTTPRequest request;
+    request.url = url;
+    request.timeoutInterval = kDownloadTimeout;
+    request.caFile = HTTPClient::defaultCAFile();
+    HTTPEngine::shared().start(std::move(request), [this, url](HTTPResponse response, std::shared_ptr<NSError> error) {
+        if (error) {
+            // Transport errors are not remembered: the next request tries again.
+            NSLog("image cache: %s not loaded: %s", url.c_str(), error->localizedDescription().c_str());
+            finish(url, nullptr, std::move(error), ImageCacheSource::None);
+            return;
+        }
+        if (response.statusCode < 200 || response.statusCode > 299) {
+            NSLog("image cache: %s not loaded: HTTP status %ld", url.c_str(), response.statusCode);
+            failed_.insert(url);
+            finish(url, nullptr,
+                       loadError(NSURLErrorBadServerResponse, url,
+                                 "The server answered with status " + std::to_string(response.statusCode)),
+                       ImageCacheSource::None);
+            return;
+        }
+        std::string path = filePathFor(url);
+        imageWorkQueue().async([this, url, path, bytes = std::move(response.body)] {
+            auto image = decodeDownloadedImage(url, bytes);
+            if (image) writeFile(path, bytes);
+            RunLoop::main().dispatchAsync([this, url, image = std::move(image)] {
+                if (image) {
+                    finish(url, image, nullptr, ImageCacheSource::Network);
+                    return;
+                }
+                NSLog("image cache: %s is not a PNG or JPEG picture", url.c_str());
+                failed_.insert(url);
+                finish(url, nullptr, loadError(NSURLErrorCannotDecodeContentData, url, "The picture could not be decoded"),
+                       ImageCacheSource::None);
+            });
+        });
+    });
+}
+
+void ImageDownloadCache::finish(const std::string& url, std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error,
+                                ImageCacheSource source) {
+    auto found = loads_.find(url);
+    if (found == loads_.end()) return;
+    auto waiters = std::move(found->second.waiters);
+    loads_.erase(found);
+    if (image) remember(url, image);
+    for (auto& waiter : waiters)
+        if (waiter.completion) waiter.completion(image, error, source);
+}
+
+void ImageDownloadCache::remember(const std::string& url, const std::shared_ptr<UIImage>& image) {
+    auto found = memoryIndex_.find(url);
+    if (found != memoryIndex_.end()) {
+        memoryCost_ -= found->second->cost;
+        memory_.erase(found->second);
+        memoryIndex_.erase(found);
+    }
+    std::size_t cost = costOf(*image);
+    memory_.push_front({url, image, cost});
+    memoryIndex_[url] = memory_.begin();
+    memoryCost_ += cost;
+    evict();
+}
+
+void ImageDownloadCache::evict() {
+    // The newest picture stays even when it alone is over the limit: it is on screen.
+    while (memoryCost_ > memoryLimit_ && memory_.size() > 1) {
+        auto& oldest = memory_.back();
+        memoryCost_ -= oldest.cost;
+        memoryIndex_.erase(oldest.url);
+        memory_.pop_back();
+    }
+}
+
+void ImageDownloadCache::setMemoryLimit(std::size_t bytes) {
+    memoryLimit_ = bytes;
+    evict();
+}
+
+void ImageDownloadCache::clearMemory() {
+    memory_.clear();
+    memoryIndex_.clear();
+    memoryCost_ = 0;
+    failed_.clear();
+}
+
+std::uint64_t ImageDownloadCache::diskSize() const {
+    std::uint64_t total = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(diskDirectory(), error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error)) {
+            auto size = it->file_size(error);
+            if (!error) total += size;
+        }
+    return total;
+}
+
+std::size_t ImageDownloadCache::diskFileCount() const {
+    std::size_t count = 0;
+    std::error_code error;
+    for (fs::directory_iterator it(diskDirectory(), error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error)) ++count;
+    return count;
+}
+
+void ImageDownloadCache::clearDisk(std::function<void()> completion) {
+    std::string folder = diskDirectory();
+    // On the queue that writes the files, so no write under way lands after the clear.
+    imageWorkQueue().async([folder, completion = std::move(completion)] {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        RunLoop::main().dispatchAsync([completion] {
+            if (completion) completion();
+        });
+    });
+}

@@ -1,0 +1,100 @@
+#pragma once
+// Remote pictures, downloaded once and kept: decoded pictures in memory (bounded, the
+// least recently used go first) and the downloaded bytes on disk under the sandbox's
+// caches folder, where they outlive the process.
+//
+// Everything here is called on the main loop. Reading the disk, decoding and writing
+// happen on a queue of their own; results arrive on a later turn of the main loop.
+// A picture in memory is answered at once. Several requests for one address share one
+// download. An address that answered with an error status or with bytes that are not a
+// picture is logged once and not asked again until the memory is cleared.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/NSError.h"
+
+class UIImage;
+
+// Where a picture came from.
+enum class ImageCacheSource { None, Memory, Disk, Network };
+
+// The picture, or nullptr with the error that kept it away.
+using ImageLoadCompletion =
+    std::function<void(std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error, ImageCacheSource source)>;
+
+class ImageDownloadCache {
+public:
+    static ImageDownloadCache& shared();
+
+    // Loads the picture at the address. With the picture in memory the completion runs
+    // before this returns; otherwise on a later turn of the main loop. Answers a token
+    // for cancel() (0 when the completion has already run).
+    std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion);
+    // The completion of that load will not run; the download goes on for the others.
+    void cancel(std::uint64_t token);
+
+    // The picture when it is in memory, without touching the disk or the network.
+    std::shared_ptr<UIImage> imageFromMemory(const std::string& url);
+
+    // Bytes the pictures in memory take (4 per pixel) and the most they may take.
+    std::size_t memoryCost() const { return memoryCost_; }
+    std::size_t memoryLimit() const { return memoryLimit_; }
+    void setMemoryLimit(std::size_t bytes);
+    void clearMemory();
+
+    // The folder of the downloaded files, the bytes they take and their number.
+    static std::string diskDirectory();
+    std::uint64_t diskSize() const;
+    std::size_t diskFileCount() const;
+    // Removes every downloaded file; the completion runs on the main loop afterwards.
+    // Pictures in memory stay.
+    void clearDisk(std::function<void()> completion = {});
+
+    // The number of downloads started so far (for tests and the activity log).
+    std::size_t downloadCount() const { return downloadCount_; }
+
+private:
+    ImageDownloadCache() = default;
+
+    struct Waiter {
+        std::uint64_t token;
+        ImageLoadCompletion completion;
+    };
+    struct Load {
+        std::vector<Waiter> waiters;
+    };
+    struct MemoryEntry {
+        std::string url;
+        std::shared_ptr<UIImage> image;
+        std::size_t cost;
+    };
+
+    void lookOnDisk(const std::string& url);
+    void download(const std::string& url);
+    void finish(const std::string& url, std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error,
+                ImageCacheSource source);
+    void remember(const std::string& url, const std::shared_ptr<UIImage>& image);
+    void evict();
+
+    std::unordered_map<std::string, Load> loads_;
+    std::set<std::string> failed_;
+    std::list<MemoryEntry> memory_;  // most recently used first
+    std::unordered_map<std::string, std::list<MemoryEntry>::iterator> memoryIndex_;
+    std::size_t memoryCost_ = 0;
+    std::size_t memoryLimit_ = 64u << 20;
+    std::uint64_t nextToken_ = 1;
+    std::size_t downloadCount_ = 0;
+};
+
+// Decodes downloaded bytes (PNG or JPEG) into a picture; nullptr for anything else. A
+// file name ending "@2x" or "@3x" before its extension sets the scale. Safe off the
+// main thread.
+std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes);

@@ -1,0 +1,107 @@
+#include "kits/imagecache/RemoteImage.h"
+
+#include "uikit/UIButton.h"
+#include "uikit/UIImageView.h"
+
+namespace {
+
+// The load a view waits for under one key: its address and the cache's token.
+class PendingImageLoad : public NSObject {
+public:
+    PendingImageLoad(std::string url, std::uint64_t token) : url(std::move(url)), token(token) {}
+    std::string className() const override { return "PendingImageLoad"; }
+    std::string url;
+    std::uint64_t token;
+};
+
+constexpr const char* kPrefix = "imagecache.";
+
+std::string keyFor(const char* kind, UIControlState state) {
+    return std::string(kPrefix) + kind + "." + std::to_string(state);
+}
+
+std::shared_ptr<PendingImageLoad> pendingOf(const UIView& view, const std::string& key) {
+    return view.associatedObject(std::string_view(key)).objectAs<PendingImageLoad>();
+}
+
+using Apply = std::function<void(UIView& view, std::shared_ptr<UIImage> image)>;
+
+void bindRemoteImage(const std::shared_ptr<UIView>& view, const std::string& key, const std::string& url,
+          std::shared_ptr<UIImage> placeholder, const Apply& apply, ImageLoadCompletion completion) {
+    if (!view) return;
+    if (auto earlier = pendingOf(*view, key)) ImageDownloadCache::shared().cancel(earlier->token);
+    view->setAssociatedObject(std::string_view(key), Value());
+
+    auto& cache = ImageDownloadCache::shared();
+    if (auto image = url.empty() ? nullptr : cache.imageFromMemory(url)) {
+        view->setAssociatedObject(std::string_view(key), Value::object(std::make_shared<PendingImageLoad>(url, 0)));
+        apply(*view, image);
+        if (completion) completion(image, nullptr, ImageCacheSource::Memory);
+        return;
+    }
+    apply(*view, placeholder);
+    auto pending = std::make_shared<PendingImageLoad>(url, 0);
+    view->setAssociatedObject(std::string_view(key), Value::object(pending));
+    std::weak_ptr<UIView> weakView = view;
+    std::weak_ptr<PendingImageLoad> weakPending = pending;
+    pending->token = cache.loadImage(url, [weakView, weakPending, key, apply, completion = std::move(completion)](
+                                              std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error,
+                                              ImageCacheSource source) {
+        auto view = weakView.lock();
+        auto pending = weakPending.lock();
+        // The view went away, or was given another address since.
+        if (!view || !pending || pendingOf(*view, key) != pending) return;
+        pending->token = 0;
+        if (image) {
+            apply(*view, image);
+            view->setNeedsLayout();
+        }
+        if (completion) completion(image, error, source);
+    });
+}
+
+}  // namespace
+
+void setImageWithURL(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
+                     std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
+    bindRemoteImage(imageView, keyFor("view", UIControlStateNormal), url, std::move(placeholder),
+         [](UIView& view, std::shared_ptr<UIImage> image) { static_cast<UIImageView&>(view).setImage(std::move(image)); },
+         std::move(completion));
+}
+
+void setImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
+                     std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
+    bindRemoteImage(button, keyFor("image", state), url, std::move(placeholder),
+         [state](UIView& view, std::shared_ptr<UIImage> image) {
+             static_cast<UIButton&>(view).setImage(std::move(image), state);
+         },
+         std::move(completion));
+}
+
+void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
+                               std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
+    bindRemoteImage(button, keyFor("background", state), url, std::move(placeholder),
+         [state](UIView& view, std::shared_ptr<UIImage> image) {
+             static_cast<UIButton&>(view).setBackgroundImage(std::move(image), state);
+         },
+         std::move(completion));
+}
+
+void cancelImageLoad(UIView& view) {
+    // Every key this file uses; a button has at most a few states in use.
+    for (const char* kind : {"view", "image", "background"})
+        for (UIControlState state : {UIControlStateNormal, UIControlStateHighlighted, UIControlStateDisabled,
+                                     UIControlStateSelected}) {
+            std::string key = keyFor(kind, state);
+            if (auto pending = pendingOf(view, key)) {
+                ImageDownloadCache::shared().cancel(pending->token);
+                view.setAssociatedObject(std::string_view(key), Value());
+            }
+        }
+}
+
+std::string imageURL(const UIView& view) {
+    bool isButton = dynamic_cast<const UIButton*>(&view) != nullptr;
+    auto pending = pendingOf(view, keyFor(isButton ? "image" : "view", UIControlStateNormal));
+    return pending ? pending->url : std::string();
+}

@@ -1,0 +1,30 @@
+#include "uikit/graphics/ImageDecoding.h"
+
+#include <cairo.h>
+
+#include "foundation/DispatchQueue.h"
+#include "foundation/RunLoop.h"
+#include "uikit/graphics/ImageCodec.h"
+#include "uikit/graphics/UIImage.h"
+
+DispatchQueue& imageWorkQueue() {
+    static DispatchQueue& queue = DispatchQueue::make("image-work");
+    return queue;
+}
+
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale) {
+    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()));
+    if (!surface) return nullptr;
+    auto image = std::make_shared<UIImage>(surface, scale > 0 ? scale : 1);
+    cairo_surface_destroy(surface);  // the image holds its own reference
+    return image;
+}
+
+void decodeImageInBackground(std::string bytes, double scale, std::function<void(std::shared_ptr<UIImage>)> done) {
+    imageWorkQueue().async([bytes = std::move(bytes), scale, done = std::move(done)]() mutable {
+        auto image = decodeImageBytes(bytes, scale);
+        RunLoop::main().dispatchAsync([image = std::move(image), done = std::move(done)] {
+            if (done) done(image);
+        });
+    });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Decoding downloaded pictures away from the main loop. The web view's pictures and the
+// image download cache share one queue for it, so the frames the main loop draws never
+// wait on a decoder.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class DispatchQueue;
+class UIImage;
+
+// The serial queue that decodes pictures and reads and writes their files.
+DispatchQueue& imageWorkQueue();
+
+// PNG or JPEG bytes as a picture at the given scale; nullptr for anything else.
+// Safe on any thread.
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1);
+
+// Decodes on the image queue and hands the result (nullptr when the bytes are no
+// picture) to `done` on a later turn of the main loop.
+void decodeImageInBackground(std::string bytes, double scale, std::function<void(std::shared_ptr<UIImage>)> done);
