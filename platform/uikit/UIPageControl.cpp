@@ -38,11 +38,26 @@ CGSize UIPageControl::sizeForNumberOfPages(long pages) {
     return {pages * kDotDiameter + (pages - 1) * kDotGap, 37};
 }
 
+void UIPageControl::setDotDiameter(CGFloat diameter) {
+    dotDiameter_ = diameter;
+    setNeedsDisplay();
+}
+
+void UIPageControl::setDotGap(CGFloat gap) {
+    dotGap_ = gap;
+    setNeedsDisplay();
+}
+
+CGFloat UIPageControl::dotsWidth(long pages) const {
+    return pages <= 0 ? 0 : static_cast<CGFloat>(pages) * dotDiameter_ + static_cast<CGFloat>(pages - 1) * dotGap_;
+}
+
+CGSize UIPageControl::sizeThatFits(CGSize) const { return {dotsWidth(numberOfPages_), std::max<CGFloat>(37, dotDiameter_)}; }
+
 CGRect UIPageControl::rectForDot(long page) const {
     CGRect b = bounds();
-    CGFloat width = sizeForNumberOfPages(numberOfPages_).width;
-    CGFloat x = b.midX() - width / 2 + static_cast<CGFloat>(page) * (kDotDiameter + kDotGap);
-    return CGRectMake(x, b.midY() - kDotDiameter / 2, kDotDiameter, kDotDiameter);
+    CGFloat x = b.midX() - dotsWidth(numberOfPages_) / 2 + static_cast<CGFloat>(page) * (dotDiameter_ + dotGap_);
+    return CGRectMake(x, b.midY() - dotDiameter_ / 2, dotDiameter_, dotDiameter_);
 }
 
 void UIPageControl::endTrackingWithTouch(UITouch* touch, UIEvent*) {

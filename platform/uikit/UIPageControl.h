@@ -24,8 +24,15 @@ public:
     std::shared_ptr<UIColor> currentPageIndicatorTintColor() const { return currentTint_; }
     void setCurrentPageIndicatorTintColor(std::shared_ptr<UIColor> color);
 
+    // The dots' size and the room between them (the platform's 7 and 9 unless set).
+    CGFloat dotDiameter() const { return dotDiameter_; }
+    void setDotDiameter(CGFloat diameter);
+    CGFloat dotGap() const { return dotGap_; }
+    void setDotGap(CGFloat gap);
+
+    // With the platform's dots.
     static CGSize sizeForNumberOfPages(long pages);
-    CGSize sizeThatFits(CGSize) const override { return sizeForNumberOfPages(numberOfPages_); }
+    CGSize sizeThatFits(CGSize) const override;
     // Where the dots are, in the control's coordinates.
     CGRect rectForDot(long page) const;
     void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
@@ -33,7 +40,10 @@ public:
 
 private:
     bool showsNothing() const { return numberOfPages_ <= 0 || (hidesForSinglePage_ && numberOfPages_ == 1); }
+    CGFloat dotsWidth(long pages) const;
     long numberOfPages_ = 0;
+    CGFloat dotDiameter_ = kDotDiameter;
+    CGFloat dotGap_ = kDotGap;
     long currentPage_ = 0;
     bool hidesForSinglePage_ = false;
     std::shared_ptr<UIColor> pageTint_;
