@@ -17,7 +17,9 @@ std::shared_ptr<UIColor> UIColor::colorWithRed(CGFloat red, CGFloat green, CGFlo
 }
 
 std::shared_ptr<UIColor> UIColor::colorWithWhite(CGFloat white, CGFloat alpha) {
-    return std::make_shared<UIColor>(white, white, white, alpha);
+    auto color = std::make_shared<UIColor>(white, white, white, alpha);
+    color->grayscale_ = true;
+    return color;
 }
 
 std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<UIImage> image) {
@@ -48,6 +50,7 @@ std::shared_ptr<UIColor> UIColor::groupTableViewBackgroundColor() {
 std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(CGFloat alpha) const {
     auto color = std::make_shared<UIColor>(red_, green_, blue_, alpha);
     color->pattern_ = pattern_;
+    color->grayscale_ = grayscale_;
     return color;
 }
 

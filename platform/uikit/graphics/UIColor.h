@@ -45,6 +45,9 @@ public:
     bool getRed(CGFloat* red, CGFloat* green, CGFloat* blue, CGFloat* alpha) const;
     const std::shared_ptr<UIImage>& patternImage() const { return pattern_; }
     bool isPattern() const { return pattern_ != nullptr; }
+    // Components of its colour space, alpha included: 2 for a grey made with
+    // colorWithWhite (and the grey named colours), 4 for RGB, 1 for a pattern.
+    int numberOfComponents() const { return pattern_ ? 1 : grayscale_ ? 2 : 4; }
 
     std::string className() const override { return "UIColor"; }
     std::string description() const override;
@@ -55,4 +58,5 @@ public:
 private:
     CGFloat red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;
     std::shared_ptr<UIImage> pattern_;
+    bool grayscale_ = false;
 };
