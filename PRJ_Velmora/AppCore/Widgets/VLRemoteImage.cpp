@@ -1,9 +1,15 @@
 #include "AppCore/Widgets/VLRemoteImage.h"
 
+#include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIImageView.h"
 
 void setRemoteImage(UIImageView& view, const std::optional<std::string>& address) {
-    // Until the image cache is in place the view keeps its background only.
-    view.setImage(nullptr);
-    (void)address;
+    auto owned = std::dynamic_pointer_cast<UIImageView>(view.weak_from_this().lock());
+    if (!owned || !address || address->empty()) {
+        // No address (or a view nobody owns): nothing to fetch, and no earlier picture stays.
+        cancelImageLoad(view);
+        view.setImage(nullptr);
+        return;
+    }
+    setImageWithURL(owned, *address);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures from the shop: an image view shows the picture at an address, fetched and
-// kept by the image cache, with no placeholder. The one place that knows the cache.
+// kept by the image download cache, with no placeholder. The one place that knows the cache.
 
 #include <optional>
 #include <string>
