@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AppCore/Base/VLScreen.h"
-#include "AppCore/Widgets/UICustomLineLabel.h"
+#include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "Catalogue/Goods/VLParameterModel.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/Goods/VLWebImageModel.h"

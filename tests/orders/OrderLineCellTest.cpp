@@ -1,4 +1,4 @@
-#include "AppCore/Widgets/UICustomLineLabel.h"
+#include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Orders/Order/VLMyAllOrderCell.h"

@@ -67,7 +67,9 @@ TEST_F(OrderRecordsTest, TheServersOrdersArriveInEveryStateTenAPage) {
             ASSERT_TRUE(order->address);
             EXPECT_FALSE(order->address->province()->name().empty());
             EXPECT_EQ(order->address->addrId(), 0);
-            if (order->issend) EXPECT_EQ(order->expressUrl, server->webBaseURL() + "pages/express.html");
+            if (order->issend) {
+                EXPECT_EQ(order->expressUrl, server->webBaseURL() + "pages/express.html");
+            }
         }
     }
     EXPECT_EQ(states, (std::set<std::string>{"已付款", "货到付款", "订单已失效", "待付款"}));

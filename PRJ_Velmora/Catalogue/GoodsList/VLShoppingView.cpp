@@ -1,6 +1,6 @@
 #include "Catalogue/GoodsList/VLShoppingView.h"
 
-#include "AppCore/Widgets/UICustomLineLabel.h"
+#include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "AppCore/Widgets/VLRemoteImage.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/VLCatalogueColors.h"

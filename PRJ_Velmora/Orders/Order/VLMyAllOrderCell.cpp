@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AppCore/Base/VLScreen.h"
-#include "AppCore/Widgets/UICustomLineLabel.h"
+#include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "AppCore/Widgets/VLRemoteImage.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
