@@ -1,5 +1,7 @@
 #include "PasswordHash.h"
 
+#include "HexText.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -14,28 +16,6 @@ namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
 constexpr std::size_t kHashBytes = 32;
-
-std::string toHex(const unsigned char* bytes, std::size_t count) {
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < count; ++i) {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 15];
-    }
-    return hex;
-}
-
-bool fromHex(const std::string& hex, std::vector<unsigned char>& bytes) {
-    if (hex.size() % 2) return false;
-    bytes.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        auto result = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-        if (result.ec != std::errc() || result.ptr != hex.data() + i + 2) return false;
-        bytes.push_back(static_cast<unsigned char>(value));
-    }
-    return true;
-}
 
 std::vector<unsigned char> derive(const std::string& password, const std::vector<unsigned char>& salt,
                                   int iterations) {

@@ -1,5 +1,7 @@
 #include "SocialProof.h"
 
+#include "HexText.h"
+
 #include <openssl/evp.h>
 
 #include <charconv>
@@ -9,18 +11,6 @@
 namespace testshop {
 
 namespace {
-
-bool fromHex(std::string_view hex, std::vector<unsigned char>& bytes) {
-    if (hex.size() % 2) return false;
-    bytes.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        auto result = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
-        if (result.ec != std::errc() || result.ptr != hex.data() + i + 2) return false;
-        bytes.push_back(static_cast<unsigned char>(value));
-    }
-    return true;
-}
 
 bool signatureHolds(const std::vector<unsigned char>& payload, const std::vector<unsigned char>& signature,
                     const std::string& publicKeyHex) {
