@@ -41,7 +41,9 @@ TEST_F(OrderEndpoints, TheListPagesTheCustomersOwnOrdersNewestFirst) {
             EXPECT_EQ(line["ImgUrl"].get<std::string>().rfind(server->webBaseURL() + "images/goods/", 0), 0u);
             for (auto* key : {"Product_ID", "Name", "OrderPrice", "OrderOldPrice", "Color_id", "Style_id"})
                 EXPECT_TRUE(line[key].is_string()) << key;
-            if (order["Issend"] == 1) EXPECT_EQ(order["ExpressUrl"], server->webBaseURL() + "pages/express.html");
+            if (order["Issend"] == 1) {
+                EXPECT_EQ(order["ExpressUrl"], server->webBaseURL() + "pages/express.html");
+            }
         }
     }
     EXPECT_EQ(states, (std::set<int>{0, 1, 2, 3}));
