@@ -26,8 +26,9 @@ protected:
         host.advance(0.5);
         auto top = nav->topViewController();
         // A list's first page is in before the next case (and the next test) begins.
-        if (auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(top))
+        if (auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(top)) {
             EXPECT_TRUE(waitFor([&] { return !list->goods().empty(); }));
+        }
         return top == root ? "" : top->className();
     }
 };
