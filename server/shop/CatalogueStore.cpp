@@ -21,7 +21,7 @@ DROP TABLE IF EXISTS classes; DROP TABLE IF EXISTS brands; DROP TABLE IF EXISTS 
 DROP TABLE IF EXISTS goods_images; DROP TABLE IF EXISTS goods_options; DROP TABLE IF EXISTS goods_params;
 DROP TABLE IF EXISTS goods_desc_items; DROP TABLE IF EXISTS goods_gifts; DROP TABLE IF EXISTS albums;
 DROP TABLE IF EXISTS album_goods; DROP TABLE IF EXISTS hot_words; DROP TABLE IF EXISTS feeds;
-DROP TABLE IF EXISTS ticket_rules; DROP TABLE IF EXISTS group_buys;
+DROP TABLE IF EXISTS ticket_rules; DROP TABLE IF EXISTS group_buys; DROP TABLE IF EXISTS reviews;
 CREATE TABLE classes (id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, level INTEGER NOT NULL,
     name TEXT NOT NULL, img_url TEXT NOT NULL, banner TEXT NOT NULL, position INTEGER NOT NULL);
 CREATE TABLE brands (id INTEGER PRIMARY KEY, name TEXT NOT NULL, img_url TEXT NOT NULL, top_class_id INTEGER NOT NULL);
@@ -49,10 +49,14 @@ CREATE TABLE album_goods (album_id INTEGER NOT NULL, position INTEGER NOT NULL, 
 CREATE TABLE hot_words (position INTEGER PRIMARY KEY, word TEXT NOT NULL);
 CREATE TABLE feeds (name TEXT PRIMARY KEY, body TEXT NOT NULL);
 CREATE TABLE ticket_rules (id TEXT PRIMARY KEY, title TEXT NOT NULL, amount TEXT NOT NULL,
-    spend_limit TEXT NOT NULL, ticket_type TEXT NOT NULL, valid_days INTEGER NOT NULL, position INTEGER NOT NULL);
+    spend_limit TEXT NOT NULL, ticket_type TEXT NOT NULL, valid_days INTEGER NOT NULL, position INTEGER NOT NULL,
+    new_customers_only INTEGER NOT NULL);
 CREATE TABLE group_buys (id TEXT PRIMARY KEY, goods_id INTEGER NOT NULL, group_price TEXT NOT NULL,
     need_num INTEGER NOT NULL, join_num INTEGER NOT NULL, starts_in_hours INTEGER NOT NULL,
     lasts_hours INTEGER NOT NULL);
+CREATE TABLE reviews (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, nick_name TEXT NOT NULL,
+    head_url TEXT NOT NULL, create_time TEXT NOT NULL, review_text TEXT NOT NULL, imgs TEXT NOT NULL,
+    PRIMARY KEY (goods_id, position));
 )SQL";
 
 void execute(ShopDatabase& database, const char* sql) {
@@ -142,6 +146,7 @@ public:
         loadHotWords();
         loadFeeds();
         loadPromotions();
+        loadReviews();
     }
 
 private:
@@ -279,12 +284,12 @@ private:
 
     void loadPromotions() {
         const auto& promotions = file("promotions.json", nlohmann::json::value_t::object);
-        Statement rule(db_, "INSERT INTO ticket_rules VALUES (?, ?, ?, ?, ?, ?, ?)");
+        Statement rule(db_, "INSERT INTO ticket_rules VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         std::int64_t position = 0;
         for (auto& r : listAt(promotions, "TicketRules")) {
             rule.bind(1, text(r, "TicketRuleID")).bind(2, text(r, "Title")).bind(3, text(r, "Amount"));
             rule.bind(4, text(r, "Limit")).bind(5, text(r, "TicketType")).bind(6, number(r, "ValidDays"));
-            rule.bind(7, position++);
+            rule.bind(7, position++).bind(8, std::int64_t(flag(r, "NewCustomersOnly")));
             if (!rule.run()) fault("promotions.json", "ticket rule " + text(r, "TicketRuleID") + " appears twice");
             rule.reset();
         }
@@ -295,6 +300,24 @@ private:
             group.bind(7, number(g, "LastsHours"));
             if (!group.run()) fault("promotions.json", "group buy " + text(g, "GroupID") + " appears twice");
             group.reset();
+        }
+    }
+
+    // Each entry {ProductID, Reviews: [{NickName, HeadUrl, CreateTime, ReviewText, Imgs}]}, newest first.
+    void loadReviews() {
+        Statement insert(db_, "INSERT INTO reviews VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (auto& entry : file("reviews.json", nlohmann::json::value_t::array)) {
+            auto goodsId = number(entry, "ProductID");
+            std::int64_t position = 0;
+            for (auto& r : listAt(entry, "Reviews")) {
+                nlohmann::json pictures = nlohmann::json::array();
+                for (auto& url : listAt(r, "Imgs"))
+                    if (url.is_string()) pictures.push_back(url);
+                insert.bind(1, goodsId).bind(2, position++).bind(3, text(r, "NickName")).bind(4, text(r, "HeadUrl"));
+                insert.bind(5, text(r, "CreateTime")).bind(6, text(r, "ReviewText")).bind(7, pictures.dump());
+                if (!insert.run()) fault("reviews.json", "goods " + std::to_string(goodsId) + " is listed twice");
+                insert.reset();
+            }
         }
     }
 
@@ -334,14 +357,14 @@ const char* orderClause(GoodsOrder order) {
 const char* const kTables[] = {"classes",      "brands",      "goods",    "goods_images",
                                "goods_options", "goods_params", "goods_desc_items", "goods_gifts",
                                "albums",       "album_goods", "hot_words", "feeds",
-                               "ticket_rules", "group_buys"};
+                               "ticket_rules", "group_buys", "reviews"};
 
 // A database of the catalogue files, kept in the temporary folder under a name made from
 // the files' contents and the schema, so every shop of the machine reads them once.
 std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
     std::string contents = kSchema;
     for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
-                       "promotions.json"}) {
+                       "promotions.json", "reviews.json"}) {
         std::ifstream in(folder / name, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();

@@ -17,8 +17,9 @@
 //   goods_gifts(goods_id, position, gift_id)
 //   albums(id, title, img_url, end_time)   album_goods(album_id, position, goods_id)
 //   hot_words(position, word)   feeds(name, body): "home", the home feed's references
-//   ticket_rules(id, title, amount, spend_limit, ticket_type, valid_days, position)
+//   ticket_rules(id, title, amount, spend_limit, ticket_type, valid_days, position, new_customers_only)
 //   group_buys(id, goods_id, group_price, need_num, join_num, starts_in_hours, lasts_hours)
+//   reviews(goods_id, position (newest first), nick_name, head_url, create_time, review_text, imgs (JSON list))
 
 #include <nlohmann/json.hpp>
 

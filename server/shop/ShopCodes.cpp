@@ -23,6 +23,14 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::SocialProofFailed: return "第三方账号验证失败，请重新授权";
         case ShopCode::AddressUnknown: return "地址不存在";
         case ShopCode::BadAddress: return "地址信息不完整";
+        case ShopCode::GoodsUnknown: return "商品不存在或已下架";
+        case ShopCode::OptionUnknown: return "请选择正确的商品分类";
+        case ShopCode::OutOfStock: return "商品库存不足";
+        case ShopCode::OverLimit: return "超出该商品的限购数量";
+        case ShopCode::TicketRuleUnknown: return "该优惠券不存在";
+        case ShopCode::TicketHeld: return "您已领取过该优惠券";
+        case ShopCode::TicketNotForYou: return "该优惠券仅限新用户领取";
+        case ShopCode::NoOptions: return "该商品没有分类";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
     }
     return "服务器繁忙，请稍后再试";

@@ -23,6 +23,14 @@ enum class ShopCode : int {
     SocialProofFailed = 422,  // a social sign-in without a valid access token of that account
     AddressUnknown = 430,  // the customer has no address of that id
     BadAddress = 431,      // a field of an address is missing or wrong; the message names it
+    GoodsUnknown = 440,    // no goods of that id is on sale
+    OptionUnknown = 441,   // the colour and style pair is not one of the goods
+    OutOfStock = 442,      // the count would go beyond the option's stock
+    OverLimit = 443,       // the count would go beyond what one customer may buy
+    TicketRuleUnknown = 450,
+    TicketHeld = 451,      // the customer already holds a coupon of that rule
+    TicketNotForYou = 452, // a rule for new customers, asked by one who has ordered
+    NoOptions = 505,       // the goods is sold without colour and style options
     ServerFault = 500,
 };
 

@@ -52,6 +52,8 @@ void addCommonEndpoints(ShopRouter& router);
 void addProductEndpoints(ShopRouter& router);
 void addAddressEndpoints(ShopRouter& router);
 void addOrderEndpoints(ShopRouter& router);
+void addGoodsPageEndpoints(ShopRouter& router);
+void addTicketEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

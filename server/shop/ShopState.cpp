@@ -8,6 +8,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       catalogue(database),
       addresses(database),
       orders(database),
+      carts(database),
+      tickets(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),

@@ -10,6 +10,7 @@
 
 #include "CatalogueStore.h"
 #include "AddressStore.h"
+#include "CartStore.h"
 #include "CustomerStore.h"
 #include "OrderStore.h"
 #include "RegionTable.h"
@@ -19,6 +20,7 @@
 #include "SessionStore.h"
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
+#include "TicketStore.h"
 
 namespace testshop {
 
@@ -31,6 +33,8 @@ public:
     CatalogueStore catalogue;
     AddressStore addresses;
     OrderStore orders;
+    CartStore carts;
+    TicketStore tickets;
     SmsCodeStore sms;
     SessionStore sessions;
     RequestLog log;

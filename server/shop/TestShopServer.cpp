@@ -28,6 +28,8 @@ ShopRouter makeRouter(bool testRoutes) {
     addProductEndpoints(router);
     addAddressEndpoints(router);
     addOrderEndpoints(router);
+    addGoodsPageEndpoints(router);
+    addTicketEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

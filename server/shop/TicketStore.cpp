@@ -1,0 +1,75 @@
+#include "TicketStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+
+namespace testshop {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS tickets (
+    ticket_no TEXT PRIMARY KEY,
+    cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
+    rule_id TEXT NOT NULL,
+    begin_time TEXT NOT NULL,
+    end_time TEXT NOT NULL,
+    used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS tickets_by_customer ON tickets (cus_no, rule_id);
+)SQL";
+
+}  // namespace
+
+std::string chinaDate(std::int64_t seconds) {
+    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm day{};
+    gmtime_r(&shifted, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &day);
+    return text;
+}
+
+TicketStore::TicketStore(ShopDatabase& database) : database_(database) {
+    std::lock_guard lock(database_.mutex());
+    char* error = nullptr;
+    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot create the ticket table: " + message);
+    }
+}
+
+std::vector<HeldTicket> TicketStore::list(std::int64_t cusNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, "SELECT ticket_no, rule_id, begin_time, end_time, used FROM tickets "
+                                "WHERE cus_no = ? ORDER BY rowid");
+    select.bind(1, cusNo);
+    std::vector<HeldTicket> list;
+    while (select.step())
+        list.push_back({select.text(0), select.text(1), select.text(2), select.text(3), select.integer(4) != 0});
+    return list;
+}
+
+bool TicketStore::holds(std::int64_t cusNo, const std::string& ruleId) {
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, "SELECT 1 FROM tickets WHERE cus_no = ? AND rule_id = ?");
+    select.bind(1, cusNo).bind(2, ruleId);
+    return select.step();
+}
+
+std::string TicketStore::add(std::int64_t cusNo, const std::string& ruleId, std::int64_t now, std::int64_t validDays) {
+    std::lock_guard lock(database_.mutex());
+    Statement count(database_, "SELECT COUNT(*) FROM tickets");
+    std::int64_t serial = count.step() ? count.integer(0) + 1 : 1;
+    auto number = "T" + std::to_string(cusNo) + "-" + ruleId + "-" + std::to_string(serial);
+    Statement insert(database_, "INSERT INTO tickets (ticket_no, cus_no, rule_id, begin_time, end_time) "
+                                "VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, number).bind(2, cusNo).bind(3, ruleId).bind(4, chinaDate(now));
+    insert.bind(5, chinaDate(now + validDays * 24 * 3600));
+    if (!insert.run()) database_.fail("cannot add a ticket");
+    return number;
+}
+
+}  // namespace testshop

@@ -1,0 +1,35 @@
+#pragma once
+// The coupons the customers hold: one ticket per collected coupon rule, valid for the
+// rule's days from the day it was collected.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ShopDatabase.h"
+
+namespace testshop {
+
+struct HeldTicket {
+    std::string ticketNo, ruleId;
+    std::string beginTime, endTime;  // "yyyy.MM.dd", China time
+    bool used = false;
+};
+
+class TicketStore {
+public:
+    explicit TicketStore(ShopDatabase& database);
+
+    std::vector<HeldTicket> list(std::int64_t cusNo);
+    bool holds(std::int64_t cusNo, const std::string& ruleId);
+    // A new ticket of the rule, valid from now for the days; its number.
+    std::string add(std::int64_t cusNo, const std::string& ruleId, std::int64_t now, std::int64_t validDays);
+
+private:
+    ShopDatabase& database_;
+};
+
+// The day of a time in seconds since 1970, in China time: "yyyy.MM.dd".
+std::string chinaDate(std::int64_t seconds);
+
+}  // namespace testshop
