@@ -25,8 +25,15 @@ ShopReply login(const ShopRequest& request, ShopState& state) {
     auto phone = requiredText(request, "Loginname");
     auto password = request.fields.text("Pwd");
     if (!phone || !password || password->empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    // Wrong passwords for a number make it wait, longer with each miss, before the next
+    // try is even checked.
+    if (state.limits.signInWait(*phone, state.now()) > 0) return ShopReply::refusal(ShopCode::TooManyTries);
     auto customer = state.customers.signIn(*phone, *password);
-    if (!customer) return ShopReply::refusal(ShopCode::WrongPassword);
+    if (!customer) {
+        state.limits.signInFailed(*phone, state.now());
+        return ShopReply::refusal(ShopCode::WrongPassword);
+    }
+    state.limits.signInSucceeded(*phone);
     return ShopReply::success(withSessionToken(userRecord(*customer, state), customer->cusNo, state), "登录成功");
 }
 

@@ -20,6 +20,8 @@ ShopReply sendSms(const ShopRequest& request, ShopState& state) {
     bool known = state.customers.byPhone(*phone).has_value();
     if (registering && known) return ShopReply::refusal(ShopCode::PhoneTaken);
     if (!registering && !known) return ShopReply::refusal(ShopCode::PhoneUnknown);
+    if (!state.limits.takeSms(*phone, request.remoteAddress, state.now()))
+        return ShopReply::refusal(ShopCode::TooManyTries, "验证码发送过于频繁，请稍后再试");
     state.sms.issue(*phone, registering ? SmsAction::Register : SmsAction::ResetPassword, state.now());
     return ShopReply::success("", "验证码已发送");
 }

@@ -11,6 +11,7 @@
 
 #include "ShopRouter.h"
 #include "ShopState.h"
+#include "SlowClientGuard.h"
 
 namespace testshop {
 
@@ -43,14 +44,17 @@ void readBody(const httplib::Request& http, ShopRequest& request) {
     } else if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
         request.fields = RequestFields::fromPairs(queryPairs(http.body));
     } else if (type.rfind("application/json", 0) == 0 || type.rfind("text/json", 0) == 0) {
-        auto fields = RequestFields::fromJsonBody(http.body);
+        std::string problem;
+        auto fields = RequestFields::fromJsonBody(http.body, &problem);
         if (fields)
             request.fields = std::move(*fields);
         else
-            request.bodyProblem = "the body is not a JSON object";
+            request.bodyProblem = problem;
     } else if (!http.body.empty()) {
         request.bodyProblem = "unknown body type " + type;
     }
+    if (request.fields.entries().size() > RequestFields::kMaxFields)
+        request.bodyProblem = "the request has more than " + std::to_string(RequestFields::kMaxFields) + " fields";
 }
 
 }  // namespace
@@ -65,8 +69,10 @@ struct HttpListener::Impl {
     std::condition_variable stopping;
     bool stopped = false;
     std::vector<std::string> mountedPrefixes;
+    SlowClientGuard guard;
 
-    Impl(Listener kind, const ShopRouter& router, ShopState& state) : kind(kind), router(router), state(state) {}
+    Impl(Listener kind, const ShopRouter& router, ShopState& state, const ListenerLimits& limits)
+        : kind(kind), router(router), state(state), guard(limits.requestReadLimit) {}
 
     // A file missing under a mounted folder is a plain 404, which image loaders expect.
     bool isMissingFile(const std::string& path) const {
@@ -88,10 +94,13 @@ struct HttpListener::Impl {
         request.remoteAddress = http.remote_addr;
         request.authorization = http.get_header_value("Authorization");
         request.query = queryPairs(queryOf(http.target));
-        if (http.method == "GET" || http.method == "HEAD")
+        if (http.method == "GET" || http.method == "HEAD") {
             request.fields = RequestFields::fromPairs(request.query);
-        else
+            if (request.fields.entries().size() > RequestFields::kMaxFields)
+                request.bodyProblem = "the request has more than " + std::to_string(RequestFields::kMaxFields) + " fields";
+        } else {
             readBody(http, request);
+        }
         auto reply = router.dispatch(request, state);
         if (reply.delayMs > 0) {
             std::unique_lock lock(mutex);
@@ -103,8 +112,9 @@ struct HttpListener::Impl {
 };
 
 HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& state,
-                           const std::string& certificatePath, const std::string& privateKeyPath)
-    : impl_(std::make_unique<Impl>(kind, router, state)) {
+                           const std::string& certificatePath, const std::string& privateKeyPath,
+                           ListenerLimits limits)
+    : impl_(std::make_unique<Impl>(kind, router, state, limits)) {
     if (certificatePath.empty()) {
         impl_->server = std::make_unique<httplib::Server>();
     } else {
@@ -114,6 +124,17 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     }
     auto& server = *impl_->server;
     server.set_payload_max_length(kMaxBody);
+    // A fixed number of workers; slow clients are cut off by the guard rather than
+    // left to hold a worker each for as long as they trickle.
+    server.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
+    server.set_read_timeout(limits.readTimeout);
+    server.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& http, httplib::Response&) {
+        impl->guard.requestRead(http.remote_addr, http.remote_port);
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger([impl = impl_.get()](const httplib::Request& http, const httplib::Response&) {
+        impl->guard.replySent(http.remote_addr, http.remote_port);
+    });
     // A reply goes out as header and body; without this, Nagle's algorithm and the
     // client's delayed acknowledgement hold the body back tens of
     // milliseconds on every request.
@@ -157,6 +178,7 @@ int HttpListener::start(const std::string& host, int port) {
     auto& server = *impl_->server;
     int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    impl_->guard.watch(bound);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([&server, ended] {
         server.listen_after_bind();

@@ -2,6 +2,8 @@
 // One listener of the shop (plain HTTP or HTTPS): turns HTTP requests into ShopRequests,
 // hands them to the router and sends back its replies, always with status 200.
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,11 +14,18 @@ namespace testshop {
 class ShopRouter;
 class ShopState;
 
+// What one client may cost the listener.
+struct ListenerLimits {
+    std::size_t workers = 32;                               // connections served at once; more wait
+    std::chrono::milliseconds requestReadLimit{10000};      // to deliver one whole request
+    std::chrono::seconds readTimeout{5};                    // between two reads of one request
+};
+
 class HttpListener {
 public:
     // An HTTPS listener when a certificate and key are given.
     HttpListener(Listener kind, const ShopRouter& router, ShopState& state, const std::string& certificatePath = "",
-                 const std::string& privateKeyPath = "");
+                 const std::string& privateKeyPath = "", ListenerLimits limits = {});
     ~HttpListener();
     HttpListener(const HttpListener&) = delete;
     HttpListener& operator=(const HttpListener&) = delete;

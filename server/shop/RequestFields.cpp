@@ -1,9 +1,9 @@
 #include "RequestFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 namespace testshop {
 
@@ -31,6 +31,34 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// How deeply arrays and objects nest in a JSON text, found in one pass without parsing;
+// stops counting once past the limit.
+std::size_t nestingDepth(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+void setProblem(std::string* problem, std::string text) {
+    if (problem) *problem = std::move(text);
+}
+
 }  // namespace
 
 std::optional<std::string> scalarText(const nlohmann::json& value) {
@@ -45,34 +73,50 @@ std::optional<std::string> scalarText(const nlohmann::json& value) {
     }
 }
 
+void RequestFields::append(std::string name, nlohmann::json value) {
+    if (!index_.emplace(name, entries_.size()).second) duplicates_ = true;
+    entries_.push_back({std::move(name), std::move(value)});
+}
+
 RequestFields RequestFields::fromPairs(const std::vector<std::pair<std::string, std::string>>& pairs) {
     RequestFields fields;
-    for (auto& [name, text] : pairs) fields.entries_.push_back({name, text});
+    fields.entries_.reserve(pairs.size());
+    for (auto& [name, text] : pairs) fields.append(name, text);
     return fields;
 }
 
-std::optional<RequestFields> RequestFields::fromJsonBody(const std::string& body) {
+std::optional<RequestFields> RequestFields::fromJsonBody(const std::string& body, std::string* problem) {
+    if (body.size() > kMaxJsonBodyBytes) {
+        setProblem(problem, "the JSON body is larger than " + std::to_string(kMaxJsonBodyBytes) + " bytes");
+        return std::nullopt;
+    }
+    if (nestingDepth(body, kMaxJsonDepth) > kMaxJsonDepth) {
+        setProblem(problem, "the JSON body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return std::nullopt;
+    }
     auto parsed = nlohmann::json::parse(body, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        setProblem(problem, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    if (parsed.size() > kMaxFields) {
+        setProblem(problem, "the JSON body has more than " + std::to_string(kMaxFields) + " fields");
+        return std::nullopt;
+    }
     RequestFields fields;
-    for (auto& [name, value] : parsed.items()) fields.entries_.push_back({name, value});
+    fields.entries_.reserve(parsed.size());
+    for (auto& [name, value] : parsed.items()) fields.append(name, std::move(value));
     return fields;
 }
 
 bool RequestFields::has(const std::string& name) const { return find(name) != nullptr; }
 
 const nlohmann::json* RequestFields::find(const std::string& name) const {
-    for (auto& entry : entries_)
-        if (entry.name == name) return &entry.value;
-    return nullptr;
+    auto found = index_.find(name);
+    return found == index_.end() ? nullptr : &entries_[found->second].value;
 }
 
-bool RequestFields::hasDuplicates() const {
-    std::set<std::string> seen;
-    for (auto& entry : entries_)
-        if (!seen.insert(entry.name).second) return true;
-    return false;
-}
+bool RequestFields::hasDuplicates() const { return duplicates_; }
 
 std::optional<std::string> RequestFields::text(const std::string& name) const {
     auto* value = find(name);

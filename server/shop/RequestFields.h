@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,17 @@ struct RequestField {
 
 class RequestFields {
 public:
+    // No request of the app comes near these; anything beyond them is refused before it
+    // is parsed, so that a hostile body costs little time and no deep recursion.
+    static constexpr std::size_t kMaxJsonBodyBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxJsonDepth = 32;
+    static constexpr std::size_t kMaxFields = 1000;
+
     RequestFields() = default;
     static RequestFields fromPairs(const std::vector<std::pair<std::string, std::string>>& pairs);
-    // Fails (nullopt) unless the body is a JSON object.
-    static std::optional<RequestFields> fromJsonBody(const std::string& body);
+    // Fails (nullopt, with *problem saying why) unless the body is a JSON object within
+    // the limits above.
+    static std::optional<RequestFields> fromJsonBody(const std::string& body, std::string* problem = nullptr);
 
     const std::vector<RequestField>& entries() const { return entries_; }
     bool has(const std::string& name) const;
@@ -36,7 +45,11 @@ public:
     std::optional<std::string> nonEmptyText(const std::string& name) const;
 
 private:
+    void append(std::string name, nlohmann::json value);
+
     std::vector<RequestField> entries_;
+    std::unordered_map<std::string, std::size_t> index_;  // name -> its first entry
+    bool duplicates_ = false;
 };
 
 // The text of a scalar JSON value by the rules above.

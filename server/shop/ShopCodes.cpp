@@ -18,6 +18,8 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::BadPicture: return "图片格式不正确";
         case ShopCode::BadPhone: return "请输入正确的手机号码";
         case ShopCode::BadPasswordLength: return "密码长度不正确";
+        case ShopCode::ReplayedRequest: return "请求重复，请勿重复提交";
+        case ShopCode::TooManyTries: return "尝试次数过多，请稍后再试";
         case ShopCode::SignInRequired: return "登录已失效，请重新登录";
         case ShopCode::WrongCustomer: return "无权访问该用户的数据";
         case ShopCode::SocialProofFailed: return "第三方账号验证失败，请重新授权";

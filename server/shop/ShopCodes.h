@@ -18,6 +18,8 @@ enum class ShopCode : int {
     BadPicture = 416,
     BadPhone = 417,
     BadPasswordLength = 418,
+    ReplayedRequest = 419,  // a signed request seen before within its window
+    TooManyTries = 423,     // wrong passwords or SMS requests beyond their limit
     SignInRequired = 420,  // no session token, or one that is unknown or expired
     WrongCustomer = 421,   // the request names a customer other than the token's
     SocialProofFailed = 422,  // a social sign-in without a valid access token of that account

@@ -1,5 +1,9 @@
 #include "ShopDatabase.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 namespace testshop {
@@ -55,6 +59,15 @@ CREATE TABLE IF NOT EXISTS sms_codes (
 }  // namespace
 
 ShopDatabase::ShopDatabase(const std::string& path) {
+    // Customers' password hashes and codes are for the shop alone: the file is made, or
+    // kept, readable by its owner only (SQLite gives its journals the same mode).
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "SignedInCustomer.h"
@@ -60,12 +61,23 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
             if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
         if (!endpoint) return ShopReply::refusal(ShopCode::UnknownPath);
         bool knownMethod = request.method == "GET" || request.method == "POST";
-        if (!knownMethod || !request.bodyProblem.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+        if (!knownMethod) return ShopReply::refusal(ShopCode::BadRequest);
+        if (!request.bodyProblem.empty())
+            return ShopReply::refusal(ShopCode::BadRequest,
+                                      std::string(refusalMessage(ShopCode::BadRequest)) + ": " + request.bodyProblem);
         if (signing != Signing::None) {
             if (signature == SignatureStatus::Invalid ||
                 (signature == SignatureStatus::Unsigned && signing == Signing::Required))
                 return ShopReply::refusal(ShopCode::BadSignature);
             if (signature == SignatureStatus::Stale) return ShopReply::refusal(ShopCode::StaleRequest);
+            // A signed request is taken once: the same signature again within its window
+            // is a replay.
+            if (signature == SignatureStatus::Valid) {
+                auto signedAt = std::strtoll(request.fields.text("T").value_or("0").c_str(), nullptr, 10);
+                auto key = signedUnder + " " + request.fields.text("val").value_or("");
+                if (!state.limits.firstUse(key, signedAt + state.signing.maxSkewSeconds, state.now()))
+                    return ShopReply::refusal(ShopCode::ReplayedRequest);
+            }
         }
         try {
             return endpoint->handle(request, state);

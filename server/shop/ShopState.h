@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "AttemptLimits.h"
 #include "CatalogueStore.h"
 #include "AddressStore.h"
 #include "CartStore.h"
@@ -37,6 +38,7 @@ public:
     TicketStore tickets;
     SmsCodeStore sms;
     SessionStore sessions;
+    AttemptLimits limits;
     RequestLog log;
     ScriptedReplies scripts;
     const SigningSettings signing;

@@ -26,9 +26,16 @@ SmsCodeStore::SmsCodeStore(ShopDatabase& database) : database_(database) {}
 SentSms SmsCodeStore::issue(const std::string& phone, SmsAction action, std::int64_t now) {
     SentSms sms{phone, action, sixDigits(), now};
     std::lock_guard lock(database_.mutex());
+    auto actionNumber = std::int64_t{static_cast<int>(action)};
+    // Wrong tries made on the code this one replaces still count, so that asking for a
+    // new code never buys new guesses.
+    std::int64_t failed = 0;
+    Statement previous(database_, "SELECT sent_at, failed_attempts FROM sms_codes WHERE phone = ? AND action_type = ?");
+    previous.bind(1, phone).bind(2, actionNumber);
+    if (previous.step() && now - previous.integer(0) <= kValiditySeconds) failed = previous.integer(1);
     Statement insert(database_, "INSERT OR REPLACE INTO sms_codes (phone, action_type, code, sent_at, failed_attempts) "
-                                "VALUES (?, ?, ?, ?, 0)");
-    insert.bind(1, phone).bind(2, std::int64_t{static_cast<int>(action)}).bind(3, sms.code).bind(4, now);
+                                "VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, phone).bind(2, actionNumber).bind(3, sms.code).bind(4, now).bind(5, failed);
     if (!insert.run()) database_.fail("cannot store sms code");
     return sms;
 }
@@ -60,18 +67,17 @@ SmsCheck SmsCodeStore::consume(const std::string& phone, SmsAction action, const
         forget();
         return SmsCheck::Expired;
     }
+    // A code that has had its wrong tries is spent; the row stays, so that the count
+    // carries over to the next code sent within the validity.
+    if (failed >= kMaxWrongTries) return SmsCheck::Wrong;
     bool matches = stored.size() == code.size() && CRYPTO_memcmp(stored.data(), code.data(), code.size()) == 0;
     if (matches) {
         forget();
         return SmsCheck::Accepted;
     }
-    if (failed + 1 >= kMaxWrongTries) {
-        forget();
-    } else {
-        Statement count(database_, "UPDATE sms_codes SET failed_attempts = failed_attempts + 1 "
-                                   "WHERE phone = ? AND action_type = ?");
-        count.bind(1, phone).bind(2, actionNumber).run();
-    }
+    Statement count(database_, "UPDATE sms_codes SET failed_attempts = failed_attempts + 1 "
+                               "WHERE phone = ? AND action_type = ?");
+    count.bind(1, phone).bind(2, actionNumber).run();
     return SmsCheck::Wrong;
 }
 

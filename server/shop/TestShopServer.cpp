@@ -81,10 +81,12 @@ void TestShopServer::start() {
     if (isRunning()) return;
     auto& options = impl_->options;
     impl_->certificate = makeSelfSignedCertificate((std::filesystem::path(impl_->runDir) / "tls").string());
-    impl_->web = std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state);
+    ListenerLimits limits;
+    limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
+    impl_->web = std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state, "", "", limits);
     impl_->order = std::make_unique<HttpListener>(Listener::Order, impl_->router, *impl_->state,
                                                   impl_->certificate.certificatePath,
-                                                  impl_->certificate.privateKeyPath);
+                                                  impl_->certificate.privateKeyPath, limits);
     if (!options.dataDir.empty()) {
         std::filesystem::path data(options.dataDir);
         for (auto* folder : {"images", "pages"})

@@ -57,8 +57,10 @@ protected:
         return parsed;
     }
 
+    // The shop takes a signature once, so signed requests go a second apart, as a
+    // person's would.
     nlohmann::json signedBody(const nlohmann::json& body, const std::string& path) {
-        return signedCopy(body, path, server->signing(), clock.load());
+        return signedCopy(body, path, server->signing(), clock++);
     }
 
     // A JSON post, signed under its own path unless told otherwise.
@@ -68,7 +70,7 @@ protected:
     }
 
     httplib::Params signedForm(const std::string& path, httplib::Params fields) {
-        fields.emplace("T", std::to_string(clock.load()));
+        fields.emplace("T", std::to_string(clock++));
         auto text = signingText(RequestFields::fromPairs({fields.begin(), fields.end()}), path, server->signing());
         fields.emplace("val", md5Hex(text));
         return fields;
