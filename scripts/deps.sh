@@ -12,7 +12,7 @@ PACKAGES=(
   liblitehtml-dev libgumbo-dev libcpp-httplib-dev libsqlite3-dev
   libzxing-dev libqrencode-dev libsecret-1-dev libjpeg-dev libpng-dev
   libexpat1-dev liburiparser-dev libgeographiclib-dev
-  fonts-noto-cjk fonts-dejavu-core
+  fonts-noto-cjk fonts-dejavu-core fonts-courier-prime
   # the picture scripts under scripts/pictures
   librsvg2-bin netpbm libjpeg-turbo-progs
 )

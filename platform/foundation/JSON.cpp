@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -57,38 +59,40 @@ private:
     void readObject(simdjson::dom::object object, ValueFactory::Storage& out) {
         std::vector<DictionaryEntry> entries;
         entries.reserve(object.size());
-        // Repeated keys are rare; a cheap fingerprint finds them without comparing every
-        // pair of keys.
-        std::size_t hashesAt = hashes_.size();
+        // Repeated keys are rare, but a hostile reply may repeat or vary them by the
+        // hundred thousand: small objects compare keys directly, larger ones through an
+        // index, so decoding stays linear in the number of keys.
+        std::unordered_map<std::string_view, std::size_t> index;
         for (auto field : object) {
-            std::size_t hash = fingerprint(field.key);
+            std::string_view key = field.key;
             Value* slot = nullptr;
-            for (std::size_t i = hashesAt; i < hashes_.size(); ++i)
-                if (hashes_[i] == hash && entries[i - hashesAt].first == field.key) {
-                    slot = &entries[i - hashesAt].second;  // the last one wins
-                    *slot = Value();
-                    break;
-                }
-            if (!slot) {
-                hashes_.push_back(hash);
-                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(field.key), std::forward_as_tuple());
+            if (entries.size() <= kLinearKeys) {
+                for (auto& entry : entries)
+                    if (entry.first == key) {
+                        slot = &entry.second;
+                        break;
+                    }
+            } else {
+                if (index.empty())
+                    for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+                auto found = index.find(key);
+                if (found != index.end()) slot = &entries[found->second].second;
+            }
+            if (slot) {
+                *slot = Value();  // the last one wins
+            } else {
+                if (!index.empty()) index.emplace(key, entries.size());
+                entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
                 slot = &entries.back().second;
             }
-            // A child object uses the fingerprints above ours and pops back to them.
             read(field.value, *slot);
         }
-        hashes_.resize(hashesAt);
         out = ValueFactory::dictionaryStorage(std::move(entries), mutable_);
     }
 
-    static std::size_t fingerprint(std::string_view key) {
-        if (key.empty()) return 0;
-        auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(key[i])); };
-        return key.size() | byte(0) << 16 | byte(key.size() / 2) << 24 | byte(key.size() - 1) << 32;
-    }
+    static constexpr std::size_t kLinearKeys = 16;
 
     bool mutable_;
-    std::vector<std::size_t> hashes_;  // key fingerprints of the objects being read, innermost last
 };
 
 // ---------------------------------------------------------------------------

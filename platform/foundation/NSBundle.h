@@ -3,7 +3,9 @@
 // read on first use) and the localised entries that override it. Hosts and tests may
 // set either dictionary directly.
 
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "foundation/Value.h"
@@ -21,6 +23,13 @@ public:
     // empty text when there is none.
     std::string pathForResource(const std::string& name, const std::string& type) const;
 
+    // The translation of a key from the table (empty: "Localizable") of the current
+    // locale's language: "<language>.lproj/<table>.strings" among the resources, a
+    // property-list dictionary as the platform's build tools write it. Without one, the
+    // given value, or the key itself when the value is empty.
+    std::string localizedStringForKey(const std::string& key, const std::string& value = {},
+                                      const std::string& table = {}) const;
+
     void setInfoDictionary(Value info);
     void setLocalizedInfoDictionary(Value info);
 
@@ -30,4 +39,5 @@ private:
     mutable bool loaded_ = false;
     mutable Value info_;
     Value localizedInfo_;
+    mutable std::map<std::string, Value> tables_;  // by resource folder, locale and table, read once each
 };

@@ -1,6 +1,8 @@
 #include "foundation/PropertyList.h"
 
 #include <cmath>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <plist/plist.h>
 #include <unistd.h>
 
+#include "foundation/Log.h"
 #include "foundation/ValueStorage.h"
 
 namespace {
@@ -31,6 +34,48 @@ struct PlistFree {
     }
 };
 using PlistHandle = std::unique_ptr<void, PlistFree>;
+
+// The library's date calls take and give 32-bit seconds from 2001 (1933 to 2069), while
+// the formats hold far more. Dates outside that range go through the XML form, whose
+// reader and writer keep the whole range (to the second).
+std::string isoDate(double unixSeconds) {
+    std::time_t seconds = static_cast<std::time_t>(std::floor(unixSeconds));
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+plist_t newFarDate(double unixSeconds, std::string* error) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><date>" +
+                      isoDate(unixSeconds) + "</date></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.c_str(), static_cast<std::uint32_t>(xml.size()), &node);
+    if (!node || plist_get_node_type(node) != PLIST_DATE) {
+        if (node) plist_free(node);
+        setError(error, "a property list cannot carry the date " + isoDate(unixSeconds));
+        return nullptr;
+    }
+    return node;
+}
+
+Value farDate(plist_t node) {
+    char* xml = nullptr;
+    std::uint32_t length = 0;
+    plist_to_xml(node, &xml, &length);
+    if (!xml) return {};
+    std::string text(xml, length);
+    plist_to_xml_free(xml);
+    auto open = text.find("<date>");
+    auto close = text.find("</date>");
+    if (open == std::string::npos || close == std::string::npos) return {};
+    std::string iso = text.substr(open + 6, close - open - 6);
+    std::tm parts{};
+    const char* end = strptime(iso.c_str(), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    if (!end || *end) return {};
+    return Value::date(static_cast<double>(timegm(&parts)));
+}
 
 Value fromPlist(plist_t node, bool mutableContainers, std::size_t depth) {
     if (!node || depth > kMaxDepth) return {};
@@ -60,9 +105,15 @@ Value fromPlist(plist_t node, bool mutableContainers, std::size_t depth) {
             return v;
         }
         case PLIST_DATE: {
+            // The 32-bit answer keeps fractions of a second but wraps outside its range;
+            // the XML form is whole seconds over the whole range. Where they disagree by
+            // more than a second, the 32-bit answer has wrapped.
             std::int32_t seconds = 0, micros = 0;
             plist_get_date_val(node, &seconds, &micros);
-            return Value::date(kReferenceDate + seconds + micros / 1e6);
+            double precise = kReferenceDate + seconds + micros / 1e6;
+            Value whole = farDate(node);
+            if (whole.isDate() && std::fabs(whole.dateValue() - precise) >= 1) return whole;
+            return Value::date(precise);
         }
         case PLIST_DATA: {
             char* bytes = nullptr;
@@ -122,7 +173,12 @@ plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
         case Value::Kind::Boolean: return plist_new_bool(value.boolValue());
         case Value::Kind::Date: {
             double since = value.dateValue() - kReferenceDate;
+            if (!std::isfinite(since)) {
+                setError(error, "a property list cannot carry a date that is not a number");
+                return nullptr;
+            }
             double whole = std::floor(since);
+            if (whole < INT32_MIN || whole > INT32_MAX) return newFarDate(value.dateValue(), error);
             return plist_new_date(static_cast<std::int32_t>(whole),
                                   static_cast<std::int32_t>(std::lround((since - whole) * 1e6)));
         }
@@ -157,6 +213,51 @@ plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
     return nullptr;
 }
 
+std::uint64_t readBigEndian(const unsigned char* bytes, std::size_t size) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// Whether a binary property list holds a text with a U+0000 character. The reader
+// library stops the whole process on reading such a text (it asserts that the text's
+// length is that of a C string), so these lists are refused before it sees them. Any
+// other damage is left to the library, which checks the structure itself.
+bool binaryHoldsNulText(std::string_view data) {
+    constexpr std::size_t kTrailer = 32;
+    if (data.size() < 8 + kTrailer) return false;
+    auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const unsigned char* trailer = bytes + data.size() - kTrailer;
+    std::size_t offsetSize = trailer[6];
+    std::uint64_t count = readBigEndian(trailer + 8, 8);
+    std::uint64_t tableAt = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || tableAt >= data.size() ||
+        count > (data.size() - tableAt) / offsetSize)
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t at = readBigEndian(bytes + tableAt + i * offsetSize, offsetSize);
+        if (at >= data.size()) continue;
+        unsigned marker = bytes[at] >> 4;
+        if (marker != 0x5 && marker != 0x6 && marker != 0x7) continue;  // ASCII, UTF-16, UTF-8 texts
+        std::uint64_t length = bytes[at] & 0x0F;
+        std::uint64_t start = at + 1;
+        if (length == 0x0F) {  // the length follows as an integer object
+            if (start >= data.size() || (bytes[start] >> 4) != 0x1) continue;
+            std::size_t size = std::size_t{1} << (bytes[start] & 0x0F);
+            if (size > 8 || start + 1 + size > data.size()) continue;
+            length = readBigEndian(bytes + start + 1, size);
+            start += 1 + size;
+        }
+        std::uint64_t unit = marker == 0x6 ? 2 : 1;
+        if (length > (data.size() - start) / unit) continue;
+        for (std::uint64_t j = 0; j < length; ++j) {
+            bool nul = unit == 2 ? (bytes[start + 2 * j] == 0 && bytes[start + 2 * j + 1] == 0) : bytes[start + j] == 0;
+            if (nul) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Value PropertyListSerialization::decode(std::string_view data, unsigned options, std::string* error, Format* format) {
@@ -170,6 +271,10 @@ Value PropertyListSerialization::decode(std::string_view data, unsigned options,
     }
     bool binary = plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size()));
     plist_t root = nullptr;
+    if (binary && binaryHoldsNulText(data)) {
+        setError(error, "binary property list holds a text with a NUL character");
+        return {};
+    }
     if (binary) {
         plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &root);
     } else {
@@ -222,6 +327,11 @@ bool PropertyListSerialization::isValidPropertyList(const Value& value) {
 }
 
 Value PropertyListSerialization::readFile(const std::string& path, unsigned options, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        setError(error, path + " is not a file");
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         setError(error, "cannot open " + path);
@@ -238,6 +348,20 @@ bool PropertyListSerialization::writeFile(const Value& value, const std::string&
                                           std::string* error) {
     auto bytes = encode(value, format, error);
     return bytes && writeFileAtomically(path, *bytes, error);
+}
+
+std::string setAsideUnreadableFile(const std::string& path, const std::string& why, const char* owner) {
+    std::string aside = path + ".corrupt";
+    std::error_code ec;
+    std::filesystem::remove_all(aside, ec);  // an older one makes room for this one
+    std::filesystem::rename(path, aside, ec);
+    if (ec)
+        NSLog("%s: cannot read %s (%s) nor move it aside: %s; starting with defaults", owner, path.c_str(),
+              why.c_str(), ec.message().c_str());
+    else
+        NSLog("%s: cannot read %s (%s); starting with defaults, the old file kept as %s", owner, path.c_str(),
+              why.c_str(), aside.c_str());
+    return aside;
 }
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::string* error) {

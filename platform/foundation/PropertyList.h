@@ -31,5 +31,10 @@ public:
     static bool writeFile(const Value& value, const std::string& path, Format format, std::string* error = nullptr);
 };
 
+// Moves a file that cannot be used out of the way, to path + ".corrupt", so that it is
+// neither read again nor lost, and logs one line naming the owner and why. Works for
+// anything in the file's place, a folder included. Answers where it went.
+std::string setAsideUnreadableFile(const std::string& path, const std::string& why, const char* owner);
+
 // Writes bytes to a file atomically (temporary file, flush, rename).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::string* error = nullptr);

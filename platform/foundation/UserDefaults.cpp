@@ -76,11 +76,9 @@ void NSUserDefaults::load() {
         values_ = stored.mutableCopy();
         return;
     }
-    if (stored) error = path_ + ": not a dictionary";
+    if (stored) error = "not a dictionary";
     // Keep the unreadable file for inspection rather than overwrite it on the next change.
-    std::string aside = path_ + ".corrupt";
-    fs::rename(path_, aside, ec);
-    NSLog("NSUserDefaults: cannot read %s; starting empty (old file kept as %s)", error.c_str(), aside.c_str());
+    setAsideUnreadableFile(path_, error, "NSUserDefaults");
 }
 
 bool NSUserDefaults::save() {

@@ -508,9 +508,14 @@ void describeInto(const Value& value, std::string& out, int level, bool nested) 
         case Value::Kind::Data: out += formatData(value.bytes()); return;
         case Value::Kind::Object: out += value.objectValue()->description(); return;
         case Value::Kind::Array: {
+            if (level >= Value::kMaxDescriptionDepth) {
+                out += "(\u2026)";
+                return;
+            }
             out += "(\n";
             auto& items = value.elements();
             for (std::size_t i = 0; i < items.size(); ++i) {
+                if (out.size() > Value::kMaxDescriptionLength) return;
                 indent(out, level + 1);
                 describeInto(items[i], out, level + 1, true);
                 if (i + 1 < items.size()) out += ',';
@@ -521,11 +526,16 @@ void describeInto(const Value& value, std::string& out, int level, bool nested) 
             return;
         }
         case Value::Kind::Dictionary: {
+            if (level >= Value::kMaxDescriptionDepth) {
+                out += "{\u2026}";
+                return;
+            }
             std::vector<const DictionaryEntry*> sorted;
             for (auto& entry : value.entries()) sorted.push_back(&entry);
             std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
             out += "{\n";
             for (auto* entry : sorted) {
+                if (out.size() > Value::kMaxDescriptionLength) return;
                 indent(out, level + 1);
                 appendQuotedText(entry->first, out);
                 out += " = ";
@@ -542,6 +552,13 @@ void describeInto(const Value& value, std::string& out, int level, bool nested) 
 std::string Value::description() const {
     std::string out;
     describeInto(*this, out, 0, false);
+    if (out.size() > kMaxDescriptionLength && !isText()) {
+        // Cut at a character boundary and marked, so the text stays valid UTF-8.
+        std::size_t cut = kMaxDescriptionLength;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+        out += "\u2026";
+    }
     return out;
 }
 

@@ -134,7 +134,12 @@ public:
 
     // The platform's printable description. Texts give themselves; numbers their decimal
     // text (whole numbers and booleans as digits); arrays begin with "(", dictionaries
-    // with "{". Deterministic: dictionary keys print in ascending order.
+    // with "{". Deterministic: dictionary keys print in ascending order. Bounded, so that
+    // a hostile value never costs more than a little time and memory: containers nested
+    // deeper than kMaxDescriptionDepth print as "(…)" or "{…}", and a description longer
+    // than kMaxDescriptionLength is cut there and ends in "…". A text gives itself whole.
+    static constexpr int kMaxDescriptionDepth = 32;
+    static constexpr std::size_t kMaxDescriptionLength = 1024 * 1024;
     std::string description() const;
 
 private:

@@ -40,6 +40,7 @@ struct ServerOptions {
     // with: VELMORA_SOCIAL_PUBLIC_KEY, or the demo networks' key.
     std::string socialPublicKey = socialPublicKeyFromEnvironment();
     ServerClock clock = systemSeconds;
+    bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off
 
     // The demo data folder of the source tree.

@@ -83,7 +83,11 @@ void TestShopServer::start() {
     impl_->certificate = makeSelfSignedCertificate((std::filesystem::path(impl_->runDir) / "tls").string());
     ListenerLimits limits;
     limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
-    impl_->web = std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state, "", "", limits);
+    impl_->web = options.webOverHttps
+                     ? std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state,
+                                                      impl_->certificate.certificatePath,
+                                                      impl_->certificate.privateKeyPath, limits)
+                     : std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state, "", "", limits);
     impl_->order = std::make_unique<HttpListener>(Listener::Order, impl_->router, *impl_->state,
                                                   impl_->certificate.certificatePath,
                                                   impl_->certificate.privateKeyPath, limits);
@@ -121,7 +125,8 @@ std::string hostForURL(const std::string& host) {
 }  // namespace
 
 std::string TestShopServer::webBaseURL() const {
-    return "http://" + hostForURL(impl_->options.host) + ":" + std::to_string(impl_->webPort) + "/";
+    return std::string(impl_->options.webOverHttps ? "https://" : "http://") + hostForURL(impl_->options.host) + ":" +
+           std::to_string(impl_->webPort) + "/";
 }
 
 std::string TestShopServer::orderBaseURL() const {

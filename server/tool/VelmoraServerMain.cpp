@@ -1,5 +1,6 @@
 // velmora-server: the test shop as a process, for the demo.
 //   velmora-server [--data DIR] [--port N] [--order-port N] [--db FILE] [--host ADDRESS] [--run-dir DIR]
+//                  [--web-https]
 
 #include <csignal>
 #include <cstdio>
@@ -15,9 +16,10 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: velmora-server [--data DIR] [--port N] [--order-port N] [--db FILE] [--host ADDRESS] "
-                 "[--run-dir DIR]\n"
+                 "[--run-dir DIR] [--web-https]\n"
                  "  --data      demo data folder (default: the source tree's server/demo)\n"
                  "  --port      web API port, plain HTTP (default 8080)\n"
+                 "  --web-https serve the web API over HTTPS too (needed for sign-ins from other machines)\n"
                  "  --order-port order API port, HTTPS (default: --port + 1)\n"
                  "  --db        SQLite file kept between runs (default: a fresh one in the run folder)\n"
                  "  --host      address to listen on (default 127.0.0.1)\n"
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
         if (flag == "--help" || flag == "-h") {
             usage();
             return 0;
+        }
+        if (flag == "--web-https") {
+            options.webOverHttps = true;
+            continue;
         }
         if (i + 1 >= argc) {
             usage();

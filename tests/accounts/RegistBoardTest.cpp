@@ -1,4 +1,8 @@
 #include "AccountsFixture.h"
+
+#include <cstdlib>
+
+#include "tests/support/ImagePixels.h"
 #include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/Account/QNRegistBoard.h"
 #include "uikit/UIButton.h"
@@ -187,10 +191,27 @@ TEST_F(RegistBoardTest, FormErrorsAreShownInOrderAndNothingIsSent) {
     EXPECT_EQ(FKUser::sharedInstance()->userid(), 0);
 }
 
-TEST_F(RegistBoardTest, Screenshot) {
+TEST_F(RegistBoardTest, TheFormIsDrawnInItsColours) {
     auto board = open(false);
     board->userName()->setText("13700137009");
-    EXPECT_TRUE(driver.writeScreenshot("regist_board.png"));
+    host.runPending();
+    auto shot = driver.screenshot();
+    ASSERT_TRUE(shot);
+    // A named point of a view, in the picture's pixels.
+    auto at = [&](const std::shared_ptr<UIView>& view, double x, double y) {
+        CGPoint p = view->convertPointToView(CGPointMake(x, y), nullptr);
+        return pixel(*shot, int(p.x * shot->scale()), int(p.y * shot->scale()));
+    };
+    auto submit = driver.findByText("提  交");
+    ASSERT_TRUE(submit);
+    EXPECT_EQ(at(submit, 6, 20), (RGBA{239, 46, 42, 255}));  // the red button, left of its title
+    auto resend = board->resendBtn();
+    RGBA grey = at(resend, 4, 20);  // black at half strength over white
+    EXPECT_NEAR(grey.r, 128, 2);
+    EXPECT_EQ(grey.r, grey.b);
+    EXPECT_EQ(at(board->userName(), 200, 5), (RGBA{255, 255, 255, 255}));  // the white form
+    // VELMORA_SCREENSHOT_DIR keeps the picture for a look.
+    if (const char* dir = std::getenv("VELMORA_SCREENSHOT_DIR")) driver.writeScreenshot(std::string(dir) + "/regist_board.png");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "AppCore/Base/VLScreen.h"
 #include "host/HeadlessHost.h"
 #include "kits/hud/ProgressHUD.h"
+#include "testing/UIDriver.h"
 #include "uikit/CALayer.h"
+#include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -114,6 +116,19 @@ TEST(BoardOverlayTest, EachBoardCallShowsItsKindAndAnyBoardHidesIt) {
     EXPECT_EQ(ProgressHUD::exclusion(), ProgressHUD::ExcludeTopAndBottom);
     host.advance(1.01);
     EXPECT_FALSE(ProgressHUD::isVisible());
+}
+
+TEST_F(ProgressOverlayTest, LoadingWithoutTextShowsASpinnerInsteadOfAnEmptyBox) {
+    UIDriver driver(host);
+    ProgressHUD::showLoading("", ProgressHUD::ExcludeTopAndBottom);
+    host.runPending();
+    auto spinners = driver.findAllOfType<UIActivityIndicatorView>();
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_TRUE(spinners[0]->isAnimating());
+    EXPECT_TRUE(driver.isVisible(*spinners[0]));
+
+    ProgressHUD::showLoading("加载中...", ProgressHUD::ExcludeTopAndBottom);
+    EXPECT_TRUE(driver.findAllOfType<UIActivityIndicatorView>().empty());
 }
 
 }  // namespace

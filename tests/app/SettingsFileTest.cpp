@@ -50,17 +50,45 @@ TEST_F(SettingsFileTest, FirstLaunchWritesTheFiveDefaults) {
     EXPECT_FALSE(settings.userPass());
 }
 
-TEST_F(SettingsFileTest, CorruptOrEmptyFileIsReplacedByTheDefaults) {
-    for (const std::string& content : {std::string("not a plist {"), std::string(),
-                                       std::string("<plist version=\"1.0\"><dict/></plist>"),
-                                       std::string("<plist version=\"1.0\"><array/></plist>")}) {
-        SCOPED_TRACE(content);
-        writeRaw(content);
+TEST_F(SettingsFileTest, CorruptOrEmptyFileIsReplacedByTheDefaultsAndAnUnreadableOneKept) {
+    // A binary list whose key holds U+0000: the reader must refuse it, not stop the app.
+    const std::string nulKey("bplist00\xD1\x01\x02\x63\x00\x61\x00\x00\x00\x62\x51v\x08\x0B\x12"
+                             "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x03"
+                             "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x14",
+                             55);
+    struct Case {
+        const char* name;
+        std::string content;
+        bool keptAside;
+    } cases[] = {
+        {"garbage", "not a plist {", true},
+        {"truncated", "<plist version=\"1.0\"><dict><key>SYSTEM_CONSUMER</key><integer>4", true},
+        {"an array", "<plist version=\"1.0\"><array/></plist>", true},
+        {"NUL in a key", nulKey, true},
+        {"empty", "", false},
+        {"an empty dictionary", "<plist version=\"1.0\"><dict/></plist>", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path() + ".corrupt");
+        writeRaw(c.content);
         QNSettingModel settings;
         EXPECT_EQ(file().keys().size(), 5u);
         EXPECT_TRUE(settings.isPushMode());
         EXPECT_EQ(settings.consumer(), 0);
+        EXPECT_EQ(std::filesystem::exists(path() + ".corrupt"), c.keptAside);
+        if (c.keptAside) {
+            std::ifstream kept(path() + ".corrupt", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.content);
+        }
     }
+    // A folder in the file's place is moved aside too.
+    std::filesystem::remove_all(path());
+    std::filesystem::remove_all(path() + ".corrupt");
+    std::filesystem::create_directories(path());
+    QNSettingModel settings;
+    EXPECT_EQ(file().keys().size(), 5u);
+    EXPECT_TRUE(std::filesystem::is_directory(path() + ".corrupt"));
 }
 
 TEST_F(SettingsFileTest, SettersWriteThroughAndANewInstanceReadsThem) {

@@ -84,4 +84,26 @@ TEST_F(VersionRecordTest, ForcedUpdateHasOnlyTheUpdateButton) {
     EXPECT_EQ(UIApplication::sharedApplication()->openedURLs().size(), 1u);
 }
 
+TEST_F(VersionRecordTest, HostileDescriptionsStillPromptWithABoundedMessage) {
+    nlohmann::json deep = "修复";
+    for (int i = 0; i < 1000; ++i) deep = nlohmann::json::array({deep});
+    struct Case {
+        const char* name;
+        nlohmann::json description;
+        const char* shownPart;
+    } cases[] = {{"deep", deep, "(\u2026)"}, {"long", std::string(100000, 'x'), "xxxxxxxx"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = record("9.9");
+        r["Description"] = c.description;
+        auto model = fetch("1.0", r);
+        ASSERT_TRUE(driver.findByText(" 发现新版本,是否升级？"));
+        auto message = driver.findByTextContaining(c.shownPart);
+        ASSERT_TRUE(message);
+        EXPECT_LE(UIDriver::textOf(*message).size(), 4096u + 3);
+        EXPECT_TRUE(driver.answerAlert("以后再说"));
+        host.advance(1);
+    }
+}
+
 }  // namespace

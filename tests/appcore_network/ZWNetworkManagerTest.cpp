@@ -237,3 +237,34 @@ TEST_F(ZWNetworkManagerTest, StartMonitoringLogsReachabilityAndShowsActivity) {
 }
 
 }  // namespace
+
+TEST_F(ZWNetworkManagerTest, APasswordGoesInTheClearOnlyToThisMachine) {
+    Value withPassword = Value::dictionary({{"Loginname", Value("13800138000")}, {"Pwd", Value("velmora123")}});
+    std::string localhost = web("Account/Login");
+    localhost.replace(localhost.find("127.0.0.1"), 9, "localhost");
+    struct Case {
+        std::string url;
+        Value parameters;
+        bool refused;
+    } cases[] = {
+        {"http://shop.example/Account/Login", withPassword, true},
+        {"http://10.0.0.7:8080/Account/Login", withPassword, true},
+        {web("Account/Login"), withPassword, false},
+        {localhost, withPassword, false},
+        {server().orderBaseURL() + "Account/Login", withPassword, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        server().clearRequests();
+        for (bool json : {true, false}) {
+            auto outcome = wait([&](auto ok, auto fail) {
+                if (json)
+                    ZWNetworkManager::JSON(c.url, c.parameters, ok, fail);
+                else
+                    ZWNetworkManager::POST(c.url, c.parameters, ok, fail);
+            });
+            EXPECT_EQ(outcome.error && outcome.error->code() == NSURLErrorSecureConnectionFailed, c.refused);
+        }
+        EXPECT_EQ(server().requests().empty(), c.refused);
+    }
+}

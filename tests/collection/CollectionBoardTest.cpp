@@ -1,4 +1,5 @@
 #include "CollectionTestSupport.h"
+#include "tests/support/ImagePixels.h"
 #include "QXControls/Utils/QXCollectionBoard/QXCollectionBoard.h"
 #include "foundation/DateFormatter.h"
 #include "kits/refresh/UIScrollView+Refresh.h"
@@ -279,14 +280,26 @@ TEST_F(CollectionBoardTest, TapOnAPictureReachesTheBoard) {
     EXPECT_EQ(board->selected, (std::vector<std::int64_t>{4}));
 }
 
-TEST_F(CollectionBoardTest, Screenshot) {
+TEST_F(CollectionBoardTest, AnsweredPicturesAreDrawnInTheirColours) {
     showPictures(0);
     board->setTitle("图片墙");
     board->autoRefreshing();
     host.runPending();
     board->answer(10);
     host.advance(1);
-    EXPECT_TRUE(driver.writeScreenshot(host.dataFolder() + "/collection_board.png"));
+    auto shot = driver.screenshot();
+    ASSERT_TRUE(shot);
+    // The corner of each of the first four pictures shows its colour.
+    const int colours[][3] = {{242, 194, 194}, {194, 224, 245}, {204, 237, 204}, {250, 230, 179}};
+    for (int i = 0; i < 4; ++i) {
+        auto caption = driver.findByText(pictureName(i));
+        ASSERT_TRUE(caption && caption->superview()) << i;
+        CGPoint corner = caption->superview()->convertPointToView(CGPointMake(3, 3), nullptr);
+        RGBA seen = pixel(*shot, int(corner.x * shot->scale()), int(corner.y * shot->scale()));
+        EXPECT_NEAR(seen.r, colours[i][0], 1) << i;
+        EXPECT_NEAR(seen.g, colours[i][1], 1) << i;
+        EXPECT_NEAR(seen.b, colours[i][2], 1) << i;
+    }
     if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR")) driver.writeScreenshot(std::string(keep) + "/collection_board.png");
 }
 

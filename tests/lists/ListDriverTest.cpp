@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/HeadlessHost.h"
+#include "tests/support/ImagePixels.h"
 #include "testing/UIDriver.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
@@ -85,15 +86,26 @@ TEST_F(ListDriverTest, FlingGlidesAndScrollToShowsAView) {
 }
 
 TEST_F(ListDriverTest, PlainAndGroupedTablesDraw) {
-    // Written for a person to look at: build/…/lists_plain.png and lists_grouped.png.
+    // VELMORA_SCREENSHOT_DIR keeps lists_plain.png and lists_grouped.png for a look.
     for (auto style : {UITableViewStyle::Plain, UITableViewStyle::Grouped}) {
+        bool grouped = style == UITableViewStyle::Grouped;
+        SCOPED_TRACE(grouped ? "grouped" : "plain");
         if (table) table->removeFromSuperview();
         showTable(style, settings(3, 4));
         table->selectRowAtIndexPath({0, 1}, false, UITableViewScrollPosition::None);
+        host.runPending();
         auto image = driver.screenshot();
         ASSERT_TRUE(image);
-        std::string name = style == UITableViewStyle::Plain ? "lists_plain.png" : "lists_grouped.png";
-        EXPECT_TRUE(driver.writeScreenshot(host.dataFolder() + "/" + name));
+        const double scale = image->scale();
+        auto at = [&](double x, double y) { return pixel(*image, int(x * scale), int(y * scale)); };
+        // Left of the rows' text: white for a row, the selection's grey for the chosen one.
+        CGRect first = table->rectForRowAtIndexPath({0, 0}), chosen = table->rectForRowAtIndexPath({0, 1});
+        EXPECT_EQ(at(5, first.midY()), (RGBA{255, 255, 255, 255}));
+        EXPECT_EQ(at(5, chosen.midY()), (RGBA{217, 217, 217, 255}));
+        // Above the first row: the grouped table's grey, or the plain table's first row.
+        RGBA top = grouped ? RGBA{239, 239, 244, 255} : RGBA{255, 255, 255, 255};
+        EXPECT_EQ(at(first.midX(), std::max(1.0, first.origin.y - 4)), top);
+        std::string name = grouped ? "lists_grouped.png" : "lists_plain.png";
         if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR")) driver.writeScreenshot(std::string(keep) + "/" + name);
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "QXControls/Categories/UIAlertView/UIAlertView+Expand.h"
 #include "QXControls/Categories/UITableView/UITableView+Construct.h"
 #include "QXControls/Categories/UITableViewCell/UITableViewCell+Expand.h"
@@ -7,7 +9,9 @@
 #include "QXControls/Categories/UIViewController/UIViewController+Embed.h"
 #include "QXControls/Categories/UIWebView/UIWebView+JavaScriptAlert.h"
 #include "QXControls/Categories/UIWebView/UIWebView+Style.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
 #include "host/HeadlessHost.h"
 #include "testing/UIDriver.h"
 #include "uikit/UIImageView.h"
@@ -43,6 +47,20 @@ TEST_F(PanelTest, ConfirmWaitsForTheUsersAnswer) {
     for (auto& c : cases) EXPECT_EQ(confirmAnswered(c.button), c.result) << c.button;
     EXPECT_EQ(answered, std::vector<bool>(4, true));
     EXPECT_FALSE(driver.findByText("删除这条记录？"));
+}
+
+TEST_F(PanelTest, ConfirmTitlesComeFromTheAppsTranslations) {
+    host.window()->addSubview(web);
+    const std::string resources = Sandbox::resourcePath();
+    const std::string translated = Sandbox::temporaryDirectory() + "translated-resources";
+    std::filesystem::create_directories(translated + "/zh.lproj");
+    PropertyListSerialization::writeFile(Value::dictionary({{"Okay", Value("好")}, {"Cancel", Value("取消")}}),
+                                         translated + "/zh.lproj/Localizable.strings",
+                                         PropertyListSerialization::Format::Binary);
+    Sandbox::setResourcePath(translated);
+    EXPECT_EQ(confirmAnswered("好"), "true");
+    EXPECT_EQ(confirmAnswered("取消"), "false");
+    Sandbox::setResourcePath(resources);
 }
 
 TEST_F(PanelTest, AConfirmInsideAWaitingConfirmIsRefused) {
@@ -107,6 +125,10 @@ TEST(TableCategoriesTest, CellsAreMadeOrReused) {
     auto cell = initWithReuseIdentifier<StyledCell>("goods");
     EXPECT_EQ(cell->madeWith, UITableViewCellStyle::Default);
     EXPECT_EQ(cell->reuseIdentifier(), "goods");
+    // Each class's nib carries its own name, in the main bundle.
+    EXPECT_EQ(nib<StyledCell>()->name(), cell->className());
+    EXPECT_EQ(nib()->name(), "UITableViewCell");
+    EXPECT_EQ(nib()->bundle(), NSBundle::mainBundle());
 
     UITableView table(CGRectMake(0, 0, 320, 400));
     int built = 0;

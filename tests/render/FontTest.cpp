@@ -42,6 +42,11 @@ TEST(FontTest, NamedFontsResolveOrFallBackKeepingTheirWeight) {
     EXPECT_EQ(unknown->weight(), UIFontWeightBold);
     EXPECT_EQ(unknown->pointSize(), 13);
 
+    // The boards' title face, which this system lacks, becomes a typewriter face too.
+    auto title = UIFont::fontWithName("AmericanTypewriter", 18);
+    EXPECT_EQ(title->familyName(), "Courier Prime");
+    EXPECT_FALSE(title->isSystemFont());
+
     // A font's own name gives the same face back.
     auto system = UIFont::boldSystemFontOfSize(11);
     auto again = UIFont::fontWithName(system->fontName(), 11);

@@ -160,3 +160,23 @@ TEST_F(HostileClient, OneClientCannotSendCodesToEveryNumber) {
 
 }  // namespace
 }  // namespace testshop
+
+namespace testshop {
+namespace {
+
+TEST(HostileClientLimits, TheWebAPIIsServedOverVerifiedHTTPSWhenAsked) {
+    ServerOptions options;
+    options.webOverHttps = true;
+    TestShopServer server(options);
+    server.start();
+    EXPECT_EQ(server.webBaseURL().rfind("https://127.0.0.1:", 0), 0u) << server.webBaseURL();
+    httplib::SSLClient client("127.0.0.1", server.webPort());
+    client.set_ca_cert_path(server.caFilePath().c_str());
+    client.enable_server_certificate_verification(true);
+    auto reply = client.Get("/Version/ios?apptype=0");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(nlohmann::json::parse(reply->body)["Code"], 200);
+}
+
+}  // namespace
+}  // namespace testshop

@@ -4,6 +4,7 @@
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Launch/QNLaunchScreen.h"
 #include "AppCore/Launch/SKAppVersionModel.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "foundation/Log.h"
@@ -45,7 +46,12 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(UIApplication&, const
     Value token = NSUserDefaults::standardUserDefaults().stringForKey(kUserDefaultsToken);
     if (token.isText()) FKUserHelper::sharedInstance()->jointLogin(token.text(), "", "", "", nullptr, nullptr);
     initViewControllers();
-    SKAppVersionModel::sharedInstance()->getServiceVersionWithFinishBlock([](bool) {});
+    auto versions = SKAppVersionModel::sharedInstance();
+    versions->setAdvertHandler([](const std::string& advertURL) {
+        if (auto screen = AppDelegate::shared() ? AppDelegate::shared()->launchingSreen() : nullptr)
+            screen->setADVUrl(advertURL);
+    });
+    versions->getServiceVersionWithFinishBlock([](bool) {});
     configPush(launchOptions);
     pushUserInfo_ = launchOptions[UIApplicationLaunchOptionsRemoteNotificationKey];
     setUpAnalytics();

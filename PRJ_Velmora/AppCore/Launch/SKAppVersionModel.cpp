@@ -1,8 +1,6 @@
 #include "AppCore/Launch/SKAppVersionModel.h"
 
-#include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/Config/VLAppConfig.h"
-#include "AppCore/Launch/QNLaunchScreen.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "QXServices/Utils/SystemInfo/QXSystemInfo.h"
@@ -39,9 +37,9 @@ void SKAppVersionModel::getServiceVersionWithFinishBlock(FinishBlock block) {
                 self->content_ = content.isText() ? content.text() : "";
             }
             self->checkAppVersion(false);
-            if (auto screen = AppDelegate::shared() ? AppDelegate::shared()->launchingSreen() : nullptr) {
+            if (self->advertHandler_) {
                 Value advert = asNSString(data["StartupImg"]);
-                screen->setADVUrl(advert.isText() ? advert.text() : "");
+                self->advertHandler_(advert.isText() ? advert.text() : "");
             }
             Value stored = NSUserDefaults::standardUserDefaults().objectForKey("NAV_UPDATE_TIME_KEY");
             const double storedSeconds = stored.isDate() ? stored.dateValue() : 0;

@@ -11,6 +11,9 @@
 class SKAppVersionModel : public NSObject, public UIAlertViewDelegate {
 public:
     using FinishBlock = std::function<void(bool navigationChanged)>;
+    // Who shows the start-up advert (the application delegate's launch overlay); the
+    // record hands it the advert's address, so that the record need not know the delegate.
+    using AdvertHandler = std::function<void(const std::string& advertURL)>;
     static constexpr long kForceUpdateTag = 123321;
 
     static std::shared_ptr<SKAppVersionModel> sharedInstance();
@@ -20,6 +23,7 @@ public:
     // Prompts for an update; with tellUpToDate also says when there is none.
     void checkAppVersion(bool tellUpToDate);
     void setAppVersion(float version);
+    void setAdvertHandler(AdvertHandler handler) { advertHandler_ = std::move(handler); }
 
     const std::string& downPath() const { return downPath_; }
     bool isForceUpdate() const { return isForceUpdate_; }
@@ -38,6 +42,7 @@ private:
     std::string content_;
     bool isHigherVersion_ = false;
     FinishBlock block_;
+    AdvertHandler advertHandler_;
     bool needNextTime_ = false;
     bool alterShow_ = false;
 };

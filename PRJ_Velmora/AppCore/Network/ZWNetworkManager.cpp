@@ -73,6 +73,30 @@ std::string imageFileName() {
     return std::string("IMG") + stamp + ".PNG";
 }
 
+// A password may travel in the clear only to this machine itself (the demo shop); to
+// any other host it goes over TLS or not at all.
+bool isLoopbackHost(std::string host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
+
+bool refusesPasswordInClear(const std::string& url, const Value& parameters, const ZWNetworkManager::FailureBlock& failure) {
+    if (!parameters.isDictionary() || !parameters.contains("Pwd")) return false;
+    auto link = NSURL::URLWithString(url);
+    if (link && link->scheme() == "https") return false;
+    if (link && link->scheme() == "http" && isLoopbackHost(link->host())) return false;
+    std::string host = link ? link->host() : url;
+    NSLog("ZWNetworkManager: not sending a password in the clear to %s; the web API must use HTTPS", host.c_str());
+    auto error = NSError::errorWithDomain(
+        NSURLErrorDomain, NSURLErrorSecureConnectionFailed,
+        Value::dictionary({{NSLocalizedDescriptionKey, Value("A password is sent over HTTPS only")},
+                           {NSURLErrorFailingURLStringErrorKey, Value(url)}}));
+    RunLoop::main().dispatchAsync([failure, error] {
+        if (failure) failure(error);
+    });
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<NSError> ZWNetworkManager::envelopeError(const Value& reply) {
@@ -90,6 +114,7 @@ std::shared_ptr<NSError> ZWNetworkManager::uploadError(const Value& reply) {
 
 void ZWNetworkManager::GET(const std::string& url, const Value& parameters, SuccessBlock success,
                            FailureBlock failure) {
+    if (refusesPasswordInClear(url, parameters, failure)) return;
     auto deliver = watchingSession(url, [success, failure](const Value& reply) {
         deliverEnvelope(reply, success, failure, &ZWNetworkManager::envelopeError);
     });
@@ -101,6 +126,7 @@ void ZWNetworkManager::GET(const std::string& url, const Value& parameters, Succ
 
 void ZWNetworkManager::POST(const std::string& url, const Value& parameters, SuccessBlock success,
                             FailureBlock failure) {
+    if (refusesPasswordInClear(url, parameters, failure)) return;
     // Certificates stay verified here as everywhere.
     auto deliver = watchingSession(url, [success = std::move(success)](const Value& reply) {
         if (success) success(reply);
@@ -113,6 +139,7 @@ void ZWNetworkManager::POST(const std::string& url, const Value& parameters, Suc
 
 void ZWNetworkManager::JSON(const std::string& url, const Value& parameters, SuccessBlock success,
                             FailureBlock failure) {
+    if (refusesPasswordInClear(url, parameters, failure)) return;
     auto deliver = watchingSession(url, [success = std::move(success)](const Value& reply) {
         if (success) success(reply);
     });

@@ -65,7 +65,15 @@ void QNSettingModel::initialize() {
     std::filesystem::create_directories(folder, ec);
     plistPath_ = folder + "/com.configs-3.plist";
 
-    Value settings = readFile(plistPath_);
+    std::string why;
+    Value settings = PropertyListSerialization::readFile(plistPath_, PropertyListSerialization::MutableContainers, &why);
+    // A file that is there but cannot be used (damaged, not a dictionary, a folder) is
+    // kept aside rather than overwritten; a missing or empty one simply gets the defaults.
+    bool present = std::filesystem::exists(plistPath_, ec);
+    bool empty = present && std::filesystem::is_regular_file(plistPath_, ec) &&
+                 std::filesystem::file_size(plistPath_, ec) == 0;
+    if (present && !empty && !settings.isDictionary())
+        setAsideUnreadableFile(plistPath_, settings ? "not a dictionary" : why, "QNSettingModel");
     if (!settings.isDictionary() || settings.entries().empty()) {
         save(Value::mutableDictionary({{kMapMode, Value::boolean(false)},
                                        {kPushMode, Value::boolean(true)},

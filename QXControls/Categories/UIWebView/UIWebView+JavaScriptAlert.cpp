@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/Log.h"
+#include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "uikit/alerts/UIAlertView.h"
 #include "web/UIWebView.h"
@@ -36,7 +37,10 @@ bool webViewRunJavaScriptConfirmPanelWithMessage(UIWebView&, const std::string& 
         return false;
     }
     auto answer = std::make_shared<ConfirmAnswer>();
-    auto alert = std::make_shared<UIAlertView>("", message, answer, "Okay", std::vector<std::string>{"Cancel"});
+    // The confirm's titles come from the app's translations; the keys show without one.
+    auto bundle = NSBundle::mainBundle();
+    auto alert = std::make_shared<UIAlertView>("", message, answer, bundle->localizedStringForKey("Okay"),
+                                               std::vector<std::string>{bundle->localizedStringForKey("Cancel")});
     alert->show();
     confirmWaiting = true;
     auto waiting = [&] { return alert->isVisible() && !alert->isHidden() && alert->superview(); };

@@ -5,6 +5,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UnicodeText.h"
 #include "kits/hud/SweepingHighlightLabel.h"
+#include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -50,6 +51,13 @@ std::shared_ptr<UIImage> tinted(const std::shared_ptr<UIImage>& image, const std
 
 std::shared_ptr<UIView> makeTextView(ProgressHUD::Kind kind, const std::string& status, CGRect frame) {
     auto font = UIFont::systemFontOfSize(15);
+    if (kind == ProgressHUD::Kind::Loading && status.empty()) {
+        // Loading with nothing to say still shows that something is under way.
+        auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::WhiteLarge);
+        spinner->setCenter(CGPointMake(frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2));
+        spinner->startAnimating();
+        return spinner;
+    }
     if (kind == ProgressHUD::Kind::Loading) {
         auto sweeping = std::make_shared<SweepingHighlightLabel>(frame);
         sweeping->setText(status);

@@ -19,8 +19,14 @@ std::string fileKey(const std::string& service, const std::string& account) { re
 std::string keychainFolder() { return Sandbox::libraryDirectory() + "/Keychain"; }
 
 Value readSecretsFile() {
-    Value file = PropertyListSerialization::readFile(SecretStore::filePath(), PropertyListSerialization::MutableContainers);
-    return file.isDictionary() && file.isMutable() ? file : Value::mutableDictionary();
+    std::string why;
+    Value file =
+        PropertyListSerialization::readFile(SecretStore::filePath(), PropertyListSerialization::MutableContainers, &why);
+    if (file.isDictionary() && file.isMutable()) return file;
+    std::error_code ec;
+    if (std::filesystem::exists(SecretStore::filePath(), ec))
+        setAsideUnreadableFile(SecretStore::filePath(), file ? "not a dictionary" : why, "SecretStore");
+    return Value::mutableDictionary();
 }
 
 bool writeSecretsFile(const Value& secrets) {

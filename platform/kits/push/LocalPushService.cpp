@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "foundation/Log.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "kits/chat/ChatService.h"
@@ -181,7 +182,10 @@ Bytes LocalPushService::deviceToken() {
     constexpr std::size_t kTokenBytes = 32;
     std::string file = pushFolder() + "/device-token";
     Bytes token;
-    {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
+        setAsideUnreadableFile(file, "not a file", "LocalPushService");
+    } else {
         std::ifstream in(file, std::ios::binary);
         token.assign(std::istreambuf_iterator<char>(in), {});
     }

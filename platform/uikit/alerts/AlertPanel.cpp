@@ -18,11 +18,23 @@ constexpr CGFloat kFieldHeight = 26;
 std::shared_ptr<UIColor> tint() { return UIColor::colorWithRed(0, 122 / 255.0, 1, 1); }
 std::shared_ptr<UIColor> lineColor() { return UIColor::colorWithRed(219 / 255.0, 219 / 255.0, 223 / 255.0, 1); }
 
+// No panel is taller than the screen, and a screen of 13-point text holds well under
+// this many characters; laying out more would only cost time (a hostile text of a
+// hundred thousand characters would hold the main thread for minutes).
+constexpr std::size_t kMaxShownBytes = 4096;
+
+std::string shownPart(const std::string& text) {
+    if (text.size() <= kMaxShownBytes) return text;
+    std::size_t cut = kMaxShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "\u2026";
+}
+
 std::shared_ptr<UILabel> makeLabel(const std::string& text, std::shared_ptr<UIFont> font,
                                    std::shared_ptr<UIColor> color) {
     if (text.empty()) return nullptr;
     auto label = std::make_shared<UILabel>();
-    label->setText(text);
+    label->setText(shownPart(text));
     label->setFont(std::move(font));
     label->setTextColor(std::move(color));
     label->setTextAlignment(NSTextAlignmentCenter);

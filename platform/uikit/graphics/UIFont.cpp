@@ -150,6 +150,21 @@ std::shared_ptr<UIFont> UIFont::systemFontOfSizeWeight(CGFloat size, UIFontWeigh
                                     true);
 }
 
+namespace {
+
+// Faces of the phone that this system lacks, each with a free face of the same kind from
+// Debian's packages (scripts/deps.sh), rather than the system sans.
+const char* standInFamily(const std::string& name) {
+    static const std::pair<const char*, const char*> kStandIns[] = {
+        {"AmericanTypewriter", "Courier Prime"},  // a typewriter face with slab serifs
+    };
+    for (auto& [phone, free] : kStandIns)
+        if (name.rfind(phone, 0) == 0) return free;
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<UIFont> UIFont::fontWithName(const std::string& name, CGFloat size) {
     if (!name.empty()) {
         for (const char* property : {FC_POSTSCRIPT_NAME, FC_FULLNAME}) {
@@ -161,6 +176,8 @@ std::shared_ptr<UIFont> UIFont::fontWithName(const std::string& name, CGFloat si
             }
         }
         auto family = facesNamed(FC_FAMILY, name);
+        if (family.empty())
+            if (const char* standIn = standInFamily(name)) family = facesNamed(FC_FAMILY, standIn);
         if (!family.empty()) {
             // A family name picks its regular face.
             auto regular = std::min_element(family.begin(), family.end(), [](const Face& a, const Face& b) {

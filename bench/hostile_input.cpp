@@ -1,0 +1,71 @@
+// Hostile shapes against the readers, each of which must finish in bounded time:
+// decoding an object of 200,000 keys (distinct, or one key repeated), describing a
+// value nested 1,000 deep or with 300,000 elements, reading a 200,000-field body on
+// the shop server and laying out an alert with a 100,000-character message.
+//
+// Goals: each well under a second (the time-out of a reply is 15 s, and none of this
+// may hold the main thread for seconds); the decode of 200,000 keys within 4 times the
+// decode of 50,000 (linear, not quadratic).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "RequestFields.h"
+#include "foundation/JSON.h"
+#include "foundation/Value.h"
+#include "host/HeadlessHost.h"
+#include "uikit/alerts/UIAlertView.h"
+
+namespace {
+
+std::string wideObject(std::size_t keys, bool sameKey) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < keys; ++i)
+        text += (i ? ",\"" : "\"") + (sameKey ? std::string("k") : "k" + std::to_string(i)) + "\":1";
+    return text + "}";
+}
+
+void BM_DecodeWideObject(benchmark::State& state) {
+    auto text = wideObject(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) benchmark::DoNotOptimize(JSONSerialization::decode(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DecodeWideObject)->Args({50000, 0})->Args({200000, 0})->Args({200000, 1})->Unit(benchmark::kMillisecond);
+
+void BM_DescribeDeepValue(benchmark::State& state) {
+    Value deep("修复");
+    for (int i = 0; i < 1000; ++i) deep = Value::array({deep});
+    for (auto _ : state) benchmark::DoNotOptimize(deep.description());
+}
+BENCHMARK(BM_DescribeDeepValue)->Unit(benchmark::kMillisecond);
+
+void BM_DescribeLongArray(benchmark::State& state) {
+    Value many = Value::array(std::vector<Value>(300000, Value(std::string(10, 'x'))));
+    for (auto _ : state) benchmark::DoNotOptimize(many.description());
+}
+BENCHMARK(BM_DescribeLongArray)->Unit(benchmark::kMillisecond);
+
+void BM_ServerReadsWideBody(benchmark::State& state) {
+    std::string body = wideObject(200000, false);
+    for (auto _ : state) benchmark::DoNotOptimize(testshop::RequestFields::fromJsonBody(body));
+}
+BENCHMARK(BM_ServerReadsWideBody)->Unit(benchmark::kMillisecond);
+
+void BM_AlertWithLongMessage(benchmark::State& state) {
+    HeadlessHost host;
+    std::string message(100000, 'x');
+    for (auto _ : state) {
+        auto alert = std::make_shared<UIAlertView>(" 发现新版本,是否升级？", message, std::weak_ptr<UIAlertViewDelegate>(),
+                                                   "以后再说", std::vector<std::string>{"立即更新"});
+        alert->show();
+        host.runPending();
+        alert->dismissWithClickedButtonIndex(0, false);
+        host.runPending();
+    }
+}
+BENCHMARK(BM_AlertWithLongMessage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
