@@ -102,8 +102,8 @@ TEST_F(ListDriverTest, PlainAndGroupedTablesDraw) {
         CGRect first = table->rectForRowAtIndexPath({0, 0}), chosen = table->rectForRowAtIndexPath({0, 1});
         EXPECT_EQ(at(5, first.midY()), (RGBA{255, 255, 255, 255}));
         EXPECT_EQ(at(5, chosen.midY()), (RGBA{217, 217, 217, 255}));
-        // Above the first row: the grouped table's grey, or the plain table's first row.
-        RGBA top = grouped ? RGBA{239, 239, 244, 255} : RGBA{255, 255, 255, 255};
+        // Above the first row: the grouped table's grey, or the plain table's section header.
+        RGBA top = grouped ? RGBA{239, 239, 244, 255} : RGBA{248, 248, 248, 255};
         EXPECT_EQ(at(first.midX(), std::max(1.0, first.origin.y - 4)), top);
         std::string name = grouped ? "lists_grouped.png" : "lists_plain.png";
         if (const char* keep = std::getenv("VELMORA_SCREENSHOT_DIR")) driver.writeScreenshot(std::string(keep) + "/" + name);

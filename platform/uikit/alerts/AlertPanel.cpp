@@ -42,12 +42,19 @@ std::shared_ptr<UILabel> makeLabel(const std::string& text, std::shared_ptr<UIFo
     return label;
 }
 
-// Places a label across the width at y; answers the y below it.
-CGFloat placeLabel(const std::shared_ptr<UIView>& view, CGFloat x, CGFloat y, CGFloat width) {
+// The tallest a message may stand, so that a panel with its buttons fits a phone's screen.
+constexpr CGFloat kMaxMessageHeight = 360;
+
+// Places a label across the width at y, no taller than the limit (what is beyond it is
+// cut); answers the y below it.
+CGFloat placeLabel(const std::shared_ptr<UIView>& view, CGFloat x, CGFloat y, CGFloat width,
+                   CGFloat maxHeight = kMaxMessageHeight) {
     if (!view) return y;
     CGSize size = view->sizeThatFits({width, 0});
-    view->setFrame(CGRectMake(x, y, width, size.height));
-    return y + size.height;
+    CGFloat height = std::min(size.height, maxHeight);
+    view->setFrame(CGRectMake(x, y, width, height));
+    view->setClipsToBounds(true);
+    return y + height;
 }
 
 }  // namespace
