@@ -57,10 +57,14 @@ protected:
         return parsed;
     }
 
-    // The shop takes a signature once, so signed requests go a second apart, as a
-    // person's would.
+    // The shop takes a signature once: each signed request carries a time of its own,
+    // counting back a second at a time from the shop's now (well within its window), as
+    // requests a second apart would.
+    std::int64_t signingTime() { return clock.load() - (signedSoFar++ % 250); }
+    int signedSoFar = 0;
+
     nlohmann::json signedBody(const nlohmann::json& body, const std::string& path) {
-        return signedCopy(body, path, server->signing(), clock++);
+        return signedCopy(body, path, server->signing(), signingTime());
     }
 
     // A JSON post, signed under its own path unless told otherwise.
@@ -70,7 +74,7 @@ protected:
     }
 
     httplib::Params signedForm(const std::string& path, httplib::Params fields) {
-        fields.emplace("T", std::to_string(clock++));
+        fields.emplace("T", std::to_string(signingTime()));
         auto text = signingText(RequestFields::fromPairs({fields.begin(), fields.end()}), path, server->signing());
         fields.emplace("val", md5Hex(text));
         return fields;
