@@ -144,12 +144,12 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
 
 void addAccountEndpoints(ShopRouter& router) {
     // The login board signs in unsigned; the silent sign-in at start-up signs.
-    router.add("/Account/Login", Signing::IfPresent, login);
-    router.add("/Account/JointLogin", Signing::Required, jointLogin);
+    router.add("/Account/Login", Signing::IfPresent, login, Effect::Changes);
+    router.add("/Account/JointLogin", Signing::Required, jointLogin, Effect::Changes);
     router.add("/Account/CheckUser", Signing::Required, checkUser);
-    router.add("/Account/Reg", Signing::Required, registerCustomer);
-    router.add("/Account/ChangPwd", Signing::Required, changePassword);
-    router.add("/Account/UserInfoSet", Signing::Required, setUserInfo);
+    router.add("/Account/Reg", Signing::Required, registerCustomer, Effect::Changes);
+    router.add("/Account/ChangPwd", Signing::Required, changePassword, Effect::Changes);
+    router.add("/Account/UserInfoSet", Signing::Required, setUserInfo, Effect::Changes);
 }
 
 }  // namespace testshop

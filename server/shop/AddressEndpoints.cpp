@@ -142,10 +142,10 @@ ShopReply regionList(const ShopRequest& request, ShopState& state) {
 
 void addAddressEndpoints(ShopRouter& router) {
     router.add("/Account/CusAddressList", Signing::Required, addressList);
-    router.add("/Account/CusAddrDefault", Signing::Required, setDefault);
-    router.add("/Account/CusAddrAdd", Signing::Required, addAddress);
-    router.add("/Account/CusAddrUpdate", Signing::Required, updateAddress);
-    router.add("/Account/CusAddrDelete", Signing::Required, deleteAddress);
+    router.add("/Account/CusAddrDefault", Signing::Required, setDefault, Effect::Changes);
+    router.add("/Account/CusAddrAdd", Signing::Required, addAddress, Effect::Changes);
+    router.add("/Account/CusAddrUpdate", Signing::Required, updateAddress, Effect::Changes);
+    router.add("/Account/CusAddrDelete", Signing::Required, deleteAddress, Effect::Changes);
     router.add("/Common/Addr", Signing::IfPresent, regionList);
 }
 

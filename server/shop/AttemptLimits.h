@@ -1,6 +1,6 @@
 #pragma once
 // What keeps a client from guessing: growing waits after wrong passwords for a number,
-// a cap on SMS codes per number and per client, and signed requests taken only once.
+// a cap on SMS codes per number and per client, and signed changes taken only once.
 // Kept in memory: a restart of the shop starts every count afresh.
 
 #include <cstdint>

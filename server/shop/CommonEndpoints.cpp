@@ -53,8 +53,8 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
 }  // namespace
 
 void addCommonEndpoints(ShopRouter& router) {
-    router.add("/Common/SendSms", Signing::Required, sendSms);
-    router.add("/Common/UploadImg", Signing::IfPresent, uploadImage);
+    router.add("/Common/SendSms", Signing::Required, sendSms, Effect::Changes);
+    router.add("/Common/UploadImg", Signing::IfPresent, uploadImage, Effect::Changes);
 }
 
 }  // namespace testshop

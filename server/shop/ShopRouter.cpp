@@ -22,8 +22,9 @@ bool isLoopbackAddress(const std::string& address) {
 void ShopRouter::add(Endpoint endpoint) { endpoints_.push_back(std::move(endpoint)); }
 
 void ShopRouter::add(std::string path, Signing signing,
-                     std::function<ShopReply(const ShopRequest&, ShopState&)> handle) {
+                     std::function<ShopReply(const ShopRequest&, ShopState&)> handle, Effect effect) {
     Endpoint endpoint;
+    endpoint.effect = effect;
     endpoint.path = std::move(path);
     endpoint.signing = signing;
     endpoint.handle = std::move(handle);
@@ -70,9 +71,9 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
                 (signature == SignatureStatus::Unsigned && signing == Signing::Required))
                 return ShopReply::refusal(ShopCode::BadSignature);
             if (signature == SignatureStatus::Stale) return ShopReply::refusal(ShopCode::StaleRequest);
-            // A signed request is taken once: the same signature again within its window
-            // is a replay.
-            if (signature == SignatureStatus::Valid) {
+            // A signed change is taken once: the same signature again within its window
+            // is a replay or a double submission.
+            if (signature == SignatureStatus::Valid && endpoint->effect == Effect::Changes) {
                 auto signedAt = std::strtoll(request.fields.text("T").value_or("0").c_str(), nullptr, 10);
                 auto key = signedUnder + " " + request.fields.text("val").value_or("");
                 if (!state.limits.firstUse(key, signedAt + state.signing.maxSkewSeconds, state.now()))

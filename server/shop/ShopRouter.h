@@ -21,11 +21,18 @@ enum class Signing {
 
 enum class Reach { Web, Order, Both };
 
+// Whether a request changes what the shop holds. A signed request that changes something
+// is taken once: the signature names its time only to the second, so the same signature
+// again is either a replay or a second submission. Reads may repeat (a refresh, the same
+// page asked twice within a second), since the two cannot be told apart.
+enum class Effect { Reads, Changes };
+
 struct Endpoint {
     std::string path;  // "/Controller/Action"
     Signing signing = Signing::Required;
     std::function<ShopReply(const ShopRequest&, ShopState&)> handle;
     Reach reach = Reach::Web;
+    Effect effect = Effect::Reads;
     std::string signedUnder;    // the function path of the signature when it differs from path
     bool loopbackOnly = false;  // the test routes answer only the machine itself
     bool logged = true;
@@ -35,7 +42,8 @@ class ShopRouter {
 public:
     void add(Endpoint endpoint);
     // A web endpoint signed under its own path.
-    void add(std::string path, Signing signing, std::function<ShopReply(const ShopRequest&, ShopState&)> handle);
+    void add(std::string path, Signing signing, std::function<ShopReply(const ShopRequest&, ShopState&)> handle,
+             Effect effect = Effect::Reads);
     ShopReply dispatch(const ShopRequest& request, ShopState& state) const;
 
 private:

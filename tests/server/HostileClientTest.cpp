@@ -110,12 +110,27 @@ TEST_F(HostileClient, TheDatabaseIsForTheShopAlone) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
 }
 
-TEST_F(HostileClient, ASignedRequestIsTakenOnce) {
-    auto body = signedBody({{"Phone", "13712345678"}}, "/Account/CheckUser");
-    EXPECT_EQ(postJson("/Account/CheckUser", body, false)["Code"], 200);
-    EXPECT_EQ(postJson("/Account/CheckUser", body, false)["Code"], 419);
-    // The same question signed anew is answered.
-    EXPECT_EQ(postJson("/Account/CheckUser", {{"Phone", "13712345678"}})["Code"], 200);
+TEST_F(HostileClient, ASignedChangeIsTakenOnceWhileReadsMayRepeat) {
+    signIn(kDemoPhone, kDemoPassword);
+    struct Case {
+        const char* path;
+        nlohmann::json body;
+        int again;  // the code for the very same signed request sent a second time
+    } cases[] = {
+        {"/Account/UserInfoSet", {{"CusNo", kDemoCusNo}, {"NickName", "Replayed"}}, 419},
+        {"/Common/SendSms", {{"Phone", "13712345678"}, {"ActionType", 0}}, 419},
+        {"/Account/CheckUser", {{"Phone", "13712345678"}}, 200},
+        {"/Account/CusAddressList", {{"CusNo", kDemoCusNo}}, 200},
+        {"/Product/ProductList", {{"Skip", 0}, {"Take", 10}}, 200},
+    };
+    for (auto& c : cases) {
+        auto body = signedBody(c.body, c.path);
+        EXPECT_EQ(postJson(c.path, body, false)["Code"], 200) << c.path;
+        auto again = postJson(c.path, body, false);
+        EXPECT_EQ(again["Code"], c.again) << c.path << ": " << again.dump();
+        // The same change signed anew is taken.
+        EXPECT_EQ(postJson(c.path, c.body)["Code"], 200) << c.path;
+    }
 }
 
 TEST_F(HostileClient, WrongPasswordsMakeTheNumberWaitLongerEachTime) {
