@@ -326,12 +326,14 @@ def build_home(goods, classes, albums, brands):
     for i, album in enumerate(albums[1:4]):
         picks = album["Goods"][:2]
         hots.append({"BigPic": {"Collection": album["ID"]}, "SmallPics": [{"Goods": picks[0]}, {"Goods": picks[1]}]})
+    # Rows of 6, 4, 7, 5 and 6 goods: from 5 on a row ends in a see-more tile.
     tail_blocks = []
-    for top in classes[:5]:
+    for top, size in zip(classes[:5], [6, 4, 7, 5, 6]):
         ids = by_class[top["ID"]]
         tail_blocks.append({"Banner": {"Class": top["ID"], "ImgUrl": top["Banner"]},
-                            "List": [{"Goods": gid} for gid in ids[:6]]})
-    brand_refs = [{"Brand": b["ID"]} for b in brands[:4]] + [{"Collection": 4}, {"Collection": 5}]
+                            "List": [{"Goods": gid} for gid in ids[:size]]})
+    brand_refs = [{"Brand": b["ID"]} for b in brands[:4]] + [{"Collection": 4}, {"Collection": 5}] + [
+        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": "/images/banners/banner-06.jpg"}}]
     return {"HeadPics": head, "Hots": hots, "TailClasses": tail_blocks, "Brands": brand_refs}
 
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,6 +20,18 @@ bool isLoopbackAddress(const std::string& address) {
     return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
 }
 
+namespace {
+
+bool pathMatches(const Endpoint& endpoint, const std::string& path) {
+    if (!endpoint.idInPath) return endpoint.path == path;
+    if (path.size() <= endpoint.path.size() || path.size() > endpoint.path.size() + 18) return false;
+    if (path.compare(0, endpoint.path.size(), endpoint.path) != 0) return false;
+    return std::all_of(path.begin() + long(endpoint.path.size()), path.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 void ShopRouter::add(Endpoint endpoint) { endpoints_.push_back(std::move(endpoint)); }
 
 void ShopRouter::add(std::string path, Signing signing,
@@ -33,7 +46,7 @@ void ShopRouter::add(std::string path, Signing signing,
 
 const Endpoint* ShopRouter::find(const ShopRequest& request) const {
     for (auto& endpoint : endpoints_) {
-        if (endpoint.path != request.functionPath) continue;
+        if (!pathMatches(endpoint, request.functionPath)) continue;
         bool reachable = endpoint.reach == Reach::Both ||
                          (endpoint.reach == Reach::Web) == (request.listener == Listener::Web);
         if (!reachable) return nullptr;

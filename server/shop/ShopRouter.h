@@ -36,6 +36,7 @@ struct Endpoint {
     std::string signedUnder;    // the function path of the signature when it differs from path
     bool loopbackOnly = false;  // the test routes answer only the machine itself
     bool logged = true;
+    bool idInPath = false;      // the path is "/Controller/" and the request adds a decimal id to it
 };
 
 class ShopRouter {
@@ -62,6 +63,7 @@ void addAddressEndpoints(ShopRouter& router);
 void addOrderEndpoints(ShopRouter& router);
 void addGoodsPageEndpoints(ShopRouter& router);
 void addTicketEndpoints(ShopRouter& router);
+void addHomeEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

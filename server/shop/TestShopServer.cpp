@@ -26,6 +26,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addAccountEndpoints(router);
     addCommonEndpoints(router);
     addProductEndpoints(router);
+    addHomeEndpoints(router);
     addAddressEndpoints(router);
     addOrderEndpoints(router);
     addGoodsPageEndpoints(router);

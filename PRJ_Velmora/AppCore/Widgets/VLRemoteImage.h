@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+class UIButton;
 class UIImageView;
 
 void setRemoteImage(UIImageView& view, const std::optional<std::string>& address);
+// The button's image for the normal state, the same way.
+void setRemoteImage(UIButton& button, const std::optional<std::string>& address);

@@ -3,6 +3,11 @@
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/Goods/VLGoodsText.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/Home/Feed/VLClassificationModel.h"
+#include "Catalogue/Home/Feed/VLHotSellModel.h"
+#include "Catalogue/Home/Feed/VLNoTitleCell.h"
+#include "Catalogue/Home/Feed/VLTitleAndBtnCell.h"
+#include "Catalogue/Home/Feed/VLTitleAndImageCell.h"
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "Catalogue/Router/VLContentRoutes.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
@@ -71,8 +76,32 @@ struct FeedCell {
     std::function<void(UITableViewCell&, const std::shared_ptr<NSObject>&, VLCellFinder::ModelBlock)> fill;
 };
 
+template <class Cell>
+FeedCell feedCell(std::function<bool(const NSObject&)> matches, std::string identifier) {
+    return {std::move(matches), std::move(identifier),
+            [](const std::string& id) -> std::shared_ptr<UITableViewCell> { return std::make_shared<Cell>(id); },
+            [](UITableViewCell& cell, const std::shared_ptr<NSObject>& model, VLCellFinder::ModelBlock block) {
+                static_cast<Cell&>(cell).setCellData(model, std::move(block));
+            }};
+}
+
+bool isListAlbum(const NSObject& model) {
+    auto* album = dynamic_cast<const VLAlbumModel*>(&model);
+    return album && (album->type == 50 || album->type == 90);
+}
+
+template <class Model>
+bool isA(const NSObject& model) {
+    return dynamic_cast<const Model*>(&model) != nullptr;
+}
+
 const std::vector<FeedCell>& feedCells() {
-    static const std::vector<FeedCell> cells;
+    static const std::vector<FeedCell> cells = {
+        feedCell<VLTitleAndImageCell>(isA<VLHotSellModel>, "index_list"),
+        feedCell<VLTitleAndBtnCell>(isA<VLClassificationModel>, "index_lists"),
+        feedCell<VLNoTitleCell>(isListAlbum, "section_lists"),
+        feedCell<VLNoTitleCell>(isA<VLWebUrlModel>, "section_web"),
+    };
     return cells;
 }
 
