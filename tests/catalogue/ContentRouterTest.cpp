@@ -48,7 +48,7 @@ TEST_F(ContentRouterTest, EachActionTypeOpensItsBoard) {
              Case{R"({"ActionData":{"ActionType":90,"CollectionID":"2"},"ShowData":{"Title":"冬季暖心好物"}})",
                   "VLSearchShopBoard", "冬季暖心好物"},
              Case{R"({"ActionData":{"ActionType":40,"GoodsID":"1001","ProductID":1001},"ShowData":{"Title":"奶粉一罐"}})",
-                  "VLTableViewBoard", "奶粉一罐"},
+                  "VLShopDetailsBoard", ""},
              Case{R"({"ActionData":{"ActionType":60,"Url":"about:blank"},"ShowData":{"Title":"活动"}})", "QXWebBrowser", "活动"},
              Case{R"({"ActionData":{"ActionType":70,"Url":"x"},"ShowData":{"Title":"活动"}})", "", ""},
              Case{R"({"ShowData":{"Title":"A"}})", "", ""},

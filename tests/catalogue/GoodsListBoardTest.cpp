@@ -10,6 +10,7 @@
 #include "Catalogue/GoodsList/VLSortFilterView.h"
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "Catalogue/Router/VLCellFinder.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "CatalogueFixture.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -210,7 +211,9 @@ TEST_F(GoodsListBoardTest, TileOpensItsGoods) {
     ASSERT_TRUE(settle());
     tapText(second->name);
     host.advance(1);
-    EXPECT_EQ(nav->topViewController()->title(), second->name);
+    auto page = std::dynamic_pointer_cast<VLShopDetailsBoard>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->shop(), second);
 }
 
 }  // namespace

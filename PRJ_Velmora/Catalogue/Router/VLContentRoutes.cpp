@@ -2,6 +2,7 @@
 
 #include "AppCore/Base/VLTableViewBoard.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
@@ -9,11 +10,9 @@
 
 namespace {
 
-// Until the goods page exists a goods opens a board titled by its name.
 std::shared_ptr<UIViewController> goodsPage(const std::shared_ptr<NSObject>& model) {
-    auto goods = std::static_pointer_cast<VLShopping>(model);
-    auto board = std::make_shared<VLTableViewBoard>();
-    board->setTitle(goods->name);
+    auto board = std::make_shared<VLShopDetailsBoard>();
+    board->setShop(std::static_pointer_cast<VLShopping>(model));
     return board;
 }
 

@@ -8,4 +8,11 @@ class VLShopBoard : public VLTableViewBoard {
 public:
     std::string className() const override { return "VLShopBoard"; }
     void viewDidLoad() override;
+
+    // Pushed from a goods page rather than shown as the tab's root.
+    bool isFirst() const { return isFirst_; }
+    void setIsFirst(bool isFirst) { isFirst_ = isFirst; }
+
+private:
+    bool isFirst_ = false;
 };
