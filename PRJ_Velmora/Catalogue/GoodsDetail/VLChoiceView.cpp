@@ -173,7 +173,7 @@ void VLChoiceView::addPurchaseButtons() {
 }
 
 void VLChoiceView::clickColorBtn(UIButton& button) {
-    if (button.tag() != kOptionTag + btnTag_) {
+    if (button.tag() - kOptionTag != btnTag_) {
         for (auto& other : optionButtons()) {
             other->setSelected(false);
             other->setBackgroundColor(vlPageGreyColor());

@@ -547,10 +547,10 @@ void VLGoodsPageBoard::show() {
     auto sheet = popView_;
     UIView::animateWithDuration(kSlideSeconds, [page] { page->layer()->setTransform(firstTransform()); }, [page, mask, sheet](bool) {
         UIView::animateWithDuration(kSlideSeconds, [page, mask, sheet] {
-            page->layer()->setTransform(secondTransform(page->frame().size.height));
+            page->layer()->setTransform(secondTransform(page->bounds().size.height));
             mask->setAlpha(0.5);
             auto frame = sheet->frame();
-            frame.origin.y = page->frame().size.height - frame.size.height;
+            frame.origin.y = page->bounds().size.height - frame.size.height;
             sheet->setFrame(frame);
         });
     });
