@@ -70,7 +70,11 @@ protected:
         server->stop();
     }
 
-    void signOut() { FKUser::sharedInstance()->resetForTesting(); }
+    void signOut() {
+        FKUserHelper::signOut();
+        host.runPending();
+        ASSERT_EQ(FKUser::sharedInstance()->userid(), 0);
+    }
 
     // Pushes the page of the goods and waits for its detail and its reviews.
     std::shared_ptr<VLShopDetailsBoard> openGoods(const std::string& id) {

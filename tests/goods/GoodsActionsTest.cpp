@@ -1,0 +1,230 @@
+// The goods page's actions: favourites, what needs a signed-in shopper, the coupon and
+// gift panel, all reviews with the photo browser, sharing, the unread dot and scrolling.
+
+#include "AppCore/Account/QNLoginBoard.h"
+#include "AppCore/News/VLNewsBoard.h"
+#include "AppCore/Share/ShareActionSheet.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/Goods/VLWebImageModel.h"
+#include "Catalogue/GoodsDetail/VLChoiceView.h"
+#include "GoodsPageFixture.h"
+#include "Orders/Review/VLCommentCell.h"
+#include "Orders/Review/VLCommentListBoard.h"
+#include "Orders/Review/VLCommentModel.h"
+#include "Promotions/Coupon/HPDiscountCell.h"
+#include "Promotions/Coupon/VLDiscountModel.h"
+#include "Promotions/Coupon/VLDiscountView.h"
+#include "kits/photobrowser/PhotoBrowser.h"
+#include "kits/share/ShareLibrary.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIControl.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/scroll/UITableView.h"
+
+namespace {
+
+class GoodsActionsTest : public GoodsPageTest {
+protected:
+    void script(const std::string& path, const std::string& body) { server->scriptReply(path, {body}); }
+    void afterMessage() { host.advance(3); }
+};
+
+TEST_F(GoodsActionsTest, AFavouriteIsAddedAndRemovedAndTheButtonFollows) {
+    auto board = openGoods("1023");
+    auto favourite = board->barButton(1);
+    struct Case {
+        const char* addReply;
+        const char* overlayAfterAdd;
+        bool selected;
+    } cases[] = {
+        {R"({"Code":500,"Message":"服务器繁忙"})", "", false},  // refused: the overlay goes, nothing changes
+        {R"({"Code":200,"Message":""})", "收藏成功", true},
+    };
+    for (auto& c : cases) {
+        script("/Product/ProductFavAdd", c.addReply);
+        tap(favourite);
+        ASSERT_TRUE(waitFor([&] { return overlayText() != "拼命加载中..."; }));
+        EXPECT_EQ(overlayText(), c.overlayAfterAdd);
+        EXPECT_EQ(favourite->isSelected(), c.selected);
+        afterMessage();
+    }
+    auto added = lastRequestTo("/Product/ProductFavAdd");
+    EXPECT_EQ(added->field("CusNo"), std::to_string(kCustomer));
+    EXPECT_EQ(added->field("Product_ID"), "1023");
+    EXPECT_EQ(added->signature, testshop::SignatureStatus::Valid);
+
+    // Removing says so and unselects, even when the shop refuses.
+    script("/Account/CusProductFavDelete", R"({"Code":500,"Message":"服务器繁忙"})");
+    tap(favourite);
+    ASSERT_TRUE(waitForOverlay("取消收藏"));
+    EXPECT_FALSE(favourite->isSelected());
+    EXPECT_EQ(lastRequestTo("/Account/CusProductFavDelete")->field("CusNo"), std::to_string(kCustomer));
+}
+
+TEST_F(GoodsActionsTest, ActionsForAShopperNeedASignInWhileTheOptionRowDoesNot) {
+    signOut();
+    auto board = openGoods("1023");
+    for (int bar : {1, 2, 3, 4}) {
+        SCOPED_TRACE(bar);
+        tap(board->barButton(bar));
+        host.advance(1);
+        EXPECT_TRUE(top<QNLoginBoard>());
+        nav->popViewControllerAnimated(false);
+        host.runPending();
+    }
+    EXPECT_EQ(requestsTo("/Product/ProductFavAdd") + requestsTo("/Account/CartAdd"), 0);
+    tapText("选择颜色、款式");
+    ASSERT_TRUE(waitFor([&] { return board->popView()->superview() != nullptr; }));
+    EXPECT_EQ(top<VLShopDetailsBoard>(), board);
+}
+
+TEST_F(GoodsActionsTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
+    auto board = openGoods("1023");
+    tapText("点击领取优惠券");
+    auto panel = board->discountView();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == 6; }));
+    host.advance(1);
+    EXPECT_EQ(panel->numberOfSections(), 2) << "the goods has a gift";
+    EXPECT_TRUE(driver.findByText("优惠券"));
+    EXPECT_TRUE(driver.findByText("赠品"));
+    screenshot("goods-coupon-panel");
+
+    auto first = std::dynamic_pointer_cast<HPDiscountCell>(panel->cellForRowAtIndexPath(NSIndexPath{0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titleLabel()->text(), "全场通用券");
+    tap(first->buttonLabel());
+    ASSERT_TRUE(waitForOverlay("领取成功"));
+    EXPECT_TRUE(panel->discountArray()[0]->isReceived);
+    first = std::dynamic_pointer_cast<HPDiscountCell>(panel->cellForRowAtIndexPath(NSIndexPath{0, 0}));
+    EXPECT_EQ(first->buttonLabel()->titleForState(UIControlStateNormal), "已领取");
+    EXPECT_FALSE(first->takenImageView()->isHidden());
+    ASSERT_EQ(server->state().tickets.list(kCustomer).size(), 1u);
+    EXPECT_EQ(server->state().tickets.list(kCustomer)[0].ruleId, "1");
+    afterMessage();
+
+    // Collecting it again is the shop's to refuse.
+    tap(first->buttonLabel());
+    ASSERT_TRUE(waitForOverlay("您已领取过该优惠券"));
+    afterMessage();
+    tapText("确定");
+    host.advance(1);
+    EXPECT_EQ(board->discountViewButton()->alpha(), 0);
+}
+
+TEST_F(GoodsActionsTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNothing) {
+    signOut();
+    auto board = openGoods("1023");
+    tapText("点击领取优惠券");
+    auto panel = board->discountView();
+    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == 6; }));
+    host.advance(1);
+    EXPECT_EQ(lastRequestTo("/Activity/TicketRuleList")->field("CusNo"), "0");
+    auto first = std::dynamic_pointer_cast<HPDiscountCell>(panel->cellForRowAtIndexPath(NSIndexPath{0, 0}));
+    tap(first->buttonLabel());
+    EXPECT_EQ(overlayText(), "请登录后再领取");
+    EXPECT_EQ(requestsTo("/Activity/GetTicket"), 0);
+}
+
+TEST_F(GoodsActionsTest, AllReviewsPageAndAPictureOpensTheBrowser) {
+    auto board = openGoods("1001");
+    ASSERT_TRUE(driver.scrollToText(board->tableView(), "查看全部评论"));
+    tapText("查看全部评论");
+    host.advance(1);
+    auto list = top<VLCommentListBoard>();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitFor([&] { return list->commentArray().size() == 10; }));
+    EXPECT_TRUE(driver.findByText("评论列表"));
+    auto first = lastRequestTo("/Product/ProductReviewList");
+    EXPECT_EQ(first->field("Num"), "10");
+    EXPECT_EQ(first->signature, testshop::SignatureStatus::Unsigned);
+
+    // The sixth review has five pictures: three thumbnails, and the browser knows all five.
+    auto& table = *list->tableView();
+    table.scrollToRowAtIndexPath(NSIndexPath{0, 5}, UITableViewScrollPosition::Top, false);
+    host.advance(0.5);
+    auto cell = std::dynamic_pointer_cast<VLCommentCell>(table.cellForRowAtIndexPath(NSIndexPath{0, 5}));
+    ASSERT_TRUE(cell && cell->pictureStrip());
+    EXPECT_EQ(cell->pictureStrip()->subviews().size(), 3u);
+    screenshot("goods-reviews");
+    tap(cell->pictureStrip()->subviews()[1]);
+    host.advance(1);
+    auto browser = cell->photoBrowser();
+    ASSERT_TRUE(browser && browser->superview());
+    EXPECT_EQ(browser->imageCount(), 5);
+    EXPECT_EQ(browser->indexLabel()->text(), "2/5");
+    EXPECT_EQ(browser->imageURLAtIndex(1), list->commentArray()[5]->pictureURL(1));
+    tap(browser);
+    host.advance(1);
+    EXPECT_FALSE(browser->superview()) << "a tap closes the browser";
+
+    // Scrolling to the end loads the last three and ends the paging.
+    for (int i = 0; i < 10 && list->commentArray().size() < 13; ++i) {
+        driver.drag(CGPointMake(180, 600), CGPointMake(180, 100), 0.3, 10, 0.2);
+        waitFor([&] { return list->commentArray().size() == 13; });
+    }
+    EXPECT_EQ(list->commentArray().size(), 13u);
+    EXPECT_EQ(lastRequestTo("/Product/ProductReviewList")->field("PageNo"), "2");
+}
+
+TEST_F(GoodsActionsTest, SharingTheGoodsThroughATarget) {
+    ShareLibrary::reset();
+    auto board = openGoods("1023");
+    tap(board->rightImageView());
+    host.advance(1);
+    tapText("分享");
+    host.advance(1);
+    ASSERT_TRUE(waitFor([&] { return !driver.findAllOfType<ShareActionSheet>().empty(); })) << driver.viewTree();
+    host.advance(1);
+    const auto before = ShareLibrary::shared().shareRecords().size();
+    tapText("QQ");
+    host.advance(1);
+    ASSERT_TRUE(waitFor([&] { return ShareLibrary::shared().shareRecords().size() == before + 1; }));
+    const auto& shared = ShareLibrary::shared().shareRecords().back();
+    EXPECT_EQ(shared.text, "￥323.90");
+    EXPECT_EQ(shared.title, "小禾苗 热卖儿童成长奶粉");
+    ASSERT_EQ(shared.images.size(), 1u);
+    EXPECT_EQ(shared.images[0], board->imageArray().front());
+    ShareLibrary::reset();
+}
+
+TEST_F(GoodsActionsTest, TheUnreadDotFollowsTheMessageCentre) {
+    VLNewsBoard::sharedInstance()->setHasUnread(false);
+    auto board = openGoods("1023");
+    auto dot = board->rightImageView()->viewWithTag(VLGoodsPageBoard::kUnreadDotTag);
+    EXPECT_TRUE(dot->isHidden());
+    VLNewsBoard::sharedInstance()->setHasUnread(true);
+    EXPECT_FALSE(dot->isHidden());
+    VLNewsBoard::sharedInstance()->setHasUnread(false);
+    EXPECT_TRUE(dot->isHidden());
+}
+
+TEST_F(GoodsActionsTest, ScrollingMovesTheTopInsetUpToTheBarAndTheTopButtonReturns) {
+    auto board = openGoods("1023");
+    auto& table = *board->tableView();
+    struct Case {
+        CGFloat offset, inset;
+    } cases[] = {{30, -30}, {64, -64}, {200, -64}, {-20, -64}};
+    for (auto& c : cases) {
+        table.setContentOffset(CGPointMake(0, c.offset), false);
+        EXPECT_EQ(table.contentInset().top, c.inset) << c.offset;
+    }
+    table.setContentOffset(CGPointMake(0, 900), false);
+    tap(board->topButton());
+    host.advance(1);
+    EXPECT_EQ(table.contentOffset().y, 0);
+}
+
+TEST_F(GoodsActionsTest, ADescriptionPictureOpensAloneInTheBrowser) {
+    auto board = openGoods("1023");
+    board->tableViewDidSelectRowAtIndexPath(*board->tableView(), NSIndexPath{4, 1});
+    host.advance(1);
+    auto browser = board->photoBrowser();
+    ASSERT_TRUE(browser && browser->superview());
+    EXPECT_EQ(browser->imageCount(), 1);
+    EXPECT_EQ(browser->imageURLAtIndex(0), board->webImageArray()[1]->content.value_or(""));
+    board->tableViewDidSelectRowAtIndexPath(*board->tableView(), NSIndexPath{0, 0});
+}
+
+}  // namespace
