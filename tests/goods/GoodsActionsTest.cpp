@@ -147,6 +147,9 @@ TEST_F(GoodsActionsTest, AllReviewsPageAndAPictureOpensTheBrowser) {
     auto cell = std::dynamic_pointer_cast<VLCommentCell>(table.cellForRowAtIndexPath(NSIndexPath{0, 5}));
     ASSERT_TRUE(cell && cell->pictureStrip());
     EXPECT_EQ(cell->pictureStrip()->subviews().size(), 3u);
+    auto thumbnail = std::dynamic_pointer_cast<UIButton>(cell->pictureStrip()->subviews()[0]);
+    EXPECT_TRUE(waitFor([&] { return thumbnail->imageForState(UIControlStateNormal) != nullptr; }));
+    host.advance(0.5);
     screenshot("goods-reviews");
     tap(cell->pictureStrip()->subviews()[1]);
     host.advance(1);

@@ -3,6 +3,7 @@
 #include "Catalogue/GoodsDetail/VLShopDetailsCell.h"
 #include "GoodsPageFixture.h"
 #include "Orders/Review/VLCommentModel.h"
+#include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
 
@@ -28,6 +29,13 @@ TEST_F(GoodsPageTest, ShowsTheGoodsWithPicturesHeaderOptionsPromotionsDescriptio
     EXPECT_TRUE(driver.findByText("选择颜色、款式"));
     EXPECT_TRUE(driver.findByText("快递：10元"));
     EXPECT_EQ(board->shop()->haveitems, "1");
+    // The carousel's pictures come through the image cache.
+    auto pages = board->scroller()->scrollView()->subviews();
+    ASSERT_FALSE(pages.empty());
+    auto picture = std::dynamic_pointer_cast<UIImageView>(pages[1]);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(waitFor([&] { return picture->image() != nullptr; }));
+    host.advance(0.5);
     screenshot("goods-page-top");
 
     // Every request of the page is signed; the review preview asks for two.

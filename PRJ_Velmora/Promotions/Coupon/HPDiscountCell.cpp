@@ -14,12 +14,16 @@
 
 namespace {
 
+// How far a text may shrink to fit its ticket.
+constexpr CGFloat kSmallestScale = 0.4;
+
 std::shared_ptr<UIColor> greyColor() { return UIColor::colorWithRed(184 / 255.0, 184 / 255.0, 184 / 255.0, 1); }
 
 std::shared_ptr<UILabel> clearLabel(CGRect frame) {
     auto label = std::make_shared<UILabel>(frame);
     label->setBackgroundColor(UIColor::clearColor());
     label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(kSmallestScale);
     return label;
 }
 
@@ -65,6 +69,7 @@ HPDiscountCell::HPDiscountCell(std::string reuseIdentifier, std::string discount
     currencyLable_->setFont(UIFont::systemFontOfSize(14));
     currencyLable_->setTextAlignment(NSTextAlignmentCenter);
     currencyLable_->setAdjustsFontSizeToFitWidth(true);
+    currencyLable_->setMinimumScaleFactor(kSmallestScale);
     currencyLable_->setText("全场通用");
     content->addSubview(currencyLable_);
 
