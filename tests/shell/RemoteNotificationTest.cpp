@@ -6,6 +6,8 @@
 #include <chrono>
 #include <future>
 
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "foundation/JSON.h"
 #include "kits/push/LocalPushService.h"
 #include "kits/push/PushSender.h"
@@ -19,6 +21,12 @@ Value payload(const std::string& alert, const std::string& goodsName) {
                              {"ShowData", {{"Title", goodsName}}}};
     return Value::dictionary({{"aps", Value::dictionary({{"alert", Value(alert)}, {"badge", Value(1)}})},
                               {"data", Value(record.dump())}});
+}
+
+// The goods the page on top shows; empty when the top board is no goods page.
+std::string goodsShown(const std::shared_ptr<UIViewController>& top) {
+    auto page = std::dynamic_pointer_cast<VLShopDetailsBoard>(top);
+    return page && page->shop() ? page->shop()->name : "";
 }
 
 Value launchOptions(const Value& userInfo) {
@@ -35,7 +43,7 @@ TEST_F(ShellTest, ALaunchByNotificationOpensItsContentOneSecondAfterTheOverlay) 
     host.advance(0.01);
     host.advance(0.5);  // the push's slide
     ASSERT_EQ(tab(0)->viewControllers().size(), 2u);
-    EXPECT_EQ(tab(0)->topViewController()->title(), "羊毛围巾");
+    EXPECT_EQ(goodsShown(tab(0)->topViewController()), "羊毛围巾");
     EXPECT_TRUE(driver.findByText("羊毛围巾"));
     // No alert for the notification that launched the app.
     EXPECT_TRUE(driver.findAllOfType<UIAlertView>().empty());
@@ -73,7 +81,7 @@ TEST_F(ShellTest, ANotificationWhileRunningAsksFirstWithItsAlert) {
     ASSERT_TRUE(driver.answerAlert("确定"));
     host.advance(1);
     ASSERT_EQ(tab(4)->viewControllers().size(), 2u);
-    EXPECT_EQ(tab(4)->topViewController()->title(), "真丝衬衫");
+    EXPECT_EQ(goodsShown(tab(4)->topViewController()), "真丝衬衫");
 
     // Becoming active again clears the badge.
     app->enterBackground();
