@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 #include <typeinfo>
@@ -67,9 +68,38 @@ Compositor::Compositor(CGFloat scale) : scale_(scale > 0 && std::isfinite(scale)
 
 Compositor::~Compositor() = default;
 
-void Compositor::drawLayer(cairo_t* cr, CALayer& layer) {
+void Compositor::drawLayer(cairo_t* cr, CALayer& layer, const CATransform3D* sublayerTransform, CGPoint centre) {
     CALayerState state = layer.hasRunningAnimations() ? layer.presentation() : layer.model();
     if (!drawable(state)) return;
+    bool projected = sublayerTransform && !CATransform3DIsIdentity(*sublayerTransform);
+    if (projected || !CATransform3DIsAffine(state.transform)) {
+        // Local point -> superlayer: off the anchor, the layer's transform, to its position and
+        // depth, then the superlayer's sublayer transform about its centre.
+        CATransform3D map = CATransform3DMakeTranslation(-state.anchorPoint.x * state.bounds.size.width,
+                                                         -state.anchorPoint.y * state.bounds.size.height, 0);
+        map = CATransform3DConcat(map, state.transform);
+        map = CATransform3DConcat(map, CATransform3DMakeTranslation(state.position.x, state.position.y, state.zPosition));
+        if (projected) {
+            map = CATransform3DConcat(map, CATransform3DMakeTranslation(-centre.x, -centre.y, 0));
+            map = CATransform3DConcat(map, *sublayerTransform);
+            map = CATransform3DConcat(map, CATransform3DMakeTranslation(centre.x, centre.y, 0));
+        }
+        if (map.m14 != 0 || map.m24 != 0) {
+            drawInPerspective(cr, layer, state, map);
+            return;
+        }
+        // Depth only scales: one affine map still draws it exactly.
+        if (map.m44 == 0 || !std::isfinite(map.m44)) return;
+        CGFloat w = map.m44;
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, map.m11 / w, map.m12 / w, map.m21 / w, map.m22 / w, map.m41 / w, map.m42 / w);
+        if (m.xx * m.yy - m.xy * m.yx == 0) return;
+        cairo_save(cr);
+        cairo_transform(cr, &m);
+        drawBody(cr, layer, state);
+        cairo_restore(cr);
+        return;
+    }
     cairo_save(cr);
     cairo_translate(cr, state.position.x, state.position.y);
     if (state.transform != CATransform3DIdentity) {
@@ -85,6 +115,70 @@ void Compositor::drawLayer(cairo_t* cr, CALayer& layer) {
     cairo_translate(cr, -state.anchorPoint.x * state.bounds.size.width, -state.anchorPoint.y * state.bounds.size.height);
     drawBody(cr, layer, state);
     cairo_restore(cr);
+}
+
+void Compositor::drawInPerspective(cairo_t* cr, CALayer& layer, const CALayerState& state, const CATransform3D& map) {
+    CGFloat w = state.bounds.size.width, h = state.bounds.size.height;
+    int pixelsWide = int(std::ceil(w * scale_)), pixelsHigh = int(std::ceil(h * scale_));
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxCachedSide || pixelsHigh > kMaxCachedSide) return;
+
+    // The layer as it looks flat, opacity aside (applied when placing it).
+    cairo_surface_t* flat = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+    cairo_t* off = cairo_create(flat);
+    cairo_scale(off, scale_, scale_);
+    CALayerState opaque = state;
+    opaque.opacity = 1;
+    drawBody(off, layer, opaque);
+    cairo_destroy(off);
+
+    struct Point {
+        double x, y;
+        bool ok;
+    };
+    auto project = [&](double x, double y) -> Point {
+        double W = x * map.m14 + y * map.m24 + map.m44;
+        if (!(W > 1e-6)) return {0, 0, false};  // at or behind the eye
+        return {(x * map.m11 + y * map.m21 + map.m41) / W, (x * map.m12 + y * map.m22 + map.m42) / W, true};
+    };
+    // The depth changes along x or along y; the strips run across that direction.
+    bool alongX = std::fabs(map.m14) * w >= std::fabs(map.m24) * h;
+    CGFloat length = alongX ? w : h;
+    int strips = std::clamp(int(std::ceil(length * scale_ / 2)), 1, 1024);
+    double overlap = 0.5 / scale_;
+    for (int i = 0; i < strips; ++i) {
+        double s0 = length * i / strips, s1 = length * (i + 1) / strips, sm = (s0 + s1) / 2;
+        // Exact along the strip's middle line; across it, the slope between its two edges.
+        Point a, b, c, d;
+        if (alongX) {
+            a = project(sm, 0), b = project(sm, h), c = project(s0, h / 2), d = project(s1, h / 2);
+        } else {
+            a = project(0, sm), b = project(w, sm), c = project(w / 2, s0), d = project(w / 2, s1);
+        }
+        if (!a.ok || !b.ok || !c.ok || !d.ok) continue;
+        cairo_matrix_t m;
+        if (alongX) {
+            double xx = (d.x - c.x) / (s1 - s0), yx = (d.y - c.y) / (s1 - s0);  // per unit of x
+            double xy = (b.x - a.x) / h, yy = (b.y - a.y) / h;                    // per unit of y
+            cairo_matrix_init(&m, xx, yx, xy, yy, a.x - xx * sm, a.y - yx * sm);
+        } else {
+            double xx = (b.x - a.x) / w, yx = (b.y - a.y) / w;
+            double xy = (d.x - c.x) / (s1 - s0), yy = (d.y - c.y) / (s1 - s0);
+            cairo_matrix_init(&m, xx, yx, xy, yy, a.x - xy * sm, a.y - yy * sm);
+        }
+        if (m.xx * m.yy - m.xy * m.yx == 0) continue;
+        cairo_save(cr);
+        cairo_transform(cr, &m);
+        if (alongX)
+            cairo_rectangle(cr, s0 - overlap, 0, (s1 - s0) + 2 * overlap, h);
+        else
+            cairo_rectangle(cr, 0, s0 - overlap, w, (s1 - s0) + 2 * overlap);
+        cairo_clip(cr);
+        cairo_scale(cr, 1 / scale_, 1 / scale_);
+        cairo_set_source_surface(cr, flat, 0, 0);
+        cairo_paint_with_alpha(cr, std::clamp(state.opacity, 0.0, 1.0));
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(flat);
 }
 
 void Compositor::drawLayerAlone(cairo_t* cr, CALayer& layer) {
@@ -139,8 +233,19 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
         cairo_translate(cr, -state.bounds.origin.x, -state.bounds.origin.y);
         // A copy: drawing must not be upset by a view that edits the tree while drawing.
         auto sublayers = layer.sublayers();
+        // Depth orders siblings: the nearest (largest z) is drawn last.
+        auto depth = [](const std::shared_ptr<CALayer>& l) {
+            return l->hasRunningAnimations() ? l->presentation().zPosition : l->model().zPosition;
+        };
+        if (std::any_of(sublayers.begin(), sublayers.end(), [&](auto& l) { return l && depth(l) != 0; }))
+            std::stable_sort(sublayers.begin(), sublayers.end(), [&](auto& a, auto& b) {
+                return a && b && depth(a) < depth(b);
+            });
+        bool perspective = !CATransform3DIsIdentity(state.sublayerTransform);
+        CGPoint centre{state.bounds.origin.x + state.anchorPoint.x * state.bounds.size.width,
+                       state.bounds.origin.y + state.anchorPoint.y * state.bounds.size.height};
         for (auto& sublayer : sublayers)
-            if (sublayer) drawLayer(cr, *sublayer);
+            if (sublayer) drawLayer(cr, *sublayer, perspective ? &state.sublayerTransform : nullptr, centre);
     }
     cairo_restore(cr);
 
@@ -278,7 +383,8 @@ bool sameLook(const CALayerState& a, const CALayerState& b) {
            a.masksToBounds == b.masksToBounds && a.backgroundColor == b.backgroundColor &&
            a.cornerRadius == b.cornerRadius && a.borderWidth == b.borderWidth && a.borderColor == b.borderColor &&
            a.shadowColor == b.shadowColor && a.shadowOpacity == b.shadowOpacity && a.shadowOffset == b.shadowOffset &&
-           a.shadowRadius == b.shadowRadius && a.contents == b.contents;
+           a.shadowRadius == b.shadowRadius && a.contents == b.contents && a.zPosition == b.zPosition &&
+           a.sublayerTransform == b.sublayerTransform;
 }
 
 bool sameSublayers(const std::vector<const CALayer*>& seen, const std::vector<std::shared_ptr<CALayer>>& now) {
@@ -315,6 +421,26 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
     PixelRect before = seen.pixels;  // empty for a layer never seen
 
     PixelRect pixels;
+    // Layers in perspective (or holding layers in perspective) are not mapped affinely:
+    // they count as covering their whole clip and as changed on every walk, so whatever
+    // moves inside them is repainted.
+    if (drawable(state) && (!CATransform3DIsAffine(state.transform) || !CATransform3DIsIdentity(state.sublayerTransform))) {
+        PixelRect whole = clip;
+        if (!aboveChanged) {
+            addDamage(walk.damage, before);
+            addDamage(walk.damage, whole);
+        }
+        auto& record = seen_[&layer];
+        if (isNew) record.owner = layer.weak_from_this();
+        record.state = std::make_unique<CALayerState>(state);
+        record.generation = layer.displayGeneration();
+        record.sublayers.clear();
+        for (auto& sublayer : layer.sublayers()) record.sublayers.push_back(sublayer.get());
+        record.animated = true;
+        record.pixels = whole;
+        record.walk = walk_;
+        return whole;
+    }
     if (drawable(state)) {
         double m[6];
         std::copy(matrix, matrix + 6, m);

@@ -13,6 +13,7 @@
 class CALayer;
 class NSObject;
 struct CALayerState;
+struct CATransform3D;
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -33,7 +34,8 @@ public:
     CGFloat scale() const { return scale_; }
 
     // Draws the layer where its superlayer's coordinates are the context's user space.
-    void drawLayer(cairo_t* cr, CALayer& layer);
+    // The superlayer's sublayer transform, when it has one, applies about `centre`.
+    void drawLayer(cairo_t* cr, CALayer& layer, const CATransform3D* sublayerTransform = nullptr, CGPoint centre = {});
     // Draws the layer with its own bounds at the origin, ignoring where it stands.
     void drawLayerAlone(cairo_t* cr, CALayer& layer);
 
@@ -75,6 +77,9 @@ private:
     Content* contentOf(CALayer& layer, const CALayerState& state);
     bool culled(const CALayer& layer) const;
     PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
+    // A layer whose map onto its superlayer is projective: drawn once flat, then placed
+    // in thin strips, each with the affine map that matches the projection across it.
+    void drawInPerspective(cairo_t* cr, CALayer& layer, const CALayerState& state, const CATransform3D& map);
 
     CGFloat scale_;
     std::uint64_t frame_ = 1;

@@ -1,6 +1,7 @@
 #include "uikit/CALayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/RunLoop.h"
 #include "uikit/graphics/UIColor.h"
@@ -39,6 +40,7 @@ CALayer::AnimatedValue CALayer::read(const CALayerState& s, Key key) {
         case Key::CornerRadius: return s.cornerRadius;
         case Key::BorderWidth: return s.borderWidth;
         case Key::ShadowOpacity: return s.shadowOpacity;
+        case Key::ZPosition: return s.zPosition;
     }
     return 0.0;
 }
@@ -53,6 +55,7 @@ void CALayer::apply(CALayerState& s, Key key, const AnimatedValue& v) {
         case Key::CornerRadius: s.cornerRadius = std::get<double>(v); break;
         case Key::BorderWidth: s.borderWidth = std::get<double>(v); break;
         case Key::ShadowOpacity: s.shadowOpacity = std::get<double>(v); break;
+        case Key::ZPosition: s.zPosition = std::get<double>(v); break;
     }
 }
 
@@ -163,6 +166,15 @@ void CALayer::setBounds(CGRect bounds) {
 }
 void CALayer::setPosition(CGPoint position) { VELMORA_ANIMATED_SET(Position, position, position); }
 void CALayer::setTransform(const CATransform3D& transform) { VELMORA_ANIMATED_SET(Transform, transform, transform); }
+void CALayer::setZPosition(double z) {
+    if (!std::isfinite(z)) return;
+    VELMORA_ANIMATED_SET(ZPosition, zPosition, z);
+}
+void CALayer::setSublayerTransform(const CATransform3D& transform) {
+    if (state_.sublayerTransform == transform) return;
+    state_.sublayerTransform = transform;
+    changed();
+}
 void CALayer::setOpacity(double opacity) {
     opacity = std::clamp(opacity, 0.0, 1.0);
     VELMORA_ANIMATED_SET(Opacity, opacity, opacity);

@@ -28,6 +28,8 @@ struct CALayerState {
     CGPoint position;
     CGPoint anchorPoint{0.5, 0.5};
     CATransform3D transform;
+    double zPosition = 0;  // depth: orders siblings and moves the layer towards or from the eye
+    CATransform3D sublayerTransform;  // applied to the sublayers about the anchor point (perspective)
     double opacity = 1;
     bool hidden = false;
     bool masksToBounds = false;
@@ -70,6 +72,10 @@ public:
     void setTransform(const CATransform3D& transform);
     CGAffineTransform affineTransform() const { return CATransform3DGetAffineTransform(state_.transform); }
     void setAffineTransform(CGAffineTransform t);
+    double zPosition() const { return state_.zPosition; }
+    void setZPosition(double z);
+    CATransform3D sublayerTransform() const { return state_.sublayerTransform; }
+    void setSublayerTransform(const CATransform3D& transform);
     double opacity() const { return state_.opacity; }
     void setOpacity(double opacity);
     bool isHidden() const { return state_.hidden; }
@@ -94,6 +100,10 @@ public:
     void setShadowRadius(double radius);
     std::shared_ptr<UIImage> contents() const { return state_.contents; }
     void setContents(std::shared_ptr<UIImage> image);
+
+    // A layer whose alpha would cut this one's; kept and sized with the layer, not drawn.
+    const std::shared_ptr<CALayer>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<CALayer> mask) { mask_ = std::move(mask); }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -129,7 +139,7 @@ public:
 private:
     friend class UIView;
     using AnimatedValue = std::variant<double, CGRect, CGPoint, CATransform3D, std::shared_ptr<UIColor>>;
-    enum class Key { Bounds, Position, Transform, Opacity, BackgroundColor, CornerRadius, BorderWidth, ShadowOpacity };
+    enum class Key { Bounds, Position, Transform, Opacity, BackgroundColor, CornerRadius, BorderWidth, ShadowOpacity, ZPosition };
     struct Animation {
         Key key;
         AnimatedValue from, to;
@@ -144,6 +154,7 @@ private:
 
     CALayerState state_;
     std::string name_;
+    std::shared_ptr<CALayer> mask_;
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     std::weak_ptr<CALayer> superlayer_;
     UIView* view_ = nullptr;

@@ -129,3 +129,18 @@ struct CATransform3D {
 };
 inline constexpr CATransform3D CATransform3DIdentity{};
 inline CGAffineTransform CATransform3DGetAffineTransform(const CATransform3D& t) { return {t.m11, t.m12, t.m21, t.m22, t.m41, t.m42}; }
+// Row vectors, as the platform: a point [x y z 1] times the matrix; Concat(a, b) is a then b.
+CATransform3D CATransform3DConcat(const CATransform3D& a, const CATransform3D& b);
+CATransform3D CATransform3DMakeTranslation(CGFloat tx, CGFloat ty, CGFloat tz);
+CATransform3D CATransform3DMakeScale(CGFloat sx, CGFloat sy, CGFloat sz);
+// A rotation by the angle (radians) about the axis (x, y, z); a zero axis gives the identity.
+CATransform3D CATransform3DMakeRotation(CGFloat angle, CGFloat x, CGFloat y, CGFloat z);
+CATransform3D CATransform3DTranslate(const CATransform3D& t, CGFloat tx, CGFloat ty, CGFloat tz);
+CATransform3D CATransform3DScale(const CATransform3D& t, CGFloat sx, CGFloat sy, CGFloat sz);
+CATransform3D CATransform3DRotate(const CATransform3D& t, CGFloat angle, CGFloat x, CGFloat y, CGFloat z);
+inline bool CATransform3DIsIdentity(const CATransform3D& t) { return t == CATransform3DIdentity; }
+// Whether the transform maps the plane z = 0 by an affine map, so it can be drawn as one.
+inline bool CATransform3DIsAffine(const CATransform3D& t) {
+    return t.m13 == 0 && t.m23 == 0 && t.m31 == 0 && t.m32 == 0 && t.m33 == 1 && t.m34 == 0 && t.m43 == 0 &&
+           t.m14 == 0 && t.m24 == 0 && t.m44 == 1;
+}
