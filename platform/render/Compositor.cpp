@@ -8,7 +8,9 @@
 #include <typeinfo>
 
 #include "render/LayerDecorations.h"
+#include "foundation/RunLoop.h"
 #include "uikit/CALayer.h"
+#include "uikit/CATransition.h"
 #include "uikit/UIView.h"
 #include "uikit/graphics/CGContext.h"
 #include "uikit/graphics/UIColor.h"
@@ -190,8 +192,69 @@ void Compositor::drawLayerAlone(cairo_t* cr, CALayer& layer) {
     cairo_restore(cr);
 }
 
-// Local space: the bounds' top left at (0, 0).
+struct Compositor::Snapshot {
+    const CATransition* transition = nullptr;
+    cairo_surface_t* surface = nullptr;
+    double x = 0, y = 0;  // device position
+    ~Snapshot() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+// A layer in a fade transition: the pixels shown there when it began, with the layer's
+// new look over them at the transition's progress.
 void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state) {
+    auto transition = layer.runningTransition();
+    if (!transition || transition->type != "fade") {
+        snapshots_.erase(&layer);
+        drawBodyContent(cr, layer, state);
+        return;
+    }
+    auto& slot = snapshots_[&layer];
+    if ((!slot || slot->transition != transition.get()) && previousFrame_) {
+        slot = std::make_unique<Snapshot>();
+        slot->transition = transition.get();
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        double corners[4][2] = {{0, 0}, {state.bounds.size.width, 0}, {0, state.bounds.size.height},
+                                {state.bounds.size.width, state.bounds.size.height}};
+        for (auto& c : corners) {
+            double x = c[0], y = c[1];
+            cairo_user_to_device(cr, &x, &y);
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        int fw = cairo_image_surface_get_width(previousFrame_), fh = cairo_image_surface_get_height(previousFrame_);
+        int x0 = std::clamp(int(std::floor(minX)), 0, fw), y0 = std::clamp(int(std::floor(minY)), 0, fh);
+        int x1 = std::clamp(int(std::ceil(maxX)), 0, fw), y1 = std::clamp(int(std::ceil(maxY)), 0, fh);
+        if (x1 > x0 && y1 > y0) {
+            slot->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+            cairo_t* copy = cairo_create(slot->surface);
+            cairo_set_source_surface(copy, previousFrame_, -x0, -y0);
+            cairo_paint(copy);
+            cairo_destroy(copy);
+            slot->x = x0, slot->y = y0;
+        }
+    }
+    if (!slot || !slot->surface) {
+        drawBodyContent(cr, layer, state);
+        return;
+    }
+    double fraction = (RunLoop::main().now() - transition->beginTime) / transition->duration;
+    double progress = CAMediaTimingProgress(transition->timingFunction, fraction);
+    cairo_push_group(cr);
+    drawBodyContent(cr, layer, state);
+    cairo_pattern_t* after = cairo_pop_group(cr);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, slot->surface, slot->x, slot->y);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_set_source(cr, after);
+    cairo_paint_with_alpha(cr, std::clamp(progress, 0.0, 1.0));
+    cairo_pattern_destroy(after);
+}
+
+// Local space: the bounds' top left at (0, 0).
+void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state) {
     if (culled(layer) || outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
     ++stats_.layersDrawn;
     bool group = state.opacity < 0.999;
@@ -412,8 +475,9 @@ struct Compositor::Walk {
 // masks. A layer that changed damages where its pixels were and where they are now, for it
 // and every layer under it in the tree; the others pass the question on to their sublayers.
 PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged) {
-    bool animated = layer.hasRunningAnimations();
-    CALayerState state = animated ? layer.presentation() : layer.model();
+    CALayerState state = layer.hasRunningAnimations() ? layer.presentation() : layer.model();
+    // A running transition changes the layer's pixels on every frame, as an animation does.
+    bool animated = layer.hasRunningAnimations() || layer.runningTransition() != nullptr;
     auto& seen = seen_[&layer];
     bool isNew = seen.walk == 0 || !seen.state || seen.owner.lock().get() != static_cast<NSObject*>(&layer);
     bool changed = isNew || animated || seen.animated || seen.generation != layer.displayGeneration() ||

@@ -39,6 +39,10 @@ public:
     // Draws the layer with its own bounds at the origin, ignoring where it stands.
     void drawLayerAlone(cairo_t* cr, CALayer& layer);
 
+    // The frame shown before the one being drawn, which transitions fade from (not owned;
+    // nullptr when there is none).
+    void setPreviousFrame(cairo_surface_t* frame) { previousFrame_ = frame; }
+
     // Forgets content surfaces of layers not drawn since the last call.
     void endFrame();
 
@@ -77,6 +81,8 @@ private:
     Content* contentOf(CALayer& layer, const CALayerState& state);
     bool culled(const CALayer& layer) const;
     PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
+    void drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state);
+    struct Snapshot;
     // A layer whose map onto its superlayer is projective: drawn once flat, then placed
     // in thin strips, each with the affine map that matches the projection across it.
     void drawInPerspective(cairo_t* cr, CALayer& layer, const CALayerState& state, const CATransform3D& map);
@@ -88,5 +94,7 @@ private:
     std::uint64_t walk_ = 0;
     PixelRect cull_;
     bool culling_ = false;
+    std::unordered_map<const CALayer*, std::unique_ptr<Snapshot>> snapshots_;  // what transitions fade from
+    cairo_surface_t* previousFrame_ = nullptr;
     Stats stats_;
 };

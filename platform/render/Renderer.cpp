@@ -75,6 +75,9 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
     }
 
     compositor_.resetStats();
+    // A transition fades from the picture shown before this frame.
+    cairo_surface_t* previous = frame_ && CALayer::anyTransitionRunning() ? copyOf(frame_) : nullptr;
+    compositor_.setPreviousFrame(previous);
     if (!damage_.empty()) {
         cairo_t* cr = cairo_create(frame_);
         PixelRect bounds = damage_.front();
@@ -99,6 +102,8 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
         cairo_destroy(cr);
         cairo_surface_flush(frame_);
     }
+    compositor_.setPreviousFrame(nullptr);
+    if (previous) cairo_surface_destroy(previous);
     compositor_.endFrame();
 
     lastRoots_ = roots;

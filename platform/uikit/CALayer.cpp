@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/RunLoop.h"
+#include "uikit/CATransition.h"
 #include "uikit/graphics/UIColor.h"
 
 namespace {
@@ -166,6 +167,33 @@ void CALayer::setBounds(CGRect bounds) {
 }
 void CALayer::setPosition(CGPoint position) { VELMORA_ANIMATED_SET(Position, position, position); }
 void CALayer::setTransform(const CATransform3D& transform) { VELMORA_ANIMATED_SET(Transform, transform, transform); }
+namespace {
+double gTransitionsEnd = 0;
+}  // namespace
+
+void CALayer::addAnimation(std::shared_ptr<CATransition> transition, const std::string& key) {
+    if (!transition) return;
+    transition->beginTime = RunLoop::main().now();
+    if (!(transition->duration > 0)) transition->duration = 0.25;
+    transitionKey_ = key;
+    transition_ = std::move(transition);
+    gTransitionsEnd = std::max(gTransitionsEnd, transition_->beginTime + transition_->duration);
+    gAnimationsEnd = std::max(gAnimationsEnd, gTransitionsEnd);
+    changed();
+}
+
+std::shared_ptr<CATransition> CALayer::animationForKey(const std::string& key) const {
+    return transition_ && key == transitionKey_ && runningTransition() ? transition_ : nullptr;
+}
+
+std::shared_ptr<CATransition> CALayer::runningTransition() const {
+    if (!transition_) return nullptr;
+    double now = RunLoop::main().now();
+    return now < transition_->beginTime + transition_->duration ? transition_ : nullptr;
+}
+
+bool CALayer::anyTransitionRunning() { return RunLoop::main().now() < gTransitionsEnd; }
+
 void CALayer::setZPosition(double z) {
     if (!std::isfinite(z)) return;
     VELMORA_ANIMATED_SET(ZPosition, zPosition, z);

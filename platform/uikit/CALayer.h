@@ -18,6 +18,7 @@
 #include "uikit/CATransaction.h"
 #include "uikit/CGGeometry.h"
 
+class CATransition;
 class UIColor;
 class UIImage;
 class UIView;
@@ -101,6 +102,14 @@ public:
     std::shared_ptr<UIImage> contents() const { return state_.contents; }
     void setContents(std::shared_ptr<UIImage> image);
 
+    // A transition under a key (one at a time: a later one replaces it); it starts now.
+    void addAnimation(std::shared_ptr<CATransition> transition, const std::string& key);
+    std::shared_ptr<CATransition> animationForKey(const std::string& key) const;
+    // The transition still running at the clock's time, if any.
+    std::shared_ptr<CATransition> runningTransition() const;
+    // Layers with a transition added and not yet ended, process-wide.
+    static bool anyTransitionRunning();
+
     // A layer whose alpha would cut this one's; kept and sized with the layer, not drawn.
     const std::shared_ptr<CALayer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<CALayer> mask) { mask_ = std::move(mask); }
@@ -155,6 +164,8 @@ private:
     CALayerState state_;
     std::string name_;
     std::shared_ptr<CALayer> mask_;
+    std::string transitionKey_;
+    std::shared_ptr<CATransition> transition_;
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     std::weak_ptr<CALayer> superlayer_;
     UIView* view_ = nullptr;
