@@ -123,6 +123,11 @@ double perFrame(Screen& screen, int frames) {
 // Per-frame milliseconds of each mode and its ratio to the table without pictures.
 void BM_RemoteImageTableScroll(benchmark::State& state) {
     double plain = 0, warm = 0, cold = 0;
+    {
+        // The rows' texts are measured once per process: a pass first, so no mode pays it.
+        Screen first(NoPictures);
+        perFrame(first, 200);
+    }
     for (auto _ : state) {
         Screen none(NoPictures);
         plain = perFrame(none, 200);
