@@ -41,11 +41,15 @@ TEST_F(GuiderTest, ShowsOnceFadingInAndMarksItselfAtOnce) {
     auto transition = root->layer()->animationForKey("animation");
     ASSERT_TRUE(transition);
     EXPECT_EQ(transition->duration, 0.5);
-    // Half way the guide is blended over the black screen shown before it.
+    // Half way the guide is blended over the black screen shown before it: its selected
+    // page dot (white) is grey.
+    auto dots = guide()->pageControl();
+    CGRect dot = dots->convertRectToView(dots->rectForDot(0), nullptr);
+    int x = static_cast<int>(dot.midX() * 2), y = static_cast<int>(dot.midY() * 2);
     host.advance(0.25);
-    auto middle = pixel(*host.screenshot(), 375, 40);
+    auto middle = pixel(*host.screenshot(), x, y);
     host.advance(0.3);
-    auto after = pixel(*host.screenshot(), 375, 40);
+    auto after = pixel(*host.screenshot(), x, y);
     EXPECT_LT(middle.r + middle.g + middle.b, after.r + after.g + after.b);
     EXPECT_GT(middle.r + middle.g + middle.b, 0);
     keepScreenshot("guide");
