@@ -168,4 +168,22 @@ TEST_F(ImageCacheTest, MemoryKeepsTheMostRecentlyUsedPicturesWithinItsLimit) {
     EXPECT_TRUE(cache().imageFromMemory(url("green@2x.png")));
 }
 
+TEST_F(ImageCacheTest, CancellingEveryLoadLeavesPlaceholdersButKeepsThePictures) {
+    auto placeholder = whitePlaceholder();
+    auto first = std::make_shared<UIImageView>();
+    auto second = std::make_shared<UIImageView>();
+    setImageWithURL(first, url("red.png"), placeholder);
+    setImageWithURL(second, url("blue.png"), placeholder);
+    cache().cancelAll();
+    ASSERT_TRUE(waitFor([&] { return cache().imageFromMemory(url("red.png")) && cache().imageFromMemory(url("blue.png")); }));
+    host.runPending();
+    EXPECT_EQ(first->image(), placeholder);
+    EXPECT_EQ(second->image(), placeholder);
+    // Asked again, the view gets its picture at once, without a second download.
+    std::size_t downloads = cache().downloadCount();
+    setImageWithURL(first, url("red.png"), placeholder);
+    EXPECT_EQ(colourOf(first->image()), "red");
+    EXPECT_EQ(cache().downloadCount(), downloads);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "AppCore/Share/ShareItem.h"
 #include "AppCore/Share/ShareObj.h"
 #include "ShareTestSupport.h"
+#include "kits/imagecache/ImageDownloadCache.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIControl.h"
 #include "uikit/UIWindow.h"
@@ -158,6 +159,8 @@ TEST_F(ShareSheetTest, ThePictureOfAShareIsFetchedFirstWhenItIsAURL) {
         ASSERT_EQ(ShareLibrary::shared().shareRecords().size(), c.shared ? 1u : 0u);
         if (c.shared) {
             EXPECT_EQ(ShareLibrary::shared().shareRecords()[0].images[0], server.url(c.path));
+            // Fetched through the image cache, like every remote picture of the app.
+            EXPECT_TRUE(ImageDownloadCache::shared().imageFromMemory(server.url(c.path)));
         }
     }
 }

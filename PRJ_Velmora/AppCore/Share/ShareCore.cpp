@@ -5,19 +5,10 @@
 #include "AppCore/Share/ShareObj.h"
 #include "foundation/Log.h"
 #include "kits/share/ShareLibrary.h"
-#include "net/HTTPClient.h"
-#include "net/HTTPEngine.h"
+#include "kits/imagecache/ImageDownloadCache.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-
-// Shares fetch their picture first; a newer share's fetch supersedes an older one.
-unsigned& pictureFetchGeneration() {
-    static unsigned generation = 0;
-    return generation;
-}
-
-constexpr double kPictureFetchTimeout = 15;
 
 void configurePlatform(int platformType, ShareLibrary::PlatformConfig& config) {
     const VLAppConfig& app = VLAppConfig::sharedInstance();
@@ -133,19 +124,14 @@ void ShareCore::postSnsWithObject(const std::shared_ptr<ShareObj>& object, Share
         shareNow(platform, content, completion);
         return;
     }
-    const unsigned generation = ++pictureFetchGeneration();
-    HTTPRequest request;
-    request.url = image.text();
-    request.timeoutInterval = kPictureFetchTimeout;
-    request.caFile = HTTPClient::defaultCAFile();
-    HTTPEngine::shared().start(std::move(request), [generation, platform, content, completion](
-                                                       HTTPResponse response, std::shared_ptr<NSError> error) {
-        if (generation != pictureFetchGeneration()) return;
-        const bool fetched = !error && response.statusCode >= 200 && response.statusCode < 300 &&
-                             UIImage::imageWithData(Bytes(response.body.begin(), response.body.end()));
-        if (!fetched) {
+    // The share's picture goes first: every other picture waiting for the cache is let go.
+    auto& cache = ImageDownloadCache::shared();
+    cache.cancelAll();
+    cache.loadImage(image.text(), [platform, content, completion](std::shared_ptr<UIImage> picture,
+                                                                  std::shared_ptr<NSError> error, ImageCacheSource) {
+        if (!picture) {
             NSLog("ShareCore: the picture to share could not be fetched (%s)",
-                  error ? error->localizedDescription().c_str() : ("HTTP " + std::to_string(response.statusCode)).c_str());
+                  error ? error->localizedDescription().c_str() : "no picture");
             return;
         }
         shareNow(platform, content, completion);

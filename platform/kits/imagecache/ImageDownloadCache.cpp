@@ -121,6 +121,11 @@ void ImageDownloadCache::cancel(std::uint64_t token) {
             if (waiter.token == token) waiter.completion = nullptr;
 }
 
+void ImageDownloadCache::cancelAll() {
+    for (auto& [url, load] : loads_)
+        for (auto& waiter : load.waiters) waiter.completion = nullptr;
+}
+
 std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url) {
     auto found = memoryIndex_.find(url);
     if (found == memoryIndex_.end()) return nullptr;

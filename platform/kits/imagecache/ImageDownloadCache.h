@@ -40,6 +40,9 @@ public:
     std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion);
     // The completion of that load will not run; the download goes on for the others.
     void cancel(std::uint64_t token);
+    // No completion waiting now will run; views keep what they show until asked again.
+    // The downloads go on and their pictures are kept.
+    void cancelAll();
 
     // The picture when it is in memory, without touching the disk or the network.
     std::shared_ptr<UIImage> imageFromMemory(const std::string& url);
