@@ -67,4 +67,24 @@ void CartStore::add(std::int64_t cusNo, std::int64_t goodsId, const std::string&
     if (!upsert.run()) database_.fail("cannot add a cart line");
 }
 
+bool CartStore::remove(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId,
+                       const std::string& styleId) {
+    std::lock_guard lock(database_.mutex());
+    Statement erase(database_, "DELETE FROM cart_lines WHERE cus_no = ? AND goods_id = ? AND color_id = ? AND style_id = ?");
+    erase.bind(1, cusNo).bind(2, goodsId).bind(3, colorId).bind(4, styleId);
+    return erase.run() && database_.changes() > 0;
+}
+
+void CartStore::take(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId, const std::string& styleId,
+                     std::int64_t count) {
+    std::lock_guard lock(database_.mutex());
+    Statement lower(database_, "UPDATE cart_lines SET count = count - ? WHERE cus_no = ? AND goods_id = ? "
+                               "AND color_id = ? AND style_id = ?");
+    lower.bind(1, count).bind(2, cusNo).bind(3, goodsId).bind(4, colorId).bind(5, styleId);
+    if (!lower.run()) database_.fail("cannot take an ordered line off the cart");
+    Statement empty(database_, "DELETE FROM cart_lines WHERE cus_no = ? AND count <= 0");
+    empty.bind(1, cusNo);
+    if (!empty.run()) database_.fail("cannot take an ordered line off the cart");
+}
+
 }  // namespace testshop

@@ -31,6 +31,11 @@ public:
     // Adds count to the line of this goods and option, making it when there is none.
     void add(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId, const std::string& styleId,
              std::int64_t count);
+    // Removes the line of this goods and option; false when there was none.
+    bool remove(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId, const std::string& styleId);
+    // Takes an ordered count off the line, removing it when nothing is left.
+    void take(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId, const std::string& styleId,
+              std::int64_t count);
 
 private:
     ShopDatabase& database_;

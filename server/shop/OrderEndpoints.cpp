@@ -6,6 +6,8 @@
 
 namespace testshop {
 
+void lapseOverdueOrdersOf(ShopState& state);
+
 namespace {
 
 constexpr std::int64_t kMaxTake = 50;
@@ -38,6 +40,7 @@ nlohmann::json orderJson(const OrderRecord& order, ShopState& state) {
 ShopReply orderList(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
+    lapseOverdueOrdersOf(state);
     auto which = request.fields.text("OrderState");
     auto skip = wholeNumber(request.fields.text("Skip"));
     auto take = wholeNumber(request.fields.text("Take"));

@@ -1,5 +1,7 @@
 #include "OrderStore.h"
 
+#include <limits>
+
 #include <sqlite3.h>
 
 namespace testshop {
@@ -142,6 +144,23 @@ std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std
         }
     }
     return orders;
+}
+
+std::optional<OrderRecord> OrderStore::find(const std::string& orderNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement owner(database_, "SELECT cus_no FROM orders WHERE order_no = ?");
+    owner.bind(1, orderNo);
+    if (!owner.step()) return std::nullopt;
+    for (auto& order : list(owner.integer(0), false, 0, std::numeric_limits<std::int64_t>::max()))
+        if (order.orderNo == orderNo) return order;
+    return std::nullopt;
+}
+
+bool OrderStore::changeState(const std::string& orderNo, int from, int to) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE orders SET state = ? WHERE order_no = ? AND state = ?");
+    update.bind(1, std::int64_t{to}).bind(2, orderNo).bind(3, std::int64_t{from});
+    return update.run() && database_.changes() == 1;
 }
 
 }  // namespace testshop

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ public:
     bool add(const OrderRecord& order);
     // The customer's orders, newest first; paidOnly keeps the paid ones.
     std::vector<OrderRecord> list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take);
+    // The order of that number, whoever's it is.
+    std::optional<OrderRecord> find(const std::string& orderNo);
+    // Moves the order from one state to another; false when it was not in the first.
+    bool changeState(const std::string& orderNo, int from, int to);
 
 private:
     ShopDatabase& database_;

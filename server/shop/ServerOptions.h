@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "PaymentSettings.h"
+
 namespace testshop {
 
 // Seconds since 1970; tests hand in their own to check the freshness of T.
@@ -43,6 +45,8 @@ struct ServerOptions {
     bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off
 
+    // The payment providers' shared key, the WeChat Pay merchant and the payment window.
+    PaymentSettings payment = PaymentSettings::fromEnvironment();
     // The demo data folder of the source tree.
     static std::string demoDataDir();
 };

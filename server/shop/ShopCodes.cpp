@@ -34,6 +34,16 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::TicketNotForYou: return "该优惠券仅限新用户领取";
         case ShopCode::NoOptions: return "该商品没有分类";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
+        case ShopCode::OrderLinesWrong: return "订单商品信息有误，请重新下单";
+        case ShopCode::OrderPriceWrong: return "商品价格已变动，请重新下单";
+        case ShopCode::TicketUnusable: return "该优惠券不可用";
+        case ShopCode::OrderUnknown: return "订单不存在";
+        case ShopCode::OrderNotAwaiting: return "该订单无需支付";
+        case ShopCode::PayModeUnknown: return "不支持该支付方式";
+        case ShopCode::ProviderSignatureWrong: return "支付通知签名错误";
+        case ShopCode::PaymentAmountWrong: return "支付金额与订单不符";
+        case ShopCode::CartLineUnknown: return "购物车中没有该商品";
+        case ShopCode::OrderAddressMissing: return "请选择收货地址！";
     }
     return "服务器繁忙，请稍后再试";
 }

@@ -34,6 +34,16 @@ enum class ShopCode : int {
     TicketNotForYou = 452, // a rule for new customers, asked by one who has ordered
     NoOptions = 505,       // the goods is sold without colour and style options
     ServerFault = 500,
+    OrderLinesWrong = 510,     // a line names goods, an option or a count the shop cannot sell
+    OrderPriceWrong = 511,     // a price or the order fee differs from the shop's own
+    TicketUnusable = 512,      // the coupon is not the customer's, is spent, expired or above the total
+    OrderUnknown = 513,        // no order of that number for this customer
+    OrderNotAwaiting = 514,    // the order is paid, lapsed or paid on delivery
+    PayModeUnknown = 515,      // a pay mode the shop does not take for this order
+    ProviderSignatureWrong = 516,  // a provider's notification not signed with the shared key
+    PaymentAmountWrong = 517,  // a provider reports an amount other than the order's
+    CartLineUnknown = 518,     // the cart holds no such line
+    OrderAddressMissing = 519, // the delivery address lacks a receiver, phone or region
 };
 
 // The text shown to the user for a refusal.

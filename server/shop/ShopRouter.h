@@ -65,5 +65,8 @@ void addGoodsPageEndpoints(ShopRouter& router);
 void addTicketEndpoints(ShopRouter& router);
 void addHomeEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
+void addCartEndpoints(ShopRouter& router);
+void addPaymentEndpoints(ShopRouter& router);
+void addProviderEndpoints(ShopRouter& router);
 
 }  // namespace testshop

@@ -15,6 +15,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       signing(options.signing),
       socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),
+      payments(database),
+      payment(options.payment),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}
 
 std::int64_t ShopState::now() const {

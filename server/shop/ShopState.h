@@ -14,6 +14,8 @@
 #include "CartStore.h"
 #include "CustomerStore.h"
 #include "OrderStore.h"
+#include "PaymentSettings.h"
+#include "PaymentStore.h"
 #include "RegionTable.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
@@ -44,6 +46,8 @@ public:
     const SigningSettings signing;
     const std::string socialPublicKey;
     const std::string uploadsDir;
+    PaymentStore payments;
+    const PaymentSettings payment;
 
     std::int64_t now() const;
     void setClock(ServerClock clock);

@@ -31,6 +31,9 @@ ShopRouter makeRouter(bool testRoutes) {
     addOrderEndpoints(router);
     addGoodsPageEndpoints(router);
     addTicketEndpoints(router);
+    addCartEndpoints(router);
+    addPaymentEndpoints(router);
+    addProviderEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

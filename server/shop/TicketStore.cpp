@@ -72,4 +72,20 @@ std::string TicketStore::add(std::int64_t cusNo, const std::string& ruleId, std:
     return number;
 }
 
+std::optional<HeldTicket> TicketStore::find(std::int64_t cusNo, const std::string& ticketNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, "SELECT ticket_no, rule_id, begin_time, end_time, used FROM tickets "
+                                "WHERE cus_no = ? AND ticket_no = ?");
+    select.bind(1, cusNo).bind(2, ticketNo);
+    if (!select.step()) return std::nullopt;
+    return HeldTicket{select.text(0), select.text(1), select.text(2), select.text(3), select.integer(4) != 0};
+}
+
+void TicketStore::setUsed(const std::string& ticketNo, bool used) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE tickets SET used = ? WHERE ticket_no = ?");
+    update.bind(1, std::int64_t{used ? 1 : 0}).bind(2, ticketNo);
+    if (!update.run()) database_.fail("cannot mark a ticket");
+}
+
 }  // namespace testshop

@@ -3,6 +3,7 @@
 // rule's days from the day it was collected.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
     bool holds(std::int64_t cusNo, const std::string& ruleId);
     // A new ticket of the rule, valid from now for the days; its number.
     std::string add(std::int64_t cusNo, const std::string& ruleId, std::int64_t now, std::int64_t validDays);
+    // The customer's ticket of that number.
+    std::optional<HeldTicket> find(std::int64_t cusNo, const std::string& ticketNo);
+    // Spends a ticket on an order, or gives it back when the order lapses.
+    void setUsed(const std::string& ticketNo, bool used);
 
 private:
     ShopDatabase& database_;

@@ -1,0 +1,269 @@
+// Ordering and paying over the order API: the coupons an order may use, submitting an
+// order priced by the shop, asking again to pay one that waits, and whether it is paid.
+// Orders waiting too long lapse and give their coupon back.
+
+#include <openssl/rand.h>
+
+#include <ctime>
+
+#include "FieldRules.h"
+#include "GoodsDetailStore.h"
+#include "HexText.h"
+#include "Money.h"
+#include "OrderPricing.h"
+#include "ProviderSignature.h"
+#include "RequestSignature.h"
+#include "ShopRouter.h"
+#include "SignedInCustomer.h"
+
+namespace testshop {
+
+nlohmann::json recommendedGoods(ShopState& state);
+
+namespace {
+
+enum class PayMode { WeChat, Alipay, CashOnDelivery };
+
+std::optional<PayMode> payModeOf(const std::optional<std::string>& text) {
+    if (text == "微信") return PayMode::WeChat;
+    if (text == "支付宝") return PayMode::Alipay;
+    if (text == "货到付款") return PayMode::CashOnDelivery;
+    return std::nullopt;
+}
+
+std::string chinaTime(std::int64_t seconds, const char* format) {
+    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm moment{};
+    gmtime_r(&shifted, &moment);
+    char text[32];
+    std::strftime(text, sizeof text, format, &moment);
+    return text;
+}
+
+std::string randomHex(int bytes) {
+    unsigned char buffer[32];
+    RAND_bytes(buffer, bytes);
+    return toHex(buffer, static_cast<std::size_t>(bytes));
+}
+
+// The address text of a reply: anything but "&", quotes and controls.
+std::string orderText(std::string text) {
+    std::string kept;
+    for (char c : text)
+        if (c != '"' && c != '&' && static_cast<unsigned char>(c) >= 0x20) kept += c;
+    return kept;
+}
+
+std::string subjectOf(const OrderRecord& order) {
+    if (order.lines.empty()) return "韦尔莫订单";
+    std::string subject = orderText(order.lines.front().name);
+    if (order.lines.size() > 1) subject += " 等" + std::to_string(order.lines.size()) + "件商品";
+    return subject;
+}
+
+// The Alipay order string, signed for the provider: key="value" pairs joined by "&".
+std::string alipayOrderString(const OrderRecord& order, const std::string& amount, ShopState& state) {
+    std::map<std::string, std::string> fields{
+        {"partner", state.payment.alipayPartner},
+        {"seller_id", state.payment.alipayPartner},
+        {"out_trade_no", order.orderNo},
+        {"subject", subjectOf(order)},
+        {"total_fee", amount},
+        {"notify_url", state.link("/Pay/AlipayNotify")},
+        {"service", "mobile.securitypay.pay"},
+        {"payment_type", "1"},
+        {"_input_charset", "utf-8"},
+    };
+    fields["sign"] = providerSignature(fields, state.payment.providerKey);
+    fields["sign_type"] = "HMAC-SHA256";
+    std::string text;
+    for (auto& [key, value] : fields) text += (text.empty() ? "" : "&") + key + "=\"" + value + "\"";
+    return text;
+}
+
+// The WeChat Pay request that opens the WeChat app, signed with the merchant key that
+// only the shop holds.
+nlohmann::json weChatPayRequest(const std::string& prepayId, ShopState& state) {
+    std::map<std::string, std::string> fields{
+        {"appid", state.payment.weChatPayAppId}, {"noncestr", randomHex(16)},       {"package", "Sign=WXPay"},
+        {"partnerid", state.payment.weChatMerchantId}, {"prepayid", prepayId},
+        {"timestamp", std::to_string(state.now())},
+    };
+    std::string text;
+    for (auto& [key, value] : fields) text += key + "=" + value + "&";
+    fields["sign"] = md5Hex(text + "key=" + state.payment.weChatMerchantKey);
+    return fields;
+}
+
+// Lapses every order whose time to pay is over, giving its coupon back.
+void lapseOverdueOrders(ShopState& state) {
+    for (auto& payment : state.payments.overdue(state.now())) {
+        if (!state.orders.changeState(payment.orderNo, OrderAwaitingPayment, OrderInvalid)) continue;
+        if (!payment.ticketNo.empty()) state.tickets.setUsed(payment.ticketNo, false);
+    }
+}
+
+// The reply that starts a payment, for either request.
+ShopReply payReply(const OrderRecord& order, PayMode mode, ShopState& state) {
+    auto amount = moneyText(payCentsOf(order));
+    nlohmann::json data{{"out_trand_no", order.orderNo},
+                        {"subject", subjectOf(order)},
+                        {"price", amount},
+                        {"AliPayParams", ""},
+                        {"notify_url", ""},
+                        {"WxPayParams", {{"prepay_id", ""}, {"appid", state.payment.weChatPayAppId},
+                                         {"mch_id", state.payment.weChatMerchantId}}}};
+    if (mode == PayMode::Alipay) {
+        data["AliPayParams"] = alipayOrderString(order, amount, state);
+        data["notify_url"] = state.link("/Pay/AlipayNotify");
+    } else if (mode == PayMode::WeChat) {
+        auto prepayId = "wx" + randomHex(14);
+        state.payments.setPrepayId(order.orderNo, prepayId);
+        data["WxPayParams"]["prepay_id"] = prepayId;
+        data["notify_url"] = state.link("/Pay/WxPayNotify");
+        data["WxPayRequest"] = weChatPayRequest(prepayId, state);
+    }
+    return ShopReply::success(data, "订单生成成功");
+}
+
+std::string newOrderNumber(ShopState& state) {
+    return "VL" + chinaTime(state.now(), "%Y%m%d%H%M%S") + randomHex(2);
+}
+
+ShopReply orderTicket(const ShopRequest& request, ShopState& state) {
+    auto customer = signedInCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto total = centsOf(request.fields.text("OrderFee").value_or(""));
+    if (!total) return ShopReply::refusal(ShopCode::BadRequest);
+    lapseOverdueOrders(state);
+    auto today = chinaDate(state.now());
+    GoodsDetailStore store(state.database);
+    nlohmann::json list = nlohmann::json::array();
+    for (auto& ticket : state.tickets.list(customer.cusNo)) {
+        if (ticket.used || ticket.endTime < today) continue;
+        auto rule = store.ticketRule(ticket.ruleId);
+        auto limit = rule ? centsOf(rule->spendLimit.empty() ? "0" : rule->spendLimit) : std::nullopt;
+        auto amount = rule ? centsOf(rule->amount) : std::nullopt;
+        if (!limit || !amount || *limit > *total || *amount > *total) continue;
+        list.push_back(ticketRecord(ticket.ticketNo, ticket.ruleId, ticket.beginTime, ticket.endTime, state));
+    }
+    return ShopReply::success(list);
+}
+
+ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
+    auto customer = signedInCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto mode = payModeOf(request.fields.text("PayMode"));
+    if (!mode) return ShopReply::refusal(ShopCode::PayModeUnknown);
+    AddressRecord address;
+    address.name = request.fields.text("ReceiveMan").value_or("");
+    address.phone = request.fields.text("Phone").value_or("");
+    address.province = request.fields.text("Province").value_or("");
+    address.city = request.fields.text("City").value_or("");
+    address.area = request.fields.text("Area").value_or("");
+    address.street = request.fields.text("Street").value_or("");
+    address.detail = request.fields.text("DetailAddress").value_or("");
+    if (address.name.empty() || address.phone.empty() || address.province.empty())
+        return ShopReply::refusal(ShopCode::OrderAddressMissing);
+    const nlohmann::json* details = request.fields.find("OrderDetail");
+    lapseOverdueOrders(state);
+    auto priced = priceOrder(details ? *details : nlohmann::json(), request.fields.text("TiketNo").value_or(""),
+                             customer.cusNo, state);
+    if (!priced.order) return *priced.refusal;
+    auto fee = wholeNumber(request.fields.text("OrderFee"));
+    if (!fee || *fee != priced.order->appFee) return ShopReply::refusal(ShopCode::OrderPriceWrong);
+
+    OrderRecord order;
+    order.cusNo = customer.cusNo;
+    order.state = *mode == PayMode::CashOnDelivery ? OrderCashOnDelivery : OrderAwaitingPayment;
+    order.createTime = chinaTime(state.now(), "%Y-%m-%d %H:%M:%S");
+    order.ticketFee = moneyText(priced.order->ticketCents);
+    order.ticket = priced.order->ticketRecord;
+    order.address = address;
+    order.lines = priced.order->lines;
+    do order.orderNo = newOrderNumber(state);
+    while (!state.orders.add(order));
+    state.payments.add({order.orderNo, state.now() + state.payment.paymentWindowSeconds, priced.order->ticketNo, "", ""});
+    if (!priced.order->ticketNo.empty()) state.tickets.setUsed(priced.order->ticketNo, true);
+    for (std::size_t i = 0; i < order.lines.size(); ++i)
+        state.carts.take(customer.cusNo, priced.order->goodsIds[i], order.lines[i].colorId, order.lines[i].styleId,
+                         order.lines[i].count);
+    return payReply(order, *mode, state);
+}
+
+// The customer's own order of the number in the field, after lapsing overdue ones.
+std::optional<OrderRecord> ownOrder(const ShopRequest& request, ShopState& state, const char* field,
+                                    std::optional<ShopReply>& refusal) {
+    auto cusNo = tokenCustomer(request, state);
+    if (!cusNo) {
+        refusal = ShopReply::refusal(ShopCode::SignInRequired);
+        return std::nullopt;
+    }
+    lapseOverdueOrders(state);
+    auto order = state.orders.find(request.fields.text(field).value_or(""));
+    if (!order || order->cusNo != *cusNo) {
+        refusal = ShopReply::refusal(ShopCode::OrderUnknown);
+        return std::nullopt;
+    }
+    return order;
+}
+
+ShopReply reOrder(const ShopRequest& request, ShopState& state) {
+    std::optional<ShopReply> refusal;
+    auto order = ownOrder(request, state, "OrderNo", refusal);
+    if (!order) return *refusal;
+    auto mode = payModeOf(request.fields.text("PayMode"));
+    if (!mode) return ShopReply::refusal(ShopCode::PayModeUnknown);
+    if (order->state != OrderAwaitingPayment)
+        return ShopReply::refusal(ShopCode::OrderNotAwaiting, order->state == OrderInvalid ? "订单已失效，请重新下单"
+                                                                                          : "该订单无需支付");
+    if (!state.payments.find(order->orderNo))  // an order from before payments were kept
+        state.payments.add({order->orderNo, state.now() + state.payment.paymentWindowSeconds, "", "", ""});
+    if (*mode == PayMode::CashOnDelivery) {
+        state.orders.changeState(order->orderNo, OrderAwaitingPayment, OrderCashOnDelivery);
+        state.payments.setPaidBy(order->orderNo, "cod");
+    }
+    return payReply(*order, *mode, state);
+}
+
+// Paid, or to be paid on delivery: the order is done either way.
+ShopReply paySuccess(const ShopRequest& request, ShopState& state) {
+    std::optional<ShopReply> refusal;
+    auto order = ownOrder(request, state, "orderno", refusal);
+    if (!order) return *refusal;
+    const auto& a = order->address;
+    return ShopReply::success({{"Ispay", order->state == OrderPaid || order->state == OrderCashOnDelivery},
+                               {"Province", a.province},
+                               {"City", a.city},
+                               {"Area", a.area},
+                               {"Street", a.street},
+                               {"DetailAddress", a.detail},
+                               {"Phone", a.phone},
+                               {"ReceiveMan", a.name},
+                               {"ADList", recommendedGoods(state)}});
+}
+
+Endpoint orderEndpoint(const char* path, ShopReply (*handle)(const ShopRequest&, ShopState&), Signing signing,
+                       Effect effect) {
+    Endpoint endpoint;
+    endpoint.path = path;
+    endpoint.signing = signing;
+    endpoint.handle = handle;
+    endpoint.reach = Reach::Order;
+    endpoint.effect = effect;
+    return endpoint;
+}
+
+}  // namespace
+
+void lapseOverdueOrdersOf(ShopState& state) { lapseOverdueOrders(state); }
+
+void addPaymentEndpoints(ShopRouter& router) {
+    // The coupon list is asked unsigned; the customer is the session token's.
+    router.add(orderEndpoint("/Order/OrderTicket", orderTicket, Signing::IfPresent, Effect::Reads));
+    router.add(orderEndpoint("/Order/OrderSubmitV2", orderSubmit, Signing::Required, Effect::Changes));
+    router.add(orderEndpoint("/Order/ReOrder", reOrder, Signing::Required, Effect::Changes));
+    router.add(orderEndpoint("/Order/PaySuccess", paySuccess, Signing::Required, Effect::Reads));
+}
+
+}  // namespace testshop

@@ -1,0 +1,87 @@
+#include "PaymentStore.h"
+
+#include <sqlite3.h>
+
+namespace testshop {
+
+namespace {
+
+const char* const kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS order_payments (
+    order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
+    deadline INTEGER NOT NULL,
+    ticket_no TEXT NOT NULL DEFAULT '',
+    prepay_id TEXT NOT NULL DEFAULT '',
+    paid_by TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX IF NOT EXISTS order_payments_by_prepay ON order_payments (prepay_id);
+)SQL";
+
+OrderPayment readPayment(const Statement& row) {
+    return {row.text(0), row.integer(1), row.text(2), row.text(3), row.text(4)};
+}
+
+constexpr const char* kColumns = "SELECT order_no, deadline, ticket_no, prepay_id, paid_by FROM order_payments ";
+
+}  // namespace
+
+PaymentStore::PaymentStore(ShopDatabase& database) : database_(database) {
+    std::lock_guard lock(database_.mutex());
+    char* error = nullptr;
+    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot create the payment table: " + message);
+    }
+}
+
+void PaymentStore::add(const OrderPayment& payment) {
+    std::lock_guard lock(database_.mutex());
+    Statement insert(database_, "INSERT INTO order_payments (order_no, deadline, ticket_no, prepay_id, paid_by) "
+                                "VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, payment.orderNo).bind(2, payment.deadline).bind(3, payment.ticketNo);
+    insert.bind(4, payment.prepayId).bind(5, payment.paidBy);
+    if (!insert.run()) database_.fail("cannot add an order payment");
+}
+
+std::optional<OrderPayment> PaymentStore::find(const std::string& orderNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, (std::string(kColumns) + "WHERE order_no = ?").c_str());
+    select.bind(1, orderNo);
+    if (!select.step()) return std::nullopt;
+    return readPayment(select);
+}
+
+std::optional<OrderPayment> PaymentStore::findByPrepayId(const std::string& prepayId) {
+    if (prepayId.empty()) return std::nullopt;
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, (std::string(kColumns) + "WHERE prepay_id = ?").c_str());
+    select.bind(1, prepayId);
+    if (!select.step()) return std::nullopt;
+    return readPayment(select);
+}
+
+void PaymentStore::setPrepayId(const std::string& orderNo, const std::string& prepayId) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE order_payments SET prepay_id = ? WHERE order_no = ?");
+    update.bind(1, prepayId).bind(2, orderNo);
+    if (!update.run()) database_.fail("cannot keep a prepayment");
+}
+
+void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& provider) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE order_payments SET paid_by = ? WHERE order_no = ?");
+    update.bind(1, provider).bind(2, orderNo);
+    if (!update.run()) database_.fail("cannot mark a payment");
+}
+
+std::vector<OrderPayment> PaymentStore::overdue(std::int64_t now) {
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, (std::string(kColumns) + "WHERE deadline <= ? AND paid_by = '' ORDER BY order_no").c_str());
+    select.bind(1, now);
+    std::vector<OrderPayment> list;
+    while (select.step()) list.push_back(readPayment(select));
+    return list;
+}
+
+}  // namespace testshop
