@@ -109,6 +109,18 @@ TEST_F(SilentSignInTest, AccountStatusReadsReporterOrANamedUser) {
     EXPECT_EQ(FKUserHelper::GET_USERINFO_FINISH(), "notify.FKUserHelper.GET_USERINFO_FINISH");
 }
 
+TEST_F(SilentSignInTest, ARefusedAccountMessageLeavesWithTheBoardOnScreen) {
+    auto pushed = std::make_shared<VLBaseBoard>();
+    nav->pushViewController(pushed, false);
+    host.runPending();
+    EXPECT_FALSE(FKUserHelper::parseUserInfoDictionary(JSONSerialization::decode(R"({"code":403,"msg":"账号已停用"})"), true));
+    ASSERT_TRUE(ProgressHUD::isVisible());
+    EXPECT_EQ(ProgressHUD::status(), "账号已停用");
+    nav->popViewControllerAnimated(false);
+    host.runPending();
+    EXPECT_FALSE(ProgressHUD::isVisible());
+}
+
 class SocialSignInTest : public AccountsTest {
 protected:
     void jointLogin(const std::shared_ptr<UIViewController>& board, std::function<void()> block = {}) {

@@ -8,10 +8,12 @@
 #include "AppCore/Share/ShareCore.h"
 #include "AppCore/Share/ShareItem.h"
 #include "AppCore/Share/ShareObj.h"
+#include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
 #include "ShareTestSupport.h"
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIControl.h"
+#include "uikit/UINavigationController.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -71,6 +73,38 @@ TEST_F(ShareSheetTest, SharingAGoodsThroughEachTarget) {
         host.advance(0.4);
         EXPECT_FALSE(sheet()) << "a success closes the sheet";
         ProgressHUD::dismiss();
+    }
+}
+
+TEST_F(ShareSheetTest, TheShareResultLeavesWithTheBoardItWasSharedFrom) {
+    struct Case {
+        const char* name;
+        SocialResponseState state;
+        const char* message;
+    } cases[] = {
+        {"shared", SocialResponseState::Success, "成功分享到QQ好友"},
+        {"failed", SocialResponseState::Fail, "分享到QQ好友失败"},
+    };
+    auto root = std::make_shared<QXViewBoard>();
+    auto nav = UINavigationController::initWithRootViewController(root);
+    host.window()->setRootViewController(nav);
+    host.runPending();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShareLibrary::shared().scriptShare(SocialNetwork::QQ, c.state);
+        nav->pushViewController(std::make_shared<QXViewBoard>(), false);
+        host.runPending();
+        shareGoods();
+        ASSERT_TRUE(driver.tapText("QQ"));
+        host.runPending();
+        host.runPending();
+        ASSERT_TRUE(ProgressHUD::isVisible());
+        EXPECT_EQ(ProgressHUD::status(), c.message);
+        if (auto open = sheet()) open->hidesWithAnimated(false);
+        // The person goes back at once, before the message would have gone by itself.
+        nav->popViewControllerAnimated(false);
+        host.runPending();
+        EXPECT_FALSE(ProgressHUD::isVisible());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "AppCore/Account/FKUserHelper.h"
 
 #include "AppCore/Account/FKUser.h"
+#include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/VLSessionToken.h"
@@ -178,6 +179,7 @@ bool FKUserHelper::parseUserInfoDictionary(const Value& reply, bool) {
     if (asInteger(reply["code"]) != 200 || !data.isDictionary()) {
         if (asInteger(reply["code"]) != 200) {
             user->setUserid(0);
+            hideOverlayWhenBoardsLeave();
             ProgressHUD::showStatus(text(reply["msg"]));
         }
         return false;

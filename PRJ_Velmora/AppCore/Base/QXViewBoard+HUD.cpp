@@ -6,10 +6,8 @@
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
 
-namespace {
-// Any board leaving the screen hides the overlay, whichever board showed it. Installed
-// with the first overlay a board shows: before that there is nothing to hide.
-void hideOnEveryBoardsDisappearance() {
+// Installed with the first overlay shown: before that there is nothing to hide.
+void hideOverlayWhenBoardsLeave() {
     static const bool installed = [] {
         auto previous = QXViewBoard::hooks().viewWillDisappear.current();
         QXViewBoard::hooks().viewWillDisappear.exchange([previous](QXViewBoard& board, bool animated) {
@@ -20,29 +18,28 @@ void hideOnEveryBoardsDisappearance() {
     }();
     (void)installed;
 }
-}  // namespace
 
 void showLoadingWithStatus(QXViewBoard& board, const std::string& status) {
     showLoadingWithStatusMaskWithout(board, status, ProgressHUD::ExcludeTopAndBottom);
 }
 
 void showLoadingWithStatusMaskWithout(QXViewBoard&, const std::string& status, int exclusion) {
-    hideOnEveryBoardsDisappearance();
+    hideOverlayWhenBoardsLeave();
     ProgressHUD::showLoading(status, exclusion);
 }
 
 void showWithStatus(QXViewBoard&, const std::string& status) {
-    hideOnEveryBoardsDisappearance();
+    hideOverlayWhenBoardsLeave();
     ProgressHUD::showStatus(status);
 }
 
 void showSuccess(QXViewBoard& board, const std::string& status) {
-    hideOnEveryBoardsDisappearance();
+    hideOverlayWhenBoardsLeave();
     ProgressHUD::showSuccess(status, imageWithName(board, "success"), UIColor::colorWithRed(0, 1, 0, 1));
 }
 
 void showError(QXViewBoard& board, const std::string& status) {
-    hideOnEveryBoardsDisappearance();
+    hideOverlayWhenBoardsLeave();
     ProgressHUD::showError(status, imageWithName(board, "error"),
                            UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
 }

@@ -17,5 +17,9 @@ void showWithStatus(QXViewBoard& board, const std::string& status);
 void showSuccess(QXViewBoard& board, const std::string& status);
 void showError(QXViewBoard& board, const std::string& status);
 void hideHud(QXViewBoard& board);
+// From now on any board leaving the screen hides the overlay, whichever board showed it.
+// Every overlay shown through a board installs this; code that shows one straight through
+// the kit calls it first, so its overlay leaves with the board as well.
+void hideOverlayWhenBoardsLeave();
 // An image of the overlay's resource bundle.
 std::shared_ptr<UIImage> imageWithName(QXViewBoard& board, const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Share/ShareCore.h"
 #include "AppCore/Share/ShareItem.h"
@@ -133,11 +134,14 @@ void ShareActionSheet::itemAction(UIControl& sender) {
             auto self = weak.lock();
             if (state == SocialResponseState::Fail) {
                 NSLog("Share failed: %s", error ? error->localizedDescription().c_str() : "");
-                RunLoop::main().dispatchAsync(
-                    [platform] { ProgressHUD::showStatus("分享到" + platformDescBy(platform) + "失败"); });
+                RunLoop::main().dispatchAsync([platform] {
+                    hideOverlayWhenBoardsLeave();
+                    ProgressHUD::showStatus("分享到" + platformDescBy(platform) + "失败");
+                });
             } else if (state == SocialResponseState::Success) {
                 if (self && self->completionBlock_) self->completionBlock_(platform);
                 RunLoop::main().dispatchAsync([self, platform] {
+                    hideOverlayWhenBoardsLeave();
                     ProgressHUD::showStatus("成功分享到" + platformDescBy(platform));
                     if (self) self->hidesWithAnimated(true);
                 });
