@@ -278,6 +278,11 @@ Value PropertyListSerialization::decode(std::string_view data, unsigned options,
     if (binary) {
         plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &root);
     } else {
+        // XML has no place for U+0000, and the reader asserts on a text holding one.
+        if (data.find('\0') != std::string_view::npos) {
+            setError(error, "XML property list holds a NUL character");
+            return {};
+        }
         // The XML reader wants the text to end there.
         std::string text(data);
         plist_from_xml(text.c_str(), static_cast<std::uint32_t>(text.size()), &root);

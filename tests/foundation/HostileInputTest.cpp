@@ -123,6 +123,10 @@ TEST(HostileInput, PropertyListsNeverStopTheProcess) {
         {"garbage", "bplist00" + std::string(40, '\xff'), false},
         {"empty", "", false},
         {"XML with a NUL reference", "<plist><string>a&#0;b</string></plist>", false},
+        {"XML with a hexadecimal NUL reference", "<plist><string>a&#x0;b</string></plist>", false},
+        {"XML with a NUL in a key", "<plist><dict><key>a\0b</key><string>v</string></dict></plist>"s, false},
+        {"XML with a NUL in a text", "<plist><string>x\0y</string></plist>"s, false},
+        {"XML well formed", "<plist><dict><key>键</key><string>v</string></dict></plist>", true},
     };
     for (auto& c : cases) {
         std::string error;
