@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -17,6 +19,55 @@ namespace {
 void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
+
+// Where each key of a large object went, by hash: open addressing over one flat array, so
+// a lookup costs one probe of that array and a key comparison only when the hashes agree.
+class KeyIndex {
+public:
+    // Room for this many keys before it grows.
+    explicit KeyIndex(std::size_t keys) { resize(keys); }
+
+    // The position of the key among entries, or, when it is new, `next` (now kept for it).
+    std::size_t findOrAdd(std::string_view key, std::size_t next, const std::vector<DictionaryEntry>& entries) {
+        std::size_t hash = std::hash<std::string_view>{}(key);
+        for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+            Slot& slot = slots_[at];
+            if (slot.position == 0) break;
+            if (slot.tag == tagOf(hash) && entries[slot.position - 1].first == key) return slot.position - 1;
+        }
+        if (++count_ * 2 > slots_.size()) {
+            resize(count_);
+            for (std::size_t i = 0; i < next; ++i) place(std::hash<std::string_view>{}(entries[i].first), i);
+        }
+        place(hash, next);
+        return next;
+    }
+
+private:
+    // Eight bytes, so that the table of a large object stays small in the caches; a text
+    // of JSON (at most 4 GB for the parser) holds fewer keys than 32 bits count.
+    struct Slot {
+        std::uint32_t tag = 0;       // the hash's high half; the low half chose the slot
+        std::uint32_t position = 0;  // 1 + the entry's index; 0 while free
+    };
+    static std::uint32_t tagOf(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+
+    void resize(std::size_t keys) {
+        std::size_t size = 16;
+        while (size < keys * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        mask_ = size - 1;
+    }
+    void place(std::size_t hash, std::size_t position) {
+        std::size_t at = hash & mask_;
+        while (slots_[at].position != 0) at = (at + 1) & mask_;
+        slots_[at] = Slot{tagOf(hash), static_cast<std::uint32_t>(position + 1)};
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
+    std::size_t count_ = 0;
+};
 
 // ---------------------------------------------------------------------------
 // Fast path: simdjson's DOM, walked once into Values.
@@ -50,7 +101,12 @@ public:
 
 private:
     void readArray(simdjson::dom::array array, ValueFactory::Storage& out) {
-        std::vector<Value> elements(array.size());
+        std::size_t count = array.size();
+        if (count >= kSaturatedCount) {  // the parser stops counting there
+            count = 0;
+            for (auto it = array.begin(); it != array.end(); ++it) ++count;
+        }
+        std::vector<Value> elements(count);
         std::size_t i = 0;
         for (auto child : array) read(child, elements[i++]);
         out = ValueFactory::arrayStorage(std::move(elements), mutable_);
@@ -62,7 +118,7 @@ private:
         // Repeated keys are rare, but a hostile reply may repeat or vary them by the
         // hundred thousand: small objects compare keys directly, larger ones through an
         // index, so decoding stays linear in the number of keys.
-        std::unordered_map<std::string_view, std::size_t> index;
+        std::optional<KeyIndex> index;
         for (auto field : object) {
             std::string_view key = field.key;
             Value* slot = nullptr;
@@ -73,15 +129,16 @@ private:
                         break;
                     }
             } else {
-                if (index.empty())
-                    for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
-                auto found = index.find(key);
-                if (found != index.end()) slot = &entries[found->second].second;
+                if (!index) {
+                    index.emplace(entries.capacity());
+                    for (std::size_t i = 0; i < entries.size(); ++i) index->findOrAdd(entries[i].first, i, entries);
+                }
+                std::size_t at = index->findOrAdd(key, entries.size(), entries);
+                if (at < entries.size()) slot = &entries[at].second;
             }
             if (slot) {
                 *slot = Value();  // the last one wins
             } else {
-                if (!index.empty()) index.emplace(key, entries.size());
                 entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
                 slot = &entries.back().second;
             }
@@ -91,6 +148,7 @@ private:
     }
 
     static constexpr std::size_t kLinearKeys = 16;
+    static constexpr std::size_t kSaturatedCount = 0xFFFFFF;
 
     bool mutable_;
 };

@@ -57,8 +57,16 @@ TEST(HostileInput, JSONAnswersAValueOrAMessage) {
             EXPECT_FALSE(error.empty()) << c.name;
         }
     }
-    // The last of repeated keys wins; NUL stays inside the text.
+    // The last of repeated keys wins, in the place of the first; NUL stays inside the text.
     EXPECT_EQ(JSONSerialization::decode(wideObject(200000, true))["k"], Value(199999));
+    std::string twice = "{";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 1000; ++i) twice += (round || i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(round * 1000 + i);
+    Value again = JSONSerialization::decode(twice + "}");
+    ASSERT_EQ(again.count(), 1000u);
+    EXPECT_EQ(again.keys().at(17), "k17");
+    EXPECT_EQ(again["k17"], Value(1017));
+    EXPECT_EQ(again["k999"], Value(1999));
     EXPECT_EQ(JSONSerialization::decode("{\"a\\u0000b\":1}").keys().at(0), std::string("a\0b", 3));
 }
 
