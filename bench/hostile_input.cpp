@@ -1,7 +1,8 @@
 // Hostile shapes against the readers, each of which must finish in bounded time:
 // decoding an object of 200,000 keys (distinct, or one key repeated), describing a
-// value nested 1,000 deep or with 300,000 elements, reading a 200,000-field body on
-// the shop server and laying out an alert with a 100,000-character message.
+// value nested 1,000 deep or with 300,000 elements, reading bodies on the shop server
+// (the most fields it takes, the most that fit its size limit, and one far past it),
+// and showing and drawing an alert with a 1,000- or 100,000-character message.
 //
 // Goals: each well under a second (the time-out of a reply is 15 s, and none of this
 // may hold the main thread for seconds); the decode of 200,000 keys within 4 times the
@@ -16,14 +17,19 @@
 #include "foundation/Value.h"
 #include "host/HeadlessHost.h"
 #include "uikit/alerts/UIAlertView.h"
+#include "uikit/graphics/TextLayout.h"
 
 namespace {
 
 std::string wideObject(std::size_t keys, bool sameKey) {
     std::string text = "{";
-    for (std::size_t i = 0; i < keys; ++i)
-        text += (i ? ",\"" : "\"") + (sameKey ? std::string("k") : "k" + std::to_string(i)) + "\":1";
-    return text + "}";
+    for (std::size_t i = 0; i < keys; ++i) {
+        text += i ? ",\"k" : "\"k";
+        if (!sameKey) text += std::to_string(i);
+        text += "\":1";
+    }
+    text += "}";
+    return text;
 }
 
 void BM_DecodeWideObject(benchmark::State& state) {
@@ -46,25 +52,31 @@ void BM_DescribeLongArray(benchmark::State& state) {
 }
 BENCHMARK(BM_DescribeLongArray)->Unit(benchmark::kMillisecond);
 
+// 1,000 fields are taken; 90,000 fit in the size limit and are parsed before the
+// count refuses them; 200,000 are past the size limit and refused unread.
 void BM_ServerReadsWideBody(benchmark::State& state) {
-    std::string body = wideObject(200000, false);
+    std::string body = wideObject(static_cast<std::size_t>(state.range(0)), false);
     for (auto _ : state) benchmark::DoNotOptimize(testshop::RequestFields::fromJsonBody(body));
 }
-BENCHMARK(BM_ServerReadsWideBody)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerReadsWideBody)->Arg(1000)->Arg(90000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// Shown, laid out and drawn once, with no layout kept from the round before.
 void BM_AlertWithLongMessage(benchmark::State& state) {
     HeadlessHost host;
-    std::string message(100000, 'x');
+    std::string message;
+    while (message.size() < static_cast<std::size_t>(state.range(0))) message += "修复了一些问题 fixes ";
     for (auto _ : state) {
+        TextLayout::clearCache();
         auto alert = std::make_shared<UIAlertView>(" 发现新版本,是否升级？", message, std::weak_ptr<UIAlertViewDelegate>(),
                                                    "以后再说", std::vector<std::string>{"立即更新"});
         alert->show();
         host.runPending();
+        benchmark::DoNotOptimize(host.screenshot());
         alert->dismissWithClickedButtonIndex(0, false);
         host.runPending();
     }
 }
-BENCHMARK(BM_AlertWithLongMessage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlertWithLongMessage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
