@@ -131,7 +131,7 @@ void addGoodsPageEndpoints(ShopRouter& router) {
     router.add("/Product/ProductItem", Signing::Required, productItems);
     // The goods page signs its review preview; the review list sends it unsigned.
     router.add("/Product/ProductReviewList", Signing::IfPresent, reviewList);
-    router.add("/Account/CartAdd", Signing::Required, cartAdd);
+    router.add("/Account/CartAdd", Signing::Required, cartAdd, Effect::Changes);
 }
 
 }  // namespace testshop

@@ -54,7 +54,7 @@ ShopReply getTicket(const ShopRequest& request, ShopState& state) {
 void addTicketEndpoints(ShopRouter& router) {
     // The goods page's panel sends both unsigned, the coupon centre signed.
     router.add("/Activity/TicketRuleList", Signing::IfPresent, ticketRuleList);
-    router.add("/Activity/GetTicket", Signing::IfPresent, getTicket);
+    router.add("/Activity/GetTicket", Signing::IfPresent, getTicket, Effect::Changes);
 }
 
 }  // namespace testshop

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ShopServerFixture.h"
+#include "ShopState.h"
 
 namespace testshop {
 namespace {
@@ -119,6 +120,10 @@ TEST_F(HostileClient, ASignedChangeIsTakenOnceWhileReadsMayRepeat) {
     } cases[] = {
         {"/Account/UserInfoSet", {{"CusNo", kDemoCusNo}, {"NickName", "Replayed"}}, 419},
         {"/Common/SendSms", {{"Phone", "13712345678"}, {"ActionType", 0}}, 419},
+        {"/Account/CartAdd",
+         {{"Product_ID", "1023"}, {"Num", "1"}, {"CusNo", std::to_string(kDemoCusNo)}, {"Color_ID", "1"}, {"Style_ID", "1"},
+          {"ClientType", "0"}},
+         419},
         {"/Account/CheckUser", {{"Phone", "13712345678"}}, 200},
         {"/Account/CusAddressList", {{"CusNo", kDemoCusNo}}, 200},
         {"/Product/ProductList", {{"Skip", 0}, {"Take", 10}}, 200},
@@ -131,6 +136,9 @@ TEST_F(HostileClient, ASignedChangeIsTakenOnceWhileReadsMayRepeat) {
         // The same change signed anew is taken.
         EXPECT_EQ(postJson(c.path, c.body)["Code"], 200) << c.path;
     }
+    auto cart = server->state().carts.lines(kDemoCusNo);
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0].count, 2);  // the replay added nothing
 }
 
 TEST_F(HostileClient, WrongPasswordsMakeTheNumberWaitLongerEachTime) {
