@@ -32,6 +32,9 @@ protected:
     }
 };
 
+// The chooser's messages, as a suite of their own.
+class ChooserMessagesTest : public ChooserTest {};
+
 TEST_F(ChooserTest, TheChosenOptionAndCountGoIntoTheCartOnTheServer) {
     auto board = openGoods("1023");
     openChooserWith(board, 3);  // "加入购物车" before any choice opens the sheet, adding nothing
@@ -86,7 +89,7 @@ TEST_F(ChooserTest, ASoldOutOptionIsRefusedWithTheShopsMessage) {
     EXPECT_TRUE(server->state().carts.lines(kCustomer).empty());
 }
 
-TEST_F(ChooserTest, TheCountStaysWithinOneAndNinetyNine) {
+TEST_F(ChooserMessagesTest, TheCountStaysWithinOneAndNinetyNine) {
     auto board = openGoods("1023");
     openChooserWith(board, 3);
     auto sheet = board->popView();
@@ -127,7 +130,7 @@ TEST_F(ChooserTest, BuyNowHandsOneLineAndItsTotalToConfirmOrder) {
     EXPECT_EQ(confirm->totalPrice(), "647.80");
 }
 
-TEST_F(ChooserTest, AListWithoutOptionsLeavesNothingChosenAndBuyingAsksForAChoice) {
+TEST_F(ChooserMessagesTest, AListWithoutOptionsLeavesNothingChosenAndBuyingAsksForAChoice) {
     server->scriptReply("/Product/ProductItem", {R"({"Code":200,"Data":[],"Message":""})"});
     auto board = openGoods("1023");
     openChooserWith(board, 4);
@@ -138,7 +141,7 @@ TEST_F(ChooserTest, AListWithoutOptionsLeavesNothingChosenAndBuyingAsksForAChoic
     EXPECT_FALSE(top<VLConfirmOrderBoard>());
 }
 
-TEST_F(ChooserTest, GoodsWithoutOptionsCannotBeChosenAddedOrBought) {
+TEST_F(ChooserMessagesTest, GoodsWithoutOptionsCannotBeChosenAddedOrBought) {
     auto board = openGoods("1006");
     EXPECT_EQ(board->shop()->haveitems, "0");
     struct Case {

@@ -8,6 +8,7 @@
 #include "Catalogue/Goods/VLWebImageModel.h"
 #include "Catalogue/GoodsDetail/VLChoiceView.h"
 #include "GoodsPageFixture.h"
+#include "Orders/Cart/VLShopBoard.h"
 #include "Orders/Review/VLCommentCell.h"
 #include "Orders/Review/VLCommentListBoard.h"
 #include "Orders/Review/VLCommentModel.h"
@@ -29,6 +30,10 @@ protected:
     void script(const std::string& path, const std::string& body) { server->scriptReply(path, {body}); }
     void afterMessage() { host.advance(3); }
 };
+
+// Suites of a few tests each, so each runs as a short process of its own.
+class GoodsPanelTest : public GoodsActionsTest {};
+class GoodsBrowsingTest : public GoodsActionsTest {};
 
 TEST_F(GoodsActionsTest, AFavouriteIsAddedAndRemovedAndTheButtonFollows) {
     auto board = openGoods("1023");
@@ -79,7 +84,7 @@ TEST_F(GoodsActionsTest, ActionsForAShopperNeedASignInWhileTheOptionRowDoesNot) 
     EXPECT_EQ(top<VLShopDetailsBoard>(), board);
 }
 
-TEST_F(GoodsActionsTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
+TEST_F(GoodsPanelTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
     auto board = openGoods("1023");
     tapText("点击领取优惠券");
     auto panel = board->discountView();
@@ -113,7 +118,7 @@ TEST_F(GoodsActionsTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
     EXPECT_EQ(board->discountViewButton()->alpha(), 0);
 }
 
-TEST_F(GoodsActionsTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNothing) {
+TEST_F(GoodsPanelTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNothing) {
     signOut();
     auto board = openGoods("1023");
     tapText("点击领取优惠券");
@@ -127,7 +132,7 @@ TEST_F(GoodsActionsTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNot
     EXPECT_EQ(requestsTo("/Activity/GetTicket"), 0);
 }
 
-TEST_F(GoodsActionsTest, AllReviewsPageAndAPictureOpensTheBrowser) {
+TEST_F(GoodsBrowsingTest, AllReviewsPageAndAPictureOpensTheBrowser) {
     auto board = openGoods("1001");
     ASSERT_TRUE(driver.scrollToText(board->tableView(), "查看全部评论"));
     tapText("查看全部评论");
@@ -171,7 +176,7 @@ TEST_F(GoodsActionsTest, AllReviewsPageAndAPictureOpensTheBrowser) {
     EXPECT_EQ(lastRequestTo("/Product/ProductReviewList")->field("PageNo"), "2");
 }
 
-TEST_F(GoodsActionsTest, SharingTheGoodsThroughATarget) {
+TEST_F(GoodsBrowsingTest, SharingTheGoodsThroughATarget) {
     ShareLibrary::reset();
     auto board = openGoods("1023");
     tap(board->rightImageView());
@@ -203,6 +208,35 @@ TEST_F(GoodsActionsTest, TheUnreadDotFollowsTheMessageCentre) {
     EXPECT_TRUE(dot->isHidden());
 }
 
+TEST_F(GoodsActionsTest, TheCartButtonOpensTheCartOrGoesBackToTheCartItCameFrom) {
+    for (bool fromCart : {false, true}) {
+        SCOPED_TRACE(fromCart);
+        auto goods = std::make_shared<VLShopping>();
+        goods->product_ID = "1023";
+        auto board = std::make_shared<VLShopDetailsBoard>();
+        board->setShop(goods);
+        board->setDetail(fromCart);
+        nav->pushViewController(board, false);
+        host.advance(0.5);
+        tap(board->barButton(2));
+        host.advance(1);
+        if (fromCart) {
+            EXPECT_EQ(nav->topViewController(), root);
+        } else {
+            auto cart = top<VLShopBoard>();
+            ASSERT_TRUE(cart);
+            EXPECT_TRUE(cart->isFirst());
+        }
+        nav->popToRootViewControllerAnimated(false);
+        host.runPending();
+    }
+    // The back button leaves the page.
+    auto board = openGoods("1023");
+    ASSERT_TRUE(driver.tapAccessibilityLabel("返回"));
+    host.advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+}
+
 TEST_F(GoodsActionsTest, ScrollingMovesTheTopInsetUpToTheBarAndTheTopButtonReturns) {
     auto board = openGoods("1023");
     auto& table = *board->tableView();
@@ -219,7 +253,7 @@ TEST_F(GoodsActionsTest, ScrollingMovesTheTopInsetUpToTheBarAndTheTopButtonRetur
     EXPECT_EQ(table.contentOffset().y, 0);
 }
 
-TEST_F(GoodsActionsTest, ADescriptionPictureOpensAloneInTheBrowser) {
+TEST_F(GoodsBrowsingTest, ADescriptionPictureOpensAloneInTheBrowser) {
     auto board = openGoods("1023");
     board->tableViewDidSelectRowAtIndexPath(*board->tableView(), NSIndexPath{4, 1});
     host.advance(1);
