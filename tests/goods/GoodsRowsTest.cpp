@@ -11,6 +11,8 @@
 #include "Orders/Review/VLCommentModel.h"
 #include "Promotions/Coupon/HPDiscountCell.h"
 #include "Promotions/Coupon/VLDiscountModel.h"
+#include "Promotions/Coupon/VLDiscountView.h"
+#include "Promotions/Coupon/VLShopBtnCell.h"
 #include "foundation/JSON.h"
 #include "host/HeadlessHost.h"
 #include "uikit/UIButton.h"
@@ -121,6 +123,33 @@ TEST_F(GoodsRowsTest, TheHeaderRowFallsBackForMissingValuesAndGrowsWithALongName
     EXPECT_GT(goods->nameHeight, 30) << "the name wraps";
     // The row the board gives it is filled exactly, down to the grey band.
     EXPECT_DOUBLE_EQ(cell->band()->frame().maxY(), goods->nameHeight + 75);
+}
+
+TEST_F(GoodsRowsTest, TheGiftRowShowsAtMostFiveTilesAndThePanelShowsGiftsOnlyForGoodsWithGifts) {
+    const CGFloat T = 375 / 4.0;
+    struct Case {
+        std::size_t gifts, tiles;
+        CGFloat contentWidth;
+    } cases[] = {{0, 0, 20}, {2, 2, T * 2 + 20 + 20}, {7, 5, T * 5 + 80}};
+    auto cell = std::make_shared<VLShopBtnCell>(UITableViewCellStyle::Default, "index_lists");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.gifts);
+        std::vector<std::shared_ptr<VLShopping>> gifts;
+        for (std::size_t i = 0; i < c.gifts; ++i) {
+            auto gift = std::make_shared<VLShopping>();
+            gift->name = "赠品" + std::to_string(i);
+            gift->present = "9.90";
+            gifts.push_back(gift);
+        }
+        cell->setDetaolsCellData(gifts, {});
+        EXPECT_EQ(cell->btnScroller()->subviews().size(), c.tiles);
+        EXPECT_DOUBLE_EQ(cell->btnScroller()->contentSize().width, c.contentWidth);
+    }
+    std::vector<std::shared_ptr<NSObject>> gifts{std::make_shared<VLShopping>()};
+    for (bool havegift : {false, true}) {
+        auto panel = VLDiscountView::initWithFrame(CGRectMake(0, 64, 375, 553), gifts, havegift);
+        EXPECT_EQ(panel->numberOfSectionsInTableView(*panel), havegift ? 2 : 1);
+    }
 }
 
 }  // namespace
