@@ -18,6 +18,9 @@ protected:
     void openChooserWith(const std::shared_ptr<VLShopDetailsBoard>& board, int barIndex) {
         tap(board->barButton(barIndex));
         ASSERT_TRUE(waitFor([&] { return board->popView()->superview() != nullptr; }));
+        host.advance(VLGoodsPageBoard::kSlideSeconds / 2);  // tilting away, before lying back
+        EXPECT_EQ(board->view()->layer()->transform(), VLGoodsPageBoard::firstTransform());
+        screenshot("goods-chooser-tilt");
         host.advance(1);
     }
     std::shared_ptr<UIButton> option(const std::shared_ptr<VLShopDetailsBoard>& board, const std::string& title) {
