@@ -52,4 +52,18 @@ TEST_F(GoodsPageTest, ShowsTheGoodsWithPicturesHeaderOptionsPromotionsDescriptio
     screenshot("goods-page-bottom");
 }
 
+TEST_F(GoodsPageTest, APullDownRefreshesTheGoodsAndListsEachPartOnce) {
+    auto board = openGoods("1023");
+    ASSERT_EQ(requestsTo("/Product/ProductDetailV2"), 1);
+    driver.drag(CGPointMake(180, 300), CGPointMake(180, 600), 0.5, 10, 0.2);
+    host.advance(1);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Product/ProductDetailV2") == 2 && !ProgressHUD::isVisible(); }));
+    host.advance(1);
+    EXPECT_EQ(board->imageArray().size(), 2u);
+    EXPECT_EQ(board->webImageArray().size(), 2u);
+    EXPECT_EQ(board->goodsArray().size(), 1u);
+    EXPECT_EQ(board->tableView()->numberOfRowsInSection(5), 5);
+    EXPECT_EQ(requestsTo("/Product/ProductReviewList"), 1) << "the review preview is loaded once";
+}
+
 }  // namespace
