@@ -192,6 +192,7 @@ TEST_F(GoodsBrowsingTest, SharingTheGoodsThroughATarget) {
     const auto& shared = ShareLibrary::shared().shareRecords().back();
     EXPECT_EQ(shared.text, "￥323.90");
     EXPECT_EQ(shared.title, "小禾苗 热卖儿童成长奶粉");
+    EXPECT_EQ(shared.url, VLAppConfig::sharedInstance().staticPageHost() + "download.html");
     ASSERT_EQ(shared.images.size(), 1u);
     EXPECT_EQ(shared.images[0], board->imageArray().front());
     ShareLibrary::reset();

@@ -42,8 +42,8 @@
 
 namespace {
 
-// The download page a shared goods links to.
-constexpr const char* kShareLink = "https://www.velmora.example/download.html";
+// The app's download page, which a shared goods links to.
+std::string shareLink() { return VLAppConfig::sharedInstance().staticPageHost() + "download.html"; }
 
 // 4×4 transforms acting on row vectors: product(a, b) applies a, then b.
 CATransform3D product(const CATransform3D& a, const CATransform3D& b) {
@@ -169,7 +169,7 @@ void VLGoodsPageBoard::shareGoods() {
     std::string text = shop_ && !shop_->present.empty() ? "￥" + shop_->present : "韦尔莫";
     std::string title = shop_ && !shop_->name.empty() ? shop_->name : "韦尔莫";
     Value image = imageArray_.empty() ? Value::object(UIImage::imageNamed("icon")) : Value(imageArray_.front());
-    showShareActionSheet(text, image, kShareLink, title);
+    showShareActionSheet(text, image, shareLink(), title);
 }
 
 void VLGoodsPageBoard::checkMessage() {
