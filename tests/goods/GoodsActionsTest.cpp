@@ -163,6 +163,18 @@ TEST_F(GoodsBrowsingTest, AllReviewsPageAndAPictureOpensTheBrowser) {
     EXPECT_EQ(browser->imageCount(), 5);
     EXPECT_EQ(browser->indexLabel()->text(), "2/5");
     EXPECT_EQ(browser->imageURLAtIndex(1), list->commentArray()[5]->pictureURL(1));
+    auto shown = browser->imageViewAtIndex(1);
+    EXPECT_TRUE(waitFor([&] { return shown->image() != nullptr; }));
+    host.advance(0.5);
+    screenshot("goods-photo-browser");
+    // A double tap zooms in, another zooms out; a single tap closes.
+    for (bool zoomed : {true, false}) {
+        ASSERT_TRUE(driver.tap(browser));
+        host.advance(0.1);
+        ASSERT_TRUE(driver.tap(browser));
+        host.advance(0.5);
+        EXPECT_EQ(browser->isZoomed(), zoomed);
+    }
     tap(browser);
     host.advance(1);
     EXPECT_FALSE(browser->superview()) << "a tap closes the browser";
