@@ -1,6 +1,9 @@
 // Sign-in, registration, password reset and profile changes.
 
+#include <filesystem>
+
 #include "FieldRules.h"
+#include "UploadNames.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
 #include "SocialProof.h"
@@ -120,6 +123,19 @@ ShopReply changePassword(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("", "密码修改成功");
 }
 
+// What is stored for an avatar address the app sends: the customer's current picture
+// stays as it is; a new one must be a picture uploaded to this shop, stored by its path.
+// Nothing for any other address, so a profile cannot point others' apps at a foreign host.
+std::optional<std::string> avatarAddress(const std::string& sent, const CustomerRecord& customer, ShopState& state) {
+    if (sent == customer.headUrl || sent == state.link(customer.headUrl)) return customer.headUrl;
+    auto prefix = state.link("/uploads/");
+    if (sent.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    auto name = sent.substr(prefix.size());
+    if (!isUploadName(name) || !std::filesystem::is_regular_file(std::filesystem::path(state.uploadsDir) / name))
+        return std::nullopt;
+    return "/uploads/" + name;
+}
+
 ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
     auto signedIn = signedInCustomer(request, state);
     if (!signedIn) return *signedIn.refusal;
@@ -133,7 +149,12 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
         if (value && !scalarText(*value)) return ShopReply::refusal(ShopCode::BadRequest);
     }
     auto nickName = request.fields.nonEmptyText("NickName").value_or(customer->nickName);
-    auto headUrl = request.fields.nonEmptyText("HeadUrl").value_or(customer->headUrl);
+    auto headUrl = customer->headUrl;
+    if (auto sent = request.fields.nonEmptyText("HeadUrl")) {
+        auto kept = avatarAddress(*sent, *customer, state);
+        if (!kept) return ShopReply::refusal(ShopCode::ForeignPicture);
+        headUrl = *kept;
+    }
     state.customers.updateProfile(signedIn.cusNo, nickName, headUrl);
     customer->nickName = nickName;
     customer->headUrl = headUrl;

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "FieldRules.h"
-#include "PasswordHash.h"
+#include "UploadNames.h"
 #include "ShopRouter.h"
 
 namespace testshop {
@@ -26,21 +26,16 @@ ShopReply sendSms(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("", "验证码已发送");
 }
 
-// The picture kind by its first bytes; names and declared types are not to be trusted.
-const char* pictureExtension(const std::string& content) {
-    if (content.size() >= 3 && content.compare(0, 3, "\xFF\xD8\xFF") == 0) return ".jpg";
-    if (content.size() >= 8 && content.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0) return ".png";
-    return nullptr;
-}
-
 ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
     if (request.files.empty()) return ShopReply::refusal(ShopCode::BadRequest);
-    for (auto& file : request.files)
+    for (auto& file : request.files) {
         if (!pictureExtension(file.content)) return ShopReply::refusal(ShopCode::BadPicture);
+        if (file.content.size() > kLargestUpload) return ShopReply::refusal(ShopCode::PictureTooLarge);
+    }
     std::filesystem::create_directories(state.uploadsDir);
     nlohmann::json addresses = nlohmann::json::array();
     for (auto& file : request.files) {
-        auto name = randomHex(16) + pictureExtension(file.content);
+        auto name = newUploadName(file.content);
         std::ofstream out(std::filesystem::path(state.uploadsDir) / name, std::ios::binary);
         out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
         if (!out) return ShopReply::refusal(ShopCode::ServerFault);

@@ -78,6 +78,17 @@ void loadCustomers(const std::filesystem::path& path, ShopState& state) {
             address.isDefault = true;
             state.addresses.add(created->cusNo, address);
         }
+        // "Favourites": goods ids, the newest first.
+        if (entry.contains("Favourites")) {
+            auto& favourites = entry["Favourites"];
+            if (!favourites.is_array())
+                throw std::runtime_error("demo data: " + path.string() + ": Favourites must be a list of goods ids");
+            for (auto id = favourites.rbegin(); id != favourites.rend(); ++id) {
+                if (!id->is_number_integer())
+                    throw std::runtime_error("demo data: " + path.string() + ": Favourites must be a list of goods ids");
+                state.favourites.add(created->cusNo, id->get<std::int64_t>());
+            }
+        }
         if (entry.contains("Addresses")) {
             if (!entry["Addresses"].is_array())
                 throw std::runtime_error("demo data: " + path.string() + ": Addresses must be a list");

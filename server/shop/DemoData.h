@@ -1,7 +1,8 @@
 #pragma once
 // Loads the demo shop from a folder: version.json (the version record), regions/regions.tsv
 // (the region tree), customers.json (demo customers with their passwords, hashed as they
-// are loaded, and their addresses, which must name regions of the tree), and the catalogue
+// are loaded, their addresses, which must name regions of the tree, and their favourite
+// goods ids, newest first), and the catalogue
 // from catalogue/ (CatalogueStore.h).
 // Pictures and pages in images/ and pages/ are served as they are.
 

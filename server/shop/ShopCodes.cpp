@@ -33,6 +33,8 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::TicketHeld: return "您已领取过该优惠券";
         case ShopCode::TicketNotForYou: return "该优惠券仅限新用户领取";
         case ShopCode::NoOptions: return "该商品没有分类";
+        case ShopCode::PictureTooLarge: return "图片太大，请换一张";
+        case ShopCode::ForeignPicture: return "头像图片无效，请重新上传";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
         case ShopCode::OrderLinesWrong: return "订单商品信息有误，请重新下单";
         case ShopCode::OrderPriceWrong: return "商品价格已变动，请重新下单";

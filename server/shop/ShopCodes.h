@@ -33,6 +33,8 @@ enum class ShopCode : int {
     TicketHeld = 451,      // the customer already holds a coupon of that rule
     TicketNotForYou = 452, // a rule for new customers, asked by one who has ordered
     NoOptions = 505,       // the goods is sold without colour and style options
+    PictureTooLarge = 433,
+    ForeignPicture = 434,  // an avatar address that is not a picture of this shop's image host
     ServerFault = 500,
     OrderLinesWrong = 510,     // a line names goods, an option or a count the shop cannot sell
     OrderPriceWrong = 511,     // a price or the order fee differs from the shop's own

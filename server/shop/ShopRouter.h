@@ -64,6 +64,8 @@ void addOrderEndpoints(ShopRouter& router);
 void addGoodsPageEndpoints(ShopRouter& router);
 void addTicketEndpoints(ShopRouter& router);
 void addHomeEndpoints(ShopRouter& router);
+void addFavouriteEndpoints(ShopRouter& router);
+void addFeedbackEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);

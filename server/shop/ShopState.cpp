@@ -10,6 +10,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       orders(database),
       carts(database),
       tickets(database),
+      favourites(database),
+      feedback(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),

@@ -13,6 +13,8 @@
 #include "AddressStore.h"
 #include "CartStore.h"
 #include "CustomerStore.h"
+#include "FavouriteStore.h"
+#include "FeedbackStore.h"
 #include "OrderStore.h"
 #include "PaymentSettings.h"
 #include "PaymentStore.h"
@@ -38,6 +40,8 @@ public:
     OrderStore orders;
     CartStore carts;
     TicketStore tickets;
+    FavouriteStore favourites;
+    FeedbackStore feedback;
     SmsCodeStore sms;
     SessionStore sessions;
     AttemptLimits limits;

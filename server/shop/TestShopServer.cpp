@@ -34,6 +34,8 @@ ShopRouter makeRouter(bool testRoutes) {
     addCartEndpoints(router);
     addPaymentEndpoints(router);
     addProviderEndpoints(router);
+    addFavouriteEndpoints(router);
+    addFeedbackEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -158,13 +158,15 @@ TEST_F(AccountEndpoints, JointLoginMakesAnAccountOnceAndFindsItAgain) {
 
 TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
     signIn(kOtherPhone, kOtherPassword);
-    auto fields = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "新名字"}, {"HeadUrl", "http://pic/new.png"}});
+    auto uploaded = uploadPicture();
+    auto fields = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "新名字"}, {"HeadUrl", uploaded}});
     auto reply = postForm("/Account/UserInfoSet", fields);
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     auto stored = server->customer(10002);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->nickName, "新名字");
-    EXPECT_EQ(stored->headUrl, "http://pic/new.png");
+    EXPECT_EQ(server->webBaseURL() + stored->headUrl.substr(1), uploaded);
+    EXPECT_EQ(reply["Data"]["HeadUrl"], uploaded);
 
     struct Case {
         httplib::Params form;
@@ -181,6 +183,32 @@ TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
     // Unsigned, anyone could rename anyone.
     EXPECT_EQ(postForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", "x"}})["Code"], 401);
     EXPECT_EQ(server->customer(10002)->nickName, "新名字");
+}
+
+TEST_F(AccountEndpoints, AnAvatarMustBeAPictureUploadedToThisShop) {
+    signIn(kDemoPhone, kDemoPassword);
+    const std::string current = server->webBaseURL() + "images/avatar-xiaowei.png";
+    auto uploaded = uploadPicture();
+    auto base = server->webBaseURL();
+    struct Case {
+        std::string headUrl;
+        int code;
+        std::string stored;
+    } cases[] = {
+        {"http://elsewhere.example/uploads/a.png", 434, "/images/avatar-xiaowei.png"},
+        {base + "uploads/../shop.db", 434, "/images/avatar-xiaowei.png"},
+        {base + "uploads/0123456789abcdef0123456789abcdef.png", 434, "/images/avatar-xiaowei.png"},  // never uploaded
+        {base + "images/goods/goods-001.jpg", 434, "/images/avatar-xiaowei.png"},
+        {"javascript:alert(1)", 434, "/images/avatar-xiaowei.png"},
+        {current, 200, "/images/avatar-xiaowei.png"},  // the nickname form sends the current one back
+        {"", 200, "/images/avatar-xiaowei.png"},
+        {uploaded, 200, "/uploads/" + uploaded.substr(uploaded.rfind('/') + 1)},
+    };
+    for (auto& c : cases) {
+        auto form = signedForm("/Account/UserInfoSet", {{"CusNo", "10001"}, {"NickName", "小维"}, {"HeadUrl", c.headUrl}});
+        EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], c.code) << c.headUrl;
+        EXPECT_EQ(server->customer(kDemoCusNo)->headUrl, c.stored) << c.headUrl;
+    }
 }
 
 TEST_F(AccountEndpoints, RacingRegistrationsMakeOneAccount) {

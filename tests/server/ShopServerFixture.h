@@ -102,6 +102,15 @@ protected:
         sessionToken = reply["Data"]["Token"].get<std::string>();
     }
 
+    // Uploads a small PNG as the avatar picker does; answers the picture's address.
+    std::string uploadPicture() {
+        httplib::MultipartFormDataItems part = {
+            {"PhyPath", std::string("\x89PNG\r\n\x1A\n", 8) + "picture", "avatar.jpg", "image/jpeg"}};
+        auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", part));
+        EXPECT_EQ(reply["Code"], 200) << reply.dump();
+        return reply["Data"].is_string() ? reply["Data"].get<std::string>() : "";
+    }
+
     httplib::Headers authorization() const {
         if (sessionToken.empty()) return {};
         return {{"Authorization", "Bearer " + sessionToken}};

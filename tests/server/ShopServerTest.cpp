@@ -55,6 +55,7 @@ TEST_F(ShopServer, UploadRefusesWhatIsNotAPicture) {
         {{{"PhyPath", "<script>alert(1)</script>", "IMG.PNG", "image/png"}}, 416},
         {{{"PhyPath", kPngBytes, "a.PNG", "image/png"}, {"PhyPath", "GIF89a", "b.PNG", "image/png"}}, 416},
         {{{"Note", "no file here", "", ""}}, 400},
+        {{{"PhyPath", std::string(kPngBytes) + std::string(5 * 1024 * 1024, '\0'), "big.png", "image/png"}}, 433},
     };
     for (auto& c : cases) EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", c.parts))["Code"], c.code);
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(server->runDir()) / "uploads"));

@@ -1,0 +1,41 @@
+// The settings board's feedback form.
+
+#include "FieldRules.h"
+#include "ShopRouter.h"
+#include "SignedInCustomer.h"
+
+namespace testshop {
+
+namespace {
+
+constexpr std::size_t kLongestFeedback = 4000;  // bytes of UTF-8
+constexpr std::size_t kLongestVersion = 32;
+
+ShopReply feedback(const ShopRequest& request, ShopState& state) {
+    // Anyone may write; a request that carries a session names its customer, and a stale
+    // session is told so rather than silently taken as anonymous.
+    FeedbackRecord record;
+    if (!request.authorization.empty()) {
+        auto customer = signedInCustomer(request, state);
+        if (!customer) return *customer.refusal;
+        record.cusNo = customer.cusNo;
+    }
+    auto info = request.fields.nonEmptyText("Info");
+    if (!info) return ShopReply::refusal(ShopCode::BadRequest, "请输入反馈意见");
+    if (info->size() > kLongestFeedback) return ShopReply::refusal(ShopCode::BadRequest, "反馈内容过长");
+    record.info = *info;
+    record.osType = request.fields.text("OSType").value_or("");
+    record.osVersion = request.fields.text("OSVersion").value_or("");
+    record.appVersion = request.fields.text("AppVersion").value_or("");
+    for (auto* text : {&record.osType, &record.osVersion, &record.appVersion})
+        if (text->size() > kLongestVersion) return ShopReply::refusal(ShopCode::BadRequest);
+    record.time = state.now();
+    state.feedback.add(record);
+    return ShopReply::success("", "您的意见已经提交，感谢支持！");
+}
+
+}  // namespace
+
+void addFeedbackEndpoints(ShopRouter& router) { router.add("/Common/Feedback", Signing::Required, feedback); }
+
+}  // namespace testshop

@@ -1,0 +1,29 @@
+#include "UploadNames.h"
+
+#include <algorithm>
+
+#include "PasswordHash.h"
+
+namespace testshop {
+
+namespace {
+constexpr std::size_t kNameDigits = 32;
+}
+
+const char* pictureExtension(const std::string& content) {
+    if (content.size() >= 3 && content.compare(0, 3, "\xFF\xD8\xFF") == 0) return ".jpg";
+    if (content.size() >= 8 && content.compare(0, 8, "\x89PNG\r\n\x1A\n") == 0) return ".png";
+    return nullptr;
+}
+
+std::string newUploadName(const std::string& content) { return randomHex(kNameDigits / 2) + pictureExtension(content); }
+
+bool isUploadName(const std::string& name) {
+    if (name.size() != kNameDigits + 4) return false;
+    auto extension = name.substr(kNameDigits);
+    if (extension != ".jpg" && extension != ".png") return false;
+    return std::all_of(name.begin(), name.begin() + kNameDigits,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+}  // namespace testshop

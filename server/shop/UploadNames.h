@@ -1,0 +1,20 @@
+#pragma once
+// Uploaded pictures are kept under names the shop makes: 32 random hex digits and the
+// extension of the kind their bytes show. Names and content types that clients send are
+// never used.
+
+#include <cstddef>
+#include <string>
+
+namespace testshop {
+
+inline constexpr std::size_t kLargestUpload = 5 * 1024 * 1024;
+
+// ".jpg" or ".png" by the first bytes; nullptr for anything else.
+const char* pictureExtension(const std::string& content);
+// A fresh name for a picture of a known kind.
+std::string newUploadName(const std::string& content);
+// Whether the text is a name that newUploadName could have made.
+bool isUploadName(const std::string& name);
+
+}  // namespace testshop
