@@ -66,8 +66,9 @@ void VLSearchHistoryUtil::insertShopHistory(const std::shared_ptr<VLShopping>& g
 
 Value VLSearchHistoryUtil::getObjectData(const NSObject& object) {
     Value data = Value::mutableDictionary();
-    Value properties = dictionaryValue(object);
-    for (auto& key : allPropertyKeys(object).elements()) data.set(key.text(), getObjectInternal(properties[key.text()]));
+    const Value properties = dictionaryValue(object);
+    const Value keys = allPropertyKeys(object);
+    for (auto& key : keys.elements()) data.set(key.text(), getObjectInternal(properties[key.text()]));
     return data;
 }
 
