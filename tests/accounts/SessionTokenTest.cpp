@@ -186,7 +186,7 @@ TEST_F(SessionTokenTest, TheTokenGoesOnlyToTheWebAndOrderAPIs) {
     config.setCAFile("");
 }
 
-TEST_F(SessionTokenTest, SigningOutForgetsTheSessionAndTheSocialAccountButKeepsTheTypedLogin) {
+TEST_F(SessionTokenTest, SigningOutForgetsTheSessionTheSocialAccountAndThePasswordButKeepsTheLoginName) {
     signInOnTheBoard("13800138000", "velmora123");
     ASSERT_TRUE(VLSessionToken::token());
     NSUserDefaults::standardUserDefaults().setObject(Value("open-id-1"), "TOKEN");
@@ -197,7 +197,7 @@ TEST_F(SessionTokenTest, SigningOutForgetsTheSessionAndTheSocialAccountButKeepsT
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").isText());
     EXPECT_FALSE(VLSessionToken::token());
     EXPECT_EQ(QNSettingModel::sharedInstance()->userName(), "13800138000");
-    EXPECT_EQ(QNSettingModel::sharedInstance()->userPass(), "velmora123");
+    EXPECT_EQ(QNSettingModel::sharedInstance()->userPass(), std::nullopt);
     // Requests no longer carry the session.
     EXPECT_EQ(asInteger(renameCustomer("10001", "已退出")["Code"]), 420);
 }

@@ -149,7 +149,10 @@ void FKUserHelper::signOutAfterFailedSignIn() {
 void FKUserHelper::signOut() {
     NSUserDefaults::standardUserDefaults().removeObjectForKey(kUserDefaultsToken);
     FKUser::sharedInstance()->setUserid(0);
-    QNSettingModel::sharedInstance()->setConsumer(0);
+    auto settings = QNSettingModel::sharedInstance();
+    settings->setConsumer(0);
+    // The kept password goes too, so nothing can sign the account in silently again.
+    settings->setUserPass(std::nullopt);
     VLSessionToken::forget();
 }
 

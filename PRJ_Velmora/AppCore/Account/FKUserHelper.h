@@ -51,7 +51,8 @@ public:
     // nobody is signed in and the session token is forgotten. The stored login stays.
     static void signOutAfterFailedSignIn();
     // Log-out: nobody is signed in, the settings' customer id is 0, the social open id
-    // (TOKEN) and the session token are forgotten; the typed login name and password stay.
+    // (TOKEN), the session token and the kept password are forgotten; the typed login
+    // name stays.
     static void signOut();
 
     // Signs the user into the customer-service chat; true when it took the user.

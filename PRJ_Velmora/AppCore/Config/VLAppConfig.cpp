@@ -23,6 +23,8 @@ const Setting kSettings[] = {
     {"orderApiBase", "https://127.0.0.1:8081/"},
     {"imageHost", "http://127.0.0.1:8080/images/"},
     {"staticPageHost", "http://127.0.0.1:8080/pages/"},
+    {"serviceHotline", "400-820-6688"},
+    {"serviceSupervisionPhone", "021-6088-1234"},
     {"signSalt", "VelmoraShopSalt2026"},
     {"caFile", ""},
     {"qqAppId", "1105000001"},

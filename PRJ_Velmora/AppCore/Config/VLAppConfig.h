@@ -45,6 +45,11 @@ public:
     std::string staticPageHost() const { return value("staticPageHost"); }
     void setStaticPageHost(std::string v) { setValue("staticPageHost", std::move(v)); }
 
+    // The "my" tab's two telephone numbers: the service hotline and the line that hears
+    // complaints about the service.
+    std::string serviceHotline() const { return value("serviceHotline"); }
+    std::string serviceSupervisionPhone() const { return value("serviceSupervisionPhone"); }
+
     // Request signing: the salt shared with the server (19 characters).
     std::string signSalt() const { return value("signSalt"); }
     void setSignSalt(std::string v) { setValue("signSalt", std::move(v)); }

@@ -1,0 +1,154 @@
+#include "MyTabFixture.h"
+
+#include "AppCore/My/VLCollectionCell.h"
+#include "AppCore/My/VLMyCollectionBoard.h"
+#include "AppCore/My/VLMyShopHistoryBoard.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/Search/VLSearchHistoryUtil.h"
+#include "ScriptedReplies.h"
+
+namespace {
+
+class FavouritesTest : public MyTabTest {
+protected:
+    std::shared_ptr<VLMyCollectionBoard> openFavourites() {
+        tapRow("我的收藏");
+        auto board = top<VLMyCollectionBoard>();
+        EXPECT_TRUE(board);
+        if (board) {
+            EXPECT_TRUE(waitFor([&] { return board->goodsArray().size() == 10; }));
+        }
+        host.advance(0.5);
+        return board;
+    }
+    std::vector<std::int64_t> storedFavourites() { return server->state().favourites.list(kCustomer); }
+    std::string idAt(const std::shared_ptr<VLMyCollectionBoard>& board, std::size_t row) {
+        return board->goodsArray().at(row)->product_ID.value_or("");
+    }
+    // A finger swiping the row to the left, then "删除".
+    void swipeDelete(const std::shared_ptr<VLMyCollectionBoard>& board, long row) {
+        auto cell = board->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_TRUE(cell);
+        auto frame = cell->convertRectToView(cell->bounds(), nullptr);
+        const double y = frame.origin.y + frame.size.height / 2;
+        ASSERT_TRUE(driver.drag(CGPointMake(frame.size.width - 20, y), CGPointMake(frame.size.width - 200, y)));
+        host.advance(0.5);
+        tapText("删除");
+    }
+};
+
+TEST_F(FavouritesTest, TheListPagesTheShopsFavouritesNewestFirst) {
+    auto board = openFavourites();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(idAt(board, 0), "1012");
+    auto goods = server->state().catalogue.goodsById(1012);
+    ASSERT_TRUE(goods);
+    EXPECT_TRUE(driver.findByText(goods->name));
+    EXPECT_TRUE(driver.findByText("￥" + goods->price));
+    EXPECT_TRUE(driver.writeScreenshot("favourites.png"));
+
+    // Load-more pages on until a short page ends the list.
+    for (std::size_t expected : {20u, 23u}) {
+        // Drags towards the end for a few screens; no row shows this text.
+        (void)driver.scrollToText(board->tableView(), "no such goods", true, 4);
+        ASSERT_TRUE(waitFor([&] { return board->goodsArray().size() == expected; })) << board->goodsArray().size();
+        host.advance(0.5);
+    }
+    EXPECT_EQ(idAt(board, 22), "1660");
+    const auto* last = lastRequestTo("/Account/CusProductFavList");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->field("Skip"), "20");
+    EXPECT_EQ(last->field("CusNo"), "10001");
+
+    // A tap opens the goods.
+    board->tableView()->setContentOffset(CGPointMake(0, -board->tableView()->contentInset().top));
+    host.advance(0.5);
+    tapText(goods->name);
+    EXPECT_EQ(topTitle(), goods->name);
+}
+
+TEST_F(FavouritesTest, ASwipeDeletesTheFavouriteOnTheShopAndARefusalBringsItBack) {
+    auto board = openFavourites();
+    ASSERT_TRUE(board);
+    swipeDelete(board, 0);
+    EXPECT_EQ(board->goodsArray().size(), 9u);
+    EXPECT_EQ(idAt(board, 0), "1047");
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "删除成功"; })) << overlayText();
+    host.advance(2);  // the overlay goes
+    auto stored = storedFavourites();
+    EXPECT_EQ(stored.size(), 22u);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), 1012), 0);
+
+    testshop::ScriptedReply refusal;
+    refusal.body = R"({"Code":500,"Data":"","Message":"服务器繁忙，请稍后再试"})";
+    refusal.contentType = "application/json";
+    server->scriptReply("/Account/CusProductFavDelete", refusal);
+    swipeDelete(board, 1);
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "服务器繁忙，请稍后再试"; })) << overlayText();
+    EXPECT_EQ(board->goodsArray().size(), 9u);
+    EXPECT_EQ(idAt(board, 1), "1088");
+    EXPECT_EQ(storedFavourites().size(), 22u);
+}
+
+TEST_F(FavouritesTest, AnEmptyOrMalformedFirstPageEmptiesTheList) {
+    auto board = openFavourites();
+    ASSERT_TRUE(board);
+    for (const char* body : {R"({"Code":200,"Data":[]})", R"({"Code":200,"Data":{"Not":"a list"}})", R"({"Code":500,"Message":"x"})"}) {
+        testshop::ScriptedReply reply;
+        reply.body = body;
+        reply.contentType = "application/json";
+        server->scriptReply("/Account/CusProductFavList", reply);
+        board->postDatas(0);
+        ASSERT_TRUE(waitFor([&] { return board->goodsArray().empty(); })) << body;
+        EXPECT_EQ(board->tableView()->numberOfRowsInSection(0), 0) << body;
+        server->clearScriptedReplies();
+        board->postDatas(0);
+        ASSERT_TRUE(waitFor([&] { return board->goodsArray().size() == 10; })) << body;
+    }
+}
+
+class HistoryTest : public MyTabTest {
+protected:
+    static std::shared_ptr<VLShopping> goods(int id) {
+        auto item = std::make_shared<VLShopping>();
+        item->product_ID = std::to_string(id);
+        item->name = "商品 " + std::to_string(id);
+        item->present = "10.00";
+        item->original = "12.00";
+        item->urlImage = std::nullopt;  // stored as ""
+        return item;
+    }
+    std::vector<std::string> shownIds() {
+        tapRow("我的浏览记录");
+        auto board = top<VLMyShopHistoryBoard>();
+        std::vector<std::string> ids;
+        if (board)
+            for (auto& item : board->goodsArray()) ids.push_back(item->product_ID.value_or(""));
+        EXPECT_EQ(board ? board->tableView()->numberOfRowsInSection(0) : -1, static_cast<long>(ids.size()));
+        backToMy();
+        return ids;
+    }
+};
+
+TEST_F(HistoryTest, TheLatestTwelveOpenedGoodsShowNewestFirstEachOnce) {
+    NSUserDefaults::standardUserDefaults().removeObjectForKey(kVLGoodsHistoryKey);
+    EXPECT_TRUE(shownIds().empty());
+
+    for (int id = 1001; id <= 1013; ++id) VLSearchHistoryUtil::insertShopHistory(goods(id));
+    VLSearchHistoryUtil::insertShopHistory(goods(1005));  // opened again: moves to the front
+    VLSearchHistoryUtil::insertShopHistory(nullptr);
+    EXPECT_EQ(shownIds(), (std::vector<std::string>{"1005", "1013", "1012", "1011", "1010", "1009", "1008", "1007",
+                                                    "1006", "1004", "1003", "1002"}));
+    tapRow("我的浏览记录");
+    EXPECT_TRUE(driver.findByText("商品 1005"));
+    EXPECT_TRUE(driver.writeScreenshot("history.png"));
+
+    // Entries hold property-list values only; a missing picture is stored as "".
+    Value stored = NSUserDefaults::standardUserDefaults().arrayForKey(kVLGoodsHistoryKey);
+    ASSERT_EQ(stored.count(), 12u);
+    EXPECT_EQ(stored[0]["urlImage"], Value(""));
+    EXPECT_EQ(stored[0]["haveParam"], Value::boolean(false));
+    EXPECT_EQ(stored[0]["name"], Value("商品 1005"));
+}
+
+}  // namespace
