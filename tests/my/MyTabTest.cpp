@@ -5,7 +5,9 @@
 #include "AppCore/Profile/QNUserInfoBoard.h"
 #include "AppCore/Settings/QSSettingBoard.h"
 #include "Orders/Address/VLAddressBoard.h"
+#include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIImageView.h"
+#include "uikit/graphics/UIImage.h"
 
 namespace {
 
@@ -42,6 +44,10 @@ TEST_F(MyTabTest, SignedOutTheHeaderAsksForASignInAndOwnRecordsOpenTheLoginBoard
 TEST_F(MyTabTest, SignedInTheHeaderShowsTheNicknameAndEveryRowOpensItsBoard) {
     host.advance(1);
     EXPECT_EQ(headerName(), "小维");
+    // The avatar comes from the shop in place of the default picture.
+    auto avatar = my->userInfoCell()->icon();
+    EXPECT_EQ(imageURL(*avatar), server->webBaseURL() + "images/avatar-xiaowei.png");
+    EXPECT_TRUE(waitFor([&] { return avatar->image() && avatar->image() != UIImage::imageNamed("默认头像"); }));
     EXPECT_TRUE(driver.findByText("电话客服          400-820-6688"));
     EXPECT_TRUE(driver.writeScreenshot("my_tab_signed_in.png"));
 
