@@ -4,6 +4,7 @@
 #include "AppCore/My/VLMyCollectionBoard.h"
 #include "AppCore/My/VLMyShopHistoryBoard.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "ScriptedReplies.h"
 
@@ -64,7 +65,10 @@ TEST_F(FavouritesTest, TheListPagesTheShopsFavouritesNewestFirst) {
     board->tableView()->setContentOffset(CGPointMake(0, -board->tableView()->contentInset().top));
     host.advance(0.5);
     tapText(goods->name);
-    EXPECT_EQ(topTitle(), goods->name);
+    auto page = top<VLShopDetailsBoard>();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->shop());
+    EXPECT_EQ(page->shop()->product_ID, "1012");
 }
 
 TEST_F(FavouritesTest, ASwipeDeletesTheFavouriteOnTheShopAndARefusalBringsItBack) {
