@@ -186,4 +186,35 @@ TEST_F(ImageCacheTest, CancellingEveryLoadLeavesPlaceholdersButKeepsThePictures)
     EXPECT_EQ(cache().downloadCount(), downloads);
 }
 
+TEST_F(ImageCacheTest, AFastScrollGetsEveryPictureAndSkipsThoseOfRowsAlreadyGone) {
+    // Forty rows come into view at once; the last thirty are reused for rows without a
+    // picture before anything has arrived.
+    std::vector<std::shared_ptr<UIImageView>> rows;
+    for (int i = 0; i < 40; ++i) {
+        serve("row" + std::to_string(i) + ".png", solidPNG(8, 8, 1, 0, 0));
+        rows.push_back(std::make_shared<UIImageView>());
+        setImageWithURL(rows.back(), url("row" + std::to_string(i) + ".png"));
+    }
+    std::size_t downloads = cache().downloadCount();
+    for (int i = 10; i < 40; ++i) setImageWithURL(rows[i], "");
+    ASSERT_TRUE(waitFor([&] {
+        for (int i = 0; i < 10; ++i)
+            if (!rows[i]->image()) return false;
+        return true;
+    }));
+    host.runPending();
+    EXPECT_EQ(cache().downloadCount(), downloads + 10);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+
+    // Rows back on screen all get their pictures, however many ask at once.
+    for (int i = 10; i < 40; ++i) setImageWithURL(rows[i], url("row" + std::to_string(i) + ".png"));
+    ASSERT_TRUE(waitFor([&] {
+        for (auto& row : rows)
+            if (!row->image()) return false;
+        return true;
+    }));
+    EXPECT_EQ(cache().downloadCount(), downloads + 40);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
 }  // namespace

@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kDownloadTimeout = 15;
+// Downloads running at once; the rest wait their turn, so a fast scroll through a long
+// list does not open a connection per row.
+constexpr std::size_t kMaxDownloads = 6;
 
 std::string filePathFor(const std::string& url) {
     return (fs::path(ImageDownloadCache::diskDirectory()) / md5Hex(url)).string();
@@ -155,12 +158,43 @@ void ImageDownloadCache::lookOnDisk(const std::string& url) {
 }
 
 void ImageDownloadCache::download(const std::string& url) {
+    if (activeDownloads_ >= kMaxDownloads) {
+        waitingDownloads_.push_back(url);
+        return;
+    }
+    startDownload(url);
+}
+
+bool ImageDownloadCache::anyoneWaitsFor(const std::string& url) const {
+    auto found = loads_.find(url);
+    if (found == loads_.end()) return false;
+    for (auto& waiter : found->second.waiters)
+        if (waiter.completion) return true;
+    return false;
+}
+
+void ImageDownloadCache::startWaitingDownloads() {
+    while (activeDownloads_ < kMaxDownloads && !waitingDownloads_.empty()) {
+        std::string url = std::move(waitingDownloads_.front());
+        waitingDownloads_.pop_front();
+        // Every view that asked has since been given another address: nothing to fetch.
+        if (anyoneWaitsFor(url))
+            startDownload(url);
+        else
+            loads_.erase(url);
+    }
+}
+
+void ImageDownloadCache::startDownload(const std::string& url) {
     ++downloadCount_;
+    ++activeDownloads_;
     HTTPRequest request;
     request.url = url;
     request.timeoutInterval = kDownloadTimeout;
     request.caFile = HTTPClient::defaultCAFile();
     HTTPEngine::shared().start(std::move(request), [this, url](HTTPResponse response, std::shared_ptr<NSError> error) {
+        --activeDownloads_;
+        startWaitingDownloads();
         if (error) {
             // Transport errors are not remembered: the next request tries again.
             NSLog("image cache: %s not loaded: %s", url.c_str(), error->localizedDescription().c_str());

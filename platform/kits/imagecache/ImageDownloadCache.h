@@ -6,11 +6,13 @@
 // Everything here is called on the main loop. Reading the disk, decoding and writing
 // happen on a queue of their own; results arrive on a later turn of the main loop.
 // A picture in memory is answered at once. Several requests for one address share one
-// download. An address that answered with an error status or with bytes that are not a
-// picture is logged once and not asked again until the memory is cleared.
+// download; a few downloads run at once and the rest wait their turn. An address that
+// answered with an error status or with bytes that are not a picture is logged once and
+// not asked again until the memory is cleared.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -38,7 +40,8 @@ public:
     // before this returns; otherwise on a later turn of the main loop. Answers a token
     // for cancel() (0 when the completion has already run).
     std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion);
-    // The completion of that load will not run; the download goes on for the others.
+    // The completion of that load will not run; a running download goes on for the
+    // others, one still waiting its turn is dropped once nobody waits for it.
     void cancel(std::uint64_t token);
     // No completion waiting now will run; views keep what they show until asked again.
     // The downloads go on and their pictures are kept.
@@ -82,6 +85,9 @@ private:
 
     void lookOnDisk(const std::string& url);
     void download(const std::string& url);
+    void startDownload(const std::string& url);
+    void startWaitingDownloads();
+    bool anyoneWaitsFor(const std::string& url) const;
     void finish(const std::string& url, std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error,
                 ImageCacheSource source);
     void remember(const std::string& url, const std::shared_ptr<UIImage>& image);
@@ -95,6 +101,8 @@ private:
     std::size_t memoryLimit_ = 64u << 20;
     std::uint64_t nextToken_ = 1;
     std::size_t downloadCount_ = 0;
+    std::size_t activeDownloads_ = 0;
+    std::deque<std::string> waitingDownloads_;  // in the order asked
 };
 
 // Decodes downloaded bytes (PNG or JPEG) into a picture; nullptr for anything else. A
