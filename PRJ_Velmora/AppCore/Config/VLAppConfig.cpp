@@ -45,6 +45,7 @@ const Setting kSettings[] = {
     {"chatSettingsId", "vlm1000_1000000000001"},
     {"analyticsAppKey", "0a1b2c3d4e5f60718293a4b5"},
     {"monitorId", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
+    {"servicePhone", "400-820-6688"},
 };
 
 bool isBaseURLKey(const std::string& key) {

@@ -78,6 +78,8 @@ public:
     std::string analyticsAppKey() const { return value("analyticsAppKey"); }
     // The crash and performance monitor's id for this app (a GUID).
     std::string monitorId() const { return value("monitorId"); }
+    // The customer-service telephone shown with a failed payment.
+    std::string servicePhone() const { return value("servicePhone"); }
 
 private:
     VLAppConfig();

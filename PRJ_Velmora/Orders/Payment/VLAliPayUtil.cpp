@@ -1,40 +1,268 @@
 #include "Orders/Payment/VLAliPayUtil.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
+#include "AppCore/Account/FKUser.h"
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/MD5.h"
+#include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/ZWNetworkManager.h"
+#include "Catalogue/Goods/VLDetailsColorModel.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Orders/Address/VLAddressModel.h"
+#include "Orders/Address/VLEntity.h"
+#include "Orders/Order/VLOrderObj.h"
+#include "Orders/Order/VLProduct.h"
 #include "Orders/Payment/VLOrderCompleteBoard.h"
+#include "Promotions/Coupon/VLDiscountModel.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/UserDefaults.h"
+#include "kits/alipay/AlipaySDK.h"
+#include "kits/hud/ProgressHUD.h"
+#include "kits/wechat/WXApi.h"
 #include "uikit/UINavigationController.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIImage.h"
 
-std::string VLAliPayUtil::orderNumberFromResultText(const std::string& resultText) {
-    const std::string key = "out_trade_no=";
+namespace {
+
+std::string text(const Value& value) { return asNSString(value).text(); }
+std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : ""; }
+std::string optionalText(const std::optional<std::string>& text) { return text.value_or(""); }
+
+// The leading whole number of a price text: "12.90" counts as 12.
+std::int32_t wholeUnits(const std::string& text) { return static_cast<std::int32_t>(std::atoi(text.c_str())); }
+
+// The overlay without a board, in the boards' looks.
+void showHandOverLoading(const std::string& status) { ProgressHUD::showLoading(status, ProgressHUD::ExcludeTopAndBottom); }
+
+void showHandOverError(const std::string& status) {
+    auto board = AppDelegate::shared() ? std::dynamic_pointer_cast<QXViewBoard>(AppDelegate::shared()->topBoard()) : nullptr;
+    if (board) {
+        showError(*board, status);
+        return;
+    }
+    ProgressHUD::showError(status, UIImage::imageNamed("error"), UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
+}
+
+// Ascending, with runs of digits compared as numbers.
+bool naturalLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+            std::string na = a.substr(i, ei - i), nb = b.substr(j, ej - j);
+            na.erase(0, std::min(na.find_first_not_of('0'), na.size()));
+            nb.erase(0, std::min(nb.find_first_not_of('0'), nb.size()));
+            if (na.size() != nb.size()) return na.size() < nb.size();
+            if (na != nb) return na < nb;
+            i = ei, j = ej;
+            continue;
+        }
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i, ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+void alipayPayCallback(const Value& result) {
+    if (text(result["resultStatus"]) == kAlipayResultStatusPaid) VLAliPayUtil::checkWait(5, result);
+}
+
+void postOrder(const std::string& path, const Value& parameters, std::uint64_t payMode,
+               VLAliPayUtil::CompleteBlock complete, bool reportTransportFailure) {
+    showHandOverLoading("订单生成中");
+    ZWNetworkManager::JSON(
+        VLAppConfig::sharedInstance().orderApiBase() + path, QNEncryption::encryption(parameters, "/" + path),
+        [payMode, complete](const Value& reply) { VLAliPayUtil::orderPayReplyHandler(reply, payMode, complete); },
+        [reportTransportFailure](const std::shared_ptr<NSError>&) {
+            if (reportTransportFailure) showHandOverError("网络错误或生成订单超时");
+            else ProgressHUD::dismiss();
+        });
+}
+
+}  // namespace
+
+Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
+                                 const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
+                                 const std::shared_ptr<VLDiscountModel>& ticket) {
+    std::vector<Value> details;
+    std::int32_t sum = 0;
+    for (const auto& line : products) {
+        if (!line || !line->goods) continue;
+        auto color = line->color ? line->color : std::make_shared<VLDetailsColorModel>();
+        details.push_back(Value::dictionary({
+            {"Product_ID", Value(optionalText(line->goods->product_ID))},
+            {"Name", Value(line->goods->name)},
+            {"Color_id", Value(optionalText(color->color_ID))},
+            {"Color_Nm", Value(optionalText(color->color_Nm))},
+            {"Style_id", Value(optionalText(color->style_ID))},
+            {"Style_Nm", Value(optionalText(color->style_Nm))},
+            {"OrderNum", Value(std::to_string(line->num))},
+            {"OrderPrice", Value(line->goods->present)},
+            {"OrderOldPrice", Value(line->goods->original)},
+        }));
+        sum += static_cast<std::int32_t>(line->num) * wholeUnits(line->goods->present);
+    }
+    std::string ticketNo;
+    if (ticket && ticket->TicketNo) {
+        ticketNo = *ticket->TicketNo;
+        sum -= wholeUnits(ticket->price.value_or(""));
+    }
+    auto user = FKUser::sharedInstance();
+    return Value::dictionary({
+        {"CusNo", Value(std::to_string(user->userid()))},
+        {"OrderType", Value("ORDER_IOS")},
+        {"ReceiveMan", Value(address ? address->name() : "")},
+        {"Phone", Value(address ? address->mobile() : "")},
+        {"Province", Value(address ? nameOf(address->province()) : "")},
+        {"City", Value(address ? nameOf(address->city()) : "")},
+        {"Area", Value(address ? nameOf(address->area()) : "")},
+        {"Street", Value(address ? nameOf(address->street()) : "")},
+        {"DetailAddress", Value(address ? address->detailAddr() : "")},
+        {"PayMode", Value(payModeText(payMode))},
+        {"OrderDetail", Value::array(std::move(details))},
+        {"TiketNo", Value(ticketNo)},
+        {"OrderFee", Value(std::to_string(sum))},
+        {"Receipt_Type", Value("00")},
+        {"Receipt_Title", Value("")},
+        {"Remark", Value("")},
+    });
+}
+
+void VLAliPayUtil::getOrderInfo(const std::shared_ptr<VLAddressModel>& address,
+                                const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
+                                const std::shared_ptr<VLDiscountModel>& ticket, CompleteBlock complete) {
+    postOrder("Order/OrderSubmitV2", orderRequest(address, products, payMode, ticket), payMode, std::move(complete), true);
+}
+
+void VLAliPayUtil::getOrderInfo(const std::shared_ptr<VLAddressModel>& address,
+                                const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
+                                CompleteBlock complete) {
+    getOrderInfo(address, products, payMode, nullptr, std::move(complete));
+}
+
+void VLAliPayUtil::reOrderInfo(const std::string& orderNumber, std::uint64_t payMode, CompleteBlock complete) {
+    if (orderNumber.empty()) return;
+    Value parameters = Value::dictionary({{"OrderNo", Value(orderNumber)}, {"PayMode", Value(payModeText(payMode))}});
+    postOrder("Order/ReOrder", parameters, payMode, std::move(complete), false);
+}
+
+void VLAliPayUtil::orderPayReplyHandler(const Value& reply, std::uint64_t payMode, const CompleteBlock& complete) {
+    if (text(reply["Code"]) != "200") {
+        showHandOverError(text(reply["Message"]));
+        return;
+    }
+    ProgressHUD::dismiss();
+    Value data = reply["Data"];
+    if (payMode == VLPayModeAlipay) {
+        AlipaySDK::defaultService().payOrder(text(data["AliPayParams"]), VLAlipayAppScheme, alipayPayCallback);
+    } else if (payMode == VLPayModeWeChat) {
+        auto& defaults = NSUserDefaults::standardUserDefaults();
+        defaults.setObject(Value(text(data["out_trand_no"])), VLOrderIDDefaultsKey);
+        defaults.synchronize();
+        // The shop signs the request with the merchant key it keeps; only a reply without
+        // it is signed here.
+        if (data["WxPayRequest"].isDictionary() && !text(data["WxPayRequest"]["sign"]).empty()) {
+            sendWeChatPay(data["WxPayRequest"]);
+            return;
+        }
+        Value wx = data["WxPayParams"];
+        weixinPayWithOrderId(text(data["out_trand_no"]), text(wx["appid"]), text(wx["mch_id"]), text(data["price"]),
+                             text(data["subject"]), text(data["notify_url"]), text(wx["prepay_id"]));
+    } else if (complete) {
+        complete(true, text(data["out_trand_no"]));
+    }
+}
+
+void VLAliPayUtil::weixinPayWithOrderId(const std::string&, const std::string& wxAppID, const std::string& partnerID,
+                                        const std::string&, const std::string&, const std::string&,
+                                        const std::string& prepayID) {
+    if (prepayID.empty()) return;
+    std::string timestamp = std::to_string(static_cast<long>(RunLoop::main().now()));
+    std::map<std::string, std::string> fields{{"appid", wxAppID},       {"noncestr", md5(timestamp)},
+                                              {"package", "Sign=WXPay"}, {"partnerid", partnerID},
+                                              {"timestamp", timestamp},  {"prepayid", prepayID}};
+    std::string key = VLAppConfig::sharedInstance().weChatPayMerchantKey();
+    if (key.empty()) {
+        NSLog("WeChat Pay: no merchant key in the settings to sign the request with");
+        return;
+    }
+    fields["sign"] = createMd5Sign(fields, key);
+    std::vector<DictionaryEntry> entries;
+    for (auto& [name, value] : fields) entries.emplace_back(name, Value(value));
+    sendWeChatPay(Value::dictionary(std::move(entries)));
+}
+
+void VLAliPayUtil::sendWeChatPay(const Value& signedRequest) {
+    PayReq request;
+    request.openID = text(signedRequest["appid"]);
+    request.partnerId = text(signedRequest["partnerid"]);
+    request.prepayId = text(signedRequest["prepayid"]);
+    request.nonceStr = text(signedRequest["noncestr"]);
+    request.timeStamp = static_cast<std::uint32_t>(std::strtoul(text(signedRequest["timestamp"]).c_str(), nullptr, 10));
+    request.package = text(signedRequest["package"]);
+    request.sign = text(signedRequest["sign"]);
+    if (!WXApi::sendReq(request)) NSLog("WeChat Pay: the request could not be sent");
+}
+
+std::string VLAliPayUtil::createMd5Sign(const std::map<std::string, std::string>& fields,
+                                        const std::string& merchantKey) {
+    std::vector<std::string> keys;
+    for (auto& [key, value] : fields) keys.push_back(key);
+    std::sort(keys.begin(), keys.end(), naturalLess);
+    std::string text;
+    for (auto& key : keys) {
+        const std::string& value = fields.at(key);
+        if (value.empty() || key == "sign" || key == "key") continue;
+        text += key + "=" + value + "&";
+    }
+    text += "key=" + merchantKey;
+    return md5(text);
+}
+
+std::string VLAliPayUtil::md5(const std::string& text) { return MD5::md5(text); }
+
+Value VLAliPayUtil::parseAlipayResult(const Value& result) {
+    std::string resultText = text(result["result"]);
+    std::vector<DictionaryEntry> entries;
     std::size_t start = 0;
-    while (start <= resultText.size()) {
+    while (!resultText.empty() && start <= resultText.size()) {
         std::size_t end = resultText.find('&', start);
         if (end == std::string::npos) end = resultText.size();
-        std::string pair = resultText.substr(start, end - start);
-        if (pair.compare(0, key.size(), key) == 0) {
-            std::string number = pair.substr(key.size());
-            number.erase(std::remove(number.begin(), number.end(), '"'), number.end());
-            return number;
+        std::string piece = resultText.substr(start, end - start);
+        auto equals = piece.find('=');
+        if (equals != std::string::npos && piece.find('=', equals + 1) == std::string::npos) {
+            std::string value = piece.substr(equals + 1);
+            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+            entries.emplace_back(piece.substr(0, equals), Value(value));
         }
         start = end + 1;
     }
-    return {};
+    return Value::mutableDictionary(std::move(entries));
+}
+
+std::string VLAliPayUtil::orderNumberFromResultText(const std::string& resultText) {
+    return text(parseAlipayResult(Value::dictionary({{"result", Value(resultText)}}))["out_trade_no"]);
 }
 
 void VLAliPayUtil::resultFromAlipay(const Value& result, const std::shared_ptr<UINavigationController>& nav) {
     if (!nav) return;
-    if (asNSString(result["resultStatus"]).text() == "9000") {
+    if (text(result["resultStatus"]) == kAlipayResultStatusPaid) {
         auto board = std::make_shared<VLOrderCompleteBoard>();
-        board->setOrder_ID(orderNumberFromResultText(asNSString(result["result"]).text()));
+        board->setOrder_ID(orderNumberFromResultText(text(result["result"])));
         nav->pushViewController(board, true);
         return;
     }
-    if (auto top = std::dynamic_pointer_cast<QXViewBoard>(nav->topViewController()))
-        showError(*top, asNSString(result["memo"]).text());
+    if (auto top = std::dynamic_pointer_cast<QXViewBoard>(nav->topViewController())) showError(*top, text(result["memo"]));
 }
 
 void VLAliPayUtil::checkWait(int count, const Value& alipayDic) {

@@ -1,6 +1,14 @@
 #include "kits/alipay/AlipaySDK.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "foundation/JSON.h"
+#include "foundation/Log.h"
+#include "kits/payment/PaymentProvider.h"
+#include "kits/payment/PaymentSheet.h"
+#include "uikit/UIApplication.h"
+#include "uikit/graphics/UIColor.h"
 #include "foundation/RunLoop.h"
 #include "kits/url/URLQuery.h"
 
@@ -28,6 +36,90 @@ Value fieldsOf(const Value& source) {
         {{"resultStatus", status}, {"result", textField(source["result"])}, {"memo", textField(source["memo"])}});
 }
 }  // namespace
+
+namespace {
+
+// key="value" pairs of an order string, quotes removed.
+payment_provider::Fields orderFields(const std::string& orderString) {
+    payment_provider::Fields fields;
+    std::size_t start = 0;
+    while (start < orderString.size()) {
+        std::size_t end = orderString.find("\"&", start);
+        end = end == std::string::npos ? orderString.size() : end + 1;
+        std::string pair = orderString.substr(start, end - start);
+        auto equals = pair.find('=');
+        if (equals != std::string::npos) {
+            std::string value = pair.substr(equals + 1);
+            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+            fields[pair.substr(0, equals)] = value;
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
+std::string percentEncoded(const std::string& text) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+// Back to the app through its return URL; the block only when the app cannot be opened.
+void answer(const std::string& scheme, const std::string& status, const std::string& result, const std::string& memo,
+            const AlipaySDK::CompletionBlock& completion) {
+    Value dic = Value::dictionary({{"resultStatus", Value(status)}, {"result", Value(result)}, {"memo", Value(memo)}});
+    auto json = JSONSerialization::encode(dic).value_or("{}");
+    auto url = NSURL::URLWithString(scheme + "://safepay/?" + percentEncoded(json));
+    if (url && UIApplication::sharedApplication()->openIncomingURL(url)) return;
+    if (completion) completion(dic);
+}
+}  // namespace
+
+void AlipaySDK::payOrder(const std::string& orderString, const std::string& fromScheme, CompletionBlock completion) {
+    auto fields = orderFields(orderString);
+    auto sign = fields["sign"];
+    fields.erase("sign");
+    fields.erase("sign_type");
+    if (sign.empty() || sign != payment_provider::signature(fields) || fields["out_trade_no"].empty()) {
+        NSLog("Alipay: the order string is not signed by its merchant");
+        Value failed = Value::dictionary(
+            {{"resultStatus", Value(kAlipayResultStatusFailed)}, {"result", Value("")}, {"memo", Value("订单信息无效")}});
+        RunLoop::main().dispatchAsync([completion, failed] {
+            if (completion) completion(failed);
+        });
+        return;
+    }
+    payment_provider::Fields notice{
+        {"out_trade_no", fields["out_trade_no"]}, {"total_fee", fields["total_fee"]}, {"trade_status", "TRADE_SUCCESS"}};
+    std::string notifyURL = fields["notify_url"];
+    PaymentSheet::present(
+        "支付宝", fields["subject"], fields["total_fee"], "确认付款", UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1),
+        [notice, notifyURL, orderString, fromScheme, completion](bool pay) {
+            auto sheet = PaymentSheet::current();
+            if (!pay) {
+                if (sheet) sheet->dismiss();
+                answer(fromScheme, "6001", "", "用户中途取消", completion);
+                return;
+            }
+            if (sheet) sheet->setWorking("正在付款…");
+            payment_provider::postSigned(
+                notifyURL, notice,
+                [orderString, fromScheme, completion](bool taken, const Value&) {
+                    if (auto sheet = PaymentSheet::current()) sheet->dismiss();
+                    if (taken) answer(fromScheme, kAlipayResultStatusPaid, orderString + "&success=\"true\"", "", completion);
+                    else answer(fromScheme, kAlipayResultStatusFailed, "", "支付失败", completion);
+                });
+        });
+}
 
 AlipaySDK& AlipaySDK::defaultService() {
     static AlipaySDK* service = new AlipaySDK();  // lives until the process ends

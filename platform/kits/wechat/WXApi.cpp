@@ -5,7 +5,11 @@
 #include <charconv>
 #include <optional>
 
+#include "foundation/Log.h"
+#include "kits/payment/PaymentProvider.h"
+#include "kits/payment/PaymentSheet.h"
 #include "kits/url/URLQuery.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/UIApplication.h"
 
 namespace {
@@ -88,6 +92,50 @@ bool WXApi::handleOpenURL(const std::shared_ptr<NSURL>& url, const std::shared_p
     auto resp = responseFromURL(url);
     if (!resp) return false;
     if (delegate) delegate->onResp(resp);
+    return true;
+}
+
+namespace {
+// Back to the app with the pay result: 0 paid, -1 failed, -2 cancelled.
+void answerPay(const std::string& appId, int ret) {
+    auto url = NSURL::URLWithString(lowercased(appId) + "://pay/?returnKey=&ret=" + std::to_string(ret));
+    if (url) UIApplication::sharedApplication()->openIncomingURL(url);
+}
+
+void showPaySheet(const std::string& appId, const std::string& prepayId, const Value& prepayment) {
+    std::string amount = prepayment["total_fee"].text();
+    PaymentSheet::present(
+        "微信支付", prepayment["subject"].text(), amount, "确认支付", UIColor::colorWithRed(26 / 255.0, 173 / 255.0, 25 / 255.0, 1),
+        [appId, prepayId, amount](bool pay) {
+            auto sheet = PaymentSheet::current();
+            if (!pay) {
+                if (sheet) sheet->dismiss();
+                answerPay(appId, WXErrCodeUserCancel);
+                return;
+            }
+            if (sheet) sheet->setWorking("正在支付…");
+            payment_provider::postSigned(payment_provider::gateway() + "Pay/WxPayNotify",
+                                         {{"prepay_id", prepayId}, {"total_fee", amount}, {"result_code", "SUCCESS"}},
+                                         [appId](bool taken, const Value&) {
+                                             if (auto sheet = PaymentSheet::current()) sheet->dismiss();
+                                             answerPay(appId, taken ? WXSuccess : WXErrCodeCommon);
+                                         });
+        });
+}
+}  // namespace
+
+bool WXApi::sendReq(const PayReq& request) {
+    if (!isWXAppInstalled() || appIdStorage().empty() || request.prepayId.empty()) return false;
+    std::string appId = appIdStorage(), prepayId = request.prepayId;
+    payment_provider::postSigned(payment_provider::gateway() + "Pay/WxPrepayInfo", {{"prepay_id", prepayId}},
+                                 [appId, prepayId](bool known, const Value& prepayment) {
+                                     if (!known) {
+                                         NSLog("WeChat Pay: prepayment %s is unknown", prepayId.c_str());
+                                         answerPay(appId, WXErrCodeCommon);
+                                         return;
+                                     }
+                                     showPaySheet(appId, prepayId, prepayment);
+                                 });
     return true;
 }
 

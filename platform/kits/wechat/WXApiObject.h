@@ -2,6 +2,7 @@
 // What the WeChat app answers with when it reopens this app: a base response with an
 // error code, and the kinds the app may act on.
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/Value.h"
@@ -26,6 +27,13 @@ public:
 private:
     int errCode_ = WXSuccess;
     std::string errStr_;
+};
+
+// A WeChat Pay request: the merchant's prepayment, signed with the merchant key.
+struct PayReq {
+    std::string openID;  // the app id
+    std::string partnerId, prepayId, nonceStr, package, sign;
+    std::uint32_t timeStamp = 0;
 };
 
 // The end of a WeChat Pay payment. Only the error code says how it went; the app asks

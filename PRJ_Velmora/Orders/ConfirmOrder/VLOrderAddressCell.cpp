@@ -1,0 +1,52 @@
+#include "Orders/ConfirmOrder/VLOrderAddressCell.h"
+
+#include "AppCore/Base/VLScreen.h"
+#include "Orders/Address/VLAddressModel.h"
+#include "Orders/Address/VLEntity.h"
+#include "Orders/Common/VLOrderStyle.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, std::shared_ptr<UIFont> font,
+                                   std::shared_ptr<UIColor> colour) {
+    auto label = std::make_shared<UILabel>(frame);
+    label->setText(text);
+    label->setFont(std::move(font));
+    label->setTextColor(std::move(colour));
+    label->setBackgroundColor(UIColor::clearColor());
+    return label;
+}
+std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : ""; }
+}  // namespace
+
+VLOrderAddressCell::VLOrderAddressCell(std::string reuseIdentifier)
+    : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    const CGFloat width = VLScreen::share().width();
+    auto icon = std::make_shared<UIImageView>(CGRectMake(15, 32, 20, 22));
+    icon->setImage(UIImage::imageNamed("address"));
+    contentView()->addSubview(icon);
+    receiver_ = makeLabel(CGRectMake(50, 10, 130, 20), "收货人：", UIFont::systemFontOfSize(15), UIColor::blackColor());
+    contentView()->addSubview(receiver_);
+    phone_ = makeLabel(CGRectMake(width - 130, 10, 100, 20), "", UIFont::systemFontOfSize(15), UIColor::darkGrayColor());
+    phone_->setTextAlignment(NSTextAlignmentRight);
+    contentView()->addSubview(phone_);
+    address_ = makeLabel(CGRectMake(50, 35, width - 80, 40), "收货地址：", UIFont::boldSystemFontOfSize(13),
+                         UIColor::darkGrayColor());
+    address_->setNumberOfLines(2);
+    contentView()->addSubview(address_);
+    auto stripe = std::make_shared<UIImageView>(CGRectMake(0, 35 + 40 + 10, width, 8));
+    stripe->setImage(UIImage::imageNamed("addressLine"));
+    stripe->setBackgroundColor(orderstyle::lineGrey());
+    contentView()->addSubview(stripe);
+}
+
+void VLOrderAddressCell::setDataAddress(const std::shared_ptr<VLAddressModel>& address) {
+    if (!address) return;
+    receiver_->setText("收货人：" + address->name());
+    phone_->setText(address->mobile());
+    address_->setText("收货地址：" + nameOf(address->province()) + nameOf(address->city()) + nameOf(address->area()) +
+                      nameOf(address->street()) + address->detailAddr());
+}
