@@ -46,6 +46,8 @@ echo "Test shop: $WEB (orders $ORDER)"
 export VELMORA_WEB_API_BASE="$WEB"
 export VELMORA_ORDER_API_BASE="$ORDER"
 export VELMORA_IMAGE_HOST="${WEB}images/"
+# The payment apps' own back end is the demo shop too.
+export VELMORA_WXPAY_GATEWAY="$WEB"
 export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
 export VELMORA_CA_FILE="$CA"
 "$BUILD/bin/Velmora" "$@"

@@ -238,3 +238,45 @@ TEST_F(LapsingOrders, AnOrderNotPaidInTimeLapsesAndCannotBePaid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PaymentPaths, SubmittingNeedsAnAddressAndWeChatForWeChatPay) {
+    auto confirm = confirmFirstLine();
+    ASSERT_TRUE(confirm);
+    app->setSchemeInstalled(WXApi::kAppScheme, false);
+    tapText("提交订单");
+    EXPECT_EQ(overlayText(), "您尚未安装微信app");
+    host.advance(3);
+    FKUser::sharedInstance()->setAddress(nullptr);
+    auto again = std::make_shared<VLConfirmOrderBoard>();
+    again->setProducts(confirm->products());
+    again->setTotalPrice(confirm->totalPrice());
+    delegate->selectedNavigationController()->pushViewController(again, false);
+    host.runPending();
+    EXPECT_TRUE(driver.findByText("请选择收货地址"));
+    tapText("提交订单");
+    EXPECT_EQ(overlayText(), "请选择收货地址！");
+    EXPECT_EQ(requestsTo("/Order/OrderSubmitV2"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LapsingOrders, AWeChatPaymentTheShopRefusesEndsOnTheFailureBanner) {
+    auto confirm = confirmFirstLine();
+    ASSERT_TRUE(confirm);
+    tapText("提交订单");
+    EXPECT_EQ(sheetAmount(), "￥176.90");
+    advance(61);
+    tapText("确认支付");
+    auto result = waitForResult();  // WeChat reports the failure; the shop is asked anyway
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->success());
+    EXPECT_TRUE(driver.findByText("订单失败！"));
+    EXPECT_TRUE(driver.findByText("400-820-6688"));
+    shoot("result-failed.png");
+}
+
+}  // namespace
