@@ -50,3 +50,19 @@ void VLOrderAddressCell::setDataAddress(const std::shared_ptr<VLAddressModel>& a
     address_->setText("收货地址：" + nameOf(address->province()) + nameOf(address->city()) + nameOf(address->area()) +
                       nameOf(address->street()) + address->detailAddr());
 }
+
+VLOrderDiscountCell::VLOrderDiscountCell(std::string reuseIdentifier)
+    : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier)) {
+    const CGFloat width = VLScreen::share().width();
+    auto band = std::make_shared<UIView>(CGRectMake(0, 0, width, 10));
+    band->setBackgroundColor(orderstyle::pageGrey());
+    contentView()->addSubview(band);
+    auto icon = std::make_shared<UIImageView>(CGRectMake(10, 16, 17, 18));
+    icon->setImage(UIImage::imageNamed("discountOrder"));
+    contentView()->addSubview(icon);
+    contentView()->addSubview(makeLabel(CGRectMake(40, 10, 100, 30), "选择抵用券", UIFont::systemFontOfSize(14),
+                                        UIColor::darkGrayColor()));
+    auto arrow = std::make_shared<UIImageView>(CGRectMake(width - 25, 22, 12, 7));
+    arrow->setImage(UIImage::imageNamed("收回列表"));
+    contentView()->addSubview(arrow);
+}

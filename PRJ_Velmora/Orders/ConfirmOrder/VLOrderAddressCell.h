@@ -24,3 +24,10 @@ public:
 private:
     std::shared_ptr<UILabel> receiver_, phone_, address_;
 };
+
+// A coupon header row ("选择抵用券" with the arrow) that no screen shows.
+class VLOrderDiscountCell : public UITableViewCell {
+public:
+    explicit VLOrderDiscountCell(std::string reuseIdentifier);
+    std::string className() const override { return "VLOrderDiscountCell"; }
+};

@@ -1,6 +1,11 @@
 #include "Orders/Payment/VLAliPayUtil.h"
 
 #include <algorithm>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <cctype>
 #include <cstdlib>
 
@@ -22,6 +27,7 @@
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
 #include "foundation/UserDefaults.h"
 #include "kits/alipay/AlipaySDK.h"
 #include "kits/hud/ProgressHUD.h"
@@ -48,7 +54,8 @@ void showHandOverError(const std::string& status) {
         showError(*board, status);
         return;
     }
-    ProgressHUD::showError(status, UIImage::imageNamed("error"), UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
+    ProgressHUD::showError(status, VLAliPayUtil::imageWithName("error"),
+                           UIColor::colorWithRed(244 / 255.0, 89 / 255.0, 107 / 255.0, 1));
 }
 
 // Ascending, with runs of digits compared as numbers.
@@ -267,4 +274,44 @@ void VLAliPayUtil::resultFromAlipay(const Value& result, const std::shared_ptr<U
 
 void VLAliPayUtil::checkWait(int count, const Value& alipayDic) {
     if (auto app = AppDelegate::shared()) app->checkWait(count, alipayDic);
+}
+
+std::shared_ptr<UIImage> VLAliPayUtil::imageWithName(const std::string& name) {
+    const std::string bundle = Sandbox::resourcePath() + "/ProgressHUD.bundle/";
+    for (const char* variant : {"@2x.png", "@3x.png", ".png"})
+        if (auto image = UIImage::imageWithContentsOfFile(bundle + name + variant)) return image;
+    return UIImage::imageNamed(name);
+}
+
+Value VLAliPayUtil::getIPAddresses() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return Value();
+    std::vector<DictionaryEntry> entries;
+    for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || !(entry->ifa_flags & IFF_UP) || (entry->ifa_flags & IFF_LOOPBACK)) continue;
+        char text[INET6_ADDRSTRLEN] = {};
+        std::string family;
+        if (entry->ifa_addr->sa_family == AF_INET) {
+            inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+            family = "ipv4";
+        } else if (entry->ifa_addr->sa_family == AF_INET6) {
+            inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(entry->ifa_addr)->sin6_addr, text, sizeof text);
+            family = "ipv6";
+        } else {
+            continue;
+        }
+        entries.emplace_back(std::string(entry->ifa_name) + "/" + family, Value(std::string(text)));
+    }
+    freeifaddrs(list);
+    if (entries.empty()) return Value();
+    return Value::dictionary(std::move(entries));
+}
+
+std::string VLAliPayUtil::getIPAddress(bool preferIPv4) {
+    Value addresses = getIPAddresses();
+    auto order = preferIPv4 ? std::vector<const char*>{"en0/ipv4", "en0/ipv6", "pdp_ip0/ipv4", "pdp_ip0/ipv6"}
+                            : std::vector<const char*>{"en0/ipv6", "en0/ipv4", "pdp_ip0/ipv6", "pdp_ip0/ipv4"};
+    for (const char* key : order)
+        if (addresses[key].isText() && !addresses[key].text().empty()) return addresses[key].text();
+    return "0.0.0.0";
 }

@@ -13,6 +13,7 @@
 
 #include "foundation/Value.h"
 
+class UIImage;
 class UINavigationController;
 class VLAddressModel;
 class VLDiscountModel;
@@ -62,6 +63,15 @@ public:
     // values and "sign"/"key" left out, then "key=" and the merchant key.
     static std::string createMd5Sign(const std::map<std::string, std::string>& fields, const std::string& merchantKey);
     static std::string md5(const std::string& text);
+
+    // An image of the progress overlay's resource bundle ("error", "success").
+    static std::shared_ptr<UIImage> imageWithName(const std::string& name);
+    // The device's address: the first of en0 and pdp_ip0, IPv4 or IPv6 first as asked;
+    // "0.0.0.0" when none.
+    static std::string getIPAddress(bool preferIPv4);
+    // "<interface>/ipv4" or "/ipv6" to the address, for every interface that is up and not
+    // a loopback; absent when there is none.
+    static Value getIPAddresses();
 
     // The reply of either request: starts the payment of its pay mode, or shows the refusal.
     static void orderPayReplyHandler(const Value& reply, std::uint64_t payMode, const CompleteBlock& complete);
