@@ -4,6 +4,7 @@
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
 #include "host/AppRunner.h"
+#include "kits/wechat/WXApi.h"
 #include "net/HTTPEngine.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     return runInWindow(
         argc, argv,
         [] {
+            // The WeChat stand-in is on this device, so WeChat Pay can be chosen.
+            UIApplication::sharedApplication()->setSchemeInstalled(WXApi::kAppScheme, true);
             auto delegate = std::make_shared<AppDelegate>();
             MainStoryboard::instantiateInitialWindow(*delegate);
             return delegate;
