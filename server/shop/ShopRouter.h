@@ -66,6 +66,7 @@ void addTicketEndpoints(ShopRouter& router);
 void addHomeEndpoints(ShopRouter& router);
 void addFavouriteEndpoints(ShopRouter& router);
 void addFeedbackEndpoints(ShopRouter& router);
+void addClassificationEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);

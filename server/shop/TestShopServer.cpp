@@ -36,6 +36,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addProviderEndpoints(router);
     addFavouriteEndpoints(router);
     addFeedbackEndpoints(router);
+    addClassificationEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }
