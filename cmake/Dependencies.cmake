@@ -16,6 +16,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(ZXING REQUIRED IMPORTED_TARGET zxing)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+# A real camera through V4L2 where the machine has one; pictures stand in without it.
+pkg_check_modules(V4L2 IMPORTED_TARGET libv4l2)
 pkg_check_modules(SECRET IMPORTED_TARGET libsecret-1)
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 pkg_check_modules(URIPARSER REQUIRED IMPORTED_TARGET liburiparser)

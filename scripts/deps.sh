@@ -10,7 +10,7 @@ PACKAGES=(
   libsimdjson-dev nlohmann-json3-dev libplist-dev libicu-dev libssl-dev
   libcurl4-openssl-dev libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev
   liblitehtml-dev libgumbo-dev libcpp-httplib-dev libsqlite3-dev
-  libzxing-dev libqrencode-dev libsecret-1-dev libjpeg-dev libpng-dev
+  libzxing-dev libqrencode-dev libv4l-dev libsecret-1-dev libjpeg-dev libpng-dev
   libexpat1-dev liburiparser-dev libgeographiclib-dev
   fonts-noto-cjk fonts-dejavu-core fonts-courier-prime
   # the picture scripts under scripts/pictures
