@@ -24,7 +24,11 @@ namespace {
 
 TEST_F(ShellTest, StartUpAsksTheServerForTheVersionAndShowsTheScreenSize) {
     launch();
-    EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/Version/ios"});
+    // The find-goods tab's root asks for its classes as the shell builds it.
+    driver.runUntil([&] { return requestedPaths().size() >= 2; });
+    auto paths = requestedPaths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Class/More", "/Version/ios"}));
     EXPECT_EQ(VLScreen::share().width(), 375);
     EXPECT_EQ(VLScreen::share().height(), 667);
     EXPECT_TRUE(host.window()->backgroundColor()->isEqual(*UIColor::whiteColor()));
@@ -60,10 +64,12 @@ TEST_F(ShellTest, KeptSignInsSignInSilentlyAtStartUp) {
     keepDemoSignIn();
     NSUserDefaults::standardUserDefaults().setObject(Value("oQQ-demo-openid"), kUserDefaultsToken);
     launch();
-    ASSERT_TRUE(driver.runUntil([&] { return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1; }));
+    ASSERT_TRUE(driver.runUntil([&] {
+        return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1 && requestsTo("/Class/More") == 1;
+    }));
     auto paths = requestedPaths();
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Version/ios"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Class/More", "/Version/ios"}));
     for (const auto& request : server_->requests()) {
         if (request.path == "/Account/JointLogin") {
             EXPECT_EQ(request.field("Openid"), "oQQ-demo-openid");
