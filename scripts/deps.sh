@@ -14,7 +14,7 @@ PACKAGES=(
   libexpat1-dev liburiparser-dev libgeographiclib-dev
   fonts-noto-cjk fonts-dejavu-core fonts-courier-prime
   # the picture scripts under scripts/pictures
-  librsvg2-bin netpbm libjpeg-turbo-progs
+  librsvg2-bin netpbm libjpeg-turbo-progs qrencode
 )
 
 missing=()

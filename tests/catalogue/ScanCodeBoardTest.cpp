@@ -124,6 +124,16 @@ TEST_F(ScanCodeBoardTest, ContentCodesOpenTheirListThroughTheRouterAndComingBack
     }
 }
 
+TEST_F(ScanCodeBoardTest, ADemoPictureShownToThePictureCameraOpensItsList) {
+    auto picture = testshop::ServerOptions::demoDataDir() + "/codes/2-class.png";
+    CaptureFrameSource::setTestSource([picture] { return makePictureFrameSource(picture); });
+    auto board = open();
+    host.advance(0.3);
+    auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(nav->topViewController());
+    ASSERT_TRUE(list) << driver.viewTree();
+    EXPECT_EQ(list->title(), "成长奶粉");
+}
+
 TEST_F(ScanCodeBoardTest, PlainTextIsUnrecognisedAndScanningResumesAfterTheMessage) {
     show("https://example.com/pay?to=me");
     auto board = open();
