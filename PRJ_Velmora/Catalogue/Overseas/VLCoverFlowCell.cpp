@@ -1,6 +1,7 @@
 #include "Catalogue/Overseas/VLCoverFlowCell.h"
 
 #include "AppCore/Base/VLScreen.h"
+#include "Catalogue/Overseas/VLSamplePictures.h"
 #include "kits/picker/EndlessPicturePicker.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
@@ -16,6 +17,6 @@ VLCoverFlowCell::VLCoverFlowCell(UITableViewCellStyle style, std::string reuseId
     picker_->setPositionRatio(2);
     picker_->setSideItemAlpha(0.5);
     std::vector<std::shared_ptr<UIImage>> pictures;
-    for (int i = 0; i < 5; ++i) pictures.push_back(UIImage::imageNamed("touxiang" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) pictures.push_back(UIImage::imageNamed(vlSamplePictureName(int(i))));
     picker_->setImages(std::move(pictures));
 }

@@ -1,6 +1,7 @@
 #include "Catalogue/Overseas/VLOverListCell.h"
 
 #include "AppCore/Base/VLScreen.h"
+#include "Catalogue/Overseas/VLSamplePictures.h"
 #include "Catalogue/Overseas/VLTriangleView.h"
 #include "Catalogue/VLCatalogueColors.h"
 #include "kits/textsize/TextMeasure.h"
@@ -51,7 +52,7 @@ void VLOverListCell::setCellData(const std::shared_ptr<NSObject>&) {
         tile->addGestureRecognizer(tapThatDoesNothing());
 
         auto picture = std::make_shared<UIImageView>(CGRectMake(0, 0, W, W));
-        picture->setImage(UIImage::imageNamed("touxiang" + std::to_string(i)));
+        picture->setImage(UIImage::imageNamed(vlSamplePictureName(int(i))));
         tile->addSubview(picture);
 
         auto badge = std::make_shared<VLTriangleView>(CGRectMake(0, 0, 50, 50));

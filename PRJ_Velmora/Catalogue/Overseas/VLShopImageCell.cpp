@@ -1,6 +1,7 @@
 #include "Catalogue/Overseas/VLShopImageCell.h"
 
 #include "AppCore/Base/VLScreen.h"
+#include "Catalogue/Overseas/VLSamplePictures.h"
 #include "Catalogue/VLCatalogueColors.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIImageView.h"
@@ -14,7 +15,7 @@ VLShopImageCell::VLShopImageCell(UITableViewCellStyle style, std::string reuseId
         frame->layer()->setBorderWidth(1);
         frame->layer()->setBorderColor(vlLineGreyColor());
         auto picture = std::make_shared<UIImageView>(frame->bounds());
-        picture->setImage(UIImage::imageNamed("touxiang" + std::to_string(i)));
+        picture->setImage(UIImage::imageNamed(vlSamplePictureName(int(i))));
         frame->addSubview(picture);
         contentView()->addSubview(frame);
     }

@@ -2,6 +2,7 @@
 
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/GoodsList/VLShoppingCell.h"
+#include "Catalogue/Overseas/VLSamplePictures.h"
 #include "Catalogue/Router/VLCellFinder.h"
 #include "QXControls/Categories/UITableViewCell/UITableViewCell+Expand.h"
 
@@ -9,7 +10,7 @@ void VLAlbumBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     setTitle("商品列表");
     imageArray_.clear();
-    for (int i = 0; i < 7; ++i) imageArray_.push_back("touxiang" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) imageArray_.push_back(vlSamplePictureName(i));
 }
 
 long VLAlbumBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return long(imageArray_.size() + 1) / 2; }
