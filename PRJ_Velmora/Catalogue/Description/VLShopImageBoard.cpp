@@ -19,7 +19,7 @@ std::string VLShopImageBoard::pageWithDescription(const std::string& description
 }
 
 void VLShopImageBoard::viewDidLoad() {
-    UIViewController::viewDidLoad();
+    NQSubTableViewController::viewDidLoad();
     double W = VLScreen::share().width(), H = VLScreen::share().height();
     webView_ = std::make_shared<UIWebView>(CGRectMake(0, 0, W, H - 50));
     webView_->setScalesPageToFit(true);

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "uikit/UIViewController.h"
+#include "AppCore/Widgets/TwoLevel/NQSubTableViewController.h"
 
 class UIWebView;
 class VLShopping;
 
-class VLShopImageBoard : public UIViewController {
+class VLShopImageBoard : public NQSubTableViewController {
 public:
     std::string className() const override { return "VLShopImageBoard"; }
     void viewDidLoad() override;
