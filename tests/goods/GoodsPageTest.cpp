@@ -1,6 +1,7 @@
 // The goods page of a demo goods: what it shows, and how its sections follow what arrived.
 
 #include "Catalogue/GoodsDetail/VLShopDetailsCell.h"
+#include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "GoodsPageFixture.h"
 #include "Orders/Review/VLCommentModel.h"
 #include "uikit/UIImageView.h"
@@ -29,6 +30,11 @@ TEST_F(GoodsPageTest, ShowsTheGoodsWithPicturesHeaderOptionsPromotionsDescriptio
     EXPECT_TRUE(driver.findByText("选择颜色、款式"));
     EXPECT_TRUE(driver.findByText("快递：10元"));
     EXPECT_EQ(board->shop()->haveitems, "1");
+    // The visit leads the browsing history.
+    auto history = VLSearchHistoryUtil::getShopHistory();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front()->product_ID, "1023");
+    EXPECT_EQ(history.front()->name, "小禾苗 热卖儿童成长奶粉");
     // The carousel's pictures come through the image cache.
     auto pages = board->scroller()->scrollView()->subviews();
     ASSERT_FALSE(pages.empty());

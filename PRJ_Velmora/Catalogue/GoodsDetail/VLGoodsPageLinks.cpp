@@ -1,6 +1,7 @@
 #include "Catalogue/GoodsDetail/VLGoodsPageLinks.h"
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
 #include "uikit/alerts/UIAlertController.h"
 
@@ -26,5 +27,4 @@ void vlOpenGoodsChat(const std::shared_ptr<UIViewController>& board, const std::
     if (auto base = std::dynamic_pointer_cast<QXViewBoard>(board)) showError(*base, "暂未开通，敬请期待哦~");
 }
 
-// The browsing history is kept by the search history store, which comes with the search page.
-void vlRecordGoodsVisit(const std::shared_ptr<VLShopping>&) {}
+void vlRecordGoodsVisit(const std::shared_ptr<VLShopping>& goods) { VLSearchHistoryUtil::insertShopHistory(goods); }
