@@ -204,7 +204,7 @@ TEST_F(PaymentPaths, APriceChangedOnThePhoneIsRefusedByTheShop) {
     choosePayMode("货到付款");
     tapText("提交订单");
     EXPECT_TRUE(waitFor([] { return overlayText() == "商品价格已变动，请重新下单"; })) << overlayText();
-    EXPECT_EQ(orders().size(), 14u);  // the demo's only
+    EXPECT_EQ(orders().size(), demoOrders.size());  // no order was made
     EXPECT_TRUE(top<VLConfirmOrderBoard>());
 }
 

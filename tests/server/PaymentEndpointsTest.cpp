@@ -106,11 +106,12 @@ TEST_F(PaymentEndpoints, TheShopPricesTheOrderAndRefusesWhatDoesNotMatch) {
         {"unknown pay mode", submitBody({line("1001", 1, "166.90")}, "166", "位置"), 515},
         {"ticket not held", submitBody({line("1001", 1, "166.90")}, "156", "支付宝", "T1-1-1"), 512},
     };
+    auto before = server->state().orders.list(kDemoCusNo, false, 0, 100).size();
     for (auto& c : cases) EXPECT_EQ(order("/Order/OrderSubmitV2", c.body)["Code"], c.code) << c.what;
     auto noAddress = submitBody({line("1001", 1, "166.90")}, "166");
     noAddress["Province"] = "";
     EXPECT_EQ(order("/Order/OrderSubmitV2", noAddress)["Code"], 519);
-    EXPECT_EQ(server->state().orders.list(kDemoCusNo, false, 0, 100).size(), 14u);  // the demo's only
+    EXPECT_EQ(server->state().orders.list(kDemoCusNo, false, 0, 100).size(), before);  // none was made
 
     sessionToken.clear();
     EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 420);
