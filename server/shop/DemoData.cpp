@@ -1,7 +1,9 @@
 #include "DemoData.h"
 
+#include "GoodsDetailStore.h"
 #include "RegionTable.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,9 +56,11 @@ AddressRecord readAddress(const nlohmann::json& object, const std::filesystem::p
     return address;
 }
 
-void loadCustomers(const std::filesystem::path& path, ShopState& state) {
+// The customers made in this run; a kept database keeps what it held.
+std::vector<std::int64_t> loadCustomers(const std::filesystem::path& path, ShopState& state) {
+    std::vector<std::int64_t> made;
     auto list = readJsonFile(path);
-    if (list.is_null()) return;
+    if (list.is_null()) return made;
     if (!list.is_array()) throw std::runtime_error("demo data: " + path.string() + " must hold a list of customers");
     for (auto& entry : list) {
         if (!entry.is_object() || textOf(entry, "Phone").empty() || textOf(entry, "Password").empty())
@@ -72,6 +76,7 @@ void loadCustomers(const std::filesystem::path& path, ShopState& state) {
         if (state.customers.byPhone(customer.phone)) continue;
         auto created = state.customers.create(customer, textOf(entry, "Password"));
         if (!created) throw std::runtime_error("demo data: customer " + customer.phone + " clashes with a stored one");
+        made.push_back(created->cusNo);
         // "Address" is the one default address; "Addresses" a list, each flagged by IsDefault.
         if (entry.contains("Address") && entry["Address"].is_object()) {
             auto address = readAddress(entry["Address"], path, state);
@@ -99,6 +104,7 @@ void loadCustomers(const std::filesystem::path& path, ShopState& state) {
             }
         }
     }
+    return made;
 }
 
 bool flagOf(const nlohmann::json& object, const char* key) {
@@ -167,6 +173,41 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
 
 }  // namespace
 
+// held-promotions.json: per customer (CusNo), the coupons held, each "TicketRuleID" collected
+// "CollectedDaysAgo" days before the shop's clock and maybe "Used", and the points bill, each
+// line "DaysAgo", "Point" and "Memo", oldest first. The bill is the history of the customer's
+// "Points", so it does not move the total.
+void loadHeldPromotions(const std::filesystem::path& path, const std::vector<std::int64_t>& made, ShopState& state) {
+    auto list = readJsonFile(path);
+    if (list.is_null()) return;
+    auto fail = [&](const std::string& what) { throw std::runtime_error("demo data: " + path.string() + ": " + what); };
+    if (!list.is_array()) fail("must hold a list of customers");
+    constexpr std::int64_t kDay = 24 * 3600;
+    auto now = state.now();
+    GoodsDetailStore rules(state.database);
+    for (auto& entry : list) {
+        if (!entry.is_object()) fail("every entry must be an object");
+        auto cusNo = numberOf(entry, "CusNo");
+        if (std::find(made.begin(), made.end(), cusNo) == made.end()) continue;
+        auto tickets = entry.value("Tickets", nlohmann::json::array());
+        auto bill = entry.value("PointBill", nlohmann::json::array());
+        if (!tickets.is_array() || !bill.is_array()) fail("Tickets and PointBill must be lists");
+        for (auto& ticket : tickets) {
+            if (!ticket.is_object()) fail("every ticket must be an object");
+            auto rule = rules.ticketRule(textOf(ticket, "TicketRuleID"));
+            if (!rule) fail("a ticket names no coupon rule: " + ticket.dump());
+            auto number = state.tickets.add(cusNo, rule->id, now - numberOf(ticket, "CollectedDaysAgo") * kDay,
+                                            rule->validDays);
+            if (flagOf(ticket, "Used")) state.tickets.setUsed(number, true);
+        }
+        for (auto& line : bill) {
+            if (!line.is_object()) fail("every points line must be an object");
+            state.points.addHistory(cusNo, {chinaDate(now - numberOf(line, "DaysAgo") * kDay), numberOf(line, "Point"),
+                                            textOf(line, "Memo")});
+        }
+    }
+}
+
 void loadDemoData(const std::string& folder, ShopState& state) {
     std::filesystem::path root(folder);
     if (!std::filesystem::is_directory(root)) throw std::runtime_error("demo data: no folder " + folder);
@@ -177,9 +218,10 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     }
     auto regions = root / "regions" / "regions.tsv";
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
-    loadCustomers(root / "customers.json", state);
+    auto made = loadCustomers(root / "customers.json", state);
     state.catalogue.load(root / "catalogue");
     loadOrders(root / "orders.json", state);
+    loadHeldPromotions(root / "held-promotions.json", made, state);
 }
 
 }  // namespace testshop

@@ -24,6 +24,14 @@ bool signedByProvider(const std::map<std::string, std::string>& fields, ShopStat
     return sign != fields.end() && providerSignatureMatches(fields, sign->second, state.payment.providerKey);
 }
 
+// A point for each whole yuan paid, on the bill under the order's first goods.
+void creditPoints(const OrderRecord& order, ShopState& state) {
+    auto points = payCentsOf(order) / 100;
+    if (points <= 0) return;
+    std::string memo = order.lines.empty() ? "订单 " + order.orderNo : order.lines.front().name;
+    state.points.add(order.cusNo, {chinaDate(state.now()), points, memo});
+}
+
 // Marks the order paid when the amount is the order's. A second notice of the same
 // payment is answered as the first was.
 ShopReply settle(const std::string& orderNo, const std::string& amount, const std::string& provider,
@@ -36,6 +44,7 @@ ShopReply settle(const std::string& orderNo, const std::string& amount, const st
     if (!state.orders.changeState(orderNo, OrderAwaitingPayment, OrderPaid))
         return ShopReply::refusal(ShopCode::OrderNotAwaiting);
     if (state.payments.find(orderNo)) state.payments.setPaidBy(orderNo, provider);
+    creditPoints(*order, state);
     return ShopReply::success(nullptr, "success");
 }
 

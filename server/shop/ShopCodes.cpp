@@ -32,6 +32,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::TicketRuleUnknown: return "该优惠券不存在";
         case ShopCode::TicketHeld: return "您已领取过该优惠券";
         case ShopCode::TicketNotForYou: return "该优惠券仅限新用户领取";
+        case ShopCode::TicketStateUnknown: return "优惠券状态有误";
         case ShopCode::NoOptions: return "该商品没有分类";
         case ShopCode::PictureTooLarge: return "图片太大，请换一张";
         case ShopCode::ForeignPicture: return "头像图片无效，请重新上传";

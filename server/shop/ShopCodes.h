@@ -46,6 +46,7 @@ enum class ShopCode : int {
     PaymentAmountWrong = 517,  // a provider reports an amount other than the order's
     CartLineUnknown = 518,     // the cart holds no such line
     OrderAddressMissing = 519, // the delivery address lacks a receiver, phone or region
+    TicketStateUnknown = 550,  // a coupon state other than not used, used or expired
 };
 
 // The text shown to the user for a refusal.

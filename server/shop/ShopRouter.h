@@ -71,5 +71,6 @@ void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);
+void addHeldPromotionEndpoints(ShopRouter& router);
 
 }  // namespace testshop

@@ -10,6 +10,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       orders(database),
       carts(database),
       tickets(database),
+      points(database),
       favourites(database),
       feedback(database),
       sms(database),

@@ -26,6 +26,7 @@
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
 #include "TicketStore.h"
+#include "PointStore.h"
 
 namespace testshop {
 
@@ -40,6 +41,7 @@ public:
     OrderStore orders;
     CartStore carts;
     TicketStore tickets;
+    PointStore points;
     FavouriteStore favourites;
     FeedbackStore feedback;
     SmsCodeStore sms;

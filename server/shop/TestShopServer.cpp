@@ -37,6 +37,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addFavouriteEndpoints(router);
     addFeedbackEndpoints(router);
     addClassificationEndpoints(router);
+    addHeldPromotionEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -205,5 +205,19 @@ TEST_F(PaymentEndpoints, WeChatPayRequestsComeSignedWithTheMerchantKeyAndCashOnD
     EXPECT_EQ(order("/Order/PaySuccess", {{"orderno", cash["Data"]["out_trand_no"]}})["Data"]["Ispay"], true);
 }
 
+TEST_F(PaymentEndpoints, PayingAnOrderCreditsAPointForEachWholeYuanOnce) {
+    auto reply = submit({line("1001", 1, "166.90")}, "166");
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    std::string number = reply["Data"]["out_trand_no"];
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Data"]["Points"], 120);  // not before it is paid
+    ASSERT_EQ(alipayPaid(number, "176.90")["Code"], 200);
+    ASSERT_EQ(alipayPaid(number, "176.90")["Code"], 200);  // a repeated notice credits nothing more
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Data"]["Points"], 296);
+    auto bill = postForm("/Account/CusPointList", {{"CusNo", std::to_string(kDemoCusNo)}, {"PageNo", "1"}, {"Num", "10"}});
+    ASSERT_EQ(bill["Code"], 200) << bill.dump();
+    EXPECT_EQ(bill["Data"][0]["Point"], "+176");
+    EXPECT_EQ(bill["Data"][0]["Memo"], "贝恩嘉 家庭装婴儿配方奶粉");
+}
+
 }  // namespace
 }  // namespace testshop
