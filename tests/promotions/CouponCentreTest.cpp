@@ -54,6 +54,8 @@ protected:
     }
     // Taps a tab and waits for that list's fresh answer.
     void tapTab(long tab, const std::string& path) {
+        // The shop takes a signed request once a second; a person is not faster than that.
+        host.advance(1);
         auto before = requestsTo(path);
         auto strip = centre->segmentControl();
         ASSERT_TRUE(driver.tapPoint(strip->convertPointToView({(tab + 0.5) * 375 / 4, 22}, nullptr)));
@@ -105,7 +107,9 @@ TEST_F(CouponCentreTest, CollectingACouponMarksItAndItIsListedAsNotUsedNext) {
     EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 375);
     ASSERT_TRUE(driver.findByText("点击领取"));
     tapText("点击领取");
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GetTicket") == 1 && list(1)->discountArray()[0]->isReceived; }));
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GetTicket") == 1 && !list(1)->discountArray().empty() &&
+               list(1)->discountArray()[0]->isReceived;
+    }));
     host.advance(0.5);
     auto sent = lastRequestTo("/Activity/GetTicket");
     EXPECT_EQ(sent->field("TicketRuleID"), "5");
@@ -142,6 +146,7 @@ TEST_F(CouponCentreTest, ARefusedCollectShowsTheShopsReasonAndLeavesTheRuleUnmar
     server->state().tickets.add(kMember, "5", shopNow, 7);  // collected meanwhile on another device
     tapText("点击领取");
     ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GetTicket") == 1 && overlayText() == "您已领取过该优惠券"; }));
+    ASSERT_EQ(list(1)->discountArray().size(), 1u);
     EXPECT_FALSE(list(1)->discountArray()[0]->isReceived);
     EXPECT_FALSE(driver.findByText("已领取"));
 }
