@@ -24,7 +24,7 @@ protected:
         if (HasFatalFailure()) return;
         server->setClock([this] { return shopNow.load(); });
         auto settings = QNSettingModel::sharedInstance();
-        settings->setUserName("13700137000");
+        settings->setUserName("13500135000");
         settings->setUserPass("coupon2026");
         FKUser::sharedInstance()->resetForTesting();
         bool signedIn = false;

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalFromTheSignIn) {
-    signInAs("13700137000", "coupon2026");
+    signInAs("13500135000", "coupon2026");
     open();
     auto first = lastRequestTo("/Account/CusPointList");
     EXPECT_EQ(first->field("CusNo"), "10003");

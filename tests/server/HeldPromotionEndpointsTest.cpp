@@ -7,7 +7,7 @@ namespace {
 // The third demo customer holds coupons of rules 1 (collected 2 days ago, 30 days valid),
 // 3 (10 days ago, 30 days), 2 (used), 4 (40 days ago, 20 days) and 6 (25 days ago, 10 days),
 // and a points bill of 25 lines.
-constexpr const char* kMemberPhone = "13700137000";
+constexpr const char* kMemberPhone = "13500135000";
 constexpr const char* kMemberPassword = "coupon2026";
 constexpr std::int64_t kMemberCusNo = 10003;
 constexpr std::int64_t kDay = 24 * 3600;
