@@ -332,7 +332,8 @@ def build_home(goods, classes, albums, brands):
         ids = by_class[top["ID"]]
         tail_blocks.append({"Banner": {"Class": top["ID"], "ImgUrl": top["Banner"]},
                             "List": [{"Goods": gid} for gid in ids[:size]]})
-    brand_refs = [{"Brand": b["ID"]} for b in brands[:4]] + [{"Collection": 4}, {"Collection": 5}] + [
+    brand_refs = [{"Brand": b["ID"], "ImgUrl": "/images/banners/banner-%02d.jpg" % (i + 2)} for i, b in enumerate(brands[:4])] + [
+        {"Collection": 4}, {"Collection": 5}] + [
         {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": "/images/banners/banner-06.jpg"}}]
     return {"HeadPics": head, "Hots": hots, "TailClasses": tail_blocks, "Brands": brand_refs}
 

@@ -100,8 +100,13 @@ std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBar
 }
 
 void UINavigationBar::rebuild() {
+    // A title view that stays is only reordered, never taken out of the window: a field
+    // being edited there keeps the keyboard while the bar's buttons change.
+    auto top = topItem();
+    auto staying = top ? top->titleView() : nullptr;
     auto shown = content_->subviews();
-    for (auto& v : shown) v->removeFromSuperview();
+    for (auto& v : shown)
+        if (v != staying) v->removeFromSuperview();
     auto clear = [&](auto& list) {
         for (auto& [view, space] : list) view->removeFromSuperview();
         list.clear();
@@ -110,7 +115,6 @@ void UINavigationBar::rebuild() {
     clear(rightViews_);
     titleView_.reset();
     backButton_.reset();
-    auto top = topItem();
     if (!top) return setNeedsLayout();
 
     auto collect = [&](const UIBarButtonItems& items, auto& into) {

@@ -212,7 +212,6 @@ TEST_F(HomeFeedCellsTest, TapsHandOnTheModelOfTheLastSetting) {
     entries.clickClassificationButton([&](long index) { indexes.push_back(index); });
     for (auto& button : entries.buttons()) actionTouched(*button);
     EXPECT_EQ(indexes, (std::vector<long>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(entries.buttons()[4]->currentTitle(), "商品分类");
 }
 
 }  // namespace

@@ -118,9 +118,12 @@ protected:
         host.advance(0.8);
     }
 
+    // What reached the shop, leaving out what the catalogue tabs ask for as they first
+    // show (their pages and classes; the home tab's tests follow those).
     std::vector<std::string> requestedPaths() const {
         std::vector<std::string> paths;
-        for (auto& request : server_->requests()) paths.push_back(request.path);
+        for (auto& request : server_->requests())
+            if (request.path != "/HomePage" && request.path.rfind("/Class", 0) != 0) paths.push_back(request.path);
         return paths;
     }
     std::shared_ptr<UITabBarController> tabs() const { return delegate->tabBarBoard(); }

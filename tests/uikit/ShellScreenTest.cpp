@@ -14,6 +14,7 @@
 #include "uikit/UITabBarController.h"
 #include "uikit/UITabBarItem.h"
 #include "uikit/UIWindow.h"
+#include "uikit/text/UITextField.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
@@ -95,6 +96,29 @@ TEST_F(Shell, TabsBarsAndControlsAsAUserSeesThem) {
 
     EXPECT_TRUE(driver.tapText("我的"));
     EXPECT_EQ(tabs->selectedIndex(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Shell, ATitleFieldKeepsTheKeyboardWhileTheBarItemsChange) {
+    auto home = nav(0)->topViewController();
+    auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 200, 30));
+    home->navigationItem()->setTitleView(field);
+    host.runPending();
+    ASSERT_TRUE(driver.tap(field));
+    ASSERT_TRUE(field->isFirstResponder());
+    home->navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithTitle("取消", UIBarButtonItemStyle::Plain, {}));
+    host.runPending();
+    EXPECT_TRUE(field->isFirstResponder());
+    ASSERT_TRUE(driver.type("ab"));
+    EXPECT_EQ(field->text(), "ab");
+    // A new title view replaces the field, which leaves the bar and the keyboard.
+    home->navigationItem()->setTitleView(std::make_shared<UIView>(CGRectMake(0, 0, 50, 30)));
+    host.runPending();
+    EXPECT_FALSE(field->superview());
+    EXPECT_FALSE(field->isFirstResponder());
 }
 
 }  // namespace

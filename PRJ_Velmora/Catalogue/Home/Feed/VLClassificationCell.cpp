@@ -5,6 +5,7 @@
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/UIButton.h"
+#include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
@@ -33,13 +34,19 @@ VLClassificationCell::VLClassificationCell(std::string reuseIdentifier)
         auto button = UIButton::buttonWithType(UIButtonType::Custom);
         button->setFrame(CGRectMake(10 + (b + 10) * CGFloat(i), 5, b, 60));
         button->setBackgroundColor(UIColor::clearColor());
-        button->setTitle(kEntries[i].title);
-        button->setTitleColor(UIColor::blackColor());
-        button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-        button->setImage(UIImage::imageNamed(kEntries[i].image));
-        button->setImageEdgeInsets(UIEdgeInsets{0, (b - 30) / 2, 30, (b - 30) / 2});
-        button->setTitleEdgeInsets(UIEdgeInsets{40, -30, 20, 0});
-        button->setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
+        // The picture centred in the top 30 points, the title under it across the whole
+        // width: a button's own side-by-side layout would squeeze the title.
+        auto picture = std::make_shared<UIImageView>(CGRectMake((b - 30) / 2, 0, 30, 30));
+        picture->setImage(UIImage::imageNamed(kEntries[i].image));
+        picture->setUserInteractionEnabled(false);
+        button->addSubview(picture);
+        auto title = std::make_shared<UILabel>(CGRectMake(0, 38, b, 17));
+        title->setText(kEntries[i].title);
+        title->setTextColor(UIColor::blackColor());
+        title->setFont(UIFont::systemFontOfSize(12));
+        title->setTextAlignment(NSTextAlignmentCenter);
+        title->setUserInteractionEnabled(false);
+        button->addSubview(title);
         auto* self = this;
         addTouchUpInsideEventHandler(*button, [self, i](UIButton&) {
             if (self->classBlock_) self->classBlock_(i);

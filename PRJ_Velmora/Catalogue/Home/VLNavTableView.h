@@ -1,0 +1,81 @@
+#pragma once
+// A page of the home tab for one top class: the class's carousel, a grid of its class
+// icons and one goods group per sub-class. Nothing loads until the home board first
+// turns to the page; then "Class/<id>" (and after it "Class/ClassData") and the first
+// page of the class's goods list are asked for. Taps on content go to the owner's image
+// block as content models.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "AppCore/Widgets/Carousel/CZScrollerView.h"
+#include "QXControls/Utils/QXTableViewBoard/QXTableView.h"
+
+class TTSlidingMenuItem;
+class VLClassificationModel;
+class VLShopping;
+class VLSortFilterView;
+
+class VLNavTableView : public QXTableView,
+                       public UITableViewDataSource,
+                       public UITableViewDelegate,
+                       public CZScrollerDataSource,
+                       public CZScrollerDelegate {
+public:
+    using ImageBlock = std::function<void(const std::shared_ptr<NSObject>& model)>;
+    static constexpr int kPageSize = 10;
+
+    // Builds the page; it loads nothing yet.
+    static std::shared_ptr<VLNavTableView> initWithFrame(CGRect frame);
+    explicit VLNavTableView(CGRect frame) : QXTableView(frame) {}
+    std::string className() const override { return "VLNavTableView"; }
+
+    // The first load, for the class of the item, on the next turn of the main queue.
+    void reloadListBySlidingMenuItem(const std::shared_ptr<TTSlidingMenuItem>& item);
+    void getDatas();
+    void getDataClass();
+    void getDataWithPageIndex(int page);
+    void clickDetailsImage(ImageBlock block) { imageBlock_ = std::move(block); }
+
+    const std::shared_ptr<TTSlidingMenuItem>& item() const { return m_item_; }
+    const std::vector<std::shared_ptr<NSObject>>& headPicsArray() const { return headPicsArray_; }
+    const std::vector<std::shared_ptr<NSObject>>& classIconsArray() const { return classIconsArray_; }
+    const std::vector<std::shared_ptr<VLClassificationModel>>& goodsArray() const { return goodsArray_; }
+    const std::vector<std::shared_ptr<VLShopping>>& recommendArray() const { return recommendArray_; }
+    const std::shared_ptr<CZScrollerView>& scroller() const { return scroller_; }
+
+    // What the replies do: the class head's Data, "Class/ClassData"'s Data and the goods
+    // list's whole reply.
+    void takeHead(const Value& data);
+    void takeClassData(const Value& data);
+    void takeGoods(const Value& reply, int page);
+
+    long numberOfSectionsInTableView(UITableView&) override { return long(goodsArray_.size()) + 2; }
+    long tableViewNumberOfRowsInSection(UITableView&, long) override { return 1; }
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView& table, long section) override;
+    std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView& table, long section) override;
+    void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+
+    long numberOfImages() override { return long(headPicsArray_.size()); }
+    std::shared_ptr<UIView> imageViewAtIndex(long index) override;
+    void scrollerDidSelectAtIndex(CZScrollerView& scroller, long index) override;
+
+private:
+    void tapped(const std::shared_ptr<NSObject>& model) const {
+        if (imageBlock_ && model) imageBlock_(model);
+    }
+    std::int32_t classId() const;
+
+    std::shared_ptr<TTSlidingMenuItem> m_item_;
+    std::vector<std::shared_ptr<NSObject>> headPicsArray_;
+    std::vector<std::shared_ptr<NSObject>> classIconsArray_;
+    std::vector<std::shared_ptr<VLClassificationModel>> goodsArray_;
+    std::vector<std::shared_ptr<VLShopping>> recommendArray_;
+    std::shared_ptr<VLSortFilterView> productView_;
+    ImageBlock imageBlock_;
+    std::shared_ptr<CZScrollerView> scroller_;
+};

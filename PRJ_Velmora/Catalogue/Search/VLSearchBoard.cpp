@@ -1,0 +1,94 @@
+#include "Catalogue/Search/VLSearchBoard.h"
+
+#include <cstdlib>
+
+#include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLScreen.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/ZWNetworkManager.h"
+#include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "Catalogue/Search/VLSearchHistoryUtil.h"
+#include "Catalogue/Search/VLSearchText.h"
+#include "Catalogue/Search/VLSearchView.h"
+#include "QXControls/Categories/UIButton/UIButton+Block.h"
+#include "foundation/HostDevice.h"
+#include "uikit/UIBarButtonItem.h"
+#include "uikit/UIButton.h"
+#include "uikit/UILabel.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
+
+namespace {
+CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
+}  // namespace
+
+void VLSearchBoard::viewDidLoad() {
+    VLTableViewBoard::viewDidLoad();
+    searchField_ = VLSearchText::withIcon(CGRectMake(30, 0, VLScreen::share().width() - 129, 35));
+    searchField_->setDelegate(self());
+    navigationItem()->setTitleView(searchField_);
+}
+
+void VLSearchBoard::viewWillAppear(bool animated) {
+    VLTableViewBoard::viewWillAppear(animated);
+    // The field leaves the bar before a push; it is back whenever the board shows.
+    navigationItem()->setTitleView(searchField_);
+    showLoadingWithStatus(*this, "正在加载...");
+    std::weak_ptr<VLSearchBoard> weak = self();
+    ZWNetworkManager::GET(
+        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
+        [weak](const Value& data) {
+            if (auto board = weak.lock()) board->takeHotWords(data);
+        },
+        [](const std::shared_ptr<NSError>&) {});
+}
+
+void VLSearchBoard::takeHotWords(const Value& data) {
+    if (!data.isArray()) return;
+    searchArray_ = data.mutableCopy();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), T = barBottom();
+    auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
+    cancel->setFrame(CGRectMake(0, 0, 37, 44));
+    cancel->setBackgroundColor(UIColor::clearColor());
+    cancel->setTitle("取消");
+    cancel->setTitleColor(UIColor::colorWithWhite(0.4, 1));
+    cancel->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+    std::weak_ptr<VLSearchBoard> weak = self();
+    // Cancelling ends editing; the suggestions stay.
+    addTouchUpInsideEventHandler(*cancel, [weak](UIButton&) {
+        auto board = weak.lock();
+        if (!board) return;
+        board->navigationItem()->setRightBarButtonItem(nullptr);
+        board->searchField_->endEditing(true);
+    });
+    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(cancel));
+
+    searchView_ = VLSearchView::initWithFrame(CGRectMake(0, T, W, H - T));
+    searchView_->searchArray = searchArray_;
+    searchView_->clockSearchStrBlock([weak](const std::string& word) {
+        auto board = weak.lock();
+        if (!board) return;
+        board->searchField_->endEditing(true);
+        board->search(word);
+    });
+    view()->addSubview(searchView_);
+    hideHud(*this);
+}
+
+void VLSearchBoard::search(const std::string& word) {
+    if (word.empty()) return;
+    VLSearchHistoryUtil::insertHistory(word);
+    auto list = std::make_shared<VLSearchShopBoard>();
+    list->setSearchKey(word);
+    if (auto nav = navigationController()) nav->pushViewController(list, true);
+}
+
+bool VLSearchBoard::textFieldShouldReturn(UITextField& field) {
+    field.endEditing(true);
+    if (searchView_) searchView_->removeFromSuperview();
+    searchField_->removeFromSuperview();
+    search(field.text());
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "Promotions/GroupBuy/VLGroupBuyBoard.h"
+
+void VLGroupBuyBoard::viewDidLoad() {
+    VLTableViewBoard::viewDidLoad();
+    setTitle("团购");
+}
