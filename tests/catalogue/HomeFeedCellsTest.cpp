@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "AppCore/Base/VLScreen.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "Catalogue/Home/VLHomeView.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/Home/Feed/VLClassificationCell.h"
 #include "Catalogue/Home/Feed/VLClassificationModel.h"
@@ -44,6 +46,8 @@ Value webRecord(const std::string& title) {
     return Value::dictionary({{"ActionData", Value::dictionary({{"ActionType", Value(60)}, {"Url", Value("http://x/")}})},
                               {"ShowData", Value::dictionary({{"Title", Value(title)}})}});
 }
+
+Value bad70() { return Value::dictionary({{"ActionData", Value::dictionary({{"ActionType", Value(70)}})}}); }
 
 std::shared_ptr<VLClassificationModel> section(int goods) {
     std::vector<Value> list;
@@ -212,6 +216,36 @@ TEST_F(HomeFeedCellsTest, TapsHandOnTheModelOfTheLastSetting) {
     entries.clickClassificationButton([&](long index) { indexes.push_back(index); });
     for (auto& button : entries.buttons()) actionTouched(*button);
     EXPECT_EQ(indexes, (std::vector<long>{0, 1, 2, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeFeedCellsTest, FeedRepliesReplaceOnlyTheListsTheyCarry) {
+    VLAppConfig::sharedInstance().setWebApiBase("http://127.0.0.1:9/");  // the page's own load goes nowhere
+    auto page = VLHomeView::initWithFrame(CGRectMake(0, 0, 375, 500));
+    auto block = Value::dictionary({{"BigPic", albumRecord(90, "big")}, {"SmallPics", Value::array({goodsRecord(1, "l")})}});
+    auto classes = Value::dictionary({{"Banner", albumRecord(30, "banner")}, {"List", Value::array({goodsRecord(2, "g")})}});
+    page->takeFeed(Value::dictionary({{"HeadPics", Value::array({albumRecord(90, "a"), webRecord("w"), Value("x")})},
+                                      {"Hots", Value::array({block, block})},
+                                      {"TailClasses", Value::array({classes, classes, classes})},
+                                      {"Brands", Value::array({albumRecord(50, "b"), goodsRecord(3, "g"), bad70()})}}));
+    EXPECT_EQ(page->headPicsArray().size(), 2u);
+    EXPECT_EQ(page->hotSellArray().size(), 2u);
+    EXPECT_EQ(page->tailClassesArray().size(), 3u);
+    EXPECT_EQ(page->specialArray().size(), 2u);  // the brand record of no kind is dropped
+    // Blocks sent alone count as one; missing or empty lists keep what was shown.
+    page->takeFeed(Value::dictionary({{"HeadPics", Value::array()}, {"Hots", block}, {"TailClasses", classes}}));
+    EXPECT_EQ(page->headPicsArray().size(), 2u);
+    EXPECT_EQ(page->hotSellArray().size(), 1u);
+    EXPECT_EQ(page->tailClassesArray().size(), 1u);
+    EXPECT_EQ(page->specialArray().size(), 2u);
+    // Rows: carousel and entries, then a row per block; a goods among the brands is a blank row.
+    EXPECT_EQ(page->numberOfSections(), 5);
+    auto goodsRow = page->tableViewCellForRowAtIndexPath(*page, NSIndexPath::indexPathForRow(1, 4));
+    EXPECT_EQ(goodsRow->reuseIdentifier(), "unknow");
+    EXPECT_EQ(page->tableViewHeightForRowAtIndexPath(*page, NSIndexPath::indexPathForRow(1, 4)), (375 - 30) / 2.26 + 35);
 }
 
 }  // namespace

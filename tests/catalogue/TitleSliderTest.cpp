@@ -139,6 +139,14 @@ TEST_F(TitleSliderTest, TheFirstPageCannotGoBack) {
     EXPECT_EQ(owner->changed, std::vector<long>{0});
 }
 
+TEST_F(TitleSliderTest, ASinglePageRestsInTheMiddle) {
+    build({"首页"});
+    expectResting(0);
+    dragPager(-300);
+    expectResting(0);
+    EXPECT_TRUE(driver.isVisible(*owner->pages[0]));
+}
+
 TEST_F(TitleSliderTest, TwoPagesShareTheSideSlots) {
     build({"首页", "母婴"});
     driver.drag(CGPointMake(340, 350), CGPointMake(200, 350), 0.3, 6, 0.2);

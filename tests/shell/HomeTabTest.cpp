@@ -123,6 +123,18 @@ TEST_F(HomeTabTest, FirstScreenShowsTheFeedUnderTheClassTitles) {
     EXPECT_TRUE(driver.findByTextContaining("起"));
 }
 
+TEST_F(HomeTabTest, AClassListThatIsNoListLeavesTheFeedAlone) {
+    server_->scriptReply("/Class", {R"({"Code": 200, "Data": {"ID": 1, "Name": "母婴"}, "Message": ""})", "application/json", 0, 0});
+    launch();
+    passLaunchOverlay();
+    ASSERT_TRUE(driver.runUntil([&] { return homeView() && !homeView()->hotSellArray().empty() && board()->slidingPages()->numberOfPages() == 1; }));
+    server_->clearScriptedReplies();
+    host.advance(0.5);
+    EXPECT_EQ(board()->slidingMenus().size(), 1u);
+    EXPECT_EQ(board()->slidingMenu()->itemCount(), 1);
+    EXPECT_TRUE(driver.isVisible(*driver.findByText("本季热销")));
+}
+
 TEST_F(HomeTabTest, PagesSwitchByTitleAndBySwipingAndLoadOnce) {
     openHome();
     tap("美妆");

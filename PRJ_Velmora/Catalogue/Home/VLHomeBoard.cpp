@@ -274,7 +274,22 @@ void VLHomeBoard::setMessageDotHidden(bool hidden) {
     if (auto dot = bellView_->viewWithTag(kDotTag)) dot->setHidden(hidden);
 }
 
-void VLHomeBoard::checkMessage() { setMessageDotHidden(!VLNewsBoard::sharedInstance()->hasUnread()); }
+void VLHomeBoard::checkMessage() {
+    if (VLNewsBoard::sharedInstance()->hasUnread()) showMessageTips();
+    else hideMessageTips();
+}
+
+void VLHomeBoard::searchData() {
+    std::weak_ptr<VLHomeBoard> weak = self();
+    ZWNetworkManager::GET(
+        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
+        [weak](const Value& data) {
+            auto board = weak.lock();
+            if (!board || !data.isArray()) return;
+            for (auto& word : data.elements()) board->searchArray_.add(word);
+        },
+        [](const std::shared_ptr<NSError>&) {});
+}
 
 bool VLHomeBoard::textFieldShouldBeginEditing(UITextField&) {
     showLoadingWithStatus(*this, "正在加载...");

@@ -38,7 +38,12 @@ public:
     // The quick entries of the feed: coupons, group buying, scan, points, classes.
     void openQuickEntry(long index);
     void rightBarButton();
+    // The unread dot on the bell follows the message centre's flag.
     void checkMessage();
+    void showMessageTips() { setMessageDotHidden(false); }
+    void hideMessageTips() { setMessageDotHidden(true); }
+    // Asks for the hot words and adds them to the ones held (the field asks afresh instead).
+    void searchData();
     void setItemSelectedAtIndex(long index);
 
     long numberOfItemsForMenu(TTSlidingMenu&) override { return long(slidingMenus_.size()); }

@@ -64,9 +64,11 @@ void TTSlidingPages::setCurrentViewController(std::int32_t page) {
     for (auto& view : std::vector<std::shared_ptr<UIView>>(subviews())) view->removeFromSuperview();
     auto source = dataSource();
     if (source) {
-        place(source->viewAtIndex(pageIndexByAdding(-1, page)), -1);
+        // With one page its neighbours are the page itself, which stays in the middle.
+        std::int32_t previous = pageIndexByAdding(-1, page), next = pageIndexByAdding(1, page);
+        if (previous != page) place(source->viewAtIndex(previous), -1);
         place(source->viewAtIndex(page), 0);
-        place(source->viewAtIndex(pageIndexByAdding(1, page)), 1);
+        if (next != page) place(source->viewAtIndex(next), 1);
     }
     setContentOffset(CGPointMake(2 * pageWidth(), 0));
     if (auto d = controlDelegate()) d->slidingPagesCurrentPageChanged(*this, page);
@@ -80,7 +82,7 @@ void TTSlidingPages::didScroll() {
     bool canGoForward = circular_ || currentPage_ < numberOfPages_ - 1;
     std::int32_t previous = pageIndexByAdding(-1, currentPage_), next = pageIndexByAdding(1, currentPage_);
     // Two pages: the other one is on whichever side the finger pulls.
-    if (previous == next) {
+    if (previous == next && next != currentPage_) {
         if (auto source = dataSource()) place(source->viewAtIndex(next), x <= 2 * W ? -1 : 1);
     }
     if ((!canGoBack && x <= 2 * W) || (!canGoForward && x > 2 * W)) {
