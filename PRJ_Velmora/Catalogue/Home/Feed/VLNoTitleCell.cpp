@@ -55,8 +55,9 @@ VLNoTitleCell::VLNoTitleCell(std::string reuseIdentifier)
 }
 
 std::string VLNoTitleCell::timeLeftText(const std::string& endTime, double now) {
-    NSDateFormatter reader;
-    reader.setDateFormat("yyyy-MM-dd HH:mm:ss");
+    // One reader for every row (main thread only): making one costs more than a row.
+    static NSDateFormatter reader;
+    if (reader.dateFormat().empty()) reader.setDateFormat("yyyy-MM-dd HH:mm:ss");
     Value end = reader.dateFromString(endTime);
     long long s = end.isAbsent() ? 0 : static_cast<long long>(end.dateValue() - now);
     long long days = s / 86400, r = s % 86400;
