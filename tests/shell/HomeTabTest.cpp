@@ -8,6 +8,8 @@
 #include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "Catalogue/Classification/VLClassificationBoard.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "Catalogue/Home/Feed/VLHotSellModel.h"
 #include "Catalogue/Home/Feed/VLTitleAndBtnCell.h"
@@ -250,9 +252,10 @@ TEST_F(HomeTabTest, FeedItemsOpenTheirListOrGoods) {
     auto tile = row.front()->btnScroller()->subviews().front();
     std::string name = std::dynamic_pointer_cast<UILabel>(tile->subviews()[1])->text();
     ASSERT_TRUE(driver.tap(tile));
-    host.advance(0.5);
-    EXPECT_NE(nav()->topViewController(), board());
-    EXPECT_EQ(nav()->topViewController()->title(), name);
+    auto goodsPage = opened<VLShopDetailsBoard>();
+    ASSERT_TRUE(goodsPage);
+    ASSERT_TRUE(goodsPage->shop());
+    EXPECT_EQ(goodsPage->shop()->name, name);
 }
 
 TEST_F(HomeTabTest, QuickEntriesOpenTheirBoards) {
