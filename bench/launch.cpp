@@ -1,7 +1,8 @@
 // The app's start as a user sees it: the Velmora executable started as a new process
 // against the demo shop on this machine, timed from just before the process is started to
 // the first frame drawn (the launch overlay over the tabs) and to the first frame after the
-// overlay has gone. Headless runs move the app's manual clock past the overlay's seconds, so
+// overlay has gone, which is the home tab with its feed and the feed's pictures drawn (the
+// run settles once the replies are in and every asked-for picture is answered). Headless runs move the app's manual clock past the overlay's seconds, so
 // the second figure is the work in between, not the overlay's wait. The app's caches are
 // cold (a new data folder each start) or warm (the folder of an earlier start); the page
 // cache is warm in both. The window run starts SDL's off-screen video driver and is timed
@@ -9,7 +10,8 @@
 // by each frame: on a busy machine that is the steadier figure.
 //
 // Goals: first frame under 100 ms headless, the frame after the overlay within 20 ms of
-// it, the window's first frame under 300 ms. Read the medians.
+// it, the window's first frame under 300 ms, the home tab with its pictures under 300 ms
+// warm. Read the medians.
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
 #include "host/AppRunner.h"
+#include "kits/imagecache/ImageDownloadCache.h"
 #include "kits/wechat/WXApi.h"
 #include "net/HTTPEngine.h"
 
@@ -11,7 +12,10 @@ int main(int argc, char** argv) {
     WindowHostOptions options;
     // Without a display the picture shows the tabs: the launch overlay's 3 s and fade have passed.
     options.settleSeconds = 4.5;
-    options.idle = [] { return HTTPEngine::shared().activeCount() == 0; };
+    // Settled once the replies are in and their pictures drawn.
+    options.idle = [] {
+        return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
+    };
     return runInWindow(
         argc, argv,
         [] {

@@ -66,6 +66,9 @@ public:
 
     // The number of downloads started so far (for tests and the activity log).
     std::size_t downloadCount() const { return downloadCount_; }
+    // Pictures being looked up on disk, downloaded or decoded: 0 once every asked-for
+    // picture has been answered.
+    std::size_t loadingCount() const { return loads_.size(); }
 
 private:
     ImageDownloadCache() = default;
