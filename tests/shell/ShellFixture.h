@@ -118,12 +118,17 @@ protected:
         host.advance(0.8);
     }
 
-    // What reached the shop, leaving out what the catalogue tabs ask for as they first
-    // show (their pages and classes; the home tab's tests follow those).
+    // What reached the shop, leaving out what the home tab asks for as it first shows (its
+    // feed, classes and class pages; the home tab's tests follow those).
+    static bool isHomeTabPath(const std::string& path) {
+        if (path == "/HomePage" || path == "/Class" || path == "/Class/ClassData") return true;
+        std::string id = path.rfind("/Class/", 0) == 0 ? path.substr(7) : "";
+        return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
+    }
     std::vector<std::string> requestedPaths() const {
         std::vector<std::string> paths;
         for (auto& request : server_->requests())
-            if (request.path != "/HomePage" && request.path.rfind("/Class", 0) != 0) paths.push_back(request.path);
+            if (!isHomeTabPath(request.path)) paths.push_back(request.path);
         return paths;
     }
     std::shared_ptr<UITabBarController> tabs() const { return delegate->tabBarBoard(); }
