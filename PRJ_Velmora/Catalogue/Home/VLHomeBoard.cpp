@@ -14,6 +14,7 @@
 #include "Catalogue/Home/VLHomeView.h"
 #include "Catalogue/Home/VLNavTableView.h"
 #include "Catalogue/Router/VLCellFinder.h"
+#include "Catalogue/Scan/VLScanCodeBoard.h"
 #include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "Catalogue/Search/VLSearchText.h"
 #include "Catalogue/Search/VLSearchView.h"
@@ -38,12 +39,6 @@
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
-// The scanner lands on its own; until it does the scan entry opens a board titled by it.
-#if __has_include("Catalogue/Scan/VLScanCodeBoard.h")
-#include "Catalogue/Scan/VLScanCodeBoard.h"
-#define VL_HOME_HAS_SCANNER 1
-#endif
-
 namespace {
 
 constexpr CGFloat kSliderHeight = 44;
@@ -54,15 +49,6 @@ CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c
 
 bool signedIn() { return FKUser::sharedInstance()->userid() != 0; }
 
-std::shared_ptr<UIViewController> scanBoard() {
-#ifdef VL_HOME_HAS_SCANNER
-    return std::make_shared<VLScanCodeBoard>();
-#else
-    auto board = std::make_shared<VLTableViewBoard>();
-    board->setTitle("扫一扫");
-    return board;
-#endif
-}
 
 // Content insets off and back to the top, animated.
 void scrollToTop(const std::weak_ptr<UIScrollView>& weakPage) {
@@ -201,7 +187,7 @@ void VLHomeBoard::openQuickEntry(long index) {
     switch (index) {
         case 0: pushSignedIn(std::make_shared<VLDiscountBoard>()); break;
         case 1: push(std::make_shared<VLGroupBuyBoard>()); break;
-        case 2: push(scanBoard()); break;
+        case 2: push(std::make_shared<VLScanCodeBoard>()); break;
         case 3: pushSignedIn(std::make_shared<VLIntegralBoard>()); break;
         case 4: {
             auto classes = std::make_shared<VLClassificationBoard>(0);
