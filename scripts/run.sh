@@ -49,5 +49,6 @@ export VELMORA_IMAGE_HOST="${WEB}images/"
 # The payment apps' own back end is the demo shop too.
 export VELMORA_WXPAY_GATEWAY="$WEB"
 export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
+export VELMORA_CHAT_SERVICE_BASE="$WEB"
 export VELMORA_CA_FILE="$CA"
 "$BUILD/bin/Velmora" "$@"

@@ -222,6 +222,14 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     state.catalogue.load(root / "catalogue");
     loadOrders(root / "orders.json", state);
     loadHeldPromotions(root / "held-promotions.json", made, state);
+    auto agent = readJsonFile(root / "chat" / "agent.json");
+    if (!agent.is_null()) {
+        try {
+            state.chatAgent.load(agent);
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error(std::string("demo data: chat/agent.json: ") + error.what());
+        }
+    }
 }
 
 }  // namespace testshop

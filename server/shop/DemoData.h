@@ -2,8 +2,9 @@
 // Loads the demo shop from a folder: version.json (the version record), regions/regions.tsv
 // (the region tree), customers.json (demo customers with their passwords, hashed as they
 // are loaded, their addresses, which must name regions of the tree, and their favourite
-// goods ids, newest first), and the catalogue
-// from catalogue/ (CatalogueStore.h).
+// goods ids, newest first), the catalogue from catalogue/ (CatalogueStore.h), the
+// customers' messages (messages.json) and the customer-service agent's script
+// (chat/agent.json).
 // Pictures and pages in images/ and pages/ are served as they are.
 
 #include <string>

@@ -67,6 +67,7 @@ void addHomeEndpoints(ShopRouter& router);
 void addFavouriteEndpoints(ShopRouter& router);
 void addFeedbackEndpoints(ShopRouter& router);
 void addClassificationEndpoints(ShopRouter& router);
+void addChatEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);

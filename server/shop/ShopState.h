@@ -10,6 +10,7 @@
 
 #include "AttemptLimits.h"
 #include "CatalogueStore.h"
+#include "ChatAgent.h"
 #include "AddressStore.h"
 #include "CartStore.h"
 #include "CustomerStore.h"
@@ -49,6 +50,7 @@ public:
     AttemptLimits limits;
     RequestLog log;
     ScriptedReplies scripts;
+    ChatAgent chatAgent;
     const SigningSettings signing;
     const std::string socialPublicKey;
     const std::string uploadsDir;

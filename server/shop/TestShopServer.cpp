@@ -38,6 +38,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addFeedbackEndpoints(router);
     addClassificationEndpoints(router);
     addHeldPromotionEndpoints(router);
+    addChatEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -49,7 +49,7 @@ TEST_F(ContentRouterTest, EachActionTypeOpensItsBoard) {
                   "VLSearchShopBoard", "冬季暖心好物"},
              Case{R"({"ActionData":{"ActionType":40,"GoodsID":"1001","ProductID":1001},"ShowData":{"Title":"奶粉一罐"}})",
                   "VLShopDetailsBoard", ""},
-             Case{R"({"ActionData":{"ActionType":60,"Url":"about:blank"},"ShowData":{"Title":"活动"}})", "QXWebBrowser", "活动"},
+             Case{R"({"ActionData":{"ActionType":60,"Url":"about:blank"},"ShowData":{"Title":"活动"}})", "VLWebViewBoard", "活动"},
              Case{R"({"ActionData":{"ActionType":70,"Url":"x"},"ShowData":{"Title":"活动"}})", "", ""},
              Case{R"({"ShowData":{"Title":"A"}})", "", ""},
              Case{R"({"ActionData":"40"})", "", ""},

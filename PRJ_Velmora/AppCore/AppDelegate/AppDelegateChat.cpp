@@ -21,6 +21,7 @@ void AppDelegate::initChatService() {
     auto& chat = ChatService::shared();
     chat.setLinkCardEnabled(false);
     chat.initWithSiteId(VLAppConfig::sharedInstance().chatSiteId(), VLAppConfig::sharedInstance().chatKey());
+    chat.setServiceURL(VLAppConfig::sharedInstance().chatServiceBase());
     VLNewsBoard::sharedInstance();
     NotificationCenter::defaultCenter().addObserver(self(), &AppDelegate::processUnreadMsgInfo,
                                                     kChatUnreadMessageNotification);

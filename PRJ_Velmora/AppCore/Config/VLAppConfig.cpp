@@ -43,13 +43,18 @@ const Setting kSettings[] = {
     {"chatSiteId", "vlm1000"},
     {"chatKey", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
     {"chatSettingsId", "vlm1000_1000000000001"},
+    {"chatServiceBase", "http://127.0.0.1:8080/"},
+    // Web-page links that other apps open: texts, embedded videos, the app store (old and new).
+    {"webLeavingPrefixes",
+     "sms: http://www.youtube.com/embed/ http://itunes.apple.com/ https://itunes.apple.com/ http://phobos.apple.com/"},
     {"analyticsAppKey", "0a1b2c3d4e5f60718293a4b5"},
     {"monitorId", "3F2504E0-4F89-11D3-9A0C-0305E82C3301"},
     {"servicePhone", "400-820-6688"},
 };
 
 bool isBaseURLKey(const std::string& key) {
-    return key == "webApiBase" || key == "orderApiBase" || key == "imageHost" || key == "staticPageHost";
+    return key == "webApiBase" || key == "orderApiBase" || key == "imageHost" || key == "staticPageHost" ||
+           key == "chatServiceBase";
 }
 
 }  // namespace

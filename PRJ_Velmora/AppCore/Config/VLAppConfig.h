@@ -75,6 +75,11 @@ public:
     std::string chatSiteId() const { return value("chatSiteId"); }
     std::string chatKey() const { return value("chatKey"); }
     std::string chatSettingsId() const { return value("chatSettingsId"); }
+    // The customer-service chat service (the demo shop plays it on this machine).
+    std::string chatServiceBase() const { return value("chatServiceBase"); }
+    void setChatServiceBase(std::string v) { setValue("chatServiceBase", std::move(v)); }
+    // Address beginnings (separated by spaces) that web boards hand to the system.
+    std::string webLeavingPrefixes() const { return value("webLeavingPrefixes"); }
     std::string analyticsAppKey() const { return value("analyticsAppKey"); }
     // The crash and performance monitor's id for this app (a GUID).
     std::string monitorId() const { return value("monitorId"); }

@@ -1,12 +1,12 @@
 #include "Catalogue/Router/VLContentRoutes.h"
 
 #include "AppCore/Base/VLTableViewBoard.h"
+#include "AppCore/Web/VLWebViewBoard.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
-#include "QXControls/Utils/QXWebBoard/QXWebBrowser.h"
 
 namespace {
 
@@ -22,14 +22,10 @@ std::shared_ptr<UIViewController> goodsList(const std::shared_ptr<NSObject>& mod
     return board;
 }
 
-// Until the app's own web board exists a web link opens in the framework's browser,
-// with the app's client mark on the address.
 std::shared_ptr<UIViewController> webPage(const std::shared_ptr<NSObject>& model) {
-    auto page = std::static_pointer_cast<VLWebUrlModel>(model);
-    auto browser = QXWebBrowser::webBrowser();
-    browser->setTitle(page->titleStr.value_or(""));
-    browser->loadURLString(page->webUrl.value_or("") + "?client=ios");
-    return browser;
+    auto board = std::make_shared<VLWebViewBoard>();
+    board->setWebModel(std::static_pointer_cast<VLWebUrlModel>(model));
+    return board;
 }
 
 }  // namespace

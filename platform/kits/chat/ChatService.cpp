@@ -2,6 +2,24 @@
 
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
+#include "net/HTTPClient.h"
+
+namespace {
+
+constexpr double kSendTimeout = 15;
+
+std::string textIn(const Value& value) { return value.isText() ? value.text() : std::string(); }
+
+// What an incoming message shows in its conversation.
+std::string shownContent(const Value& message) {
+    auto type = message["type"].text();
+    if (type == "text") return textIn(message["content"]);
+    if (type == "image") return "[图片]";
+    if (type == "voice") return "[语音]";
+    return "[" + type + "]";
+}
+
+}  // namespace
 
 ChatService& ChatService::shared() {
     static ChatService* service = new ChatService();  // lives until the process ends
@@ -28,6 +46,12 @@ bool ChatService::receiveMessage(const Value& message) {
         return false;
     }
     NotificationCenter::defaultCenter().postNotificationName(kChatUnreadMessageNotification, message.copy());
+    if (auto settingId = textIn(message["settingId"]); !settingId.empty()) {
+        ChatMessage answer;
+        answer.senderName = textIn(message["userName"]);
+        answer.text = shownContent(message);
+        append(settingId, std::move(answer));
+    }
     return true;
 }
 
@@ -40,7 +64,103 @@ int ChatService::login(const std::string& userId, const std::string& userName, c
     return 0;
 }
 
+const std::vector<ChatMessage>& ChatService::conversation(const std::string& settingId) const {
+    static const std::vector<ChatMessage> none;
+    auto found = conversations_.find(settingId);
+    return found == conversations_.end() ? none : found->second;
+}
+
+void ChatService::append(const std::string& settingId, ChatMessage message) {
+    conversations_[settingId].push_back(std::move(message));
+    NotificationCenter::defaultCenter().postNotificationName(kChatConversationChangedNotification, Value(settingId));
+}
+
+void ChatService::openConversation(const ChatOpening& opening) {
+    if (opening.settingId.empty() || opened_[opening.settingId]) return;
+    opened_[opening.settingId] = true;
+    send(opening.settingId, "Chat/Open",
+         Value::mutableDictionary({{"ErpParam", opening.erpParam},
+                                   {"PageTitle", opening.pageTitle},
+                                   {"PageUrl", opening.pageURL}}),
+         -1);
+}
+
+void ChatService::sendText(const std::string& settingId, const std::string& text) {
+    if (settingId.empty() || text.empty()) return;
+    ChatMessage message;
+    message.sender = ChatMessage::Sender::Visitor;
+    message.senderName = userName_;
+    message.text = text;
+    append(settingId, message);
+    send(settingId, "Chat/Send", Value::mutableDictionary({{"Text", text}}), long(conversation(settingId).size()) - 1);
+}
+
+void ChatService::sendGoods(const std::string& settingId, const ChatGoodsInfo& goods) {
+    if (settingId.empty() || goods.title.empty()) return;
+    ChatMessage message;
+    message.sender = ChatMessage::Sender::Visitor;
+    message.senderName = userName_;
+    message.text = goods.title;
+    message.goods = goods;
+    append(settingId, message);
+    send(settingId, "Chat/Send",
+         Value::mutableDictionary(
+             {{"GoodsTitle", goods.title}, {"GoodsPrice", goods.price}, {"GoodsUrl", goods.pageURL}}),
+         long(conversation(settingId).size()) - 1);
+}
+
+// The reply is the envelope {Code, Data, Message}; Data lists customer service's answers.
+void ChatService::send(const std::string& settingId, const std::string& path, Value fields, long pendingIndex) {
+    auto markFailed = [this, settingId, pendingIndex, generation = generation_](const std::string& why) {
+        if (generation != generation_) return;
+        NSLog("Chat message not delivered: %s", why.c_str());
+        auto& messages = conversations_[settingId];
+        if (pendingIndex < 0 || pendingIndex >= long(messages.size())) return;
+        messages[std::size_t(pendingIndex)].failed = true;
+        NotificationCenter::defaultCenter().postNotificationName(kChatConversationChangedNotification, Value(settingId));
+    };
+    if (!initialized_ || serviceURL_.empty()) {
+        markFailed("the chat service is not set up");
+        return;
+    }
+    fields.set("SiteId", siteId_);
+    fields.set("SettingId", settingId);
+    fields.set("VisitorId", userId_.empty() ? std::string("guest") : userId_);
+    fields.set("VisitorName", userName_);
+    auto client = HTTPClient::client();
+    client->setTimeoutInterval(kSendTimeout);
+    client->POST(
+        serviceURL_ + path, fields,
+        [this, settingId, markFailed, generation = generation_](const HTTPResponse&, const Value& reply) {
+            if (generation != generation_) return;
+            if (reply["Code"].integerValue() != 200) {
+                markFailed("customer service answered " + std::to_string(reply["Code"].integerValue()));
+                return;
+            }
+            appendAnswers(settingId, reply["Data"]);
+        },
+        [markFailed](const HTTPResponse&, const std::shared_ptr<NSError>& error) {
+            markFailed(error ? error->localizedDescription() : "no reply");
+        });
+}
+
+void ChatService::appendAnswers(const std::string& settingId, const Value& answers) {
+    if (!answers.isArray()) return;
+    for (auto& entry : answers.elements()) {
+        auto text = textIn(entry["Text"]);
+        if (text.empty()) continue;
+        ChatMessage answer;
+        answer.senderName = textIn(entry["Name"]);
+        answer.text = text;
+        append(settingId, std::move(answer));
+    }
+}
+
 void ChatService::resetForTesting() {
+    ++generation_;
+    conversations_.clear();
+    opened_.clear();
+    serviceURL_.clear();
     userId_.clear();
     userName_.clear();
     userLevel_.clear();

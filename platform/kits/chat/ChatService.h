@@ -7,12 +7,22 @@
 //   type       "text", "image", "voice", ...
 //   content    the text of a "text" message, else what the type carries
 // The library key identifies the app to the chat service; it is never logged.
+//
+// Conversations: each chat settings id has one conversation for the life of the process.
+// Opening it asks customer service for its greeting (once); the visitor's texts and goods
+// links are sent to the chat service (setServiceURL) and its answers appended. Every change
+// of a conversation is announced with kChatConversationChangedNotification, whose object is
+// the settings id. Messages arriving through receiveMessage join their conversation too.
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/Value.h"
+#include "kits/chat/ChatMessage.h"
 
 inline constexpr const char* kChatUnreadMessageNotification = "ChatServiceUnreadMessageNotification";
+inline constexpr const char* kChatConversationChangedNotification = "ChatServiceConversationChangedNotification";
 
 class ChatService {
 public:
@@ -39,10 +49,30 @@ public:
     const std::string& userName() const { return userName_; }
     const std::string& userLevel() const { return userLevel_; }
 
+    // The chat service's base address ("http://host:port/"); requests go to Chat/Open and
+    // Chat/Send under it.
+    void setServiceURL(std::string url) { serviceURL_ = std::move(url); }
+    const std::string& serviceURL() const { return serviceURL_; }
+
+    const std::vector<ChatMessage>& conversation(const std::string& settingId) const;
+    // Asks for customer service's greeting the first time a conversation opens.
+    void openConversation(const ChatOpening& opening);
+    // The message joins the conversation at once; a send that fails marks it failed.
+    void sendText(const std::string& settingId, const std::string& text);
+    void sendGoods(const std::string& settingId, const ChatGoodsInfo& goods);
+
     void resetForTesting();
 
 private:
     ChatService() = default;
+    void send(const std::string& settingId, const std::string& path, Value fields, long pendingIndex);
+    void append(const std::string& settingId, ChatMessage message);
+    void appendAnswers(const std::string& settingId, const Value& reply);
+
+    std::string serviceURL_;
+    std::map<std::string, std::vector<ChatMessage>> conversations_;
+    std::map<std::string, bool> opened_;
+    unsigned generation_ = 0;  // answers to requests of before a reset are dropped
     bool linkCardEnabled_ = true;
     bool initialized_ = false;
     std::string siteId_;

@@ -1,0 +1,81 @@
+#include "AppCore/Chat/VLCustomerService.h"
+
+#include "AppCore/Account/FKUser.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
+#include "foundation/JSON.h"
+#include "foundation/Log.h"
+#include "kits/chat/ChatViewController.h"
+#include "kits/imagecache/RemoteImage.h"
+#include "uikit/UIBarButtonItem.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UINavigationController.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace VLCustomerService {
+
+namespace {
+
+// The app's back item, as on its own boards: the "返回" picture nearer the screen edge.
+void setBackItem(const std::shared_ptr<ChatViewController>& chat) {
+    std::weak_ptr<ChatViewController> weak = chat;
+    auto item = UIBarButtonItemExpand::itemWithImage(UIImage::imageNamed("返回"), [weak](UIButton&) {
+        if (auto strong = weak.lock()) strong->leaveChat();
+    });
+    if (auto button = std::dynamic_pointer_cast<UIButton>(item->customView()))
+        button->setImageEdgeInsets(UIEdgeInsetsMake(0, -10, 0, 10));
+    chat->navigationItem()->setLeftBarButtonItem(item);
+}
+
+void loadOwnAvatar(const std::shared_ptr<UIImageView>& imageView) {
+    auto avatar = FKUser::sharedInstance()->uAvatar();
+    auto placeholder = UIImage::imageNamed("user_default_icon");
+    if (avatar && !avatar->empty()) setImageWithURL(imageView, *avatar, placeholder);
+    else imageView->setImage(placeholder);
+}
+
+}  // namespace
+
+ChatGoodsInfo goodsInfo(const VLShopping& goods) {
+    ChatGoodsInfo info;
+    info.title = goods.name;
+    info.price = goods.present.empty() ? std::string() : "¥" + goods.present;
+    info.imageURL = goods.urlImage.value_or("");
+    auto record = Value::dictionary(
+        {{"ActionData", Value::dictionary({{"ActionType", 40},
+                                           {"GoodsID", goods.goodId.value_or("")},
+                                           {"ProductID", goods.product_ID.value_or("")}})},
+         {"ShowData", Value::dictionary({{"Title", goods.name}})}});
+    info.pageURL = "vlm://" + JSONSerialization::encode(record).value_or("{}");
+    return info;
+}
+
+std::shared_ptr<ChatViewController> openChat(const std::shared_ptr<UIViewController>& board,
+                                             const std::shared_ptr<VLShopping>& goods) {
+    ChatOpening opening;
+    opening.settingId = VLAppConfig::sharedInstance().chatSettingsId();
+    if (goods) {
+        opening.goods = goodsInfo(*goods);
+        opening.pageTitle = goods->name;
+        opening.pageURL = opening.goods->pageURL;
+    }
+    return openChat(board, std::move(opening));
+}
+
+std::shared_ptr<ChatViewController> openChat(const std::shared_ptr<UIViewController>& board, ChatOpening opening) {
+    auto nav = board ? board->navigationController() : nullptr;
+    if (!nav) {
+        NSLog("Customer-service chat not opened: the board is not in a navigation controller");
+        return nullptr;
+    }
+    auto chat = std::make_shared<ChatViewController>(std::move(opening));
+    setBackItem(chat);
+    chat->setOwnAvatarLoader(loadOwnAvatar);
+    nav->pushViewController(chat, true);
+    return chat;
+}
+
+}  // namespace VLCustomerService
