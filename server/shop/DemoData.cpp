@@ -1,6 +1,7 @@
 #include "DemoData.h"
 
 #include "GoodsDetailStore.h"
+#include "MessageEndpoints.h"
 #include "RegionTable.h"
 
 #include <algorithm>
@@ -171,6 +172,22 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
     }
 }
 
+// Demo messages, one object each in the form the message centre answers, with the customer's CusNo.
+void loadMessages(const std::filesystem::path& path, ShopState& state) {
+    auto list = readJsonFile(path);
+    if (list.is_null()) return;
+    auto fail = [&](const std::string& what) { throw std::runtime_error("demo data: " + path.string() + ": " + what); };
+    if (!list.is_array()) fail("must hold a list of messages");
+    for (auto& entry : list) {
+        if (!entry.is_object()) fail("every message must be an object");
+        auto message = readMessage(entry);
+        if (message.id <= 0 || !state.customers.byCusNo(message.cusNo)) fail("a message needs an ID and a known CusNo");
+        if (message.title.empty()) fail("message " + std::to_string(message.id) + " has no Title");
+        // A kept database already has them.
+        state.messages.add(message);
+    }
+}
+
 }  // namespace
 
 // held-promotions.json: per customer (CusNo), the coupons held, each "TicketRuleID" collected
@@ -222,6 +239,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     state.catalogue.load(root / "catalogue");
     loadOrders(root / "orders.json", state);
     loadHeldPromotions(root / "held-promotions.json", made, state);
+    loadMessages(root / "messages.json", state);
     auto agent = readJsonFile(root / "chat" / "agent.json");
     if (!agent.is_null()) {
         try {

@@ -68,6 +68,7 @@ void addFavouriteEndpoints(ShopRouter& router);
 void addFeedbackEndpoints(ShopRouter& router);
 void addClassificationEndpoints(ShopRouter& router);
 void addChatEndpoints(ShopRouter& router);
+void addMessageEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);

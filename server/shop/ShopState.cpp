@@ -13,6 +13,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       points(database),
       favourites(database),
       feedback(database),
+      messages(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       signing(options.signing),

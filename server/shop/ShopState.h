@@ -16,6 +16,7 @@
 #include "CustomerStore.h"
 #include "FavouriteStore.h"
 #include "FeedbackStore.h"
+#include "MessageStore.h"
 #include "OrderStore.h"
 #include "PaymentSettings.h"
 #include "PaymentStore.h"
@@ -45,6 +46,7 @@ public:
     PointStore points;
     FavouriteStore favourites;
     FeedbackStore feedback;
+    MessageStore messages;
     SmsCodeStore sms;
     SessionStore sessions;
     AttemptLimits limits;

@@ -1,7 +1,10 @@
 // Routes for tests and the demo, answered only on the machine itself: the SMS codes the
-// shop "sent", the request log, and scripted replies.
+// shop "sent", the request log, scripted replies, and a new message for a customer.
+
+#include <ctime>
 
 #include "FieldRules.h"
+#include "MessageEndpoints.h"
 #include "RequestLog.h"
 #include "ShopRouter.h"
 
@@ -57,6 +60,30 @@ ShopReply scriptReply(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("");
 }
 
+// A message for a customer, as the demo file writes one (Action may be a catalogue reference,
+// passed as JSON text); answers its ID.
+ShopReply addMessage(const ShopRequest& request, ShopState& state) {
+    auto cusNo = customerNumber(request.fields.text("CusNo"));
+    auto title = request.fields.nonEmptyText("Title");
+    if (!cusNo || !title || !state.customers.byCusNo(*cusNo)) return ShopReply::refusal(ShopCode::BadRequest);
+    nlohmann::json entry = {{"CusNo", *cusNo}, {"Title", *title}};
+    for (auto* key : {"MsgContent", "CreateTimeStr", "MsgType", "Url"}) entry[key] = request.fields.text(key).value_or("");
+    if (entry["CreateTimeStr"].get<std::string>().empty()) {
+        std::time_t now = state.now();
+        std::tm local{};
+        localtime_r(&now, &local);
+        char shown[32];
+        std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M", &local);
+        entry["CreateTimeStr"] = shown;
+    }
+    if (auto action = request.fields.text("Action")) {
+        entry["Action"] = nlohmann::json::parse(*action, nullptr, false);
+        if (entry["Action"].is_discarded()) return ShopReply::refusal(ShopCode::BadRequest);
+    }
+    auto id = state.messages.add(readMessage(entry));
+    return ShopReply::success({{"ID", id}});
+}
+
 }  // namespace
 
 void addTestRoutes(ShopRouter& router) {
@@ -73,6 +100,7 @@ void addTestRoutes(ShopRouter& router) {
     route("/_test/sms", sentSms);
     route("/_test/requests", receivedRequests);
     route("/_test/script", scriptReply);
+    route("/_test/message", addMessage);
 }
 
 }  // namespace testshop

@@ -39,6 +39,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addClassificationEndpoints(router);
     addHeldPromotionEndpoints(router);
     addChatEndpoints(router);
+    addMessageEndpoints(router);
     if (testRoutes) addTestRoutes(router);
     return router;
 }

@@ -1,0 +1,156 @@
+#include "AppCore/News/VLNewsDetailsBoard.h"
+
+#include <cstdlib>
+
+#include "AppCore/Base/VLScreen.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/News/VLNewsDetailsCell.h"
+#include "AppCore/News/VLNewsModel.h"
+#include "AppCore/News/VLRightBtnView.h"
+#include "Catalogue/Router/VLCellFinder.h"
+#include "Catalogue/Web/VLWebUrlModel.h"
+#include "QXControls/Categories/UIButton/UIButton+Block.h"
+#include "foundation/Log.h"
+#include "foundation/RunLoop.h"
+#include "foundation/NSURL.h"
+#include "kits/share/ShareLibrary.h"
+#include "uikit/CALayer.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UIBarButtonItem.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIDevice.h"
+#include "uikit/UINavigationItem.h"
+#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/UIWindow.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+constexpr const char* kShareTitle = "韦尔莫 · 全球好物";
+constexpr const char* kShareLink = "http://shop.example.com/";
+
+CGFloat barBottom() { return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7 ? 64 : 44; }
+
+// Pages of the shop's own hosts load in the app; the rest are someone else's.
+bool isShopHost(const std::string& host) {
+    auto& config = VLAppConfig::sharedInstance();
+    for (auto& base : {config.webApiBase(), config.orderApiBase(), config.imageHost(), config.staticPageHost()}) {
+        auto url = NSURL::URLWithString(base);
+        if (url && !host.empty() && url->host() == host) return true;
+    }
+    return false;
+}
+
+// The menu leaves the window at once, and goes once the touch that closed it is done with it.
+void closeMenu(const std::weak_ptr<VLRightBtnView>& weakMenu) {
+    if (auto menu = weakMenu.lock()) {
+        menu->removeFromSuperview();
+        RunLoop::main().dispatchAsync([menu] {});
+    }
+}
+
+}  // namespace
+
+void VLNewsDetailsBoard::viewDidLoad() {
+    VLTableViewBoard::viewDidLoad();
+    setTitle("消息详情");
+
+    rightImageView_ = UIButton::buttonWithType(UIButtonType::Custom);
+    rightImageView_->setFrame(CGRectMake(0, 0, 25, 25));
+    rightImageView_->setImage(UIImage::imageNamed("other"));
+    rightImageView_->setBackgroundColor(UIColor::clearColor());
+    std::weak_ptr<VLNewsDetailsBoard> weak = sharedAs<VLNewsDetailsBoard>();
+    addTouchUpInsideEventHandler(*rightImageView_, [weak](UIButton&) {
+        if (auto self = weak.lock()) self->showMenu();
+    });
+    // The board's own dot stays hidden: the menu shows the unread flag.
+    auto dot = std::make_shared<UIView>(CGRectMake(16, 2, 8, 8));
+    dot->setBackgroundColor(UIColor::colorWithRed(239 / 255.0, 46 / 255.0, 42 / 255.0, 1));
+    dot->layer()->setCornerRadius(4);
+    dot->setTag(VLRightBtnView::kUnreadDotTag);
+    dot->setHidden(true);
+    rightImageView_->addSubview(dot);
+    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(rightImageView_));
+}
+
+long VLNewsDetailsBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return 1; }
+
+std::optional<CGFloat> VLNewsDetailsBoard::tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath) {
+    return VLScreen::share().height() - barBottom();
+}
+
+std::shared_ptr<UITableViewCell> VLNewsDetailsBoard::tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<VLNewsDetailsCell>(table.dequeueReusableCellWithIdentifier(VLNewsDetailsCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<VLNewsDetailsCell>(VLNewsDetailsCell::kReuseIdentifier);
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    if (news_) cell->setDataNewsDetails(*news_);
+    return cell;
+}
+
+void VLNewsDetailsBoard::tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    openAction();
+}
+
+void VLNewsDetailsBoard::openAction() {
+    if (!ActionData_) return;
+    if (auto page = std::dynamic_pointer_cast<VLWebUrlModel>(ActionData_)) {
+        auto url = NSURL::URLWithString(page->webUrl.value_or(""));
+        if (url && !isShopHost(url->host())) {
+            // Another site's page is shown where the customer can see whose it is.
+            if (url->scheme() == "http" || url->scheme() == "https") UIApplication::sharedApplication()->openURL(url);
+            else NSLog("Message link not opened: %s is not a web page", url->absoluteString().c_str());
+            return;
+        }
+    }
+    VLCellFinder::modelClick(ActionData_, sharedAs<VLNewsDetailsBoard>());
+}
+
+void VLNewsDetailsBoard::showMenu() {
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    if (!window) return;
+    auto menu = VLRightBtnView::make(CGRectMake(0, 0, VLScreen::share().width(), VLScreen::share().height()));
+    menu->setBackgroundColor(UIColor::clearColor());
+    std::weak_ptr<VLRightBtnView> weakMenu = menu;
+    menu->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weakMenu](UIGestureRecognizer& tap) {
+        if (tap.state() == UIGestureRecognizerState::Ended) closeMenu(weakMenu);
+    }));
+    std::weak_ptr<VLNewsDetailsBoard> weak = sharedAs<VLNewsDetailsBoard>();
+    menu->rightMoreBlock([weak, weakMenu](long index) {
+        closeMenu(weakMenu);
+        auto self = weak.lock();
+        if (!self) return;
+        if (index == 0) {
+            self->popBoard();
+        } else if (index == 1) {
+            NSLog("The search board is not part of this build yet");
+        }
+    });
+    window->addSubview(menu);
+    menu_ = menu;
+}
+
+void VLNewsDetailsBoard::shareBtnAction(const UIControl& sender) {
+    int platform = SocialPlatformTypeUnknown;
+    switch (sender.tag()) {
+        case 1712: platform = SocialPlatformTypeWechatSession; break;
+        case 1713: platform = SocialPlatformTypeWechatTimeline; break;
+        case 1714: platform = SocialPlatformTypeQQ; break;
+        case 1715: platform = SocialPlatformTypeQZone; break;
+        case 1716: platform = SocialPlatformTypeSinaWeibo; break;
+        default: return;
+    }
+    SocialShareContent content;
+    content.title = kShareTitle;
+    content.text = "";
+    content.images = {Value("home"), Value("home")};  // picture and thumbnail
+    content.url = kShareLink;
+    content.type = SocialContentType::WebPage;
+    ShareLibrary::shared().share(platform, content, [](SocialResponseState state, const Value&, const SocialShareContent&,
+                                                       std::shared_ptr<NSError> error) {
+        if (state == SocialResponseState::Success) NSLog("Shared the shop");
+        else if (state == SocialResponseState::Fail) NSLog("Share failed: %s", error ? error->localizedDescription().c_str() : "");
+    });
+}
