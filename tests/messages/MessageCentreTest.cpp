@@ -67,7 +67,7 @@ TEST_F(MessageCentreTest, TheCentrePagesThroughTheCustomersMessagesToTheEnd) {
     EXPECT_EQ(centre->newsArray().size(), 10u);
     auto first = centre->newsArray().front();
     EXPECT_EQ(first->title, "双十二返场 满199减50");
-    EXPECT_EQ(first->time, "2026-12-13 09:30");
+    EXPECT_EQ(first->time, "12-13 09:30");
     EXPECT_EQ(first->msgType, "2");
     screenshot("message-centre");
 

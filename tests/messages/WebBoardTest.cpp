@@ -74,6 +74,7 @@ TEST_F(WebBoardTest, AWebModelsPageLoadsWithTheClientMarkAndGivesTheBoardItsTitl
             EXPECT_EQ(board->webView()->request(), nullptr);
         }
         EXPECT_EQ(board->title(), c.shownTitle);
+        if (c.address == about) screenshot("web-board-about");
         EXPECT_FALSE(UIApplication::sharedApplication()->isNetworkActivityIndicatorVisible());
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
