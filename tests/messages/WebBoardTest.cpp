@@ -138,6 +138,7 @@ TEST_F(WebBoardTest, AnAppLinkOpensItsContentInTheApp) {
         if (*c.title) {
             ASSERT_NE(nav->topViewController(), board);
             EXPECT_EQ(nav->topViewController()->title(), c.title);
+            EXPECT_EQ(shownAddress(*board), "about:blank") << "a covered board blanks its page";
             if (c.link == 3) {
                 auto list = top<VLSearchShopBoard>();
                 ASSERT_TRUE(list);
