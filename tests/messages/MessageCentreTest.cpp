@@ -131,13 +131,13 @@ TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessageP
 
     struct Case {
         const char* message;
-        const char* opened;   // the title of the board the tap opens; "" for none
+        const char* opened;   // the class of the board the tap opens; "" for none
         const char* leaves;   // the address handed to the system; "" for none
     };
     for (auto c : {Case{"合作伙伴新品", "", "https://partner.example.com/new.html"},
-                   Case{"双十二返场 满199减50", "双十二年终狂欢", ""},
-                   Case{"您的订单已发货", "发货通知", ""},
-                   Case{"奶粉囤货价", "贝恩嘉 家庭装婴儿配方奶粉", ""},
+                   Case{"双十二返场 满199减50", "VLSearchShopBoard", ""},
+                   Case{"您的订单已发货", "VLWebViewBoard", ""},
+                   Case{"奶粉囤货价", "VLShopDetailsBoard", ""},
                    Case{"订单待付款提醒", "", ""}}) {
         SCOPED_TRACE(c.message);
         UIApplication::sharedApplication()->clearOpenedURLs();
@@ -149,7 +149,10 @@ TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessageP
         tapText(c.message);  // the detail's row
         if (*c.opened) {
             ASSERT_NE(nav->topViewController(), details);
-            EXPECT_EQ(nav->topViewController()->title(), c.opened);
+            EXPECT_EQ(nav->topViewController()->className(), c.opened);
+            if (auto page = top<VLWebViewBoard>()) {
+                EXPECT_TRUE(waitFor([&] { return page->title() == "发货通知"; })) << "the page's own title";
+            }
             nav->popViewControllerAnimated(false);
             host.runPending();
         } else {

@@ -127,21 +127,22 @@ TEST_F(WebBoardTest, AnSmsLinkLeavesTheAppFromTheGeneralBoardButNotFromTheConten
 TEST_F(WebBoardTest, AnAppLinkOpensItsContentInTheApp) {
     struct Case {
         int link;
-        const char* title;  // of the board opened; "" for none
+        const char* opened;  // the class of the board opened; "" for none
     };
-    for (auto c : {Case{2, "奶粉一罐"}, Case{3, "品牌特卖"}, Case{4, ""}}) {
+    for (auto c : {Case{2, "VLShopDetailsBoard"}, Case{3, "VLSearchShopBoard"}, Case{4, ""}}) {
         SCOPED_TRACE(c.link);
         auto board = pushWebBoard(pages.url("/links.html"), "链接");
         waitForPage(*board);
         tapLink(c.link);
         host.advance(0.5);
-        if (*c.title) {
+        if (*c.opened) {
             ASSERT_NE(nav->topViewController(), board);
-            EXPECT_EQ(nav->topViewController()->title(), c.title);
+            EXPECT_EQ(nav->topViewController()->className(), c.opened);
             EXPECT_EQ(shownAddress(*board), "about:blank") << "a covered board blanks its page";
             if (c.link == 3) {
                 auto list = top<VLSearchShopBoard>();
                 ASSERT_TRUE(list);
+                EXPECT_EQ(list->title(), "品牌特卖");
                 EXPECT_TRUE(waitFor([&] { return !list->goods().empty(); })) << "the brand's goods are listed";
             }
         } else {

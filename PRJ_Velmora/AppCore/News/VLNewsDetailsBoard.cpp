@@ -11,7 +11,6 @@
 #include "Catalogue/Web/VLWebUrlModel.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/Log.h"
-#include "foundation/RunLoop.h"
 #include "foundation/NSURL.h"
 #include "kits/share/ShareLibrary.h"
 #include "uikit/CALayer.h"
@@ -20,8 +19,6 @@
 #include "uikit/UIButton.h"
 #include "uikit/UIDevice.h"
 #include "uikit/UINavigationItem.h"
-#include "uikit/UITapGestureRecognizer.h"
-#include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -40,14 +37,6 @@ bool isShopHost(const std::string& host) {
         if (url && !host.empty() && url->host() == host) return true;
     }
     return false;
-}
-
-// The menu leaves the window at once, and goes once the touch that closed it is done with it.
-void closeMenu(const std::weak_ptr<VLRightBtnView>& weakMenu) {
-    if (auto menu = weakMenu.lock()) {
-        menu->removeFromSuperview();
-        RunLoop::main().dispatchAsync([menu] {});
-    }
 }
 
 }  // namespace
@@ -109,17 +98,8 @@ void VLNewsDetailsBoard::openAction() {
 }
 
 void VLNewsDetailsBoard::showMenu() {
-    auto window = UIApplication::sharedApplication()->keyWindow();
-    if (!window) return;
-    auto menu = VLRightBtnView::make(CGRectMake(0, 0, VLScreen::share().width(), VLScreen::share().height()));
-    menu->setBackgroundColor(UIColor::clearColor());
-    std::weak_ptr<VLRightBtnView> weakMenu = menu;
-    menu->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weakMenu](UIGestureRecognizer& tap) {
-        if (tap.state() == UIGestureRecognizerState::Ended) closeMenu(weakMenu);
-    }));
     std::weak_ptr<VLNewsDetailsBoard> weak = sharedAs<VLNewsDetailsBoard>();
-    menu->rightMoreBlock([weak, weakMenu](long index) {
-        closeMenu(weakMenu);
+    menu_ = VLRightBtnView::showInKeyWindow([weak](long index) {
         auto self = weak.lock();
         if (!self) return;
         if (index == 0) {
@@ -128,8 +108,6 @@ void VLNewsDetailsBoard::showMenu() {
             NSLog("The search board is not part of this build yet");
         }
     });
-    window->addSubview(menu);
-    menu_ = menu;
 }
 
 void VLNewsDetailsBoard::shareBtnAction(const UIControl& sender) {

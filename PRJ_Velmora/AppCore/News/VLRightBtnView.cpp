@@ -1,6 +1,11 @@
 #include "AppCore/News/VLRightBtnView.h"
 
+#include "AppCore/Base/VLScreen.h"
 #include "AppCore/News/VLNewsBoard.h"
+#include "foundation/RunLoop.h"
+#include "uikit/UIApplication.h"
+#include "uikit/UITapGestureRecognizer.h"
+#include "uikit/UIWindow.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "QXControls/Categories/UIButton/UIButton+IMGPosition.h"
 #include "uikit/CALayer.h"
@@ -71,6 +76,31 @@ std::shared_ptr<VLRightBtnView> VLRightBtnView::make(CGRect frame) {
     auto menu = std::make_shared<VLRightBtnView>(frame);
     NotificationCenter::defaultCenter().addObserver(menu, &VLRightBtnView::messageChanged, ChatMessageNotification);
     menu->checkMessage();
+    return menu;
+}
+
+// The menu leaves the window at once, and goes once the touch that closed it is done with it.
+static void closeMenu(const std::weak_ptr<VLRightBtnView>& weakMenu) {
+    if (auto menu = weakMenu.lock()) {
+        menu->removeFromSuperview();
+        RunLoop::main().dispatchAsync([menu] {});
+    }
+}
+
+std::shared_ptr<VLRightBtnView> VLRightBtnView::showInKeyWindow(MoreBlock block) {
+    auto window = UIApplication::sharedApplication()->keyWindow();
+    if (!window) return nullptr;
+    auto menu = make(CGRectMake(0, 0, VLScreen::share().width(), VLScreen::share().height()));
+    menu->setBackgroundColor(UIColor::clearColor());
+    std::weak_ptr<VLRightBtnView> weakMenu = menu;
+    menu->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weakMenu](UIGestureRecognizer& tap) {
+        if (tap.state() == UIGestureRecognizerState::Ended) closeMenu(weakMenu);
+    }));
+    menu->rightMoreBlock([weakMenu, block = std::move(block)](long index) {
+        closeMenu(weakMenu);
+        if (block) block(index);
+    });
+    window->addSubview(menu);
     return menu;
 }
 

@@ -23,6 +23,9 @@ public:
     std::string className() const override { return "VLRightBtnView"; }
     // Starts following the unread flag; call once the view is shared (make does).
     static std::shared_ptr<VLRightBtnView> make(CGRect frame);
+    // The menu over the whole key window: a tap beside the entries closes it; an entry closes
+    // it, then calls the block with its index. nullptr without a key window.
+    static std::shared_ptr<VLRightBtnView> showInKeyWindow(MoreBlock block);
 
     void rightMoreBlock(MoreBlock block) { moreBlock_ = std::move(block); }
     const MoreBlock& moreBlock() const { return moreBlock_; }

@@ -1,0 +1,47 @@
+// The goods page's "客服" opens the customer-service chat about that goods, and its "more"
+// menu is the app's drop-down menu.
+
+#include "AppCore/News/VLRightBtnView.h"
+#include "GoodsPageFixture.h"
+#include "kits/chat/ChatService.h"
+#include "kits/chat/ChatViewController.h"
+#include "uikit/UIButton.h"
+
+namespace {
+
+class GoodsChatTest : public GoodsPageTest {
+protected:
+    void TearDown() override {
+        ChatService::shared().resetForTesting();
+        GoodsPageTest::TearDown();
+    }
+};
+
+TEST_F(GoodsChatTest, CustomerServiceTalksAboutTheGoodsShown) {
+    auto& chat = ChatService::shared();
+    chat.resetForTesting();
+    chat.initWithSiteId("vlm1000", "key");
+    chat.setServiceURL(server->webBaseURL());
+    auto board = openGoods("1023");
+    tapText("客服");
+    auto screen = std::dynamic_pointer_cast<ChatViewController>(nav->topViewController());
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->opening().goods);
+    EXPECT_EQ(screen->opening().goods->title, "小禾苗 热卖儿童成长奶粉");
+    EXPECT_EQ(screen->opening().goods->price, "¥323.90");
+    EXPECT_TRUE(driver.findByText("¥323.90")) << "the goods card";
+    tapText("发送链接");
+    EXPECT_TRUE(waitFor([&] { return driver.findByTextContaining("您咨询的「小禾苗 热卖儿童成长奶粉」") != nullptr; }));
+}
+
+TEST_F(GoodsChatTest, TheMoreMenuIsTheAppsDropDownMenu) {
+    auto board = openGoods("1023");
+    tap(std::static_pointer_cast<UIView>(board->rightImageView()));
+    auto menus = driver.findAllOfType<VLRightBtnView>();
+    ASSERT_EQ(menus.size(), 1u);
+    tapText("消息");
+    EXPECT_TRUE(driver.findAllOfType<VLRightBtnView>().empty());
+    EXPECT_EQ(nav->topViewController()->className(), "VLNewsBoard");
+}
+
+}  // namespace
