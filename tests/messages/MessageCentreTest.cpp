@@ -14,6 +14,8 @@
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "MessagesFixture.h"
 #include "kits/chat/ChatViewController.h"
+#include "kits/refresh/RefreshComponent.h"
+#include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UITableView.h"
 
 namespace {
@@ -101,6 +103,18 @@ TEST_F(MessageCentreTest, APullStartsAgainAndEveryRowKeepsItsOwnAction) {
     ASSERT_TRUE(goods);
     EXPECT_EQ(goods->product_ID, "1001");
     EXPECT_EQ(centre->detailsArray()[5], nullptr);
+}
+
+TEST_F(MessageCentreTest, APullThatGetsNoReplyEndsAndKeepsTheMessages) {
+    signIn();
+    auto centre = openCentre();
+    VLAppConfig::sharedInstance().setWebApiBase("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
+    centre->autoRefreshing();
+    auto header = refreshHeader(*centre->tableView());
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isRefreshing());
+    EXPECT_TRUE(waitFor([&] { return !header->isRefreshing(); })) << "the pull ends so it can be tried again";
+    EXPECT_EQ(centre->newsArray().size(), 10u);
 }
 
 TEST_F(MessageCentreTest, ASignedOutCustomerIsRefusedAndTheListStaysEmpty) {
