@@ -53,7 +53,7 @@ TEST_F(WebBoardTest, AWebModelsPageLoadsWithTheClientMarkAndGivesTheBoardItsTitl
     };
     const std::string about = server->pageBaseURL() + "wap/aboutus1.html";
     for (auto c : {
-             Case{about, "关于我们", "wap/aboutus1.html?client=ios", "关于韦尔莫"},
+             Case{about, "关于我们", "wap/aboutus1.html?client=ios", "关于我们"},
              // Appended as it is, also after a query of its own (which the shop refuses: no title).
              Case{about + "?from=msg", "关于我们", "wap/aboutus1.html?from=msg?client=ios", ""},
              Case{pages.url("/untitled.html"), "活动", "", ""},
