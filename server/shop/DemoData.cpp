@@ -248,6 +248,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
             throw std::runtime_error(std::string("demo data: chat/agent.json: ") + error.what());
         }
     }
+    state.groupBuys.load(root / "groupbuys.json", state.now());
 }
 
 }  // namespace testshop

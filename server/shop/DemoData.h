@@ -5,6 +5,8 @@
 // goods ids, newest first), the catalogue from catalogue/ (CatalogueStore.h), the
 // customers' messages (messages.json) and the customer-service agent's script
 // (chat/agent.json).
+// goods ids, newest first), and the catalogue
+// from catalogue/ (CatalogueStore.h), and groupbuys.json (GroupBuyStore.h).
 // Pictures and pages in images/ and pages/ are served as they are.
 
 #include <string>

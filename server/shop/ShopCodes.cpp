@@ -47,6 +47,11 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::PaymentAmountWrong: return "支付金额与订单不符";
         case ShopCode::CartLineUnknown: return "购物车中没有该商品";
         case ShopCode::OrderAddressMissing: return "请选择收货地址！";
+        case ShopCode::GroupBuyJoined: return "您已经助力过该团了";
+        case ShopCode::GroupBuyUnknown: return "团购活动不存在";
+        case ShopCode::GroupBuyNotOpen: return "团购暂未开启";
+        case ShopCode::GroupBuyFormed: return "该团已组团成功";
+        case ShopCode::GroupBuyEnded: return "团购已结束";
     }
     return "服务器繁忙，请稍后再试";
 }

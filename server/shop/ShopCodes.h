@@ -47,6 +47,11 @@ enum class ShopCode : int {
     CartLineUnknown = 518,     // the cart holds no such line
     OrderAddressMissing = 519, // the delivery address lacks a receiver, phone or region
     TicketStateUnknown = 550,  // a coupon state other than not used, used or expired
+    GroupBuyJoined = 502,      // the customer has already assisted this group buy
+    GroupBuyUnknown = 560,
+    GroupBuyNotOpen = 561,     // an assist before the group buy opens
+    GroupBuyFormed = 562,      // an assist once the group has all its participants
+    GroupBuyEnded = 563,
 };
 
 // The text shown to the user for a refusal.

@@ -74,5 +74,6 @@ void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
+void addGroupBuyEndpoints(ShopRouter& router);
 
 }  // namespace testshop

@@ -21,6 +21,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       uploadsDir(uploadsDirectory),
       payments(database),
       payment(options.payment),
+      groupBuys(database),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}
 
 std::int64_t ShopState::now() const {

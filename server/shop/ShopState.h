@@ -29,6 +29,7 @@
 #include "SmsCodeStore.h"
 #include "TicketStore.h"
 #include "PointStore.h"
+#include "GroupBuyStore.h"
 
 namespace testshop {
 
@@ -58,6 +59,7 @@ public:
     const std::string uploadsDir;
     PaymentStore payments;
     const PaymentSettings payment;
+    GroupBuyStore groupBuys;
 
     std::int64_t now() const;
     void setClock(ServerClock clock);

@@ -34,6 +34,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addCartEndpoints(router);
     addPaymentEndpoints(router);
     addProviderEndpoints(router);
+    addGroupBuyEndpoints(router);
     addFavouriteEndpoints(router);
     addFeedbackEndpoints(router);
     addClassificationEndpoints(router);

@@ -1,0 +1,83 @@
+// Group buys: the paged list, one group buy, and a customer's assist.
+
+#include "FieldRules.h"
+#include "GroupBuyStore.h"
+#include "ShopRouter.h"
+#include "SignedInCustomer.h"
+
+namespace testshop {
+
+namespace {
+
+constexpr std::int64_t kLargestPage = 50;
+
+std::optional<std::int64_t> pagingField(const ShopRequest& request, const char* name, std::int64_t fallback) {
+    auto text = request.fields.text(name);
+    if (!text || text->empty()) return fallback;
+    return wholeNumber(text);
+}
+
+nlohmann::json groupBuyRecord(const GroupBuy& groupBuy, ShopState& state) {
+    auto now = state.now();
+    auto status = state.groupBuys.status(groupBuy, now);
+    auto goods = state.catalogue.goodsById(groupBuy.goodsId);
+    return {{"GroupID", groupBuy.id},
+            {"Product_ID", std::to_string(groupBuy.goodsId)},
+            {"Name", goods ? goods->name : ""},
+            {"ImgUrl", goods ? state.link(goods->imgUrl) : ""},
+            {"MarketPrice", goods ? goods->marketPrice : ""},
+            {"GroupPrice", groupBuy.groupPrice},
+            {"NeedNum", groupBuy.needNum},
+            {"JoinNum", status.joinNum},
+            {"TStatus", static_cast<int>(status.state)},
+            {"Seconds", status.seconds},
+            {"BeginTime", chinaDateTime(groupBuy.beginTime)},
+            {"EndTime", chinaDateTime(groupBuy.endTime)}};
+}
+
+ShopReply groupBuyList(const ShopRequest& request, ShopState& state) {
+    auto pageNo = pagingField(request, "PageNo", 1);
+    auto num = pagingField(request, "Num", 10);
+    if (!pageNo || !num || *pageNo < 1 || *num < 0 || *num > kLargestPage) return ShopReply::refusal(ShopCode::BadRequest);
+    auto open = state.groupBuys.current(state.now());
+    nlohmann::json list = nlohmann::json::array();
+    auto first = (*pageNo - 1) * *num;
+    for (auto index = first; index < first + *num && index < static_cast<std::int64_t>(open.size()); ++index)
+        list.push_back(groupBuyRecord(open[static_cast<std::size_t>(index)], state));
+    return ShopReply::success(list);
+}
+
+ShopReply groupBuyDetail(const ShopRequest& request, ShopState& state) {
+    auto id = request.fields.nonEmptyText("GroupID");
+    if (!id) return ShopReply::refusal(ShopCode::BadRequest);
+    auto groupBuy = state.groupBuys.find(*id);
+    if (!groupBuy) return ShopReply::refusal(ShopCode::GroupBuyUnknown);
+    return ShopReply::success(groupBuyRecord(*groupBuy, state));
+}
+
+ShopReply groupBuyJoin(const ShopRequest& request, ShopState& state) {
+    auto customer = signedInCustomer(request, state);
+    if (!customer) return *customer.refusal;
+    auto id = request.fields.nonEmptyText("GroupID");
+    if (!id) return ShopReply::refusal(ShopCode::BadRequest);
+    switch (state.groupBuys.join(*id, customer.cusNo, state.now())) {
+        case JoinOutcome::Joined: return ShopReply::success(nullptr, "助力成功");
+        case JoinOutcome::Unknown: return ShopReply::refusal(ShopCode::GroupBuyUnknown);
+        case JoinOutcome::NotOpen: return ShopReply::refusal(ShopCode::GroupBuyNotOpen);
+        case JoinOutcome::Formed: return ShopReply::refusal(ShopCode::GroupBuyFormed);
+        case JoinOutcome::Ended: return ShopReply::refusal(ShopCode::GroupBuyEnded);
+        case JoinOutcome::AlreadyJoined: return ShopReply::refusal(ShopCode::GroupBuyJoined);
+    }
+    return ShopReply::refusal(ShopCode::ServerFault);
+}
+
+}  // namespace
+
+void addGroupBuyEndpoints(ShopRouter& router) {
+    // The app sends all three unsigned; an assist is the signed-in customer's own.
+    router.add("/Activity/GroupByList", Signing::IfPresent, groupBuyList);
+    router.add("/Activity/GroupByDetail", Signing::IfPresent, groupBuyDetail);
+    router.add("/Activity/GroupByJoin", Signing::IfPresent, groupBuyJoin, Effect::Changes);
+}
+
+}  // namespace testshop
