@@ -97,6 +97,13 @@ std::vector<GroupBuy> GroupBuyStore::current(std::int64_t now) {
     std::vector<GroupBuy> open;
     for (auto& groupBuy : groupBuys_)
         if (now < groupBuy.endTime) open.push_back(groupBuy);
+    // The next to open leads, so the list's head counts down to it; then the open ones,
+    // the latest opened first.
+    std::stable_sort(open.begin(), open.end(), [now](const GroupBuy& a, const GroupBuy& b) {
+        const bool aWaits = now < a.beginTime, bWaits = now < b.beginTime;
+        if (aWaits != bWaits) return aWaits;
+        return aWaits ? a.beginTime < b.beginTime : a.beginTime > b.beginTime;
+    });
     return open;
 }
 

@@ -44,7 +44,8 @@ public:
     void load(const std::filesystem::path& file, std::int64_t now);
     void add(GroupBuy groupBuy);
 
-    // The group buys not yet ended, in the order they open.
+    // The group buys not yet ended: those waiting to open, soonest first, then the open
+    // ones, latest opened first.
     std::vector<GroupBuy> current(std::int64_t now);
     std::optional<GroupBuy> find(const std::string& id);
     GroupBuyStatus status(const GroupBuy& groupBuy, std::int64_t now);

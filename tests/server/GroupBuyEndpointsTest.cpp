@@ -2,6 +2,7 @@
 #include "ShopState.h"
 
 #include <set>
+#include <vector>
 
 namespace testshop {
 namespace {
@@ -31,6 +32,11 @@ TEST_F(GroupBuyEndpoints, ListPagesTheGroupBuysNotEndedWithTheirRecords) {
         for (auto& record : (*page)["Data"]) ids.insert(record["GroupID"].get<std::string>());
     EXPECT_EQ(ids.size(), 13u);
     EXPECT_EQ(ids.count("GB014"), 0u);
+    std::vector<std::string> order;
+    for (auto& record : first["Data"]) order.push_back(record["GroupID"].get<std::string>());
+    EXPECT_EQ(order, (std::vector<std::string>{"GB010", "GB011", "GB012", "GB013", "GB008", "GB004", "GB006", "GB003",
+                                               "GB007", "GB001"}))
+        << "the next to open leads, then the latest opened";
 
     auto record = detail("GB001")["Data"];
     EXPECT_EQ(record["Name"], "小禾苗 新款儿童成长奶粉（礼盒装）");
