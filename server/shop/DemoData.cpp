@@ -249,6 +249,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
         }
     }
     state.groupBuys.load(root / "groupbuys.json", state.now());
+    loadOrders(root / "orders.json", state);
 }
 
 }  // namespace testshop
