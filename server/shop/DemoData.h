@@ -3,10 +3,9 @@
 // (the region tree), customers.json (demo customers with their passwords, hashed as they
 // are loaded, their addresses, which must name regions of the tree, and their favourite
 // goods ids, newest first), the catalogue from catalogue/ (CatalogueStore.h), the
-// customers' messages (messages.json) and the customer-service agent's script
-// (chat/agent.json).
-// goods ids, newest first), and the catalogue
-// from catalogue/ (CatalogueStore.h), and groupbuys.json (GroupBuyStore.h).
+// customers' messages (messages.json), the customer-service agent's script
+// (chat/agent.json), the customers' coupons and points (held-promotions.json) and the
+// group buys (groupbuys.json, GroupBuyStore.h).
 // Pictures and pages in images/ and pages/ are served as they are.
 
 #include <string>

@@ -1,8 +1,5 @@
 #include "Promotions/GroupBuy/VLGroupBuyBoard.h"
 
-void VLGroupBuyBoard::viewDidLoad() {
-    VLTableViewBoard::viewDidLoad();
-    setTitle("团购");
 #include <cmath>
 
 #include "AppCore/Base/QXViewBoard+HUD.h"

@@ -1,12 +1,4 @@
 #pragma once
-// The group buys on offer, with their count-downs. For now only the board that its entries open, titled.
-
-#include "AppCore/Base/VLTableViewBoard.h"
-
-class VLGroupBuyBoard : public VLTableViewBoard {
-public:
-    std::string className() const override { return "VLGroupBuyBoard"; }
-    void viewDidLoad() override;
 // "团购": the shop's group buys, ten a page, with pull-to-refresh and load-more. The head
 // row counts down, a tick a second, to the opening or the end of the first group buy; the
 // ticks run in the loop's default mode, so the countdown stands still while a finger drags
