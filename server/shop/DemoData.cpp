@@ -237,6 +237,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
     auto made = loadCustomers(root / "customers.json", state);
     state.catalogue.load(root / "catalogue");
+    state.groupBuys.load(root / "groupbuys.json", state.now());
     loadOrders(root / "orders.json", state);
     loadHeldPromotions(root / "held-promotions.json", made, state);
     loadMessages(root / "messages.json", state);
@@ -248,8 +249,6 @@ void loadDemoData(const std::string& folder, ShopState& state) {
             throw std::runtime_error(std::string("demo data: chat/agent.json: ") + error.what());
         }
     }
-    state.groupBuys.load(root / "groupbuys.json", state.now());
-    loadOrders(root / "orders.json", state);
 }
 
 }  // namespace testshop
