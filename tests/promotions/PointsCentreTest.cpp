@@ -44,6 +44,7 @@ protected:
 TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalFromTheSignIn) {
     signInAs("13500135000", "coupon2026");
     open();
+    ASSERT_TRUE(waitFor([&] { return board->integralListArr().size() == 10; }));
     auto first = lastRequestTo("/Account/CusPointList");
     EXPECT_EQ(first->field("CusNo"), "10003");
     EXPECT_EQ(first->field("PageNo"), "1");
