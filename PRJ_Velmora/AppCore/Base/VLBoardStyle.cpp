@@ -1,5 +1,7 @@
 #include "AppCore/Base/VLBoardStyle.h"
 
+#include "foundation/HostDevice.h"
+
 #include <cstdlib>
 
 #include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
@@ -48,3 +50,5 @@ std::shared_ptr<UIBarButtonItem> applyBoardStyle(QXViewBoard& board) {
     if (auto nav = board.navigationController()) styleNavigationBar(*nav->navigationBar());
     return board.isTop() ? nullptr : makeBackItem(board);
 }
+
+double barsBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }

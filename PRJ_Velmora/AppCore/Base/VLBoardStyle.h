@@ -10,3 +10,7 @@ class UIBarButtonItem;
 
 // Answers the back item it set, or nothing on a tab root.
 std::shared_ptr<UIBarButtonItem> applyBoardStyle(QXViewBoard& board);
+
+// Where the status and navigation bars end: boards lie under both from system 7 on, under
+// the navigation bar alone before.
+double barsBottom();

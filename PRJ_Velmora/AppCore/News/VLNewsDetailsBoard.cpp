@@ -1,4 +1,5 @@
 #include "AppCore/News/VLNewsDetailsBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cstdlib>
 
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kShareTitle = "韦尔莫 · 全球好物";
 constexpr const char* kShareLink = "http://shop.example.com/";
 
-CGFloat barBottom() { return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7 ? 64 : 44; }
 
 // Pages of the shop's own hosts load in the app; the rest are someone else's.
 bool isShopHost(const std::string& host) {
@@ -66,7 +66,7 @@ void VLNewsDetailsBoard::viewDidLoad() {
 long VLNewsDetailsBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return 1; }
 
 std::optional<CGFloat> VLNewsDetailsBoard::tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath) {
-    return VLScreen::share().height() - barBottom();
+    return VLScreen::share().height() - barsBottom();
 }
 
 std::shared_ptr<UITableViewCell> VLNewsDetailsBoard::tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath) {

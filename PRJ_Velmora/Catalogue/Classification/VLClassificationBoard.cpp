@@ -1,4 +1,5 @@
 #include "Catalogue/Classification/VLClassificationBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,8 +29,6 @@
 
 namespace {
 
-// Under the status bar from system 7 on.
-CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
 
 // The column is always fifteen rows tall, however many classes there are.
 constexpr int kColumnRows = 15;
@@ -49,7 +48,7 @@ std::shared_ptr<VLClassificationBoard> VLClassificationBoard::self() {
 void VLClassificationBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     setTitle("找好货");
-    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barBottom();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
     std::weak_ptr<VLClassificationBoard> weak = self();
 
     tableView()->setFrame(CGRectMake(90, 0, W - 90, H));
@@ -209,7 +208,7 @@ void VLClassificationBoard::checkMessage() {
 
 bool VLClassificationBoard::textFieldShouldBeginEditing(UITextField&) {
     if (!view()->viewWithTag(kCoverTag)) {
-        CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barBottom();
+        CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
         auto cover = std::make_shared<UIControl>(CGRectMake(0, B, W, H - B));
         cover->setBackgroundColor(UIColor::clearColor());
         cover->setTag(kCoverTag);

@@ -1,4 +1,5 @@
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,8 +28,6 @@ namespace {
 constexpr std::int64_t kPageSize = 10;
 constexpr const char* kListPath = "/Product/ProductList";
 
-// Under the status bar from system 7 on.
-CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
 
 }  // namespace
 
@@ -36,7 +35,7 @@ bool VLSearchShopBoard::isCollection() const { return album_ && album_->type == 
 
 void VLSearchShopBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
-    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barBottom();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
     setTitle(!searchKey_.empty() ? "\"" + searchKey_ + "\"的搜索结果" : album_ ? album_->title : std::string());
 
     std::weak_ptr<VLSearchShopBoard> weak = std::static_pointer_cast<VLSearchShopBoard>(shared_from_this());

@@ -1,4 +1,5 @@
 #include "Catalogue/Home/VLHomeBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cstdlib>
 
@@ -44,8 +45,6 @@ namespace {
 constexpr CGFloat kSliderHeight = 44;
 constexpr CGFloat kTabBarHeight = 49;
 
-// Under the status bar from system 7 on.
-CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
 
 bool signedIn() { return FKUser::sharedInstance()->userid() != 0; }
 
@@ -62,7 +61,7 @@ void scrollToTop(const std::weak_ptr<UIScrollView>& weakPage) {
 
 void VLHomeBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
-    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barBottom();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
     tableView()->setFrame(CGRectMake(0, 44, W, H - 44 - kTabBarHeight));
     view()->setBackgroundColor(UIColor::whiteColor());
     initNav();
@@ -103,7 +102,7 @@ void VLHomeBoard::initNav() {
 }
 
 void VLHomeBoard::initSlider() {
-    CGFloat B = barBottom();
+    CGFloat B = barsBottom();
     auto bar = std::make_shared<UIView>(CGRectMake(0, B, view()->bounds().size.width, kSliderHeight));
     bar->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(bar);
@@ -308,7 +307,7 @@ bool VLHomeBoard::textFieldShouldBeginEditing(UITextField&) {
 void VLHomeBoard::takeHotWords(const Value& data) {
     if (!data.isArray()) return;
     searchArray_ = data.mutableCopy();
-    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barBottom();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
 
     auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
     cancel->setFrame(CGRectMake(0, 0, 37, 44));

@@ -1,4 +1,5 @@
 #include "Catalogue/Overseas/VLOverseasBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,6 @@
 
 namespace {
 
-CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
 
 double screenWidth() { return VLScreen::share().width(); }
 
@@ -141,7 +141,7 @@ void VLOverseasBoard::tableViewDidSelectRowAtIndexPath(UITableView& table, NSInd
 
 void VLOverseasBoard::scrollViewDidScroll(UIScrollView& scrollView) {
     // The headers scroll away with the rows instead of sticking under the bar.
-    double y = scrollView.contentOffset().y, top = barBottom();
+    double y = scrollView.contentOffset().y, top = barsBottom();
     auto inset = scrollView.contentInset();
     if (y >= -top && y <= 40) inset.top = -y;
     else if (y > 40) inset.top = -40;

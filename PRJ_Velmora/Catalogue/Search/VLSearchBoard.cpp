@@ -1,4 +1,5 @@
 #include "Catalogue/Search/VLSearchBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cstdlib>
 
@@ -21,7 +22,6 @@
 #include "uikit/graphics/UIFont.h"
 
 namespace {
-CGFloat barBottom() { return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44; }
 }  // namespace
 
 void VLSearchBoard::viewDidLoad() {
@@ -48,7 +48,7 @@ void VLSearchBoard::viewWillAppear(bool animated) {
 void VLSearchBoard::takeHotWords(const Value& data) {
     if (!data.isArray()) return;
     searchArray_ = data.mutableCopy();
-    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), T = barBottom();
+    CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), T = barsBottom();
     auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
     cancel->setFrame(CGRectMake(0, 0, 37, 44));
     cancel->setBackgroundColor(UIColor::clearColor());
