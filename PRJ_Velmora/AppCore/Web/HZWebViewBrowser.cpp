@@ -1,4 +1,5 @@
 #include "AppCore/Web/HZWebViewBrowser.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -20,7 +21,7 @@ void showNetworkActivity(bool visible) { UIApplication::sharedApplication()->set
 }  // namespace
 
 CGFloat HZWebViewBrowser::contentTop() {
-    return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7 ? 64 : 44;
+    return barsBottom();
 }
 
 std::vector<std::string> HZWebViewBrowser::leavingPrefixes() {

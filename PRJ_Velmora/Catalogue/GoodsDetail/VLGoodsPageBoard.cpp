@@ -1,4 +1,5 @@
 #include "Catalogue/GoodsDetail/VLGoodsPageBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -77,7 +78,7 @@ std::string customerNumber() { return std::to_string(FKUser::sharedInstance()->u
 }  // namespace
 
 CGFloat VLGoodsPageBoard::barHeight() {
-    return std::strtol(HostDevice::current().systemVersion().c_str(), nullptr, 10) >= 7 ? 64 : 44;
+    return barsBottom();
 }
 
 // The page is tilted away (about its top-to-bottom axis) and shrunk a little...

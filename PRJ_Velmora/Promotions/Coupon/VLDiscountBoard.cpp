@@ -1,4 +1,5 @@
 #include "Promotions/Coupon/VLDiscountBoard.h"
+#include "AppCore/Base/VLBoardStyle.h"
 
 #include <array>
 #include <cstdlib>
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kListCount = 4;
 
-// Under the status and navigation bars from iOS 7 on, under the navigation bar before.
-CGFloat topBarsHeight() {
-    return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7 ? 64 : 44;
-}
 
 }  // namespace
 
@@ -31,7 +28,7 @@ void VLDiscountBoard::viewDidLoad() {
 
 void VLDiscountBoard::getCommit() {
     const CGFloat width = VLScreen::share().width(), height = VLScreen::share().height();
-    const CGFloat top = topBarsHeight();
+    const CGFloat top = barsBottom();
     scrollerViews_ = std::make_shared<UIScrollView>(CGRect{0, 44, width, height - 44});
     scrollerViews_->setDelegate(sharedAs<VLDiscountBoard>());
     scrollerViews_->setPagingEnabled(true);
