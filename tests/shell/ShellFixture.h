@@ -25,6 +25,7 @@
 #include "foundation/UserDefaults.h"
 #include "host/HeadlessHost.h"
 #include "kits/chat/ChatService.h"
+#include "net/HTTPEngine.h"
 #include "kits/hud/ProgressHUD.h"
 #include "kits/monitor/AnalyticsClient.h"
 #include "kits/monitor/CrashMonitor.h"
@@ -75,6 +76,8 @@ protected:
         app->setDelegate(delegate);
     }
     void TearDown() override {
+        // A launch's requests still on the wire would reach the server during the next test.
+        driver.runUntil([] { return HTTPEngine::shared().activeCount() == 0; }, 10.0);
         app->reset();
         ProgressHUD::dismiss();
         PushClient::shared().resetForTesting();

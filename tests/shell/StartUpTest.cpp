@@ -66,7 +66,7 @@ TEST_F(ShellTest, KeptSignInsSignInSilentlyAtStartUp) {
     launch();
     ASSERT_TRUE(driver.runUntil([&] {
         return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1 && requestsTo("/Class/More") == 1;
-    }));
+    })) << ::testing::PrintToString(requestedPaths());
     auto paths = requestedPaths();
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Class/More", "/Version/ios"}));
