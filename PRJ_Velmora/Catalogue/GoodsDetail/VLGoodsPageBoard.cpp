@@ -101,7 +101,7 @@ CATransform3D VLGoodsPageBoard::secondTransform(CGFloat viewHeight) {
 
 void VLGoodsPageBoard::setUpGoodsPage() {
     selectedColorModel_ = std::make_shared<VLDetailsColorModel>();
-    addTopButton();
+    if (showsTopButton()) addTopButton();
     addNavigationButtons();
     addShopView();
     NotificationCenter::defaultCenter().addObserver(sharedAs<VLGoodsPageBoard>(), &VLGoodsPageBoard::handleChatMessage,
@@ -277,7 +277,7 @@ std::shared_ptr<UITableViewCell> VLGoodsPageBoard::carouselCell(UITableView& tab
 
 void VLGoodsPageBoard::postCommentList() {
     auto parameters = Value::mutableDictionary({
-        {"Product_ID", Value(shop_ ? shop_->product_ID.value_or("") : std::string())},
+        {"Product_ID", Value(goodsID())},
         {"CusNo", Value(customerNumber())},
         {"PageNo", Value("1")},
         {"Num", Value(std::to_string(kPreviewReviews))},
@@ -381,7 +381,7 @@ void VLGoodsPageBoard::productFavAdd(const std::shared_ptr<UIButton>& button) {
     showLoadingWithStatus(*this, "拼命加载中...");
     auto parameters = Value::mutableDictionary({
         {"CusNo", Value(std::int64_t{FKUser::sharedInstance()->userid()})},
-        {"Product_ID", Value(shop_ ? shop_->product_ID.value_or("") : std::string())},
+        {"Product_ID", Value(goodsID())},
     });
     std::weak_ptr<VLGoodsPageBoard> weak = sharedAs<VLGoodsPageBoard>();
     ZWNetworkManager::POST(
@@ -404,7 +404,7 @@ void VLGoodsPageBoard::productFavAdd(const std::shared_ptr<UIButton>& button) {
 
 void VLGoodsPageBoard::postDelete(const std::shared_ptr<UIButton>& button) {
     auto parameters = Value::mutableDictionary({
-        {"Product_ID", Value(shop_ ? shop_->product_ID.value_or("") : std::string())},
+        {"Product_ID", Value(goodsID())},
         {"CusNo", Value(customerNumber())},
     });
     std::weak_ptr<VLGoodsPageBoard> weak = sharedAs<VLGoodsPageBoard>();

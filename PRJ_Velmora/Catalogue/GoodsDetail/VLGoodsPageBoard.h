@@ -3,10 +3,12 @@
 // buying: the "more" button with its menu and unread dot, the back-to-top button and the
 // top inset while scrolling, the picture carousel and the photo browser, the review
 // preview, favourites, the coupon and gift panel, the option chooser sliding in over the
-// tilted page, and the chat with customer service.
+// tilted page, the chat with customer service, the goods detail and its table, and buying
+// one line through confirm order.
 //
-// A page derives from it, builds its table and bottom bar, and decides what the chooser's
-// purchase buttons do (purchaseTapped).
+// A page derives from it, adds its own rows (the header, and any rows after the
+// promotions), builds its bottom bar, and decides what the chooser's purchase buttons do
+// (purchaseTapped).
 
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@ class VLChoiceView;
 class VLCommentModel;
 class VLDetailsColorModel;
 class VLDiscountView;
+class VLParameterModel;
 class VLShopping;
 class VLWebImageModel;
 
@@ -49,6 +52,9 @@ public:
     const std::vector<std::shared_ptr<NSObject>>& goodsArray() const { return goodsArray_; }
     const std::vector<std::shared_ptr<VLWebImageModel>>& webImageArray() const { return webImageArray_; }
     const std::vector<std::shared_ptr<VLCommentModel>>& commentArray() const { return commentArray_; }
+    const std::vector<std::shared_ptr<VLParameterModel>>& parameterArray() const { return parameterArray_; }
+    // The option row's text.
+    const std::string& optionRowText() const { return optionRowText_; }
     const std::shared_ptr<VLChoiceView>& popView() const { return popView_; }
     const std::shared_ptr<UIView>& maskView() const { return maskView_; }
     const std::shared_ptr<UIButton>& rightImageView() const { return rightImageView_; }
@@ -62,6 +68,27 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+
+    // The goods detail: pictures, gifts, parameters and description pictures.
+    void getDatas();
+    void takeDetailReply(const Value& reply);
+    // The options of the goods, then the chooser slides in.
+    void postGoodsClassify();
+    void cartAdd();
+    // Confirm order with the chosen option, quantity and their total.
+    void pushConfirmBoard();
+    void leftButtonItem();
+
+    // The table: fixed rows first, then the parameters and the reviews when they arrived.
+    enum class Section { Pictures, Header, Options, Promotions, Rules, Description, Parameters, Reviews, AllReviews, None };
+    Section sectionKind(long section) const;
+    long numberOfSectionsInTableView(UITableView& table) override;
+    long tableViewNumberOfRowsInSection(UITableView& table, long section) override;
+    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView& table, long section) override;
+    std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView& table, long section) override;
+    void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
 
     // The unread dot on "more".
     void checkMessage();
@@ -105,6 +132,8 @@ protected:
     // The board's own set-up for the shared parts, from viewDidLoad: the navigation buttons,
     // the back-to-top button, the chooser and the unread dot.
     void setUpGoodsPage();
+    // The table under the hidden bar, empty lists, pull-down refresh of the detail.
+    void setUpGoodsTable();
     void addNavigationButtons();
     void addTopButton();
 
@@ -114,6 +143,27 @@ protected:
     virtual int chooserGroupStatus() const { return 0; }
     // The page's review preview arrived (the table is reloaded).
     virtual void commentsArrived() {}
+    // The goods every request is about.
+    virtual std::string goodsID() const;
+    virtual std::string detailLoadingText() const { return "拼命加载中..."; }
+    // A detail reply arrived with 200: before and after shop_ reads it.
+    virtual void detailWillFill() {}
+    virtual void detailFilled() {}
+    // The page's rows before the description; Header is the page's own, and so is Rules.
+    virtual std::vector<Section> fixedSections() const;
+    virtual std::shared_ptr<UITableViewCell> pageCell(UITableView& table, Section section) = 0;
+    virtual CGFloat pageRowHeight(Section section) const = 0;
+    virtual void optionRowTapped() { postGoodsClassify(); }
+    // Confirm order is told the line is bought at a group buy.
+    virtual bool buysAtGroupBuy() const { return false; }
+    virtual bool showsTopButton() const { return true; }
+
+    // Nobody signed in: the login board, and the shopper taps again afterwards.
+    bool needsUser();
+    // The white bar along the bottom, and one of its icon buttons (icon above caption).
+    std::shared_ptr<UIView> addBottomBar();
+    static std::shared_ptr<UIButton> iconBarButton(const std::string& name, CGFloat iconWidth, CGRect frame);
+    void favouriteTapped(const std::shared_ptr<UIButton>& button);
 
     // Shared rows.
     std::shared_ptr<UITableViewCell> carouselCell(UITableView& table);
@@ -133,6 +183,8 @@ protected:
     std::vector<std::shared_ptr<NSObject>> goodsArray_;
     std::vector<std::shared_ptr<VLWebImageModel>> webImageArray_;
     std::vector<std::shared_ptr<VLCommentModel>> commentArray_;
+    std::vector<std::shared_ptr<VLParameterModel>> parameterArray_;
+    std::string optionRowText_ = "选择颜色、款式";
     std::shared_ptr<VLChoiceView> popView_;
     std::shared_ptr<UIView> maskView_;
 

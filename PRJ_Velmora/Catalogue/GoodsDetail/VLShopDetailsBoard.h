@@ -19,40 +19,20 @@ public:
     void setDetail(bool detail) { detail_ = detail; }
 
     void viewDidLoad() override;
-
-    void getDatas();
-    void takeDetailReply(const Value& reply);
     void shopClickView();
-    void postGoodsClassify();
-    void cartAdd();
-    void pushConfirmBoard();
-    void leftButtonItem();
 
     // The bottom bar's buttons: 0 customer service, 1 favourite, 2 cart, 3 add to cart, 4 buy now.
     const std::shared_ptr<UIButton>& barButton(int index) const { return barButtons_[index]; }
-    // The option row's text.
-    const std::string& optionRowText() const { return optionRowText_; }
-
-    long numberOfSectionsInTableView(UITableView& table) override;
-    long tableViewNumberOfRowsInSection(UITableView& table, long section) override;
-    std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
-    std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
-    std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView& table, long section) override;
-    std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView& table, long section) override;
-    void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
-
-    enum class Section { Pictures, Header, Options, Promotions, Description, Parameters, Reviews, AllReviews, None };
-    Section sectionKind(long section) const;
 
 protected:
     void purchaseTapped(long index) override;
+    void detailFilled() override;
+    std::shared_ptr<UITableViewCell> pageCell(UITableView& table, Section section) override;
+    CGFloat pageRowHeight(Section section) const override;
 
 private:
-    bool needsUser();
     void barTapped(int index);
 
     bool detail_ = false;
-    std::vector<std::shared_ptr<class VLParameterModel>> parameterArray_;
     std::shared_ptr<UIButton> barButtons_[5];
-    std::string optionRowText_ = "选择颜色、款式";
 };

@@ -8,8 +8,10 @@
 #include "Promotions/GroupBuy/VLGroupBuyTimeCell.h"
 #include "Promotions/GroupBuy/VLGroupGoodsCell.h"
 #include "Promotions/GroupBuy/VLGroupListModel.h"
+#include "Promotions/GroupBuyDetail/VLGroupBuyDetailBoard.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/RunLoop.h"
+#include "uikit/UINavigationController.h"
 #include "uikit/scroll/UITableView.h"
 
 namespace {
@@ -122,8 +124,12 @@ void VLGroupBuyBoard::getGroupBuyDetailsWith(const std::string& groupID) {
             auto board = weak.lock();
             if (!board) return;
             hideHud(*board);
-            if (asNSString(reply["Code"]).text() == "200")
+            if (asNSString(reply["Code"]).text() == "200") {
                 board->fetchedGroupBuy_ = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]));
+                auto detail = std::make_shared<VLGroupBuyDetailBoard>();
+                detail->setGroupBuy(board->fetchedGroupBuy_);
+                if (auto nav = board->navigationController()) nav->pushViewController(detail, true);
+            }
             board->reloadData();
         },
         [weak](const std::shared_ptr<NSError>&) {

@@ -3,7 +3,7 @@
 // row counts down, a tick a second, to the opening or the end of the first group buy; the
 // ticks run in the loop's default mode, so the countdown stands still while a finger drags
 // the list. When the first group buy is about to open, the list reloads to show it open.
-// A tap fetches the group buy's latest record.
+// A tap fetches the group buy's latest record and opens its page.
 
 #include <memory>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
     const std::vector<std::shared_ptr<VLGroupListModel>>& groupListModelArr() const { return groupListModelArr_; }
     const std::shared_ptr<VLGroupListModel>& currentModel() const { return currentModel_; }
-    // The record the last tap fetched.
+    // The record the last tap fetched and opened.
     const std::shared_ptr<VLGroupListModel>& fetchedGroupBuy() const { return fetchedGroupBuy_; }
 
     long numberOfSectionsInTableView(UITableView& table) override;

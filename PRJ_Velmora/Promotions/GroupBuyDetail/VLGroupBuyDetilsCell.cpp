@@ -1,0 +1,171 @@
+#include "Promotions/GroupBuyDetail/VLGroupBuyDetilsCell.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "AppCore/Base/VLScreen.h"
+#include "AppCore/Widgets/Small/UICustomLineLabel.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/VLCatalogueColors.h"
+#include "Promotions/GroupBuy/VLGroupListModel.h"
+#include "kits/textsize/TextMeasure.h"
+#include "uikit/CALayer.h"
+#include "uikit/UIButton.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UILabel.h"
+#include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+std::shared_ptr<UIColor> lightTextColor() { return UIColor::colorWithRed(204 / 255.0, 204 / 255.0, 204 / 255.0, 1); }
+
+template <class Label = UILabel>
+std::shared_ptr<Label> label(std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> colour, const std::string& text) {
+    auto made = std::make_shared<Label>(CGRectZero);
+    made->setFont(std::move(font));
+    made->setTextColor(std::move(colour));
+    made->setBackgroundColor(UIColor::clearColor());
+    made->setText(text);
+    return made;
+}
+
+CGFloat widthOf(const std::shared_ptr<UILabel>& label, CGFloat most) {
+    return TextMeasure::width(label->text(), label->font(), most);
+}
+
+CGFloat boxWidth() { return VLScreen::share().width() - 20; }
+CGFloat boxHeight() { return boxWidth() * 0.223; }
+
+std::string orEmptyPrice(const std::optional<std::string>& price) {
+    return price && !price->empty() ? "￥" + *price : std::string();
+}
+
+std::string countOrZero(const std::optional<std::string>& count) {
+    return count && !count->empty() ? *count : std::string("0");
+}
+
+}  // namespace
+
+CGFloat VLGroupBuyDetilsCell::rowHeight(CGFloat nameHeight) { return nameHeight + 75 + boxHeight() + 10; }
+
+VLGroupBuyDetilsCell::VLGroupBuyDetilsCell(UITableViewCellStyle style, std::string reuseIdentifier)
+    : UITableViewCell(style, std::move(reuseIdentifier)) {
+    CGFloat W = VLScreen::share().width();
+    shopNameLabel_ = label(UIFont::systemFontOfSize(15), UIColor::grayColor(), "商品名称");
+    shopNameLabel_->setNumberOfLines(0);
+    presentLabel_ = label(UIFont::systemFontOfSize(18), vlAccentColor(), "￥0");
+    originalLabel_ = label<UICustomLineLabel>(UIFont::systemFontOfSize(13), lightTextColor(), "￥0");
+    originalLabel_->setLineType(UICustomLineLabel::LineTypeMiddle);
+    lineColor_ = lightTextColor();
+    originalLabel_->setLineColor(lineColor_);
+    discountLabel_ = label(UIFont::systemFontOfSize(14), UIColor::whiteColor(), "0折");
+    discountLabel_->setBackgroundColor(UIColor::colorWithRed(240 / 255.0, 45 / 255.0, 41 / 255.0, 1));
+    discountLabel_->setTextAlignment(NSTextAlignmentCenter);
+    phoneLabel_ = label(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "手机专享价");
+    phoneLabel_->setBackgroundColor(UIColor::colorWithRed(1, 144 / 255.0, 63 / 255.0, 1));
+    phoneLabel_->setTextAlignment(NSTextAlignmentCenter);
+    groupNumberLab_ = label(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "0人成团");
+    groupNumberLab_->setBackgroundColor(vlAccentColor());
+    groupNumberLab_->setTextAlignment(NSTextAlignmentCenter);
+    groupNumberLab_->layer()->setCornerRadius(2);
+    groupNumberLab_->setClipsToBounds(true);
+
+    // The progress box: a track, its red fill and the percentage knob over them.
+    progressBox_ = std::make_shared<UIImageView>(CGRectZero);
+    progressBox_->setImage(UIImage::imageNamed("grayBack"));
+    progressBox_->layer()->setBorderWidth(1);
+    progressBox_->layer()->setBorderColor(vlLineGreyColor());
+    progressBox_->setClipsToBounds(true);
+    CGFloat trackWidth = W - 40, trackHeight = trackWidth * 0.07;
+    sliderBackImage_ = std::make_shared<UIImageView>(CGRectMake(10, 20, trackWidth, trackHeight));
+    sliderBackImage_->setImage(UIImage::imageNamed("thumb_right"));
+    groupImageV_ = std::make_shared<UIImageView>(CGRectMake(1, 1, trackWidth - 2, trackHeight - 2));
+    groupImageV_->setImage(UIImage::imageNamed("thumb_left"));
+    sliderBackImage_->addSubview(groupImageV_);
+    groupPercentView_ = UIButton::buttonWithType(UIButtonType::Custom);
+    groupPercentView_->setFrame(CGRectMake(0, 0, 30, 30));
+    groupPercentView_->layer()->setCornerRadius(15);
+    groupPercentView_->setClipsToBounds(true);
+    groupPercentView_->setBackgroundImage(UIImage::imageNamed("thumb"), UIControlStateNormal);
+    groupPercentView_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    groupPercentView_->titleLabel()->setFont(UIFont::systemFontOfSize(9));
+    groupPercentView_->setTitle("0％", UIControlStateNormal);
+    groupPercentView_->setCenter(CGPointMake(25, sliderBackImage_->frame().midY()));
+    currentNumberLab_ = label(UIFont::boldSystemFontOfSize(12), vlAccentColor(), "已有0人参团");
+    currentNumberLab_->setTextAlignment(NSTextAlignmentCenter);
+    currentNumberLab_->setFrame(CGRectMake(0, groupPercentView_->frame().maxY() + 2, boxWidth(), 20));
+    progressBox_->addSubview(sliderBackImage_);
+    progressBox_->addSubview(groupPercentView_);
+    progressBox_->addSubview(currentNumberLab_);
+
+    followLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "已有0人关注");
+    freightLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "快递：10元");
+    monthlySalesLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "月售0笔");
+    monthlySalesLabel_->setTextAlignment(NSTextAlignmentRight);
+    band_ = std::make_shared<UIView>(CGRectZero);
+    band_->setBackgroundColor(vlPageGreyColor());
+    for (auto view : std::initializer_list<std::shared_ptr<UIView>>{
+             shopNameLabel_, presentLabel_, originalLabel_, discountLabel_, phoneLabel_, groupNumberLab_, progressBox_,
+             followLabel_, freightLabel_, monthlySalesLabel_, band_})
+        contentView()->addSubview(view);
+    placeTop(20);
+    discountLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 20, presentLabel_->frame().minY(),
+                                        widthOf(discountLabel_, 100) + 3, 20));
+}
+
+// Everything hangs from the name, whose height the fill measures.
+void VLGroupBuyDetilsCell::placeTop(CGFloat nameHeight) {
+    CGFloat W = VLScreen::share().width();
+    shopNameLabel_->setFrame(CGRectMake(15, 10, W - 30, nameHeight));
+    CGFloat below = 10 + nameHeight;
+    presentLabel_->setFrame(CGRectMake(15, below + 5, widthOf(presentLabel_, 150), 20));
+    originalLabel_->setFrame(CGRectMake(presentLabel_->frame().maxX() + 5, below + 8, widthOf(originalLabel_, 150), 20));
+    phoneLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 10, below + 5, widthOf(phoneLabel_, 100) + 3, 20));
+    groupNumberLab_->setFrame(CGRectMake(phoneLabel_->frame().maxX() + 10, below + 5, 62, 20));
+    progressBox_->setFrame(CGRectMake(10, groupNumberLab_->frame().maxY() + 10, boxWidth(), boxHeight()));
+    CGFloat lower = progressBox_->frame().maxY() + 5;
+    followLabel_->setFrame(CGRectMake(10, lower, 100, 20));
+    CGFloat freight = widthOf(freightLabel_, 80);
+    freightLabel_->setFrame(CGRectMake((W - freight) / 2, lower, freight, 15));
+    CGFloat sales = widthOf(monthlySalesLabel_, 100);
+    monthlySalesLabel_->setFrame(CGRectMake(shopNameLabel_->frame().maxX() - sales, lower, sales, 15));
+    band_->setFrame(CGRectMake(0, monthlySalesLabel_->frame().maxY() + 5, W, 15));
+}
+
+void VLGroupBuyDetilsCell::setDataShopNew(const std::shared_ptr<VLShopping>& goods,
+                                          const std::shared_ptr<VLGroupListModel>& groupBuy) {
+    CGFloat W = VLScreen::share().width();
+    std::string name = goods ? goods->name : std::string();
+    shopNameLabel_->setText(name);
+    followLabel_->setText("已有" + countOrZero(goods ? goods->favCount : std::nullopt) + "人关注");
+    presentLabel_->setText(groupBuy ? orEmptyPrice(groupBuy->groupPrice) : std::string());
+    originalLabel_->setText(groupBuy ? orEmptyPrice(groupBuy->marketPrice) : std::string());
+    discountLabel_->setHidden(true);
+    monthlySalesLabel_->setText("月售" + countOrZero(goods ? goods->sellCount : std::nullopt) + "笔");
+    placeTop(TextMeasure::height(name, UIFont::systemFontOfSize(15), W - 30));
+    if (!groupBuy) return;
+    // A count the record lacks leaves what the row showed.
+    if (groupBuy->needNum) groupNumberLab_->setText(*groupBuy->needNum + "人成团");
+    if (groupBuy->joinNum) currentNumberLab_->setText("已有" + *groupBuy->joinNum + "人参团");
+    if (groupBuy->needNum && groupBuy->joinNum)
+        showProgress(std::strtof(groupBuy->joinNum->c_str(), nullptr), std::strtof(groupBuy->needNum->c_str(), nullptr));
+}
+
+void VLGroupBuyDetilsCell::showProgress(float joined, float needed) {
+    float f = joined / needed;
+    // No group size (0 needed) gives no fraction; the bar stays as it was.
+    if (!std::isfinite(f)) return;
+    CGRect track = sliderBackImage_->frame();
+    groupImageV_->setFrame(CGRectMake(1, 1, f * track.size.width, track.size.height - 2));
+    CGPoint centre = groupPercentView_->center();
+    if (f == 0) centre.x = 25;
+    else if (f > 0 && f < 1) centre.x = f * track.size.width + 18;
+    else if (f == 1) centre.x = track.size.width - 5;
+    centre.y = track.midY();
+    groupPercentView_->setCenter(centre);
+    float percent = f * 100;
+    if (percent > 0 && percent < 1) percent = 1;
+    if (percent > 100) percent = 100;
+    groupPercentView_->setTitle(std::to_string(int(percent)) + "％", UIControlStateNormal);
+}
