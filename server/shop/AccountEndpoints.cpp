@@ -1,9 +1,7 @@
 // Sign-in, registration, password reset and profile changes.
 
-#include <filesystem>
-
 #include "FieldRules.h"
-#include "UploadNames.h"
+#include "UploadedPictures.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
 #include "SocialProof.h"
@@ -128,12 +126,7 @@ ShopReply changePassword(const ShopRequest& request, ShopState& state) {
 // Nothing for any other address, so a profile cannot point others' apps at a foreign host.
 std::optional<std::string> avatarAddress(const std::string& sent, const CustomerRecord& customer, ShopState& state) {
     if (sent == customer.headUrl || sent == state.link(customer.headUrl)) return customer.headUrl;
-    auto prefix = state.link("/uploads/");
-    if (sent.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-    auto name = sent.substr(prefix.size());
-    if (!isUploadName(name) || !std::filesystem::is_regular_file(std::filesystem::path(state.uploadsDir) / name))
-        return std::nullopt;
-    return "/uploads/" + name;
+    return uploadedPicturePath(sent, state);
 }
 
 ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {

@@ -97,9 +97,13 @@ std::optional<GoodsOption> GoodsDetailStore::option(std::int64_t goodsId, const 
 
 std::vector<GoodsReview> GoodsDetailStore::reviews(std::int64_t goodsId, std::int64_t skip, std::int64_t take) {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, "SELECT nick_name, head_url, create_time, review_text, imgs FROM reviews "
-                                "WHERE goods_id = ? ORDER BY position LIMIT ? OFFSET ?");
-    select.bind(1, goodsId).bind(2, take).bind(3, skip);
+    // The customers' own reviews, newest first, before the catalogue's.
+    Statement select(database_, "SELECT nick_name, head_url, create_time, review_text, imgs FROM ("
+                                "SELECT 0 AS kind, -rowid AS place, nick_name, head_url, create_time, review_text, "
+                                "imgs FROM customer_reviews WHERE product_id = ? UNION ALL "
+                                "SELECT 1, position, nick_name, head_url, create_time, review_text, imgs FROM reviews "
+                                "WHERE goods_id = ?) ORDER BY kind, place LIMIT ? OFFSET ?");
+    select.bind(1, std::to_string(goodsId)).bind(2, goodsId).bind(3, take).bind(4, skip);
     std::vector<GoodsReview> list;
     while (select.step()) {
         GoodsReview review{select.text(0), select.text(1), select.text(2), select.text(3), {}};

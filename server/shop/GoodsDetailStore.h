@@ -53,7 +53,7 @@ public:
     std::optional<GoodsDetail> detail(std::int64_t goodsId);
     std::vector<GoodsOption> options(std::int64_t goodsId);
     std::optional<GoodsOption> option(std::int64_t goodsId, const std::string& colorId, const std::string& styleId);
-    // A page of the goods' reviews, newest first.
+    // A page of the goods' reviews, newest first: the customers' own, then the catalogue's.
     std::vector<GoodsReview> reviews(std::int64_t goodsId, std::int64_t skip, std::int64_t take);
     std::vector<TicketRule> ticketRules();
     std::optional<TicketRule> ticketRule(const std::string& id);

@@ -47,6 +47,16 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::PaymentAmountWrong: return "支付金额与订单不符";
         case ShopCode::CartLineUnknown: return "购物车中没有该商品";
         case ShopCode::OrderAddressMissing: return "请选择收货地址！";
+        case ShopCode::AfterSaleTaken: return "该订单已申请过售后";
+        case ShopCode::ReviewNotOpen: return "该商品已评价过了";
+        case ShopCode::AfterSaleTypeUnknown: return "请选择售后类型";
+        case ShopCode::TextTooLong: return "内容过长";
+        case ShopCode::TooManyPictures: return "图片数量过多";
+        case ShopCode::PictureUnknown: return "图片不存在，请重新上传";
+        case ShopCode::ReviewTextMissing: return "请输入评价内容";
+        case ShopCode::AfterSaleAmountWrong: return "申请数量或退款金额不正确";
+        case ShopCode::OrderNotPaid: return "订单尚未付款";
+        case ShopCode::OrderLineUnknown: return "订单中没有该商品";
         case ShopCode::GroupBuyJoined: return "您已经助力过该团了";
         case ShopCode::GroupBuyUnknown: return "团购活动不存在";
         case ShopCode::GroupBuyNotOpen: return "团购暂未开启";

@@ -75,5 +75,6 @@ void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
 void addGroupBuyEndpoints(ShopRouter& router);
+void addAfterSaleEndpoints(ShopRouter& router);
 
 }  // namespace testshop

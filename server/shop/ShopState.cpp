@@ -8,6 +8,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       catalogue(database),
       addresses(database),
       orders(database),
+      afterSales(database),
       carts(database),
       tickets(database),
       points(database),

@@ -12,6 +12,7 @@
 #include "CatalogueStore.h"
 #include "ChatAgent.h"
 #include "AddressStore.h"
+#include "AfterSaleStore.h"
 #include "CartStore.h"
 #include "CustomerStore.h"
 #include "FavouriteStore.h"
@@ -42,6 +43,7 @@ public:
     CatalogueStore catalogue;
     AddressStore addresses;
     OrderStore orders;
+    AfterSaleStore afterSales;
     CartStore carts;
     TicketStore tickets;
     PointStore points;

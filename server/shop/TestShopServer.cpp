@@ -35,6 +35,7 @@ ShopRouter makeRouter(bool testRoutes) {
     addPaymentEndpoints(router);
     addProviderEndpoints(router);
     addGroupBuyEndpoints(router);
+    addAfterSaleEndpoints(router);
     addFavouriteEndpoints(router);
     addFeedbackEndpoints(router);
     addClassificationEndpoints(router);

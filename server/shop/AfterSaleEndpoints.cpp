@@ -1,0 +1,144 @@
+// After-sale applications and reviews of bought goods, for the signed-in customer's own
+// paid orders: one application an order, one review a goods of an order. Pictures must
+// be uploads of this shop; texts and picture counts are bounded.
+
+#include <ctime>
+
+#include "FieldRules.h"
+#include "Money.h"
+#include "ShopRouter.h"
+#include "SignedInCustomer.h"
+#include "UploadedPictures.h"
+
+namespace testshop {
+
+namespace {
+
+constexpr std::int32_t kLongestText = 500;  // characters of a question or a review
+constexpr std::size_t kApplicationPictures = 9;
+constexpr std::size_t kReviewPictures = 3;
+
+std::string chinaDate(std::int64_t seconds) {
+    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
+    std::tm moment{};
+    gmtime_r(&shifted, &moment);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &moment);
+    return text;
+}
+
+// The signed-in customer's paid order named by OrderNo, or the refusal.
+struct PaidOrder {
+    std::int64_t cusNo = 0;
+    OrderRecord order;
+    std::optional<ShopReply> refusal;
+};
+
+PaidOrder paidOrderOf(const ShopRequest& request, ShopState& state) {
+    auto customer = signedInCustomer(request, state);
+    if (!customer) return {0, {}, customer.refusal};
+    auto orderNo = request.fields.nonEmptyText("OrderNo");
+    if (!orderNo) return {0, {}, ShopReply::refusal(ShopCode::BadRequest)};
+    auto order = state.orders.find(*orderNo);
+    if (!order || order->cusNo != customer.cusNo) return {0, {}, ShopReply::refusal(ShopCode::OrderUnknown)};
+    if (order->state != OrderPaid) return {0, {}, ShopReply::refusal(ShopCode::OrderNotPaid)};
+    return {customer.cusNo, *order, std::nullopt};
+}
+
+std::optional<ShopReply> checkText(const std::string& text, const std::string& what) {
+    auto length = utf16Length(text);
+    if (!length) return ShopReply::refusal(ShopCode::BadRequest);
+    if (*length > kLongestText)
+        return ShopReply::refusal(ShopCode::TextTooLong, what + "不能超过" + std::to_string(kLongestText) + "字");
+    return std::nullopt;
+}
+
+// The stored paths of Imgs, a list of {ImgUrl} records of this shop's uploads.
+std::optional<ShopReply> readPictures(const ShopRequest& request, ShopState& state, std::size_t most,
+                                      std::vector<std::string>& paths) {
+    const auto* list = request.fields.find("Imgs");
+    if (!list || !list->is_array()) return ShopReply::refusal(ShopCode::BadRequest);
+    if (list->size() > most)
+        return ShopReply::refusal(ShopCode::TooManyPictures, "最多上传" + std::to_string(most) + "张图片");
+    for (const auto& record : *list) {
+        const auto* url = record.is_object() && record.size() == 1 && record.contains("ImgUrl") ? &record["ImgUrl"] : nullptr;
+        auto path = url && url->is_string() ? uploadedPicturePath(url->get<std::string>(), state) : std::nullopt;
+        if (!path) return ShopReply::refusal(ShopCode::PictureUnknown);
+        paths.push_back(*path);
+    }
+    return std::nullopt;
+}
+
+// A count between 1 and the order's goods, a refund up to what the goods cost; either
+// may be left empty.
+std::optional<ShopReply> checkAmounts(const std::string& num, const std::string& fee, const OrderRecord& order) {
+    std::int64_t goods = 0, cents = 0;
+    for (const auto& line : order.lines) {
+        goods += line.count;
+        cents += centsOf(line.price).value_or(0) * line.count;
+    }
+    if (!num.empty()) {
+        auto count = wholeNumber(num);
+        if (!count || *count < 1 || *count > goods) return ShopReply::refusal(ShopCode::AfterSaleAmountWrong);
+    }
+    if (!fee.empty()) {
+        auto refund = centsOf(fee);
+        if (!refund || *refund > cents) return ShopReply::refusal(ShopCode::AfterSaleAmountWrong);
+    }
+    return std::nullopt;
+}
+
+ShopReply orderAfterSale(const ShopRequest& request, ShopState& state) {
+    auto paid = paidOrderOf(request, state);
+    if (paid.refusal) return *paid.refusal;
+    auto type = request.fields.text("ActionType");
+    if (type != "0" && type != "1") return ShopReply::refusal(ShopCode::AfterSaleTypeUnknown);
+    AfterSaleRecord application;
+    application.orderNo = paid.order.orderNo;
+    application.cusNo = paid.cusNo;
+    application.actionType = *type;
+    application.num = request.fields.text("Num").value_or("");
+    application.orderFee = request.fields.text("OrderFee").value_or("");
+    application.question = request.fields.text("Qustion").value_or("");
+    application.createdAt = state.now();
+    if (auto refusal = checkAmounts(application.num, application.orderFee, paid.order)) return *refusal;
+    if (auto refusal = checkText(application.question, "问题描述")) return *refusal;
+    if (auto refusal = readPictures(request, state, kApplicationPictures, application.pictures)) return *refusal;
+    if (!state.afterSales.addApplication(application)) return ShopReply::refusal(ShopCode::AfterSaleTaken);
+    return ShopReply::success("", "申请成功");
+}
+
+ShopReply productReviewSubmit(const ShopRequest& request, ShopState& state) {
+    auto paid = paidOrderOf(request, state);
+    if (paid.refusal) return *paid.refusal;
+    auto productId = request.fields.nonEmptyText("Product_ID");
+    if (!productId) return ShopReply::refusal(ShopCode::BadRequest);
+    bool ordered = false;
+    for (const auto& line : paid.order.lines) ordered = ordered || line.productId == *productId;
+    if (!ordered) return ShopReply::refusal(ShopCode::OrderLineUnknown);
+    auto text = request.fields.nonEmptyText("ReviewText");
+    if (!text) return ShopReply::refusal(ShopCode::ReviewTextMissing);
+    if (auto refusal = checkText(*request.fields.text("ReviewText"), "评价内容")) return *refusal;
+    CustomerReview review;
+    review.orderNo = paid.order.orderNo;
+    review.productId = *productId;
+    review.cusNo = paid.cusNo;
+    review.text = *request.fields.text("ReviewText");
+    review.createTime = chinaDate(state.now());
+    if (auto customer = state.customers.byCusNo(paid.cusNo)) {
+        review.nickName = customer->nickName;
+        review.headUrl = customer->headUrl;
+    }
+    if (auto refusal = readPictures(request, state, kReviewPictures, review.pictures)) return *refusal;
+    if (!state.afterSales.addReview(review)) return ShopReply::refusal(ShopCode::ReviewNotOpen);
+    return ShopReply::success("", "评价成功");
+}
+
+}  // namespace
+
+void addAfterSaleEndpoints(ShopRouter& router) {
+    router.add("/Order/OrderAfterSale", Signing::Required, orderAfterSale, Effect::Changes);
+    router.add("/Product/ProductReviewSubmit", Signing::Required, productReviewSubmit, Effect::Changes);
+}
+
+}  // namespace testshop
