@@ -28,11 +28,12 @@ std::string PhotoLibrary::folder() {
 
 void PhotoLibrary::setFolder(std::string folder) { folderSetting() = std::move(folder); }
 
-std::vector<PhotoLibrary::Photo> PhotoLibrary::photos() {
+namespace {
+std::vector<PhotoLibrary::Photo> photosIn(const std::string& folder) {
     namespace fs = std::filesystem;
-    std::vector<Photo> result;
+    std::vector<PhotoLibrary::Photo> result;
     std::error_code error;
-    for (fs::directory_iterator it(folder(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         std::string ext = lowercase(it->path().extension().string());
         if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
@@ -42,6 +43,21 @@ std::vector<PhotoLibrary::Photo> PhotoLibrary::photos() {
                           "assets-library://asset/asset." + upper + "?id=" + it->path().stem().string() + "&ext=" + upper});
     }
     std::sort(result.begin(), result.end(), [](auto& a, auto& b) { return a.path < b.path; });
+    return result;
+}
+}  // namespace
+
+std::vector<PhotoLibrary::Photo> PhotoLibrary::photos() { return photosIn(folder()); }
+
+std::vector<PhotoLibrary::Album> PhotoLibrary::albums() {
+    namespace fs = std::filesystem;
+    std::vector<Album> result{{"相机胶卷", photos()}};
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator it(folder(), error), end; !error && it != end; it.increment(error))
+        if (it->is_directory(error)) folders.push_back(it->path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& sub : folders) result.push_back({sub.filename().string(), photosIn(sub.string())});
     return result;
 }
 

@@ -23,6 +23,14 @@ public:
     // The pictures in the folder, by file name; none when the folder is missing.
     static std::vector<Photo> photos();
 
+    struct Album {
+        std::string name;
+        std::vector<Photo> photos;  // by file name
+    };
+    // "相机胶卷" (the folder's own pictures) first, then one album per subfolder, by name;
+    // albums without pictures too.
+    static std::vector<Album> albums();
+
     using FrameSource = std::function<std::shared_ptr<UIImage>()>;
     // The camera's current frame; unset, the picture file named by VELMORA_CAMERA_IMAGE,
     // if any.
