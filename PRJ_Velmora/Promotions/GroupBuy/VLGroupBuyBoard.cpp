@@ -62,24 +62,26 @@ void VLGroupBuyBoard::requestGroupBuyDataWithIndex(long page) {
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Activity/GroupByList", parameters,
         [weak, page](const Value& reply) {
-            auto board = weak.lock();
-            if (!board) return;
-            hideHud(*board);
-            if (asNSString(reply["Code"]).text() != "200") {
-                board->reloadData();
-                return;
-            }
-            if (page == 1) board->groupListModelArr_.clear();
-            Value items = asNSArray(reply["Data"]);
-            for (auto& item : items.elements())
-                if (auto model = VLGroupListModel::modelGroupListDic(item)) board->groupListModelArr_.push_back(model);
-            if (!board->groupListModelArr_.empty()) board->currentModel_ = board->groupListModelArr_.front();
-            board->reloadDataWithNoMoreData(items.count() < kPageSize);
-            board->currentNumberBegain_ = 0;
+            if (auto board = weak.lock()) board->takeListReply(reply, page);
         },
         [weak](const std::shared_ptr<NSError>&) {
             if (auto board = weak.lock()) hideHud(*board);
         });
+}
+
+void VLGroupBuyBoard::takeListReply(const Value& reply, long page) {
+    hideHud(*this);
+    if (asNSString(reply["Code"]).text() != "200") {
+        reloadData();
+        return;
+    }
+    if (page == 1) groupListModelArr_.clear();
+    Value items = asNSArray(reply["Data"]);
+    for (auto& item : items.elements())
+        if (auto model = VLGroupListModel::modelGroupListDic(item)) groupListModelArr_.push_back(model);
+    if (!groupListModelArr_.empty()) currentModel_ = groupListModelArr_.front();
+    reloadDataWithNoMoreData(items.count() < kPageSize);
+    currentNumberBegain_ = 0;
 }
 
 int VLGroupBuyBoard::currentTime() {

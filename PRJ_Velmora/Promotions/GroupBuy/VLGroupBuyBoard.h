@@ -26,6 +26,7 @@ public:
 
     // One page of the list, from 1; page 1 replaces it.
     void requestGroupBuyDataWithIndex(long page);
+    void takeListReply(const Value& reply, long page);
     // One step of the elapsed count: the seconds left for the current group buy.
     int currentTime();
     // Fetches one group buy's latest record and opens it.
