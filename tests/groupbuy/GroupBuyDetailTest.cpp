@@ -13,6 +13,7 @@
 #include "Promotions/GroupBuyDetail/VLGroupRullsCell.h"
 #include "Promotions/GroupBuyDetail/VLJionGroupView.h"
 #include "ShopState.h"
+#include "foundation/NotificationCenter.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
@@ -167,6 +168,10 @@ TEST_F(GroupBuyDetailTest, AtTheOpeningTheButtonsSwitchAndTheGroupBuyIsFetchedAg
     server->clearRequests();
     tap(page->barButton(3));  // "敬请期待" does nothing yet
     EXPECT_EQ(requestsTo("/Activity/GroupByJoin"), 0);
+    // The page also fetches its group buy again when told the group buys began.
+    NotificationCenter::defaultCenter().postNotificationName(VLGroupBuyDetailBoard::kGroupBuyBegainNotification);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1; }));
+    server->clearRequests();
 
     advance(89);
     EXPECT_EQ(stateTitles(page), "暂未开启|敬请期待");
