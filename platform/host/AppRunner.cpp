@@ -8,6 +8,7 @@
 
 #include "foundation/RunLoop.h"
 #include "host/FirstScreen.h"
+#include "host/LaunchHeap.h"
 #include "render/Renderer.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIApplicationLaunchOptions.h"
@@ -49,6 +50,7 @@ int runWindowed(int argc, char** argv, const MakeApplicationDelegate& makeDelega
 }  // namespace
 
 int runInWindow(int argc, char** argv, const MakeApplicationDelegate& makeDelegate, WindowHostOptions options) {
+    prepareLaunchHeap();
     if (!(options.size.width > 0 && options.size.height > 0)) options.size = {375, 667};
     std::string why;
     // SDL_VIDEODRIVER asks for a driver by name (tests ask for the off-screen one).

@@ -25,7 +25,7 @@ bool isImageExtension(const std::string& ext) {
 // "icon@2x.png" -> ("icon", 2)
 std::pair<std::string, int> stemAndScale(std::string stem) {
     for (int scale : {2, 3}) {
-        std::string suffix = "@" + std::to_string(scale) + "x";
+        const std::string suffix{'@', char('0' + scale), 'x'};
         if (stem.size() > suffix.size() && stem.compare(stem.size() - suffix.size(), suffix.size(), suffix) == 0)
             return {stem.substr(0, stem.size() - suffix.size()), scale};
     }
@@ -56,6 +56,9 @@ void ResourceImages::buildIndex() {
     indexed_ = true;
     std::error_code error;
     if (folder_.empty() || !fs::is_directory(folder_, error)) return;
+    // The walk yields paths under the folder as given, so names inside it come by
+    // comparing the words of the paths (no file-system look-up per picture).
+    const fs::path root = fs::path(folder_).lexically_normal();
     fs::recursive_directory_iterator it(folder_, fs::directory_options::skip_permission_denied, error), end;
     for (; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
@@ -64,7 +67,7 @@ void ResourceImages::buildIndex() {
         auto [stem, scale] = stemAndScale(path.stem().string());
         Candidate candidate{path.string(), rankOf(lower(path.extension().string()), scale)};
         // Found by plain name, and by its path inside the folder.
-        fs::path relative = fs::relative(path.parent_path(), folder_, error) / stem;
+        fs::path relative = path.parent_path().lexically_normal().lexically_relative(root) / stem;
         for (const std::string& key : {lower(stem), lower(relative.generic_string())}) {
             auto found = files_.find(key);
             if (found == files_.end() || found->second.rank < candidate.rank) files_[key] = candidate;

@@ -69,7 +69,8 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& req
     std::string path = resolvedImagePath(requested);
     auto bytes = readFile(path);
     if (!bytes) return nullptr;
-    if (VectorPicture::looksLikeSVG(*bytes)) return imageWithVectorPicture(VectorPicture::fromFile(path), 0);
+    // From the bytes already read: no second read through GIO's file layer.
+    if (VectorPicture::looksLikeSVG(*bytes)) return imageWithVectorPicture(VectorPicture::fromData(*bytes, path), 0);
     return imageWithDataScale(*bytes, scaleInFileName(path));
 }
 

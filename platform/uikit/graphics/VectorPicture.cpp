@@ -43,14 +43,6 @@ VectorPicture::VectorPicture(RsvgHandle* handle, CGSize size) : handle_(handle),
 
 VectorPicture::~VectorPicture() { g_object_unref(handle_); }
 
-std::shared_ptr<VectorPicture> VectorPicture::fromFile(const std::string& path) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
-    return adopt(handle, error, path, [](RsvgHandle* h) {
-        return std::shared_ptr<VectorPicture>(new VectorPicture(h, intrinsicSize(h)));
-    });
-}
-
 std::shared_ptr<VectorPicture> VectorPicture::fromData(const Bytes& data, const std::string& label) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(data.data(), data.size(), &error);

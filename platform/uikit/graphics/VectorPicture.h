@@ -16,8 +16,7 @@ typedef struct _RsvgHandle RsvgHandle;
 
 class VectorPicture {
 public:
-    // nullptr when the file or bytes are no SVG librsvg can read (logged).
-    static std::shared_ptr<VectorPicture> fromFile(const std::string& path);
+    // nullptr when the bytes are no SVG librsvg can read (logged under the label).
     static std::shared_ptr<VectorPicture> fromData(const Bytes& data, const std::string& label);
     static bool looksLikeSVG(const Bytes& data);
 
