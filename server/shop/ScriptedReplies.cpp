@@ -31,4 +31,9 @@ std::optional<ShopReply> ScriptedReplies::take(const std::string& functionPath) 
     return reply;
 }
 
+bool ScriptedReplies::waiting(const std::string& functionPath) {
+    std::lock_guard lock(mutex_);
+    return replies_.count(functionPath) > 0;
+}
+
 }  // namespace testshop

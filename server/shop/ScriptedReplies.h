@@ -24,6 +24,9 @@ public:
     void clear();
     // The scripted reply for the next request to this path, if any.
     std::optional<ShopReply> take(const std::string& functionPath);
+    // Whether a scripted reply still waits for a request to the path; a test that scripts
+    // one reply after another waits until the first was taken.
+    bool waiting(const std::string& functionPath);
 
 private:
     std::mutex mutex_;

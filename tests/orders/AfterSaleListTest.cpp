@@ -93,7 +93,9 @@ TEST_F(AfterSaleListTest, LoadMoreAsksTheNextPageAndAReturnAsksTheFirstAgain) {
     addPaidOrders(8);
     auto board = openList();
     ASSERT_EQ(board->nodes().size(), 10u);
-    board->getDatasWithPage(board->pageIndex());  // what the footer asks for after page 1
+    // Dragging to the end lets the load-more footer bring the next page's first order.
+    auto eleventh = server->state().orders.list(kCustomer, true, 10, 1).at(0).orderNo;
+    (void)driver.scrollToText(board->tableView(), "订单编号: " + eleventh, true, 12);
     ASSERT_TRUE(waitFor([&] { return board->nodes().size() > 10; }));
     EXPECT_EQ(lastRequestTo("/Order/OrderList")->field("Skip"), "10");
     EXPECT_EQ(board->nodes().size(), server->state().orders.list(kCustomer, true, 0, 50).size());

@@ -228,6 +228,39 @@ TEST_F(AfterSaleTest, AnApplicationWithoutPicturesSendsAnEmptyListAndASecondOneI
     EXPECT_TRUE(stored[0].pictures.empty());
 }
 
+TEST_F(AfterSaleTest, AFailedUploadStopsTheApplicationAndANewPickStartsTheUploadsAgain) {
+    auto list = openList();
+    auto order = list->nodes()[0];
+    tapView(row(list, 0, 0)->applyButton());
+    auto board = top<VLApplyBoard>();
+    ASSERT_TRUE(board);
+    tapText("退货");
+    pick({"IMG_0001.png", "IMG_0002.png"});
+
+    // The first picture goes through (held a moment, so the second reply can be scripted
+    // before the second upload asks), the second fails: nothing is sent.
+    server->scriptReply("/Common/UploadImg",
+                        {R"({"Code": 200, "Message": "", "Data": "http://example.com/earlier.jpg"})", {}, 300});
+    tapView(board->submitButton());
+    ASSERT_TRUE(waitFor([&] { return !server->state().scripts.waiting("/Common/UploadImg"); }));
+    server->scriptReply("/Common/UploadImg", {R"({"Code": 500, "Message": "图片上传失败", "Data": ""})"});
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "网络异常或超时"; })) << overlayText();
+    EXPECT_EQ(uploads(), 2);
+    EXPECT_EQ(requestsTo("/Order/OrderAfterSale"), 0);
+    host.advance(3);
+
+    // A new pick replaces the pictures: the uploads start again from its first, and only
+    // its pictures are sent.
+    pick({"IMG_0003.png"});
+    tapView(board->submitButton());
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1 && top<VLApplyOrderBoard>() == list; }))
+        << overlayText();
+    EXPECT_EQ(uploads(), 3);
+    auto stored = server->state().afterSales.applications(order->orderNo);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(shapes(stored[0].pictures), "s");
+}
+
 TEST_F(AfterSaleTest, AReviewWithPicturesShowsFirstAmongTheGoodsReviewsAndOnlyOnce) {
     auto list = openList();
     auto order = list->nodes()[0];
