@@ -111,20 +111,31 @@ CGSize UILabel::intrinsicContentSize() const {
     return sizeThatFits({preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : 0, 0});
 }
 
+// Our fonts' lines are a little taller than those the app's labels were sized for, so a
+// label may be short of its text by part of a line. Lines that overflow by less than half
+// a line all stay, centred, so the ink fits; beyond that only whole lines that fit are
+// shown (at least one), the last one truncated, instead of half a line cut off.
+std::shared_ptr<const TextLayout> UILabel::layoutWithin(CGSize size, int lines) const {
+    auto layout = layoutFor(size.width, lines);
+    if (!layout || layout->lineCount() <= 1) return layout;
+    CGFloat line = layout->size().height / layout->lineCount();
+    if (layout->size().height <= size.height + line / 2) return layout;
+    int fit = std::max(1, int((size.height + line / 2) / line));
+    return fit < layout->lineCount() ? layoutFor(size.width, fit) : layout;
+}
+
 CGRect UILabel::textRectForBounds(CGRect bounds, int lines) const {
-    auto layout = layoutFor(bounds.size.width, lines);
-    CGFloat height = layout ? std::min(layout->size().height, bounds.size.height) : 0;
+    auto layout = layoutWithin(bounds.size, lines);
+    CGFloat height = layout ? layout->size().height : 0;
     return CGRectMake(bounds.origin.x, bounds.origin.y + (bounds.size.height - height) / 2, bounds.size.width, height);
 }
 
 void UILabel::drawTextInRect(CGRect rect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!context || text().empty()) return;
-    auto layout = layoutFor(rect.size.width, numberOfLines_);
+    auto layout = layoutWithin(rect.size, numberOfLines_);
     if (!layout) return;
-    CGFloat height = layout->size().height;
-    // Text taller than the label keeps its first lines.
-    CGFloat y = rect.origin.y + std::max(0.0, (rect.size.height - height) / 2);
+    CGFloat y = rect.origin.y + (rect.size.height - layout->size().height) / 2;
     auto color = textColor();
     if (highlighted_ && highlightedTextColor_) color = highlightedTextColor_;
     if (!enabled_) color = color->colorWithAlphaComponent(color->alpha() * 0.44);

@@ -59,6 +59,8 @@ public:
 
 private:
     std::shared_ptr<const TextLayout> layoutFor(CGFloat width, int lines) const;
+    // The lines drawn in a box of the size: those that fit, the last one truncated.
+    std::shared_ptr<const TextLayout> layoutWithin(CGSize size, int lines) const;
     std::shared_ptr<UIFont> effectiveFont(CGFloat width) const;
     void changed();
 
