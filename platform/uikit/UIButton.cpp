@@ -186,7 +186,11 @@ CGRect UIButton::imageRectForContentRect(CGRect content) const {
     CGSize image = imageSize();
     image.width = std::min(image.width, std::max(0.0, content.size.width));
     image.height = std::min(image.height, std::max(0.0, content.size.height));
-    CGSize title = titleSize(std::max(0.0, content.size.width - image.width));
+    // The image places itself beside as much of the title as its own insets leave room
+    // for: insets that narrow it to its own width centre it there (an icon over its caption).
+    CGFloat room = std::min(content.size.width, content.size.width - imageEdgeInsets_.left - imageEdgeInsets_.right);
+    bool narrowed = room < content.size.width;
+    CGSize title = narrowed && room <= image.width ? CGSizeZero : titleSize(std::max(0.0, room - image.width));
     CGFloat total = image.width + title.width;
     CGFloat x = content.minX();
     switch (contentHorizontalAlignment()) {
