@@ -7,6 +7,7 @@
 
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Orders/AfterSale/VLApplyBoard.h"
 #include "Orders/AfterSale/VLApplyCell.h"
 #include "Orders/AfterSale/VLApplyOrderBoard.h"
@@ -15,6 +16,7 @@
 #include "Orders/AfterSale/VLEvaluateCell.h"
 #include "Orders/Order/VLOrderObj.h"
 #include "Orders/Order/VLProduct.h"
+#include "Orders/Review/VLCommentCell.h"
 #include "Orders/Review/VLCommentListBoard.h"
 #include "Orders/Review/VLCommentModel.h"
 #include "SignedInFixture.h"
@@ -307,8 +309,30 @@ TEST_F(AfterSaleTest, AReviewWithPicturesShowsFirstAmongTheGoodsReviewsAndOnlyOn
     for (auto& record : mine->imgs.elements())
         stored.push_back(asNSString(record["ImgUrl"]).text().substr(server->webBaseURL().size() - 1));
     EXPECT_EQ(shapes(stored), "swt");
+    // Its row shows the three thumbnails once they have loaded.
+    auto first = std::dynamic_pointer_cast<VLCommentCell>(
+        reviews->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    ASSERT_TRUE(first && first->pictureStrip());
+    EXPECT_TRUE(waitFor([&] {
+        int loaded = 0;
+        for (auto& view : first->pictureStrip()->subviews())
+            if (auto thumbnail = std::dynamic_pointer_cast<UIButton>(view); thumbnail && thumbnail->currentImage()) ++loaded;
+        return loaded == 3;
+    }));
     host.advance(0.5);
     driver.writeScreenshot("aftersale-review-listed.png");
+    nav->popViewControllerAnimated(false);
+    host.advance(0.5);
+
+    // The goods page's preview of the newest reviews starts with it too.
+    auto goods = std::make_shared<VLShopping>();
+    goods->product_ID = line->goods->product_ID;
+    auto page = std::make_shared<VLShopDetailsBoard>();
+    page->setShop(goods);
+    nav->pushViewController(page, false);
+    ASSERT_TRUE(waitFor([&] { return !goods->name.empty() && !page->commentArray().empty(); }));
+    EXPECT_EQ(page->commentArray()[0]->reviewText, "面料舒服，尺码标准");
+    EXPECT_TRUE(driver.scrollToText(page->tableView(), "面料舒服，尺码标准"));
     nav->popViewControllerAnimated(false);
     host.advance(0.5);
 
