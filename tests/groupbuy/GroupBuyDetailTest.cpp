@@ -251,6 +251,9 @@ TEST_F(GroupBuyDetailTest, AnAssistCountsOnceAndASecondShowsTheShopsRefusal) {
     EXPECT_EQ(joinedOnShop("GB001"), 3);
     EXPECT_EQ(stateTitles(page), "已有3人参团|助力参团");
     EXPECT_EQ(page->groupBuy()->joinNum, "3");
+    host.advance(1.0);
+    ASSERT_TRUE(driver.scrollToText(page->tableView(), "抱团成功\n支付购买"));
+    screenshot("groupbuy-detail-rules");
 }
 
 TEST_F(GroupBuyDetailTest, AtAFormedGroupTheChooserBuysOneLineAsAGroupBuyOrder) {
