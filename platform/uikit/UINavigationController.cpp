@@ -162,7 +162,9 @@ void UINavigationController::transition(const std::shared_ptr<UIViewController>&
     auto keep = sharedAs<UINavigationController>();
     bool onScreen = appearance() == Appearance::Appeared;
     animated = animated && onScreen && from && to && from != to;
-    if (to) to->loadViewIfNeeded();
+    // As on the phone, a board's view loads when its controller's view does: a tab not yet
+    // shown keeps its root board's view unloaded.
+    if (to && isViewLoaded()) to->loadViewIfNeeded();
     if (auto d = delegate(); d && to) d->willShowViewController(*this, *to, animated);
     bool changes = from != to;
     if (onScreen && changes) {

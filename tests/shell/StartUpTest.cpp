@@ -24,11 +24,13 @@ namespace {
 
 TEST_F(ShellTest, StartUpAsksTheServerForTheVersionAndShowsTheScreenSize) {
     launch();
-    // The find-goods tab's root asks for its classes as the shell builds it.
-    driver.runUntil([&] { return requestedPaths().size() >= 2; });
-    auto paths = requestedPaths();
-    std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"/Class/More", "/Version/ios"}));
+    // Only the shown tab loads its boards; the find-goods tab asks for its classes when it
+    // is first shown.
+    driver.runUntil([&] { return HTTPEngine::shared().activeCount() == 0; });
+    EXPECT_EQ(requestedPaths(), (std::vector<std::string>{"/Version/ios"}));
+    passLaunchOverlay();
+    ASSERT_TRUE(driver.tapText("找好货"));
+    ASSERT_TRUE(driver.runUntil([&] { return requestsTo("/Class/More") == 1; })) << ::testing::PrintToString(requestedPaths());
     EXPECT_EQ(VLScreen::share().width(), 375);
     EXPECT_EQ(VLScreen::share().height(), 667);
     EXPECT_TRUE(host.window()->backgroundColor()->isEqual(*UIColor::whiteColor()));
@@ -65,11 +67,12 @@ TEST_F(ShellTest, KeptSignInsSignInSilentlyAtStartUp) {
     NSUserDefaults::standardUserDefaults().setObject(Value("oQQ-demo-openid"), kUserDefaultsToken);
     launch();
     ASSERT_TRUE(driver.runUntil([&] {
-        return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1 && requestsTo("/Class/More") == 1;
+        return requestsTo("/Account/Login") == 1 && requestsTo("/Account/JointLogin") == 1;
     })) << ::testing::PrintToString(requestedPaths());
+    driver.runUntil([&] { return HTTPEngine::shared().activeCount() == 0; });
     auto paths = requestedPaths();
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Class/More", "/Version/ios"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/Account/JointLogin", "/Account/Login", "/Version/ios"}));
     for (const auto& request : server_->requests()) {
         if (request.path == "/Account/JointLogin") {
             EXPECT_EQ(request.field("Openid"), "oQQ-demo-openid");
