@@ -11,8 +11,9 @@ namespace TextEngine {
 
 PangoContext* context() {
     static PangoContext* shared = [] {
-        PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        if (!map) map = pango_cairo_font_map_new();
+        // The thread's default map, which librsvg draws the text of SVG pictures with too:
+        // fonts and font matches are then loaded once for both.
+        PangoFontMap* map = pango_cairo_font_map_get_default();
         PangoContext* ctx = pango_font_map_create_context(map);
         // One point is one user-space unit; the renderer scales to pixels.
         pango_cairo_context_set_resolution(ctx, 72);
