@@ -172,32 +172,41 @@ struct JpegError {
 void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegQuiet(j_common_ptr, int) {}
 
+// Decoded straight into the surface's rows in its byte order (opaque alpha), without a
+// buffer of RGB rows to copy from.
+constexpr J_COLOR_SPACE kSurfaceByteOrder =
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
 cairo_surface_t* decodeJPEG(const Bytes& data) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jpegFail;
     error.manager.emit_message = jpegQuiet;
-    std::vector<std::uint8_t> pixels;
+    cairo_surface_t* volatile surface = nullptr;  // read again after a jump out of libjpeg
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
+        if (surface) cairo_surface_destroy(surface);
         return nullptr;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data.data(), data.size());
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
+    info.out_color_space = kSurfaceByteOrder;
     jpeg_start_decompress(&info);
-    int width = info.output_width, height = info.output_height;
-    std::size_t stride = std::size_t(width) * 3;
-    pixels.resize(stride * height);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(info.output_width), int(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) std::longjmp(error.jump, 1);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    std::size_t stride = std::size_t(cairo_image_surface_get_stride(surface));
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + info.output_scanline * stride;
+        JSAMPROW row = pixels + info.output_scanline * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    return surfaceFrom(pixels.data(), width, height, 3, stride);
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }
 
 }  // namespace
