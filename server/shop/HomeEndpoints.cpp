@@ -6,6 +6,7 @@
 #include "ClassTree.h"
 #include "ContentRecords.h"
 #include "FieldRules.h"
+#include "ReadTransaction.h"
 #include "ShopRouter.h"
 
 namespace testshop {
@@ -50,6 +51,7 @@ nlohmann::json blocks(const nlohmann::json& references, const char* pictureKey, 
 }
 
 ShopReply homePage(const ShopRequest&, ShopState& state) {
+    ReadTransaction reading(state.database);
     auto text = state.catalogue.document("home");
     auto feed = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
     if (!feed.is_object()) feed = nlohmann::json::object();
@@ -82,6 +84,7 @@ ShopReply classHead(const ShopRequest& request, ShopState& state) {
 // of its sub-classes under the sub-class's banner.
 ShopReply classData(const ShopRequest& request, ShopState& state) {
     auto id = wholeNumber(request.fields.text("id"));
+    ReadTransaction reading(state.database);
     if (!id || !classExists(state.database, *id, 1)) return ShopReply::refusal(ShopCode::BadRequest, "分类不存在");
     nlohmann::json icons = nlohmann::json::array(), groups = nlohmann::json::array();
     std::size_t n = 0;
