@@ -220,6 +220,21 @@ DriverResult UIDriver::drag(CGPoint from, CGPoint to, double seconds, int steps,
 
 DriverResult UIDriver::fling(CGPoint from, CGPoint to) { return drag(from, to, 0.1, 5); }
 
+DriverResult UIDriver::swipe(const std::shared_ptr<UIView>& view, CGFloat dx, CGFloat dy) {
+    if (!view) return {false, "no view to swipe"};
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return {false, "a swipe needs a finite distance"};
+    CGPoint middle;
+    if (auto where = tapPointFor(*view, &middle); !where) return where;
+    CGPoint from{middle.x - dx / 2, middle.y - dy / 2}, to{middle.x + dx / 2, middle.y + dy / 2};
+    auto hit = hitAt(from, nullptr);
+    char at[64];
+    std::snprintf(at, sizeof at, " at (%g, %g)", from.x, from.y);
+    if (!hit) return {false, describeView(*view) + " takes no touches" + at};
+    if (hit != view && !hit->isDescendantOfView(view.get()))
+        return {false, describeView(*view) + " is covered by " + describeView(*hit) + at};
+    return fling(from, to);
+}
+
 DriverResult UIDriver::scrollTo(const std::shared_ptr<UIView>& view) {
     if (!view) return {false, "no view to scroll to"};
     if (!view->window()) return {false, "the view is in no window: " + describeView(*view)};

@@ -65,6 +65,10 @@ public:
     DriverResult drag(CGPoint from, CGPoint to, double seconds = 0.3, int steps = 10, double holdSeconds = 0);
     // A quick flick that lifts while still moving; the list glides on as the clock runs.
     DriverResult fling(CGPoint from, CGPoint to);
+    // A fling by (dx, dy) across the middle of the view's visible part, as a person swipes
+    // it; fails, naming what is in the way, when the touch would not reach the view (a
+    // touch-blocking overlay over it, say).
+    DriverResult swipe(const std::shared_ptr<UIView>& view, CGFloat dx, CGFloat dy);
     // Scrolls every scroll view around the view just far enough to bring it on screen.
     DriverResult scrollTo(const std::shared_ptr<UIView>& view);
     // Drags the scroll view a screen at a time (towards its end, or its start) until a

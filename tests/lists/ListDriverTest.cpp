@@ -6,6 +6,7 @@
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
+#include "uikit/scroll/UIScrollView.h"
 #include "uikit/scroll/UITableView.h"
 
 namespace {
@@ -83,6 +84,35 @@ TEST_F(ListDriverTest, FlingGlidesAndScrollToShowsAView) {
     table->addSubview(label);
     ASSERT_TRUE(driver.scrollTo(label));
     EXPECT_TRUE(driver.isVisible(*label));
+}
+
+TEST_F(ListDriverTest, ASwipeAcrossAListPagesTheScrollerAroundItUnlessSomethingCoversIt) {
+    // Two lists side by side in a paging scroller: a sideways swipe on a list moves the pages.
+    auto width = host.window()->bounds().size.width, height = host.window()->bounds().size.height;
+    auto pager = std::make_shared<UIScrollView>(CGRectMake(0, 0, width, height));
+    pager->setPagingEnabled(true);
+    pager->setContentSize({2 * width, 0});
+    host.window()->addSubview(pager);
+    showTable(UITableViewStyle::Plain, settings(1, 30));
+    table->removeFromSuperview();
+    pager->addSubview(table);
+    host.runPending();
+
+    // A long quick swipe: the table's own swipe (to delete a row) must not take it, as no
+    // row here can be deleted.
+    auto swiped = driver.swipe(pager, -width * 0.8, 0);
+    ASSERT_TRUE(swiped) << swiped.message;
+    driver.advance(2);
+    EXPECT_EQ(pager->contentOffset().x, width);
+
+    // A clear overlay that takes touches (a loading mask) stops the swipe, and says so.
+    auto mask = std::make_shared<UIView>(host.window()->bounds());
+    host.window()->addSubview(mask);
+    swiped = driver.swipe(pager, width * 0.6, 0);
+    EXPECT_FALSE(swiped);
+    EXPECT_NE(swiped.message.find("covered by"), std::string::npos) << swiped.message;
+    driver.advance(2);
+    EXPECT_EQ(pager->contentOffset().x, width);
 }
 
 TEST_F(ListDriverTest, PlainAndGroupedTablesDraw) {

@@ -12,6 +12,16 @@
 
 namespace {
 constexpr double kRowAnimation = 0.3;
+constexpr CGFloat kTapSlop = 10;  // as far as a pan waits before it starts
+
+class SwipeGate : public UIGestureRecognizerDelegate {
+public:
+    explicit SwipeGate(std::function<bool(const UIGestureRecognizer&)> decide) : decide_(std::move(decide)) {}
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override { return decide_(recognizer); }
+
+private:
+    std::function<bool(const UIGestureRecognizer&)> decide_;
+};
 
 // Heights from outside: a negative or non-finite one is logged and taken as 0.
 CGFloat safeHeight(std::optional<CGFloat> height, CGFloat fallback, const char* what, long section, long row = -1) {
@@ -30,9 +40,11 @@ UITableView::UITableView(CGRect frame, UITableViewStyle style) : UIScrollView(fr
     setAlwaysBounceVertical(true);
     setBackgroundColor(style == UITableViewStyle::Grouped ? UIColor::groupTableViewBackgroundColor()
                                                           : UIColor::whiteColor());
+    swipeGate_ = std::make_shared<SwipeGate>([this](const UIGestureRecognizer& g) { return swipeShouldBegin(g); });
     for (auto direction : {UISwipeGestureRecognizerDirectionLeft, UISwipeGestureRecognizerDirectionRight}) {
         auto swipe = std::make_shared<UISwipeGestureRecognizer>([this](UIGestureRecognizer& g) { handleSwipe(g); });
         swipe->setDirection(direction);
+        swipe->setDelegate(swipeGate_);
         addGestureRecognizer(swipe);
     }
 }
@@ -736,10 +748,18 @@ void UITableView::touchesBegan(const UITouchSet& touches, UIEvent*) {
     auto del = delegate();
     if (del && !del->tableViewShouldHighlightRowAtIndexPath(*this, *p)) return;
     touchedRow_ = p;
+    touchStart_ = touches.front()->locationInView(nullptr);
     if (auto cell = cellForRowAtIndexPath(*p)) cell->setHighlighted(true);
 }
 
-void UITableView::touchesMoved(const UITouchSet&, UIEvent*) {}
+// A finger that wanders off where it went down drags; it selects nothing.
+void UITableView::touchesMoved(const UITouchSet& touches, UIEvent*) {
+    if (!touchedRow_ || touches.empty()) return;
+    CGPoint here = touches.front()->locationInView(nullptr);
+    if (std::hypot(here.x - touchStart_.x, here.y - touchStart_.y) < kTapSlop) return;
+    if (auto cell = cellForRowAtIndexPath(*touchedRow_)) cell->setHighlighted(false);
+    touchedRow_.reset();
+}
 
 void UITableView::touchesEnded(const UITouchSet& touches, UIEvent*) {
     auto touched = touchedRow_;
@@ -769,12 +789,10 @@ void UITableView::handleSwipe(UIGestureRecognizer& recognizer) {
         hideDeleteConfirmation();
         return;
     }
-    auto source = dataSource();
-    if (!source || !source->tableViewCanEditRowAtIndexPath(*this, *p)) return;
-    auto del = delegate();
-    if (del && del->tableViewEditingStyleForRowAtIndexPath(*this, *p) != UITableViewCellEditingStyle::Delete) return;
+    if (!canSwipeToDelete(*p)) return;
     auto cell = cellForRowAtIndexPath(*p);
     if (!cell) return;
+    auto del = delegate();
     std::string title = del ? del->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, *p) : "删除";
     deleteRow_ = p;
     std::weak_ptr<UITableView> self = sharedAs<UITableView>();
@@ -789,6 +807,21 @@ void UITableView::handleSwipe(UIGestureRecognizer& recognizer) {
         if (auto source = table->dataSource())
             source->tableViewCommitEditingStyle(*table, UITableViewCellEditingStyle::Delete, *row);
     });
+}
+
+bool UITableView::canSwipeToDelete(NSIndexPath indexPath) {
+    auto source = dataSource();
+    if (!source || !source->tableViewCanEditRowAtIndexPath(*this, indexPath)) return false;
+    auto del = delegate();
+    return !del || del->tableViewEditingStyleForRowAtIndexPath(*this, indexPath) == UITableViewCellEditingStyle::Delete;
+}
+
+bool UITableView::swipeShouldBegin(const UIGestureRecognizer& recognizer) {
+    if (deleteRow_) return true;
+    auto& swipe = static_cast<const UISwipeGestureRecognizer&>(recognizer);
+    if (swipe.direction() != UISwipeGestureRecognizerDirectionLeft) return false;
+    auto p = indexPathForRowAtPoint(swipe.locationInView(this));
+    return p && canSwipeToDelete(*p);
 }
 
 void UITableView::hideDeleteConfirmation() {

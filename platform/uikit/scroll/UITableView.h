@@ -176,6 +176,10 @@ private:
                          UITableViewRowAnimation animation);
     void userSelect(NSIndexPath indexPath);
     void handleSwipe(UIGestureRecognizer& swipe);
+    // A sideways swipe is the table's only when it opens a row's delete button or closes
+    // the open one; any other is left to an enclosing scroll view (a pager of lists).
+    bool swipeShouldBegin(const UIGestureRecognizer& swipe);
+    bool canSwipeToDelete(NSIndexPath indexPath);
     void hideDeleteConfirmation();
     std::shared_ptr<UIView> makeSupplementary(long section, bool header);
     void willDisplay(UITableViewCell& cell, NSIndexPath indexPath);
@@ -200,7 +204,10 @@ private:
     UITableViewRowAnimation pendingAnimation_ = UITableViewRowAnimation::Automatic;
 
     std::optional<NSIndexPath> touchedRow_;
+
+    CGPoint touchStart_;  // window coordinates
     std::optional<NSIndexPath> deleteRow_;
+    std::shared_ptr<UIGestureRecognizerDelegate> swipeGate_;
     bool touchIgnored_ = false;
 
     CGFloat rowHeight_ = 44;
