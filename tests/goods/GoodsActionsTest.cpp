@@ -7,6 +7,7 @@
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/Goods/VLWebImageModel.h"
 #include "Catalogue/GoodsDetail/VLChoiceView.h"
+#include "GoodsDetailStore.h"
 #include "GoodsPageFixture.h"
 #include "Orders/Cart/VLShopBoard.h"
 #include "Orders/Review/VLCommentCell.h"
@@ -32,7 +33,11 @@ protected:
 };
 
 // Suites of a few tests each, so each runs as a short process of its own.
-class GoodsPanelTest : public GoodsActionsTest {};
+class GoodsPanelTest : public GoodsActionsTest {
+protected:
+    // The panel lists every coupon rule the shop offers.
+    std::size_t shopRules() { return testshop::GoodsDetailStore(server->state().database).ticketRules().size(); }
+};
 class GoodsBrowsingTest : public GoodsActionsTest {};
 
 TEST_F(GoodsActionsTest, AFavouriteIsAddedAndRemovedAndTheButtonFollows) {
@@ -89,7 +94,7 @@ TEST_F(GoodsPanelTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
     tapText("点击领取优惠券");
     auto panel = board->discountView();
     ASSERT_TRUE(panel);
-    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == 6; }));
+    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == shopRules(); }));
     host.advance(1);
     EXPECT_EQ(panel->numberOfSections(), 2) << "the goods has a gift";
     EXPECT_TRUE(driver.findByText("优惠券"));
@@ -123,7 +128,7 @@ TEST_F(GoodsPanelTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNothi
     auto board = openGoods("1023");
     tapText("点击领取优惠券");
     auto panel = board->discountView();
-    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == 6; }));
+    ASSERT_TRUE(waitFor([&] { return panel->discountArray().size() == shopRules(); }));
     host.advance(1);
     EXPECT_EQ(lastRequestTo("/Activity/TicketRuleList")->field("CusNo"), "0");
     auto first = std::dynamic_pointer_cast<HPDiscountCell>(panel->cellForRowAtIndexPath(NSIndexPath{0, 0}));

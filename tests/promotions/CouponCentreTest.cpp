@@ -1,5 +1,5 @@
 // The coupon centre against the demo shop, signed in as the member 10003, who holds coupons
-// of rules 1 and 3 (not used), 2 (used), 4 and 6 (expired) and may still collect rule 5.
+// of rules 1 and 3 (not used), 2 (used), 4 and 6 (expired) and may still collect the rest.
 
 #include "../orders/SignedInFixture.h"
 
@@ -10,7 +10,11 @@
 #include "Promotions/Coupon/VLDiscountListBoard.h"
 #include "Promotions/Coupon/VLDiscountModel.h"
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
+#include "kits/refresh/RefreshComponent.h"
+#include "uikit/UIButton.h"
+#include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UIScrollView.h"
+#include "uikit/scroll/UITableView.h"
 
 namespace {
 
@@ -34,15 +38,17 @@ protected:
         server->clearRequests();
     }
 
-    // Opens the centre and waits until all four lists have their first answer.
+    // Opens the centre and waits until all four lists have their first answer; the clock
+    // stands still meanwhile.
     void openCentre() {
         nav->pushViewController(centre, false);
-        host.advance(0.5);
+        host.runPending();
         ASSERT_TRUE(waitFor([&] {
-            return centre->childViewControllers().size() == 4 && !list(0)->discountArray().empty() &&
-                   !list(2)->discountArray().empty() && !list(3)->discountArray().empty() && !ProgressHUD::isVisible();
+            if (centre->childViewControllers().size() != 4) return false;
+            for (std::size_t tab = 0; tab < 4; ++tab)
+                if (list(tab)->discountArray().empty()) return false;
+            return !ProgressHUD::isVisible();
         }));
-        host.advance(0.5);
     }
     std::shared_ptr<VLDiscountListBoard> list(std::size_t tab) const {
         return std::dynamic_pointer_cast<VLDiscountListBoard>(centre->childViewControllers().at(tab));
@@ -52,16 +58,24 @@ protected:
         for (auto& coupon : list.discountArray()) ids.push_back(coupon->ticketRuleID.value_or("?"));
         return ids;
     }
-    // Taps a tab and waits for that list's fresh answer.
+    // Taps a tab and waits until that list has taken its fresh answer.
     void tapTab(long tab, const std::string& path) {
-        // The shop takes a signed request once a second; a person is not faster than that.
-        host.advance(1);
         auto before = requestsTo(path);
         auto strip = centre->segmentControl();
         ASSERT_TRUE(driver.tapPoint(strip->convertPointToView({(tab + 0.5) * 375 / 4, 22}, nullptr)));
-        host.advance(0.5);
-        ASSERT_TRUE(waitFor([&] { return requestsTo(path) > before && !ProgressHUD::isVisible(); })) << tab;
-        host.advance(0.5);
+        host.advance(0.25);  // the stripe slides under the tab, then the tab is chosen
+        waitForReload(static_cast<std::size_t>(tab));
+        EXPECT_GT(requestsTo(path), before) << tab;
+    }
+    // A tab change pulls its list's header; the header lets go when the answer is in the list.
+    void waitForReload(std::size_t tab) {
+        auto header = refreshHeader(*list(tab)->tableView());
+        ASSERT_TRUE(header);
+        ASSERT_TRUE(header->isRefreshing()) << "list " << tab << " is not reloading";
+        ASSERT_TRUE(waitFor([&] { return !header->isRefreshing() && !ProgressHUD::isVisible(); })) << tab;
+    }
+    std::shared_ptr<HPDiscountCell> row(std::size_t tab, long index) const {
+        return std::dynamic_pointer_cast<HPDiscountCell>(list(tab)->tableView()->cellForRowAtIndexPath({0, index}));
     }
     std::vector<std::string> ticketStatesAsked() const {
         std::vector<std::string> states;
@@ -73,6 +87,12 @@ protected:
     std::atomic<std::int64_t> shopNow{static_cast<std::int64_t>(std::time(nullptr))};
     std::shared_ptr<VLDiscountBoard> centre = std::make_shared<VLDiscountBoard>();
     using Rules = std::vector<std::string>;
+    // Every demo rule but those the member holds, in the shop's order.
+    const Rules toCollect{"5", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"};
+    static Rules without(Rules rules, const std::string& rule) {
+        rules.erase(std::remove(rules.begin(), rules.end(), rule), rules.end());
+        return rules;
+    }
 };
 
 TEST_F(CouponCentreTest, OpeningTheCentreLoadsAllFourListsAtOnce) {
@@ -92,7 +112,7 @@ TEST_F(CouponCentreTest, OpeningTheCentreLoadsAllFourListsAtOnce) {
     }
     ASSERT_EQ(centre->childViewControllers().size(), 4u);
     EXPECT_EQ(rules(*list(0)), (Rules{"1", "3"}));
-    EXPECT_EQ(rules(*list(1)), Rules{"5"});  // the rules held already are left out
+    EXPECT_EQ(rules(*list(1)), toCollect);  // the rules held already are left out
     EXPECT_EQ(rules(*list(2)), Rules{"2"});
     EXPECT_EQ(rules(*list(3)), (Rules{"4", "6"}));
     EXPECT_TRUE(driver.findByText("全场通用券"));
@@ -105,8 +125,9 @@ TEST_F(CouponCentreTest, CollectingACouponMarksItAndItIsListedAsNotUsedNext) {
     tapTab(1, "/Activity/TicketRuleList");
     EXPECT_EQ(centre->segmentIndex(), 1);
     EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 375);
-    ASSERT_TRUE(driver.findByText("点击领取"));
-    tapText("点击领取");
+    auto first = row(1, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(driver.tap(std::static_pointer_cast<UIView>(first->buttonLabel())));
     ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GetTicket") == 1 && !list(1)->discountArray().empty() &&
                list(1)->discountArray()[0]->isReceived;
     }));
@@ -114,16 +135,16 @@ TEST_F(CouponCentreTest, CollectingACouponMarksItAndItIsListedAsNotUsedNext) {
     auto sent = lastRequestTo("/Activity/GetTicket");
     EXPECT_EQ(sent->field("TicketRuleID"), "5");
     EXPECT_TRUE(sent->hasField("val"));
-    EXPECT_EQ(rules(*list(1)), Rules{"5"});  // the row stays, marked, until the list loads again
+    EXPECT_EQ(rules(*list(1)), toCollect);  // the row stays, marked, until the list loads again
     EXPECT_TRUE(list(1)->discountArray()[0]->isReceived);
-    EXPECT_TRUE(driver.findByText("已领取"));
+    EXPECT_EQ(row(1, 0)->buttonLabel()->titleForState(UIControlStateNormal), "已领取");
     EXPECT_TRUE(driver.writeScreenshot("coupon-centre-collected.png"));
     host.advance(3);  // the success overlay goes
 
     tapTab(0, "/Account/CusTicketList");
     EXPECT_EQ(rules(*list(0)), (Rules{"1", "3", "5"}));
     tapTab(1, "/Activity/TicketRuleList");
-    EXPECT_EQ(rules(*list(1)), Rules{});
+    EXPECT_EQ(rules(*list(1)), without(toCollect, "5"));
 }
 
 TEST_F(CouponCentreTest, ACouponMovesToExpiredAsTheShopsClockPassesItsLastDay) {
@@ -144,11 +165,55 @@ TEST_F(CouponCentreTest, ARefusedCollectShowsTheShopsReasonAndLeavesTheRuleUnmar
     openCentre();
     tapTab(1, "/Activity/TicketRuleList");
     server->state().tickets.add(kMember, "5", shopNow, 7);  // collected meanwhile on another device
-    tapText("点击领取");
+    ASSERT_EQ(rules(*list(1)).front(), "5");
+    ASSERT_TRUE(driver.tap(std::static_pointer_cast<UIView>(row(1, 0)->buttonLabel())));
     ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GetTicket") == 1 && overlayText() == "您已领取过该优惠券"; }));
-    ASSERT_EQ(list(1)->discountArray().size(), 1u);
     EXPECT_FALSE(list(1)->discountArray()[0]->isReceived);
     EXPECT_FALSE(driver.findByText("已领取"));
+}
+
+// The clock does not move from the opening to the second tap, so the not-used list asks again
+// with the very signature it opened with; the shop lets a read repeat.
+TEST_F(CouponCentreTest, TabsTappedWithinTheOpeningSecondStillLoad) {
+    openCentre();
+    tapTab(1, "/Activity/TicketRuleList");
+    tapTab(0, "/Account/CusTicketList");
+    std::vector<testshop::ReceivedRequest> notUsed;
+    for (auto& request : server->requests())
+        if (request.path == "/Account/CusTicketList" && request.field("TicketState") == "1") notUsed.push_back(request);
+    ASSERT_EQ(notUsed.size(), 2u);
+    EXPECT_EQ(notUsed[0].field("T"), notUsed[1].field("T"));
+    EXPECT_EQ(notUsed[0].field("val"), notUsed[1].field("val"));
+    EXPECT_EQ(notUsed[1].replyCode, 200);
+    EXPECT_EQ(rules(*list(0)), (Rules{"1", "3"}));
+    EXPECT_EQ(rules(*list(1)), toCollect);
+}
+
+TEST_F(CouponCentreTest, ASwipeToTheNextPageSelectsItsTabAndReloadsItsList) {
+    openCentre();
+    auto before = requestsTo("/Activity/TicketRuleList");
+    auto swiped = driver.swipe(centre->scrollerViews(), -250, 0);
+    ASSERT_TRUE(swiped) << swiped.message;
+    host.advance(1);  // the page glides into place
+    EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 375);
+    EXPECT_EQ(centre->segmentIndex(), 1);
+    EXPECT_EQ(centre->segmentControl()->selectedIndex(), 1);
+    waitForReload(1);
+    EXPECT_EQ(requestsTo("/Activity/TicketRuleList"), before + 1);
+    EXPECT_EQ(rules(*list(1)), toCollect);
+    EXPECT_TRUE(driver.writeScreenshot("coupon-centre-swiped.png"));
+
+    // Swiping back lands on the not-used tab; a swipe that goes nowhere reloads nothing.
+    ASSERT_TRUE(driver.swipe(centre->scrollerViews(), 250, 0));
+    host.advance(1);
+    EXPECT_EQ(centre->segmentIndex(), 0);
+    waitForReload(0);
+    auto asked = server->requests().size();
+    ASSERT_TRUE(driver.swipe(centre->scrollerViews(), 250, 0));
+    host.advance(1);
+    EXPECT_EQ(centre->segmentIndex(), 0);
+    EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 0);
+    EXPECT_EQ(server->requests().size(), asked);
 }
 
 }  // namespace
