@@ -2,6 +2,8 @@
 // menu is the app's drop-down menu.
 
 #include "AppCore/News/VLRightBtnView.h"
+#include "Catalogue/Search/VLSearchBoard.h"
+#include "Catalogue/Search/VLSearchText.h"
 #include "GoodsPageFixture.h"
 #include "kits/chat/ChatService.h"
 #include "kits/chat/ChatViewController.h"
@@ -42,6 +44,21 @@ TEST_F(GoodsChatTest, TheMoreMenuIsTheAppsDropDownMenu) {
     tapText("消息");
     EXPECT_TRUE(driver.findAllOfType<VLRightBtnView>().empty());
     EXPECT_EQ(nav->topViewController()->className(), "VLNewsBoard");
+}
+
+TEST_F(GoodsChatTest, TheMenusSearchOpensTheSearchBoard) {
+    auto board = openGoods("1023");
+    tap(std::static_pointer_cast<UIView>(board->rightImageView()));
+    tapText("搜索");
+    host.advance(1);
+    EXPECT_TRUE(driver.findAllOfType<VLRightBtnView>().empty());
+    auto search = std::dynamic_pointer_cast<VLSearchBoard>(nav->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(waitFor([&] { return search->searchView() != nullptr; })) << "the hot words arrive";
+    EXPECT_TRUE(driver.isVisible(*search->searchField()));
+    nav->popViewControllerAnimated(false);
+    host.runPending();
+    EXPECT_EQ(nav->topViewController(), board);
 }
 
 }  // namespace

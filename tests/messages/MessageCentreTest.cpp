@@ -11,6 +11,8 @@
 #include "AppCore/Web/VLWebViewBoard.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "Catalogue/Search/VLSearchBoard.h"
+#include "Catalogue/Search/VLSearchText.h"
 #include "Catalogue/Router/VLAlbumModel.h"
 #include "MessagesFixture.h"
 #include "kits/chat/ChatViewController.h"
@@ -181,6 +183,26 @@ TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessageP
         nav->popViewControllerAnimated(false);
         host.runPending();
     }
+}
+
+TEST_F(MessageCentreTest, TheDetailsMenuOpensTheSearchBoard) {
+    signIn();
+    openCentre();
+    tapMessage("双十二返场 满199减50");
+    auto details = top<VLNewsDetailsBoard>();
+    ASSERT_TRUE(details);
+    ASSERT_TRUE(openMenu(*details));
+    tapText("搜索");
+    host.advance(1);
+    EXPECT_EQ(details->menu(), nullptr);
+    auto search = top<VLSearchBoard>();
+    ASSERT_TRUE(search);
+    EXPECT_TRUE(waitFor([&] { return search->searchView() != nullptr; })) << "the hot words arrive";
+    EXPECT_TRUE(driver.isVisible(*search->searchField()));
+    screenshot("message-menu-search");
+    nav->popViewControllerAnimated(false);
+    host.runPending();
+    EXPECT_EQ(nav->topViewController(), details);
 }
 
 TEST_F(MessageCentreTest, APushedChatMessageRaisesTheUnreadFlagUntilTheCentreIsRead) {

@@ -7,6 +7,7 @@
 
 #include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/News/VLNewsBoard.h"
+#include "AppCore/News/VLNewsDetailsBoard.h"
 #include "Catalogue/Classification/VLClassificationBoard.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
@@ -292,6 +293,44 @@ TEST_F(HomeTabTest, BellShowsUnreadMessagesAndOpensTheMessageCentre) {
     EXPECT_TRUE(opened<VLNewsBoard>());
     EXPECT_TRUE(dot->isHidden());
     VLNewsBoard::sharedInstance()->setHasUnread(false);
+}
+
+// The way a signed-in customer reads a message: the bell, the centre (pulled for the newest),
+// a message, its detail and the detail's menu, whose "搜索" opens search. VELMORA_SHOTS keeps
+// a picture of each step.
+TEST_F(HomeTabTest, FromTheBellThroughAMessageToSearch) {
+    keepDemoSignIn();
+    openHome();
+    ASSERT_TRUE(driver.runUntil([&] { return VLSessionToken::token().has_value(); }, 20)) << "the launch signs in";
+    ASSERT_TRUE(driver.tap(board()->bellView()));
+    auto centre = opened<VLNewsBoard>();
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(driver.drag({180, 200}, {180, 500}, 0.5, 10, 0.2));  // the shared centre may have loaded before
+    ASSERT_TRUE(driver.runUntil([&] { return centre->newsArray().size() == 10; }, 20));
+    host.advance(1);
+    shoot("walk-1-message-centre.png");
+    EXPECT_TRUE(driver.isVisible(*driver.findByText("双十二返场 满199减50")));
+
+    tap("双十二返场 满199减50");
+    auto details = opened<VLNewsDetailsBoard>();
+    ASSERT_TRUE(details);
+    shoot("walk-2-message-detail.png");
+    EXPECT_TRUE(driver.isVisible(*driver.findByText("消息详情")));
+
+    ASSERT_TRUE(driver.tap(details->rightImageView()));
+    host.advance(0.5);
+    shoot("walk-3-message-menu.png");
+    ASSERT_TRUE(details->menu());
+    for (const char* entry : {"消息", "搜索", "分享"}) EXPECT_TRUE(driver.isVisible(*driver.findByText(entry))) << entry;
+
+    tap("搜索");
+    auto search = opened<VLSearchBoard>();
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(driver.runUntil([&] { return search->searchView() != nullptr; }, 20));
+    host.advance(0.5);
+    shoot("walk-4-search.png");
+    EXPECT_TRUE(driver.isVisible(*search->searchField()));
+    backHome();
 }
 
 TEST_F(HomeTabTest, SearchFromAHotWordAndFromTheField) {

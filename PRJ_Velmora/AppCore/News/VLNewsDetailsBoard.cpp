@@ -9,6 +9,7 @@
 #include "AppCore/News/VLNewsModel.h"
 #include "AppCore/News/VLRightBtnView.h"
 #include "Catalogue/Router/VLCellFinder.h"
+#include "Catalogue/Search/VLSearchBoard.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/Log.h"
@@ -105,7 +106,7 @@ void VLNewsDetailsBoard::showMenu() {
         if (index == 0) {
             self->popBoard();
         } else if (index == 1) {
-            NSLog("The search board is not part of this build yet");
+            VLSearchBoard::pushFromMenu(self);
         }
     });
 }

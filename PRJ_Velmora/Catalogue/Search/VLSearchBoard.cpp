@@ -24,6 +24,11 @@
 namespace {
 }  // namespace
 
+void VLSearchBoard::pushFromMenu(const std::shared_ptr<UIViewController>& board) {
+    auto navigation = board ? board->navigationController() : nullptr;
+    if (navigation) navigation->pushViewController(std::make_shared<VLSearchBoard>(), true);
+}
+
 void VLSearchBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     searchField_ = VLSearchText::withIcon(CGRectMake(30, 0, VLScreen::share().width() - 129, 35));

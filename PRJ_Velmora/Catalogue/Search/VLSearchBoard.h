@@ -15,6 +15,10 @@ class VLSearchView;
 
 class VLSearchBoard : public VLTableViewBoard, public UITextFieldDelegate {
 public:
+    // A new search board pushed, animated, on the navigation controller of the board whose
+    // "more" menu asked for it; nothing when that board is not in one.
+    static void pushFromMenu(const std::shared_ptr<UIViewController>& board);
+
     std::string className() const override { return "VLSearchBoard"; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
