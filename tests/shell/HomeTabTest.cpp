@@ -316,6 +316,9 @@ TEST_F(HomeTabTest, FromTheBellThroughAMessageToSearch) {
     ASSERT_TRUE(details);
     shoot("walk-2-message-detail.png");
     EXPECT_TRUE(driver.isVisible(*driver.findByText("消息详情")));
+    auto more = details->rightImageView()->convertRectToView(details->rightImageView()->bounds(), nullptr);
+    EXPECT_EQ(more.size.width, 25);
+    EXPECT_EQ(375 - (more.origin.x + more.size.width), 15) << "the more button keeps off the screen's edge";
 
     ASSERT_TRUE(driver.tap(details->rightImageView()));
     host.advance(0.5);

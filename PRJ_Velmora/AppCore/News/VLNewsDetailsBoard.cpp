@@ -11,6 +11,7 @@
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Catalogue/Search/VLSearchBoard.h"
 #include "Catalogue/Web/VLWebUrlModel.h"
+#include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
@@ -28,7 +29,7 @@ namespace {
 
 constexpr const char* kShareTitle = "韦尔莫 · 全球好物";
 constexpr const char* kShareLink = "http://shop.example.com/";
-
+constexpr CGFloat kMoreButtonInset = 15;  // from the screen's right edge
 
 // Pages of the shop's own hosts load in the app; the rest are someone else's.
 bool isShopHost(const std::string& host) {
@@ -61,7 +62,10 @@ void VLNewsDetailsBoard::viewDidLoad() {
     dot->setTag(VLRightBtnView::kUnreadDotTag);
     dot->setHidden(true);
     rightImageView_->addSubview(dot);
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(rightImageView_));
+    // The bar keeps 16 points at its edge and the app's bar spacer takes back 15; 14 more
+    // keep the button 15 points in from the edge instead of touching it.
+    navigationItem()->setRightBarButtonItems({UIBarButtonItemExpand::fixedSpaceItemWithWidth(kMoreButtonInset - 1),
+                                              UIBarButtonItem::initWithCustomView(rightImageView_)});
 }
 
 long VLNewsDetailsBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return 1; }
