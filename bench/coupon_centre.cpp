@@ -1,6 +1,6 @@
 // The coupon centre's four lists: opening the centre (the scroll view, four child lists and
 // the tab strip built, laid out and drawn), and each list taking a full page of coupons and
-// being drawn again. Goal: both well under a 16 ms frame. Read the medians.
+// being drawn again. Goal: each within a 16 ms frame in a release build. Read the medians.
 
 #include <benchmark/benchmark.h>
 
