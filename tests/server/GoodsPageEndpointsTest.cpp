@@ -1,3 +1,4 @@
+#include "GoodsDetailStore.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -111,7 +112,8 @@ TEST_F(GoodsPageEndpoints, CartAddChecksTheSessionTheOptionStockAndLimit) {
 TEST_F(GoodsPageEndpoints, CollectingACouponOncePerRuleAndOnlyWhereAllowed) {
     auto anonymous = rules("0");
     ASSERT_EQ(anonymous["Code"], 200) << anonymous.dump();
-    ASSERT_EQ(anonymous["Data"].size(), 6u);
+    // Every rule the shop offers.
+    ASSERT_EQ(anonymous["Data"].size(), testshop::GoodsDetailStore(server->state().database).ticketRules().size());
     EXPECT_FALSE(received(anonymous["Data"], "1"));
     EXPECT_FALSE(anonymous["Data"][0]["TicketEndTime"].get<std::string>().empty());
     EXPECT_EQ(getTicket("1")["Code"], 420);
