@@ -47,9 +47,16 @@ CREATE TABLE IF NOT EXISTS order_lines (
     can_review INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (order_no, position)
 );
+CREATE TABLE IF NOT EXISTS order_deliveries (
+    order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
+    shipped_at INTEGER,
+    received_at INTEGER
+);
 )SQL";
 
 }  // namespace
+
+std::string expressPath(const std::string& orderNo) { return "/express/" + orderNo; }
 
 OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
@@ -161,6 +168,46 @@ bool OrderStore::changeState(const std::string& orderNo, int from, int to) {
     Statement update(database_, "UPDATE orders SET state = ? WHERE order_no = ? AND state = ?");
     update.bind(1, std::int64_t{to}).bind(2, orderNo).bind(3, std::int64_t{from});
     return update.run() && database_.changes() == 1;
+}
+
+bool OrderStore::ship(const std::string& orderNo, std::int64_t at) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE orders SET shipped = 1, express_url = ? WHERE order_no = ? AND state IN (?, ?)");
+    update.bind(1, expressPath(orderNo)).bind(2, orderNo);
+    update.bind(3, std::int64_t{OrderPaid}).bind(4, std::int64_t{OrderCashOnDelivery});
+    if (!update.run() || database_.changes() != 1) return false;
+    // Shipping again keeps the first time, as a carrier's record would.
+    Statement keep(database_, "INSERT OR IGNORE INTO order_deliveries (order_no, shipped_at) VALUES (?, ?)");
+    keep.bind(1, orderNo).bind(2, at);
+    if (!keep.run()) database_.fail("cannot keep an order's shipping time");
+    return true;
+}
+
+bool OrderStore::markReceived(const std::string& orderNo, std::int64_t at) {
+    std::lock_guard lock(database_.mutex());
+    Statement shipped(database_, "SELECT shipped FROM orders WHERE order_no = ?");
+    shipped.bind(1, orderNo);
+    if (!shipped.step() || shipped.integer(0) == 0) return false;
+    // The first arrival holds; a demo order keeps its unknown shipping time.
+    Statement keep(database_, "INSERT INTO order_deliveries (order_no, received_at) VALUES (?, ?) "
+                              "ON CONFLICT (order_no) DO UPDATE SET received_at = COALESCE(received_at, excluded.received_at)");
+    keep.bind(1, orderNo).bind(2, at);
+    if (!keep.run()) database_.fail("cannot keep an order's arrival");
+    Statement reviewable(database_, "UPDATE order_lines SET can_review = 1 WHERE order_no = ?");
+    reviewable.bind(1, orderNo);
+    if (!reviewable.run()) database_.fail("cannot open an order's lines to reviews");
+    return true;
+}
+
+std::optional<OrderDelivery> OrderStore::delivery(const std::string& orderNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement query(database_, "SELECT shipped_at, received_at FROM order_deliveries WHERE order_no = ?");
+    query.bind(1, orderNo);
+    if (!query.step()) return std::nullopt;
+    OrderDelivery delivery;
+    if (!query.isNull(0)) delivery.shippedAt = query.integer(0);
+    if (!query.isNull(1)) delivery.receivedAt = query.integer(1);
+    return delivery;
 }
 
 }  // namespace testshop

@@ -14,6 +14,9 @@
 
 namespace testshop {
 
+// The address of an order's logistics page on the web listener.
+std::string expressPath(const std::string& orderNo);
+
 // Order states, as the app reads them.
 enum OrderState : int { OrderPaid = 0, OrderCashOnDelivery = 1, OrderInvalid = 2, OrderAwaitingPayment = 3 };
 
@@ -23,6 +26,12 @@ struct OrderLine {
     std::int64_t count = 0;
     std::string price, oldPrice;  // decimal texts
     bool canReview = false;
+};
+
+// When the shop sent an order out and when the customer had it, seconds of the shop's
+// clock; a demo order was shipped before the shop kept times.
+struct OrderDelivery {
+    std::optional<std::int64_t> shippedAt, receivedAt;
 };
 
 struct OrderRecord {
@@ -50,6 +59,15 @@ public:
     std::optional<OrderRecord> find(const std::string& orderNo);
     // Moves the order from one state to another; false when it was not in the first.
     bool changeState(const std::string& orderNo, int from, int to);
+
+    // Sends a paid or cash-on-delivery order out: marks it shipped, gives it its logistics
+    // page and keeps the time. false when it is awaiting payment, invalid or unknown.
+    bool ship(const std::string& orderNo, std::int64_t at);
+    // The customer has the goods of a shipped order: its lines may now be reviewed.
+    // false when it has not been shipped.
+    bool markReceived(const std::string& orderNo, std::int64_t at);
+    // Nothing for an order the shop has not shipped or seen arrive since it kept times.
+    std::optional<OrderDelivery> delivery(const std::string& orderNo);
 
 private:
     ShopDatabase& database_;

@@ -57,6 +57,8 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::AfterSaleAmountWrong: return "申请数量或退款金额不正确";
         case ShopCode::OrderNotPaid: return "订单尚未付款";
         case ShopCode::OrderLineUnknown: return "订单中没有该商品";
+        case ShopCode::OrderNotShippable: return "订单未付款或已失效，不能发货";
+        case ShopCode::OrderNotShipped: return "订单尚未发货";
         case ShopCode::GroupBuyJoined: return "您已经助力过该团了";
         case ShopCode::GroupBuyUnknown: return "团购活动不存在";
         case ShopCode::GroupBuyNotOpen: return "团购暂未开启";

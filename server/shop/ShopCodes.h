@@ -56,6 +56,8 @@ enum class ShopCode : int {
     AfterSaleAmountWrong = 547, // a count or refund beyond the order's, or not a number
     OrderNotPaid = 548,        // after-sale and reviews are for paid orders only
     OrderLineUnknown = 549,    // the order has no line of that goods
+    OrderNotShippable = 530,   // an order awaiting payment or invalid cannot be sent out
+    OrderNotShipped = 531,     // an order cannot arrive before it is sent out
     TicketStateUnknown = 550,  // a coupon state other than not used, used or expired
     GroupBuyJoined = 502,      // the customer has already assisted this group buy
     GroupBuyUnknown = 560,

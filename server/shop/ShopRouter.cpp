@@ -23,11 +23,14 @@ bool isLoopbackAddress(const std::string& address) {
 namespace {
 
 bool pathMatches(const Endpoint& endpoint, const std::string& path) {
-    if (!endpoint.idInPath) return endpoint.path == path;
-    if (path.size() <= endpoint.path.size() || path.size() > endpoint.path.size() + 18) return false;
+    if (!endpoint.idInPath && !endpoint.nameInPath) return endpoint.path == path;
+    const std::size_t longest = endpoint.idInPath ? 18 : 40;
+    if (path.size() <= endpoint.path.size() || path.size() > endpoint.path.size() + longest) return false;
     if (path.compare(0, endpoint.path.size(), endpoint.path) != 0) return false;
-    return std::all_of(path.begin() + long(endpoint.path.size()), path.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(path.begin() + long(endpoint.path.size()), path.end(), [&](char c) {
+        bool digit = c >= '0' && c <= '9';
+        return digit || (endpoint.nameInPath && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')));
+    });
 }
 
 }  // namespace

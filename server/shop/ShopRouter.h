@@ -37,6 +37,7 @@ struct Endpoint {
     bool loopbackOnly = false;  // the test routes answer only the machine itself
     bool logged = true;
     bool idInPath = false;      // the path is "/Controller/" and the request adds a decimal id to it
+    bool nameInPath = false;    // the same with a name of letters and digits (an order number)
 };
 
 class ShopRouter {
@@ -76,5 +77,7 @@ void addProviderEndpoints(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
 void addGroupBuyEndpoints(ShopRouter& router);
 void addAfterSaleEndpoints(ShopRouter& router);
+void addOrderDeliveryEndpoints(ShopRouter& router);
+void addOrderDeliveryTestRoutes(ShopRouter& router);
 
 }  // namespace testshop

@@ -42,7 +42,11 @@ ShopRouter makeRouter(bool testRoutes) {
     addHeldPromotionEndpoints(router);
     addChatEndpoints(router);
     addMessageEndpoints(router);
-    if (testRoutes) addTestRoutes(router);
+    addOrderDeliveryEndpoints(router);
+    if (testRoutes) {
+        addTestRoutes(router);
+        addOrderDeliveryTestRoutes(router);
+    }
     return router;
 }
 

@@ -68,7 +68,7 @@ TEST_F(OrderRecordsTest, TheServersOrdersArriveInEveryStateTenAPage) {
             EXPECT_FALSE(order->address->province()->name().empty());
             EXPECT_EQ(order->address->addrId(), 0);
             if (order->issend) {
-                EXPECT_EQ(order->expressUrl, server->webBaseURL() + "pages/express.html");
+                EXPECT_EQ(order->expressUrl, server->webBaseURL() + "express/" + order->orderNo);
             }
         }
     }

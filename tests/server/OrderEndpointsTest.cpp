@@ -42,7 +42,7 @@ TEST_F(OrderEndpoints, TheListPagesTheCustomersOwnOrdersNewestFirst) {
             for (auto* key : {"Product_ID", "Name", "OrderPrice", "OrderOldPrice", "Color_id", "Style_id"})
                 EXPECT_TRUE(line[key].is_string()) << key;
             if (order["Issend"] == 1) {
-                EXPECT_EQ(order["ExpressUrl"], server->webBaseURL() + "pages/express.html");
+                EXPECT_EQ(order["ExpressUrl"], server->webBaseURL() + "express/" + order["OrderNo"].get<std::string>());
             }
         }
     }

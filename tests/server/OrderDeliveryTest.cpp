@@ -1,0 +1,115 @@
+// The warehouse and carrier test routes and the logistics pages they open.
+
+#include <set>
+
+#include "ShopServerFixture.h"
+#include "ShopState.h"
+
+namespace testshop {
+namespace {
+
+class OrderDelivery : public ShopServerFixture {
+protected:
+    static constexpr const char* kRegularPhone = "13700137000";
+    static constexpr std::int64_t kRegular = 10004;
+    static constexpr const char* kWaiting = "VL202610024001";  // the regular's, paid and not yet sent
+
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        signIn(kRegularPhone, "orders2026");
+    }
+    nlohmann::json route(const std::string& path, const std::string& orderNo) {
+        return envelopeOf(web->Post(path.c_str(), httplib::Params{{"OrderNo", orderNo}}));
+    }
+    std::string page(const std::string& address) {
+        auto result = web->Get(address.c_str());
+        EXPECT_TRUE(result) << address;
+        return result ? result->body : "";
+    }
+    // The regular's order of that number as the order list answers it.
+    nlohmann::json listed(const std::string& orderNo) {
+        httplib::SSLClient order("127.0.0.1", server->orderPort());
+        order.set_ca_cert_path(server->caFilePath().c_str());
+        order.enable_server_certificate_verification(true);
+        for (int skip = 0; skip < 30; skip += 10) {
+            auto body = signedBody({{"CusNo", std::to_string(kRegular)}, {"OrderState", "ALL"},
+                                    {"Skip", std::to_string(skip)}, {"Take", "10"}},
+                                   "/Order/OrderList");
+            auto reply = envelopeOf(order.Post("/Order/OrderList", authorization(), body.dump(), "application/json"));
+            for (auto& entry : reply["Data"])
+                if (entry["OrderNo"] == orderNo) return entry;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(OrderDelivery, ShippingOpensTheOrdersOwnLogisticsPageAndReceivingLetsItsLinesBeReviewed) {
+    auto before = listed(kWaiting);
+    ASSERT_EQ(before["Issend"], 0);
+    EXPECT_EQ(page(std::string("/express/") + kWaiting).find("商家已发货"), std::string::npos);
+
+    auto shipped = route("/_test/order/ship", kWaiting);
+    ASSERT_EQ(shipped["Code"], 200) << shipped.dump();
+    const std::string address = server->webBaseURL() + "express/" + kWaiting;
+    EXPECT_EQ(shipped["Data"]["ExpressUrl"], address);
+    auto after = listed(kWaiting);
+    EXPECT_EQ(after["Issend"], 1);
+    EXPECT_EQ(after["ExpressUrl"], address);
+    for (auto& line : after["OrderDetail"]) EXPECT_EQ(line["CanReview"], false);
+
+    auto fresh = page(std::string("/express/") + kWaiting + "?client=ios");
+    EXPECT_NE(fresh.find(std::string("订单编号: ") + kWaiting), std::string::npos);
+    EXPECT_NE(fresh.find("商家已发货"), std::string::npos);
+    EXPECT_EQ(fresh.find("快件已到达转运中心"), std::string::npos);  // not yet, on the shop's clock
+    clock += 12 * 3600;
+    EXPECT_NE(page(std::string("/express/") + kWaiting).find("快件已到达转运中心"), std::string::npos);
+
+    ASSERT_EQ(route("/_test/order/receive", kWaiting)["Code"], 200);
+    auto arrived = page(std::string("/express/") + kWaiting);
+    EXPECT_NE(arrived.find("已签收"), std::string::npos);
+    auto received = listed(kWaiting);
+    for (auto& line : received["OrderDetail"]) EXPECT_EQ(line["CanReview"], true);
+}
+
+TEST_F(OrderDelivery, OnlyPaidOrdersShipAndOnlyShippedOnesArrive) {
+    struct Case {
+        const char* path;
+        const char* orderNo;
+        int code;
+    } cases[] = {
+        {"/_test/order/ship", "VL202610034002", 530},     // awaiting payment
+        {"/_test/order/ship", "VL202610014000", 530},     // invalid
+        {"/_test/order/ship", "VL209901010000", 513},     // unknown
+        {"/_test/order/ship", "", 400},
+        {"/_test/order/receive", kWaiting, 531},          // not sent yet
+        {"/_test/order/receive", "VL209901010000", 513},
+        {"/_test/order/ship", "VL202610074006", 200},     // cash on delivery, sent again: still one page
+        {"/_test/order/receive", "VL202610044003", 200},  // a demo order sent before times were kept
+    };
+    for (auto& c : cases) EXPECT_EQ(route(c.path, c.orderNo)["Code"], c.code) << c.path << " " << c.orderNo;
+    EXPECT_EQ(listed("VL202610034002")["Issend"], 0);
+    EXPECT_NE(page("/express/VL202610044003").find("已签收"), std::string::npos);
+}
+
+TEST_F(OrderDelivery, PagesOfUnknownOrUnsentOrdersSayThereIsNoNewsAndOddNamesAreNotPages) {
+    for (auto* orderNo : {"VL209901010000", "VL202610034002"})
+        EXPECT_NE(page(std::string("/express/") + orderNo).find("暂无物流信息"), std::string::npos) << orderNo;
+    auto odd = web->Get("/express/VL2026%3Cb%3E");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->body.find("物流"), std::string::npos);
+}
+
+TEST_F(OrderDelivery, TheRegularHasTwentyFiveOrdersInEveryState) {
+    std::set<std::pair<int, int>> seen;  // state and shipped
+    int count = 0;
+    for (auto& order : server->state().orders.list(kRegular, false, 0, 100)) {
+        ++count;
+        seen.insert(std::pair{order.state, order.shipped ? 1 : 0});
+    }
+    EXPECT_EQ(count, 25);
+    for (auto kind : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{3, 0}})
+        EXPECT_TRUE(seen.count(kind)) << kind.first << "/" << kind.second;
+}
+
+}  // namespace
+}  // namespace testshop
