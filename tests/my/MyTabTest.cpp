@@ -5,6 +5,7 @@
 #include "AppCore/Profile/QNUserInfoBoard.h"
 #include "AppCore/Settings/QSSettingBoard.h"
 #include "Orders/Address/VLAddressBoard.h"
+#include "Orders/OrderList/VLMyOrderBoard.h"
 #include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIImageView.h"
 #include "uikit/graphics/UIImage.h"
@@ -65,6 +66,9 @@ TEST_F(MyTabTest, SignedInTheHeaderShowsTheNicknameAndEveryRowOpensItsBoard) {
         EXPECT_EQ(topTitle(), c.title) << c.row;
         if (std::string(c.row) == "地址管理") {
             EXPECT_TRUE(top<VLAddressBoard>());
+        }
+        if (std::string(c.row) == "我的订单") {
+            EXPECT_TRUE(top<VLMyOrderBoard>());
         }
         backToMy();
     }

@@ -16,6 +16,8 @@
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Orders/Cart/VLShoppingCartCell.h"
+#include "AppCore/Base/VLBoardStyle.h"
+#include "Orders/Common/VLHeadersScrollAway.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
 #include "Orders/Order/VLProduct.h"
@@ -364,4 +366,9 @@ void VLShopBoard::tableViewCommitEditingStyle(UITableView& table, UITableViewCel
     table.beginUpdates();
     table.deleteRowsAtIndexPaths({indexPath}, UITableViewRowAnimation::Left);
     table.endUpdates();
+}
+
+void VLShopBoard::scrollViewDidScroll(UIScrollView& scrollView) {
+    // From as far down as the bars reach while the list is pulled, up to the header's height.
+    if (&scrollView == tableView().get()) scrollHeadersAway(scrollView, -barsBottom(), 50);
 }

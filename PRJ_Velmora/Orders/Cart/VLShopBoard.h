@@ -45,6 +45,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
     bool tableViewCanEditRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
     void tableViewCommitEditingStyle(UITableView& table, UITableViewCellEditingStyle style, NSIndexPath indexPath) override;
+    // The "全选" and recommendation headers scroll away with the rows.
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
 
 private:
     void allchoose();

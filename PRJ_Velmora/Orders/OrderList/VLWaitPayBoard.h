@@ -27,7 +27,9 @@ public:
     void setDisModel(std::shared_ptr<VLDiscountModel> coupon) { disModel_ = std::move(coupon); }
     const std::shared_ptr<VLDiscountModel>& disModel() const { return disModel_; }
     void setGoodPrice(std::string price) { goodPrice_ = std::move(price); }
+    const std::string& goodPrice() const { return goodPrice_; }
     void setTotalPrice(std::string price) { totalPrice_ = std::move(price); }
+    const std::string& totalPrice() const { return totalPrice_; }
     void setOrderNum(std::string number) { orderNum_ = std::move(number); }
     const std::string& orderNum() const { return orderNum_; }
 
