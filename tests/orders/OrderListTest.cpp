@@ -7,6 +7,7 @@
 
 #include "AppCore/My/VLMyEntryBoards.h"
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
+#include "Orders/AfterSale/VLApplyOrderBoard.h"
 #include "Orders/Cart/VLShopBoard.h"
 #include "Orders/Order/VLOrderObj.h"
 #include "Orders/OrderList/VLAllOrderBoard.h"
@@ -49,7 +50,12 @@ protected:
         if (!board) return nullptr;
         nav->pushViewController(board, true);
         host.advance(0.5);
-        if (!waitFor([&] { return list(*board)->nodes().size() == 10 && overlayText().empty(); })) return nullptr;
+        // Both pages load as the board shows; the paid orders' page is let finish too.
+        auto paid = std::dynamic_pointer_cast<VLApplyOrderBoard>(board->childViewControllers().at(1));
+        if (!paid || !waitFor([&] {
+                return list(*board)->nodes().size() == 10 && !paid->nodes().empty() && overlayText().empty();
+            }))
+            return nullptr;
         host.advance(0.5);
         return board;
     }
@@ -60,9 +66,16 @@ protected:
         refreshFooter(*all.tableView())->beginRefreshing();
         host.runPending();
     }
+    // The all-orders list's requests; the paid-orders page beside it asks the same path.
+    std::vector<testshop::ReceivedRequest> allOrdersAsked() const {
+        std::vector<testshop::ReceivedRequest> asked;
+        for (const auto& request : server->requests())
+            if (request.path == "/Order/OrderList" && request.field("OrderState") == "ALL") asked.push_back(request);
+        return asked;
+    }
     std::string lastSkip() const {
-        auto sent = lastRequestTo("/Order/OrderList");
-        return sent ? sent->field("Skip") : "";
+        auto asked = allOrdersAsked();
+        return asked.empty() ? "" : asked.back().field("Skip");
     }
     // The footer row of an order on the list, brought on screen.
     std::shared_ptr<VLResultCell> footerOf(VLAllOrderBoard& all, const std::string& orderNo) {
@@ -104,8 +117,9 @@ TEST_F(OrderListTest, PagesTenAtATimeMarksTheEndAndComesBackToTheFirstPage) {
     auto board = open();
     ASSERT_TRUE(board);
     auto all = list(*board);
+    ASSERT_EQ(allOrdersAsked().size(), 1u);
     EXPECT_EQ(lastSkip(), "0");
-    EXPECT_EQ(lastRequestTo("/Order/OrderList")->field("OrderState"), "ALL");
+    EXPECT_EQ(allOrdersAsked().back().field("Take"), "10");
     EXPECT_TRUE(driver.findByText("订单编号: VL202610254024"));
 
     struct Step {
@@ -195,7 +209,7 @@ TEST_F(OrderListTest, AShippedOrderOpensItsLogisticsPageAndShippingShowsOnReturn
     // The warehouse sends the waiting order out; back on the list it can be followed too.
     ASSERT_TRUE(server->state().orders.ship(kPaidWaitingInWarehouse, server->now()));
     nav->popViewControllerAnimated(false);
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderList") == 1 && overlayText().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return allOrdersAsked().size() == 1 && overlayText().empty(); }));
     auto nowShipped = footerOf(*all, kPaidWaitingInWarehouse);
     ASSERT_TRUE(nowShipped);
     EXPECT_FALSE(nowShipped->stateButton()->isHidden());
@@ -281,6 +295,8 @@ TEST_F(OrderListTest, TabsAndSwipesShowTheOtherListAndSelectItsTab) {
     }));
     EXPECT_EQ(board->segmentControl()->selectedIndex(), 1);
     EXPECT_EQ(board->segmentIndex(), 1);
+    host.advance(1);
+    EXPECT_TRUE(driver.writeScreenshot("order-list-paid-page.png"));
 }
 
 TEST_F(OrderListTest, AFailedPageKeepsTheListShowsWhyAndIsAskedAgain) {

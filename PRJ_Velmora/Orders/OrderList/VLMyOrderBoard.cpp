@@ -4,6 +4,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Widgets/Segment/KPColumn.h"
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
+#include "Orders/AfterSale/VLApplyOrderBoard.h"
 #include "Orders/OrderList/VLAllOrderBoard.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/scroll/UIScrollView.h"
@@ -37,7 +38,7 @@ void VLMyOrderBoard::getCommit() {
     addChildViewController(all);
     all->view()->setFrame({0, top, width, listHeight});
     scrollerViews_->addSubview(all->view());
-    auto paid = std::make_shared<VLTableViewBoard>();  // PLACEHOLDER: VLApplyOrderBoard, the paid orders, once it lands
+    auto paid = std::make_shared<VLApplyOrderBoard>();
     addChildViewController(paid);
     paid->view()->setFrame({width, top, width, listHeight});
     scrollerViews_->addSubview(paid->view());
