@@ -34,7 +34,7 @@ protected:
         SignedInTest::SetUp();
         if (HasFatalFailure()) return;
         auto settings = QNSettingModel::sharedInstance();
-        settings->setUserName("13700137000");
+        settings->setUserName("15800158000");
         settings->setUserPass("orders2026");
         FKUser::sharedInstance()->resetForTesting();
         bool signedIn = false;

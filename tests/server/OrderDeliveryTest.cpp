@@ -10,7 +10,7 @@ namespace {
 
 class OrderDelivery : public ShopServerFixture {
 protected:
-    static constexpr const char* kRegularPhone = "13700137000";
+    static constexpr const char* kRegularPhone = "15800158000";
     static constexpr std::int64_t kRegular = 10004;
     static constexpr const char* kWaiting = "VL202610024001";  // the regular's, paid and not yet sent
 
