@@ -27,6 +27,7 @@
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/HostDevice.h"
+#include "kits/navbar/UINavigationBar+BackgroundHidden.h"
 #include "kits/textsize/TextMeasure.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIApplication.h"
@@ -34,6 +35,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
+#include "uikit/UINavigationBar.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UITapGestureRecognizer.h"
@@ -115,9 +117,12 @@ void VLGoodsPageBoard::viewWillAppear(bool animated) {
     hiddenNavigationBar(true);
 }
 
+// Leaving brings the bar's background back but keeps it translucent, as every board
+// styles it: a board pushed from here has already set the translucency its layout
+// needs, and an opaque bar would push its view down under its own bottom bar.
 void VLGoodsPageBoard::viewWillDisappear(bool animated) {
     VLTableViewBoard::viewWillDisappear(animated);
-    hiddenNavigationBar(false);
+    if (auto nav = navigationController()) setBackgroundHidden(*nav->navigationBar(), false);
 }
 
 void VLGoodsPageBoard::addNavigationButtons() {
