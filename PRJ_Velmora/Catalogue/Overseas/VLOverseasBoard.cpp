@@ -1,5 +1,6 @@
 #include "Catalogue/Overseas/VLOverseasBoard.h"
 #include "AppCore/Base/VLBoardStyle.h"
+#include "AppCore/Base/VLHeadersScrollAway.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,12 +142,7 @@ void VLOverseasBoard::tableViewDidSelectRowAtIndexPath(UITableView& table, NSInd
 
 void VLOverseasBoard::scrollViewDidScroll(UIScrollView& scrollView) {
     // The headers scroll away with the rows instead of sticking under the bar.
-    double y = scrollView.contentOffset().y, top = barsBottom();
-    auto inset = scrollView.contentInset();
-    if (y >= -top && y <= 40) inset.top = -y;
-    else if (y > 40) inset.top = -40;
-    else return;
-    scrollView.setContentInset(inset);
+    scrollHeadersAway(scrollView, -barsBottom(), 40);
 }
 
 std::shared_ptr<UIView> VLOverseasBoard::imageViewAtIndex(long) {

@@ -2,6 +2,7 @@
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
+#include "AppCore/Base/VLHeadersScrollAway.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Orders/AfterSale/VLApplyBoard.h"
 #include "Orders/AfterSale/VLApplyOrderCell.h"
@@ -118,12 +119,7 @@ std::shared_ptr<UIView> VLApplyOrderBoard::tableViewViewForHeaderInSection(UITab
 }
 
 void VLApplyOrderBoard::scrollViewDidScroll(UIScrollView& scrollView) {
-    if (&scrollView != tableView().get()) return;
-    const CGFloat y = scrollView.contentOffset().y;
-    if (y < 0) return;
-    auto inset = scrollView.contentInset();
-    inset.top = y <= scrollAwayHeight() ? -y : -scrollAwayHeight();
-    scrollView.setContentInset(inset);
+    if (&scrollView == tableView().get()) scrollHeadersAway(scrollView, 0, scrollAwayHeight());
 }
 
 void VLApplyOrderBoard::openApplication(const std::shared_ptr<VLProduct>& line, const std::shared_ptr<VLOrderObj>& order) {

@@ -17,7 +17,7 @@
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Orders/Cart/VLShoppingCartCell.h"
 #include "AppCore/Base/VLBoardStyle.h"
-#include "Orders/Common/VLHeadersScrollAway.h"
+#include "AppCore/Base/VLHeadersScrollAway.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
 #include "Orders/Order/VLProduct.h"

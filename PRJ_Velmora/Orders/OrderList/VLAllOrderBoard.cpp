@@ -6,7 +6,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Chat/VLCustomerService.h"
-#include "Orders/Common/VLHeadersScrollAway.h"
+#include "AppCore/Base/VLHeadersScrollAway.h"
 #include "Orders/Order/VLMyAllOrderCell.h"
 #include "Orders/Order/VLOrderObj.h"
 #include "Orders/OrderList/VLLogisticsBoard.h"

@@ -1,4 +1,4 @@
-#include "Orders/Common/VLHeadersScrollAway.h"
+#include "AppCore/Base/VLHeadersScrollAway.h"
 
 #include <algorithm>
 

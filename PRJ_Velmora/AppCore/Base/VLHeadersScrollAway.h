@@ -1,7 +1,8 @@
 #pragma once
 // Section headers of a plain table stick under the top edge while their rows scroll by.
-// The order and cart lists let them scroll away with the rows instead: the table's top
-// inset follows the offset up to a limit, so the pinned place moves up with the content.
+// Lists whose headers should scroll away with the rows call this as they scroll: the
+// table's top inset follows the offset up to a limit, so the pinned place moves up with
+// the content.
 
 #include "uikit/CGGeometry.h"
 
