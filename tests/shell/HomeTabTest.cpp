@@ -209,6 +209,17 @@ TEST_F(HomeTabTest, HeadersScrollAwayWithTheFeed) {
     }
 }
 
+TEST_F(HomeTabTest, SuggestionHeadersScrollAwayWithTheWords) {
+    openHome();
+    openSuggestions();
+    auto words = board()->searchView();
+    for (auto [offset, inset] : {std::pair<double, double>{25, -25}, {40, -40}, {120, -40}, {-30, -40}}) {
+        words->setContentOffset(CGPointMake(0, offset));
+        EXPECT_EQ(words->contentInset().top, inset) << offset;  // a pull past the top leaves it
+        EXPECT_EQ(words->contentInset().bottom, 0) << offset;
+    }
+}
+
 TEST_F(HomeTabTest, CarouselTurnsEveryThreeSecondsAndOpensItsPicture) {
     openHome();
     auto carousel = homeView()->scroller();

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr CGFloat kHeaderHeight = 40;
-constexpr CGFloat kHeadersScrollAway = 108;
 
 std::shared_ptr<UILabel> centredLabel(const std::string& text, std::shared_ptr<UIFont> font,
                                       std::shared_ptr<UIColor> colour, CGRect frame) {
@@ -90,10 +89,4 @@ std::vector<std::shared_ptr<NSObject>> feedModels(const Value& list) {
     for (auto& record : feedElements(list))
         if (auto model = VLCellFinder::modelFromDic(record)) models.push_back(std::move(model));
     return models;
-}
-
-void scrollFeedHeadersAway(UIScrollView& table) {
-    CGFloat y = table.contentOffset().y;
-    if (y < 0) return;
-    table.setContentInset(UIEdgeInsets{-std::min(y, kHeadersScrollAway), 0, 0, 0});
 }

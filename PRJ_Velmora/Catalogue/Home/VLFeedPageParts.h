@@ -1,7 +1,6 @@
 #pragma once
 // What the home page and the category pages share: their section headers, the carousel's
-// picture views, reading a feed list that may come as one object, and headers that
-// scroll away with the content.
+// picture views and reading a feed list that may come as one object.
 
 #include <memory>
 #include <string>
@@ -9,7 +8,6 @@
 
 #include "foundation/Value.h"
 
-class UIScrollView;
 class UIView;
 
 // A white 40-point header: the title in bold 16 (and the subtitle in 12 under it when
@@ -23,7 +21,3 @@ std::shared_ptr<UIView> feedCarouselPicture(const std::vector<std::shared_ptr<NS
 std::vector<Value> feedElements(const Value& list);
 // The content models of a list's records, leaving out records that make none.
 std::vector<std::shared_ptr<NSObject>> feedModels(const Value& list);
-
-// Section headers scroll away instead of sticking: the top inset follows the offset up to
-// 108 points; a pull past the top leaves it as it is.
-void scrollFeedHeadersAway(UIScrollView& table);

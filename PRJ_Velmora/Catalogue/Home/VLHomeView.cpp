@@ -90,20 +90,8 @@ long VLHomeView::tableViewNumberOfRowsInSection(UITableView&, long section) {
 }
 
 std::shared_ptr<UITableViewCell> VLHomeView::tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
-    CGFloat w = VLScreen::share().width();
     std::weak_ptr<VLHomeView> weak = sharedAs<VLHomeView>();
-    if (indexPath.section == kCarousel) {
-        auto cell = table.dequeueReusableCellWithIdentifier("index_scroller");
-        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "index_scroller");
-        if (!scroller_) {
-            scroller_ = CZScrollerView::initWithFrame(CGRectMake(0, 0, w, w / 2.25));
-            scroller_->setDelegate(weak);
-            scroller_->setDataSource(weak);
-        }
-        cell->contentView()->addSubview(scroller_);
-        scroller_->reloadDataAuto(true);
-        return cell;
-    }
+    if (indexPath.section == kCarousel) return carouselCell(table, nullptr);
     if (indexPath.section == kQuickEntries) {
         auto cell = std::dynamic_pointer_cast<VLClassificationCell>(table.dequeueReusableCellWithIdentifier("index_btn"));
         if (!cell) cell = std::make_shared<VLClassificationCell>("index_btn");
@@ -149,12 +137,4 @@ bool VLHomeView::tableViewShouldHighlightRowAtIndexPath(UITableView&, NSIndexPat
 
 void VLHomeView::tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
-}
-
-void VLHomeView::scrollViewDidScroll(UIScrollView& scrollView) { scrollFeedHeadersAway(scrollView); }
-
-std::shared_ptr<UIView> VLHomeView::imageViewAtIndex(long index) { return feedCarouselPicture(headPicsArray_, index); }
-
-void VLHomeView::scrollerDidSelectAtIndex(CZScrollerView&, long index) {
-    if (index >= 0 && std::size_t(index) < headPicsArray_.size()) tapped(headPicsArray_[std::size_t(index)]);
 }

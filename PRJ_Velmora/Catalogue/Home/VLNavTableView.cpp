@@ -143,24 +143,11 @@ void VLNavTableView::takeGoods(const Value& reply, int page) {
 
 std::shared_ptr<UITableViewCell> VLNavTableView::tableViewCellForRowAtIndexPath(UITableView& table,
                                                                                 NSIndexPath indexPath) {
-    CGFloat w = VLScreen::share().width();
     std::weak_ptr<VLNavTableView> weak = sharedAs<VLNavTableView>();
     auto pass = [weak](const std::shared_ptr<NSObject>& model) {
         if (auto self = weak.lock()) self->tapped(model);
     };
-    if (indexPath.section == 0) {
-        auto cell = table.dequeueReusableCellWithIdentifier("index_scroller");
-        if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "index_scroller");
-        if (!scroller_) {
-            scroller_ = CZScrollerView::initWithFrame(CGRectMake(0, 0, w, w / 2.25));
-            scroller_->setBackgroundColor(vlAccentColor());
-            scroller_->setDelegate(weak);
-            scroller_->setDataSource(weak);
-        }
-        cell->contentView()->addSubview(scroller_);
-        scroller_->reloadDataAuto(true);
-        return cell;
-    }
+    if (indexPath.section == 0) return carouselCell(table, vlAccentColor());
     if (indexPath.section == 1) {
         auto cell = std::dynamic_pointer_cast<VLHomeClassCell>(table.dequeueReusableCellWithIdentifier("index_homeClass"));
         if (!cell) cell = std::make_shared<VLHomeClassCell>("index_homeClass");
@@ -200,12 +187,4 @@ std::shared_ptr<UIView> VLNavTableView::tableViewViewForHeaderInSection(UITableV
 
 void VLNavTableView::tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
-}
-
-void VLNavTableView::scrollViewDidScroll(UIScrollView& scrollView) { scrollFeedHeadersAway(scrollView); }
-
-std::shared_ptr<UIView> VLNavTableView::imageViewAtIndex(long index) { return feedCarouselPicture(headPicsArray_, index); }
-
-void VLNavTableView::scrollerDidSelectAtIndex(CZScrollerView&, long index) {
-    if (index >= 0 && std::size_t(index) < headPicsArray_.size()) tapped(headPicsArray_[std::size_t(index)]);
 }

@@ -9,26 +9,20 @@
 #include <memory>
 #include <vector>
 
-#include "AppCore/Widgets/Carousel/CZScrollerView.h"
-#include "QXControls/Utils/QXTableViewBoard/QXTableView.h"
+#include "Catalogue/Home/VLFeedPage.h"
 
 class TTSlidingMenuItem;
 class VLClassificationModel;
 class VLShopping;
 class VLSortFilterView;
 
-class VLNavTableView : public QXTableView,
-                       public UITableViewDataSource,
-                       public UITableViewDelegate,
-                       public CZScrollerDataSource,
-                       public CZScrollerDelegate {
+class VLNavTableView : public VLFeedPage {
 public:
-    using ImageBlock = std::function<void(const std::shared_ptr<NSObject>& model)>;
     static constexpr int kPageSize = 10;
 
     // Builds the page; it loads nothing yet.
     static std::shared_ptr<VLNavTableView> initWithFrame(CGRect frame);
-    explicit VLNavTableView(CGRect frame) : QXTableView(frame) {}
+    explicit VLNavTableView(CGRect frame) : VLFeedPage(frame) {}
     std::string className() const override { return "VLNavTableView"; }
 
     // The first load, for the class of the item, on the next turn of the main queue.
@@ -36,14 +30,11 @@ public:
     void getDatas();
     void getDataClass();
     void getDataWithPageIndex(int page);
-    void clickDetailsImage(ImageBlock block) { imageBlock_ = std::move(block); }
 
     const std::shared_ptr<TTSlidingMenuItem>& item() const { return m_item_; }
-    const std::vector<std::shared_ptr<NSObject>>& headPicsArray() const { return headPicsArray_; }
     const std::vector<std::shared_ptr<NSObject>>& classIconsArray() const { return classIconsArray_; }
     const std::vector<std::shared_ptr<VLClassificationModel>>& goodsArray() const { return goodsArray_; }
     const std::vector<std::shared_ptr<VLShopping>>& recommendArray() const { return recommendArray_; }
-    const std::shared_ptr<CZScrollerView>& scroller() const { return scroller_; }
 
     // What the replies do: the class head's Data, "Class/ClassData"'s Data and the goods
     // list's whole reply.
@@ -58,24 +49,13 @@ public:
     std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView& table, long section) override;
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView& table, long section) override;
     void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
-    void scrollViewDidScroll(UIScrollView& scrollView) override;
-
-    long numberOfImages() override { return long(headPicsArray_.size()); }
-    std::shared_ptr<UIView> imageViewAtIndex(long index) override;
-    void scrollerDidSelectAtIndex(CZScrollerView& scroller, long index) override;
 
 private:
-    void tapped(const std::shared_ptr<NSObject>& model) const {
-        if (imageBlock_ && model) imageBlock_(model);
-    }
     std::int32_t classId() const;
 
     std::shared_ptr<TTSlidingMenuItem> m_item_;
-    std::vector<std::shared_ptr<NSObject>> headPicsArray_;
     std::vector<std::shared_ptr<NSObject>> classIconsArray_;
     std::vector<std::shared_ptr<VLClassificationModel>> goodsArray_;
     std::vector<std::shared_ptr<VLShopping>> recommendArray_;
     std::shared_ptr<VLSortFilterView> productView_;
-    ImageBlock imageBlock_;
-    std::shared_ptr<CZScrollerView> scroller_;
 };

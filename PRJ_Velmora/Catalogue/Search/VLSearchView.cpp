@@ -1,7 +1,6 @@
 #include "Catalogue/Search/VLSearchView.h"
 
-#include <algorithm>
-
+#include "AppCore/Base/VLHeadersScrollAway.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/Search/VLSearch.h"
 #include "Catalogue/Search/VLSearchCell.h"
@@ -69,8 +68,5 @@ std::shared_ptr<UIView> VLSearchView::tableViewViewForHeaderInSection(UITableVie
     return header;
 }
 
-void VLSearchView::scrollViewDidScroll(UIScrollView& scrollView) {
-    CGFloat y = scrollView.contentOffset().y;
-    if (y < 0) return;
-    scrollView.setContentInset(UIEdgeInsets{-std::min(y, kHeaderHeight), 0, 0, 0});
-}
+// Headers scroll away with the words instead of sticking.
+void VLSearchView::scrollViewDidScroll(UIScrollView& scrollView) { scrollHeadersAway(scrollView, 0, kHeaderHeight); }
