@@ -13,9 +13,11 @@
 #include "Catalogue/Classification/VLClassificationBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "Catalogue/Home/VLHomeView.h"
+#include "Catalogue/Home/VLMessageBell.h"
 #include "Catalogue/Home/VLNavTableView.h"
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Catalogue/Scan/VLScanCodeBoard.h"
+#include "Catalogue/Search/VLHotWordsAndCancel.h"
 #include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "Catalogue/Search/VLSearchText.h"
 #include "Catalogue/Search/VLSearchView.h"
@@ -28,7 +30,6 @@
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/HostDevice.h"
 #include "uikit/graphics/UIColor.h"
-#include "uikit/CALayer.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
@@ -36,7 +37,6 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UITabBarController.h"
-#include "uikit/UITapGestureRecognizer.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -241,21 +241,10 @@ void VLHomeBoard::setItemSelectedAtIndex(long index) {
 
 void VLHomeBoard::rightBarButton() {
     if (!bellView_) {
-        bellView_ = std::make_shared<UIView>(CGRectMake(0, 0, 37, 44));
-        bellView_->setBackgroundColor(UIColor::clearColor());
-        auto bell = std::make_shared<UIImageView>(CGRectMake(37 - 27, (44 - 27) / 2.0, 27, 27));
-        bell->setImage(UIImage::imageNamed("news"));
-        bellView_->addSubview(bell);
-        auto dot = std::make_shared<UIView>(CGRectMake(37 - 6, 7, 8, 8));
-        dot->setBackgroundColor(vlAccentColor());
-        dot->layer()->setCornerRadius(4);
-        dot->setTag(kDotTag);
-        dot->setHidden(true);
-        bellView_->addSubview(dot);
         std::weak_ptr<VLHomeBoard> weak = self();
-        bellView_->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](UIGestureRecognizer&) {
+        bellView_ = std::make_shared<VLMessageBell>([weak] {
             if (auto board = weak.lock()) board->tapBell();
-        }));
+        });
     }
     navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(bellView_));
 }
@@ -270,8 +259,7 @@ void VLHomeBoard::tapBell() {
 }
 
 void VLHomeBoard::setMessageDotHidden(bool hidden) {
-    if (!bellView_) return;
-    if (auto dot = bellView_->viewWithTag(kDotTag)) dot->setHidden(hidden);
+    if (bellView_) bellView_->setUnreadShown(!hidden);
 }
 
 void VLHomeBoard::checkMessage() {
@@ -281,26 +269,20 @@ void VLHomeBoard::checkMessage() {
 
 void VLHomeBoard::searchData() {
     std::weak_ptr<VLHomeBoard> weak = self();
-    ZWNetworkManager::GET(
-        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
-        [weak](const Value& data) {
-            auto board = weak.lock();
-            if (!board || !data.isArray()) return;
-            for (auto& word : data.elements()) board->searchArray_.add(word);
-        },
-        [](const std::shared_ptr<NSError>&) {});
+    askHotWords([weak](const Value& data) {
+        auto board = weak.lock();
+        if (!board || !data.isArray()) return;
+        for (auto& word : data.elements()) board->searchArray_.add(word);
+    });
 }
 
 bool VLHomeBoard::textFieldShouldBeginEditing(UITextField&) {
     showLoadingWithStatus(*this, "正在加载...");
     std::weak_ptr<VLHomeBoard> weak = self();
-    ZWNetworkManager::GET(
-        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
-        [weak](const Value& data) {
-            if (auto board = weak.lock()) board->takeHotWords(data);
-        },
-        // No suggestions; the overlay stays until a board hides it, the field stays usable.
-        [](const std::shared_ptr<NSError>&) {});
+    // Without an answer there are no suggestions; the overlay stays until a board hides it.
+    askHotWords([weak](const Value& data) {
+        if (auto board = weak.lock()) board->takeHotWords(data);
+    });
     return true;
 }
 
@@ -309,14 +291,8 @@ void VLHomeBoard::takeHotWords(const Value& data) {
     searchArray_ = data.mutableCopy();
     CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), B = barsBottom();
 
-    auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
-    cancel->setFrame(CGRectMake(0, 0, 37, 44));
-    cancel->setBackgroundColor(UIColor::clearColor());
-    cancel->setTitle("取消");
-    cancel->setTitleColor(UIColor::colorWithWhite(0.4, 1));
-    cancel->titleLabel()->setFont(UIFont::systemFontOfSize(14));
     std::weak_ptr<VLHomeBoard> weak = self();
-    addTouchUpInsideEventHandler(*cancel, [weak](UIButton&) {
+    auto cancel = searchCancelButton([weak] {
         auto board = weak.lock();
         if (!board) return;
         board->navigationItem()->setRightBarButtonItem(nullptr);

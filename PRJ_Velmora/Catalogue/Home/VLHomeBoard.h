@@ -13,6 +13,7 @@
 
 #include "AppCore/Base/VLTableViewBoard.h"
 #include "Catalogue/Slider/TTSlidingMenu.h"
+#include "Catalogue/Home/VLMessageBell.h"
 #include "Catalogue/Slider/TTSlidingPages.h"
 #include "foundation/NotificationCenter.h"
 #include "uikit/text/UITextField.h"
@@ -29,7 +30,7 @@ class VLHomeBoard : public VLTableViewBoard,
                     public TTSlidingPagesDelegate,
                     public UITextFieldDelegate {
 public:
-    static constexpr long kDotTag = 13456;
+    static constexpr long kDotTag = VLMessageBell::kDotTag;
 
     std::string className() const override { return "VLHomeBoard"; }
     void viewDidLoad() override;
@@ -59,7 +60,7 @@ public:
     const std::shared_ptr<TTSlidingPages>& slidingPages() const { return slidingPages_; }
     const std::shared_ptr<VLSearchText>& searchField() const { return searchField_; }
     const std::shared_ptr<VLSearchView>& searchView() const { return searchView_; }
-    const std::shared_ptr<UIView>& bellView() const { return bellView_; }
+    const std::shared_ptr<VLMessageBell>& bellView() const { return bellView_; }
     const std::shared_ptr<UIButton>& topButton() const { return topButton_; }
     long previousItemIndex() const { return previousItemIndex_; }
 
@@ -85,6 +86,6 @@ private:
     std::shared_ptr<VLSearchView> searchView_;
     Value searchArray_ = Value::mutableArray();
     std::shared_ptr<VLSearchText> searchField_;
-    std::shared_ptr<UIView> bellView_;
+    std::shared_ptr<VLMessageBell> bellView_;
     std::shared_ptr<UIButton> topButton_;
 };

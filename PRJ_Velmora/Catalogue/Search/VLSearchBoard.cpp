@@ -5,21 +5,16 @@
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
-#include "AppCore/Config/VLAppConfig.h"
-#include "AppCore/Network/ZWNetworkManager.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "Catalogue/Search/VLHotWordsAndCancel.h"
 #include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "Catalogue/Search/VLSearchText.h"
 #include "Catalogue/Search/VLSearchView.h"
-#include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/HostDevice.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
-#include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
-#include "uikit/graphics/UIColor.h"
-#include "uikit/graphics/UIFont.h"
 
 namespace {
 }  // namespace
@@ -42,27 +37,18 @@ void VLSearchBoard::viewWillAppear(bool animated) {
     navigationItem()->setTitleView(searchField_);
     showLoadingWithStatus(*this, "正在加载...");
     std::weak_ptr<VLSearchBoard> weak = self();
-    ZWNetworkManager::GET(
-        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
-        [weak](const Value& data) {
-            if (auto board = weak.lock()) board->takeHotWords(data);
-        },
-        [](const std::shared_ptr<NSError>&) {});
+    askHotWords([weak](const Value& data) {
+        if (auto board = weak.lock()) board->takeHotWords(data);
+    });
 }
 
 void VLSearchBoard::takeHotWords(const Value& data) {
     if (!data.isArray()) return;
     searchArray_ = data.mutableCopy();
     CGFloat W = VLScreen::share().width(), H = VLScreen::share().height(), T = barsBottom();
-    auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
-    cancel->setFrame(CGRectMake(0, 0, 37, 44));
-    cancel->setBackgroundColor(UIColor::clearColor());
-    cancel->setTitle("取消");
-    cancel->setTitleColor(UIColor::colorWithWhite(0.4, 1));
-    cancel->titleLabel()->setFont(UIFont::systemFontOfSize(14));
     std::weak_ptr<VLSearchBoard> weak = self();
     // Cancelling ends editing; the suggestions stay.
-    addTouchUpInsideEventHandler(*cancel, [weak](UIButton&) {
+    auto cancel = searchCancelButton([weak] {
         auto board = weak.lock();
         if (!board) return;
         board->navigationItem()->setRightBarButtonItem(nullptr);

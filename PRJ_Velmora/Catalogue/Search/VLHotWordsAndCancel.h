@@ -1,0 +1,17 @@
+#pragma once
+// What the home board and the search board do alike around their search field: ask the
+// shop for the hot words, and put a "取消" button in the bar while the suggestions show.
+
+#include <functional>
+#include <memory>
+
+#include "foundation/Value.h"
+
+class UIButton;
+
+// Asks "Product/ProductHotsTarget"; the reply's Data goes to the block on the main queue.
+// A failed request does nothing: the field stays usable without suggestions.
+void askHotWords(std::function<void(const Value& data)> take);
+
+// The bar's 37 × 44 "取消" button, grey 14-point text on clear, running the block when tapped.
+std::shared_ptr<UIButton> searchCancelButton(std::function<void()> onTap);
