@@ -1,15 +1,6 @@
 #include "AppCore/News/VLNewsModel.h"
 
-#include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
-
-namespace {
-
-std::optional<std::string> textOf(const Value& value) {
-    Value text = asNSString(value);
-    return text.isText() ? std::optional<std::string>(text.text()) : std::nullopt;
-}
-
-}  // namespace
+#include "AppCore/Network/VLReplyText.h"
 
 std::shared_ptr<VLNewsModel> VLNewsModel::modelNewDic(const Value& object) {
     if (!object.isDictionary()) return nullptr;
@@ -19,10 +10,10 @@ std::shared_ptr<VLNewsModel> VLNewsModel::modelNewDic(const Value& object) {
 }
 
 void VLNewsModel::modelNewDicInto(const Value& record) {
-    title = textOf(record["Title"]);
-    content = textOf(record["MsgContent"]);
-    time = textOf(record["CreateTimeStr"]);
-    messageID = textOf(record["ID"]);
-    msgType = textOf(record["MsgType"]);
-    urlStr = textOf(record["Url"]);
+    title = optionalReplyText(record["Title"]);
+    content = optionalReplyText(record["MsgContent"]);
+    time = optionalReplyText(record["CreateTimeStr"]);
+    messageID = optionalReplyText(record["ID"]);
+    msgType = optionalReplyText(record["MsgType"]);
+    urlStr = optionalReplyText(record["Url"]);
 }
