@@ -5,6 +5,7 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/VLSessionToken.h"
+#include "AppCore/Network/VLReplyText.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/Settings/QNSettingModel.h"
 #include "Orders/Address/VLAddressModel.h"
@@ -20,12 +21,6 @@
 #include "uikit/UINavigationController.h"
 
 namespace {
-
-std::optional<std::string> optionalText(const Value& value) {
-    Value text = asNSString(value);
-    if (text.isAbsent()) return std::nullopt;
-    return text.text();
-}
 
 std::string text(const Value& value) { return asNSString(value).text(); }
 
@@ -71,8 +66,8 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     user->setUname(text(record["NickName"]));
     user->setUphone(record["Phone"]);
     user->setUemail(record["email"]);
-    user->setUAvatar(optionalText(record["HeadUrl"]));
-    user->setGroupBuyPoints(optionalText(record["Points"]));
+    user->setUAvatar(optionalReplyText(record["HeadUrl"]));
+    user->setGroupBuyPoints(optionalReplyText(record["Points"]));
     user->setUstatus(judgeUserStatus(record) ? 1 : 0);
 
     auto address = VLAddressModel::addressWithId(asInteger(record["AutoId"]));
@@ -129,9 +124,9 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
             Value data = asNSDictionary(reply["Data"]);
             VLSessionToken::takeFromSignIn(data);
             user->setUname(text(data["NickName"]));
-            user->setUAvatar(optionalText(data["HeadUrl"]));
+            user->setUAvatar(optionalReplyText(data["HeadUrl"]));
             user->setUserid(asInt(data["CusNo"]));
-            user->setGroupBuyPoints(optionalText(data["Points"]));
+            user->setGroupBuyPoints(optionalReplyText(data["Points"]));
             NSUserDefaults::standardUserDefaults().setObject(Value(openId), kUserDefaultsToken);
             loginChatService();
             if (!hadBoard) return;
@@ -191,7 +186,7 @@ bool FKUserHelper::parseUserInfoDictionary(const Value& reply, bool) {
     user->setUname(is(asNSString(data["truename"]), Value("游客")) ? "榅桲新闻客户端网友" : text(data["truename"]));
     user->setUphone(data["phone"]);
     user->setUemail(data["email"]);
-    user->setUAvatar(optionalText(data["head_pic"]));
+    user->setUAvatar(optionalReplyText(data["head_pic"]));
     if (data.contains("birthday")) {
         NSDateFormatter formatter;
         formatter.setDateFormat("yyyy/MM/dd");

@@ -5,17 +5,8 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "AppCore/News/VLNewsModel.h"
-#include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "AppCore/Network/VLReplyText.h"
 #include "kits/chat/ChatService.h"
-
-namespace {
-
-std::optional<std::string> textOf(const Value& value) {
-    Value text = asNSString(value);
-    return text.isText() ? std::optional<std::string>(text.text()) : std::nullopt;
-}
-
-}  // namespace
 
 void AppDelegate::initChatService() {
     auto& chat = ChatService::shared();
@@ -30,10 +21,10 @@ void AppDelegate::initChatService() {
 void AppDelegate::processUnreadMsgInfo(const NSNotification& notification) {
     const Value& info = notification.object();
     auto message = std::make_shared<VLNewsModel>();
-    message->title = textOf(info["userName"]);
-    message->messageID = textOf(info["settingId"]);
-    auto type = textOf(info["type"]);
-    if (type == "text") message->content = textOf(info["content"]);
+    message->title = optionalReplyText(info["userName"]);
+    message->messageID = optionalReplyText(info["settingId"]);
+    auto type = optionalReplyText(info["type"]);
+    if (type == "text") message->content = optionalReplyText(info["content"]);
     else if (type == "image") message->content = "[图片]";
     else if (type == "voice") message->content = "[语音]";
     VLNewsBoard::sharedInstance()->addChatMessage(message);

@@ -1,17 +1,13 @@
 #include "Catalogue/Goods/VLGoodsText.h"
 
 #include "AppCore/Base/VLScreen.h"
-#include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
+#include "AppCore/Network/VLReplyText.h"
 #include "kits/textsize/TextMeasure.h"
 #include "uikit/graphics/UIFont.h"
 
 namespace vlgoods {
 
-std::optional<std::string> optionalText(const Value& value) {
-    Value converted = asNSString(value);
-    if (!converted.isText()) return std::nullopt;
-    return converted.text();
-}
+std::optional<std::string> optionalText(const Value& value) { return optionalReplyText(value); }
 
 std::string text(const Value& value) { return optionalText(value).value_or(""); }
 

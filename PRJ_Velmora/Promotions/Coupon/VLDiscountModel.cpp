@@ -1,14 +1,7 @@
 #include "Promotions/Coupon/VLDiscountModel.h"
 
+#include "AppCore/Network/VLReplyText.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
-
-namespace {
-std::optional<std::string> optionalText(const Value& value) {
-    Value text = asNSString(value);
-    if (text.isAbsent()) return std::nullopt;
-    return text.text();
-}
-}  // namespace
 
 std::shared_ptr<VLDiscountModel> VLDiscountModel::modelDiscountDic(const Value& record) {
     if (!record.isDictionary()) return nullptr;
@@ -22,15 +15,15 @@ std::shared_ptr<VLDiscountModel> VLDiscountModel::modelDiscountReceiveDic(const 
 }
 
 void VLDiscountModel::fillFromDic(const Value& record) {
-    price = optionalText(record["Amount"]);
-    limit = optionalText(record["Limit"]);
-    beginTime = optionalText(record["BeginTime"]);
-    endTime = optionalText(record["EndTime"]);
-    ticketBeginTime = optionalText(record["TicketBeginTime"]);
-    ticketEndTime = optionalText(record["TicketEndTime"]);
-    ticketRuleID = optionalText(record["TicketRuleID"]);
+    price = optionalReplyText(record["Amount"]);
+    limit = optionalReplyText(record["Limit"]);
+    beginTime = optionalReplyText(record["BeginTime"]);
+    endTime = optionalReplyText(record["EndTime"]);
+    ticketBeginTime = optionalReplyText(record["TicketBeginTime"]);
+    ticketEndTime = optionalReplyText(record["TicketEndTime"]);
+    ticketRuleID = optionalReplyText(record["TicketRuleID"]);
     isReceived = asBool(record["IsReceived"]);
-    TicketNo = optionalText(record["TicketNo"]);
-    ticketType = optionalText(record["TicketType"]);
-    title = optionalText(record["Title"]);
+    TicketNo = optionalReplyText(record["TicketNo"]);
+    ticketType = optionalReplyText(record["TicketType"]);
+    title = optionalReplyText(record["Title"]);
 }

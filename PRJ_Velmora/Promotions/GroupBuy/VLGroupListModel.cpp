@@ -1,15 +1,8 @@
 #include "Promotions/GroupBuy/VLGroupListModel.h"
 
+#include "AppCore/Network/VLReplyText.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/UnicodeText.h"
-
-namespace {
-std::optional<std::string> optionalText(const Value& value) {
-    Value text = asNSString(value);
-    if (text.isAbsent()) return std::nullopt;
-    return text.text();
-}
-}  // namespace
 
 std::shared_ptr<VLGroupListModel> VLGroupListModel::modelGroupListDic(const Value& record) {
     if (!record.isDictionary()) return nullptr;
@@ -19,18 +12,18 @@ std::shared_ptr<VLGroupListModel> VLGroupListModel::modelGroupListDic(const Valu
 }
 
 void VLGroupListModel::modelGroupListDicFill(const Value& record) {
-    goodsName = optionalText(record["Name"]);
-    needNum = optionalText(record["NeedNum"]);
-    joinNum = optionalText(record["JoinNum"]);
-    marketPrice = optionalText(record["MarketPrice"]);
-    groupPrice = optionalText(record["GroupPrice"]);
+    goodsName = optionalReplyText(record["Name"]);
+    needNum = optionalReplyText(record["NeedNum"]);
+    joinNum = optionalReplyText(record["JoinNum"]);
+    marketPrice = optionalReplyText(record["MarketPrice"]);
+    groupPrice = optionalReplyText(record["GroupPrice"]);
     TStatus = asInt(record["TStatus"]);
-    imgUrl = optionalText(record["ImgUrl"]);
-    beginTime = optionalText(record["BeginTime"]);
-    endTime = optionalText(record["EndTime"]);
+    imgUrl = optionalReplyText(record["ImgUrl"]);
+    beginTime = optionalReplyText(record["BeginTime"]);
+    endTime = optionalReplyText(record["EndTime"]);
     Seconds = static_cast<double>(asInteger(record["Seconds"]));
-    product_ID = optionalText(record["Product_ID"]);
-    groupID = optionalText(record["GroupID"]);
+    product_ID = optionalReplyText(record["Product_ID"]);
+    groupID = optionalReplyText(record["GroupID"]);
 }
 
 std::optional<std::string> VLGroupListModel::beginHourAndMinute() const {
