@@ -6,6 +6,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Catalogue/GoodsDetail/VLGoodsSummaryLabels.h"
 #include "Catalogue/VLCatalogueColors.h"
 #include "Promotions/GroupBuy/VLGroupListModel.h"
 #include "kits/textsize/TextMeasure.h"
@@ -17,22 +18,6 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-
-std::shared_ptr<UIColor> lightTextColor() { return UIColor::colorWithRed(204 / 255.0, 204 / 255.0, 204 / 255.0, 1); }
-
-template <class Label = UILabel>
-std::shared_ptr<Label> label(std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> colour, const std::string& text) {
-    auto made = std::make_shared<Label>(CGRectZero);
-    made->setFont(std::move(font));
-    made->setTextColor(std::move(colour));
-    made->setBackgroundColor(UIColor::clearColor());
-    made->setText(text);
-    return made;
-}
-
-CGFloat widthOf(const std::shared_ptr<UILabel>& label, CGFloat most) {
-    return TextMeasure::width(label->text(), label->font(), most);
-}
 
 CGFloat boxWidth() { return VLScreen::share().width() - 20; }
 CGFloat boxHeight() { return boxWidth() * 0.223; }
@@ -52,20 +37,18 @@ CGFloat VLGroupBuyDetilsCell::rowHeight(CGFloat nameHeight) { return nameHeight 
 VLGroupBuyDetilsCell::VLGroupBuyDetilsCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
     CGFloat W = VLScreen::share().width();
-    shopNameLabel_ = label(UIFont::systemFontOfSize(15), UIColor::grayColor(), "商品名称");
-    shopNameLabel_->setNumberOfLines(0);
-    presentLabel_ = label(UIFont::systemFontOfSize(18), vlAccentColor(), "￥0");
-    originalLabel_ = label<UICustomLineLabel>(UIFont::systemFontOfSize(13), lightTextColor(), "￥0");
-    originalLabel_->setLineType(UICustomLineLabel::LineTypeMiddle);
-    lineColor_ = lightTextColor();
-    originalLabel_->setLineColor(lineColor_);
-    discountLabel_ = label(UIFont::systemFontOfSize(14), UIColor::whiteColor(), "0折");
-    discountLabel_->setBackgroundColor(UIColor::colorWithRed(240 / 255.0, 45 / 255.0, 41 / 255.0, 1));
-    discountLabel_->setTextAlignment(NSTextAlignmentCenter);
-    phoneLabel_ = label(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "手机专享价");
-    phoneLabel_->setBackgroundColor(UIColor::colorWithRed(1, 144 / 255.0, 63 / 255.0, 1));
-    phoneLabel_->setTextAlignment(NSTextAlignmentCenter);
-    groupNumberLab_ = label(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "0人成团");
+    auto labels = makeGoodsSummaryLabels();
+    shopNameLabel_ = labels.name;
+    presentLabel_ = labels.present;
+    originalLabel_ = labels.original;
+    lineColor_ = labels.lineColor;
+    discountLabel_ = labels.discount;
+    phoneLabel_ = labels.phone;
+    followLabel_ = labels.follow;
+    freightLabel_ = labels.freight;
+    monthlySalesLabel_ = labels.monthlySales;
+    band_ = labels.band;
+    groupNumberLab_ = goodsSummaryLabel(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "0人成团");
     groupNumberLab_->setBackgroundColor(vlAccentColor());
     groupNumberLab_->setTextAlignment(NSTextAlignmentCenter);
     groupNumberLab_->layer()->setCornerRadius(2);
@@ -92,26 +75,20 @@ VLGroupBuyDetilsCell::VLGroupBuyDetilsCell(UITableViewCellStyle style, std::stri
     groupPercentView_->titleLabel()->setFont(UIFont::systemFontOfSize(9));
     groupPercentView_->setTitle("0％", UIControlStateNormal);
     groupPercentView_->setCenter(CGPointMake(25, sliderBackImage_->frame().midY()));
-    currentNumberLab_ = label(UIFont::boldSystemFontOfSize(12), vlAccentColor(), "已有0人参团");
+    currentNumberLab_ = goodsSummaryLabel(UIFont::boldSystemFontOfSize(12), vlAccentColor(), "已有0人参团");
     currentNumberLab_->setTextAlignment(NSTextAlignmentCenter);
     currentNumberLab_->setFrame(CGRectMake(0, groupPercentView_->frame().maxY() + 2, boxWidth(), 20));
     progressBox_->addSubview(sliderBackImage_);
     progressBox_->addSubview(groupPercentView_);
     progressBox_->addSubview(currentNumberLab_);
 
-    followLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "已有0人关注");
-    freightLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "快递：10元");
-    monthlySalesLabel_ = label(UIFont::systemFontOfSize(12), lightTextColor(), "月售0笔");
-    monthlySalesLabel_->setTextAlignment(NSTextAlignmentRight);
-    band_ = std::make_shared<UIView>(CGRectZero);
-    band_->setBackgroundColor(vlPageGreyColor());
     for (auto view : std::initializer_list<std::shared_ptr<UIView>>{
              shopNameLabel_, presentLabel_, originalLabel_, discountLabel_, phoneLabel_, groupNumberLab_, progressBox_,
              followLabel_, freightLabel_, monthlySalesLabel_, band_})
         contentView()->addSubview(view);
     placeTop(20);
     discountLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 20, presentLabel_->frame().minY(),
-                                        widthOf(discountLabel_, 100) + 3, 20));
+                                        labelTextWidth(discountLabel_, 100) + 3, 20));
 }
 
 // Everything hangs from the name, whose height the fill measures.
@@ -119,16 +96,16 @@ void VLGroupBuyDetilsCell::placeTop(CGFloat nameHeight) {
     CGFloat W = VLScreen::share().width();
     shopNameLabel_->setFrame(CGRectMake(15, 10, W - 30, nameHeight));
     CGFloat below = 10 + nameHeight;
-    presentLabel_->setFrame(CGRectMake(15, below + 5, widthOf(presentLabel_, 150), 20));
-    originalLabel_->setFrame(CGRectMake(presentLabel_->frame().maxX() + 5, below + 8, widthOf(originalLabel_, 150), 20));
-    phoneLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 10, below + 5, widthOf(phoneLabel_, 100) + 3, 20));
+    presentLabel_->setFrame(CGRectMake(15, below + 5, labelTextWidth(presentLabel_, 150), 20));
+    originalLabel_->setFrame(CGRectMake(presentLabel_->frame().maxX() + 5, below + 8, labelTextWidth(originalLabel_, 150), 20));
+    phoneLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 10, below + 5, labelTextWidth(phoneLabel_, 100) + 3, 20));
     groupNumberLab_->setFrame(CGRectMake(phoneLabel_->frame().maxX() + 10, below + 5, 62, 20));
     progressBox_->setFrame(CGRectMake(10, groupNumberLab_->frame().maxY() + 10, boxWidth(), boxHeight()));
     CGFloat lower = progressBox_->frame().maxY() + 5;
     followLabel_->setFrame(CGRectMake(10, lower, 100, 20));
-    CGFloat freight = widthOf(freightLabel_, 80);
+    CGFloat freight = labelTextWidth(freightLabel_, 80);
     freightLabel_->setFrame(CGRectMake((W - freight) / 2, lower, freight, 15));
-    CGFloat sales = widthOf(monthlySalesLabel_, 100);
+    CGFloat sales = labelTextWidth(monthlySalesLabel_, 100);
     monthlySalesLabel_->setFrame(CGRectMake(shopNameLabel_->frame().maxX() - sales, lower, sales, 15));
     band_->setFrame(CGRectMake(0, monthlySalesLabel_->frame().maxY() + 5, W, 15));
 }
