@@ -2,15 +2,14 @@
 
 #include "kits/photopicker/PhotoAssetsBoard.h"
 #include "kits/photopicker/PhotoPickerController.h"
-#include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
-#include "uikit/UINavigationItem.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 #include "uikit/pickers/PhotoLibrary.h"
+#include "uikit/pickers/PickerListStart.h"
 #include "uikit/scroll/UIScrollView.h"
 
 namespace {
@@ -18,14 +17,11 @@ constexpr CGFloat kRowHeight = 70;
 }  // namespace
 
 void PhotoAlbumsBoard::viewDidLoad() {
-    setTitle("照片");
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
     auto picker = picker_;
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithTitle("取消", UIBarButtonItemStyle::Plain,
-                                                                           [picker](UIBarButtonItem&) {
-                                                                               if (auto p = picker.lock()) p->cancel();
-                                                                           }));
+    startPickerList(*this, "照片", [picker] {
+        if (auto p = picker.lock()) p->cancel();
+    });
+    auto root = view();
     auto owner = picker.lock();
     bool showEmpty = owner && owner->showEmptyGroups();
     std::vector<PhotoLibrary::Album> albums;
@@ -34,11 +30,7 @@ void PhotoAlbumsBoard::viewDidLoad() {
 
     CGFloat width = root->bounds().size.width;
     if (albums.empty()) {
-        auto label = std::make_shared<UILabel>(CGRectMake(0, 200, width, 30));
-        label->setText("无照片或视频");
-        label->setTextAlignment(NSTextAlignmentCenter);
-        label->setTextColor(UIColor::grayColor());
-        root->addSubview(label);
+        root->addSubview(emptyLibraryLabel(width));
         return;
     }
     auto list = std::make_shared<UIScrollView>(root->bounds());

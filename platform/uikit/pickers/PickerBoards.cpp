@@ -4,17 +4,16 @@
 #include <cmath>
 #include <filesystem>
 
-#include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
-#include "uikit/UINavigationItem.h"
 #include "uikit/UIPanGestureRecognizer.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 #include "uikit/pickers/PhotoLibrary.h"
+#include "uikit/pickers/PickerListStart.h"
 #include "uikit/pickers/UIImagePickerController.h"
 
 namespace {
@@ -35,22 +34,16 @@ std::shared_ptr<UIButton> textButton(const std::string& title, UIControl::Action
 }  // namespace
 
 void PhotoGridBoard::viewDidLoad() {
-    setTitle("相机胶卷");
-    auto root = view();
-    root->setBackgroundColor(UIColor::whiteColor());
     auto picker = picker_;
-    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithTitle("取消", UIBarButtonItemStyle::Plain,
-                                                                           [picker](UIBarButtonItem&) {
-                                                                               if (auto p = picker.lock()) p->cancel();
-                                                                           }));
+    startPickerList(*this, "相机胶卷", [picker] {
+        if (auto p = picker.lock()) p->cancel();
+    });
+    auto root = view();
     auto photos = PhotoLibrary::photos();
     CGFloat width = root->bounds().size.width;
     CGFloat side = (width - kGap * (kColumns - 1)) / kColumns;
     if (photos.empty()) {
-        auto label = std::make_shared<UILabel>(CGRectMake(0, 200, width, 30));
-        label->setText("无照片或视频");
-        label->setTextAlignment(NSTextAlignmentCenter);
-        label->setTextColor(UIColor::grayColor());
+        auto label = emptyLibraryLabel(width);
         label->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
         root->addSubview(label);
         return;
