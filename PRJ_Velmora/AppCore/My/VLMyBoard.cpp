@@ -14,7 +14,9 @@
 #include "Catalogue/Web/VLWebUrlModel.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
+#include "kits/navbar/UINavigationBar+BackgroundHidden.h"
 #include "uikit/UIApplication.h"
+#include "uikit/UINavigationBar.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/scroll/UITableView.h"
 
@@ -65,7 +67,10 @@ void VLMyBoard::viewWillDisappear(bool animated) {
     appear_ = false;
     // Scrolls while the board is hidden do not move the header, and taps are not taken.
     tableView()->setDelegate(std::weak_ptr<UITableViewDelegate>());
-    hiddenNavigationBar(false);
+    // Only the bar's background comes back; the bar stays translucent, as every board
+    // styles it: a board pushed from here has already laid itself out under a translucent
+    // bar, and an opaque one would move its view down 64 points and cut off its bottom.
+    if (auto nav = navigationController()) setBackgroundHidden(*nav->navigationBar(), false);
 }
 
 void VLMyBoard::QSUserInfoCellOnUserBtnClicked() {
