@@ -20,6 +20,7 @@
 #include "Orders/Review/VLCommentListBoard.h"
 #include "Orders/Review/VLCommentModel.h"
 #include "SignedInFixture.h"
+#include "UploadNames.h"
 #include "kits/placeholder/PlaceholderTextView.h"
 #include "uikit/UIButton.h"
 #include "uikit/graphics/UIColor.h"
@@ -118,6 +119,36 @@ protected:
         return board;
     }
     int uploads() const { return requestsTo("/Common/UploadImg"); }
+
+    // The address of a picture of that shape, stored as if uploaded earlier.
+    std::string earlierUpload(CGSize size) {
+        const std::string path = host.dataFolder() + "/earlier.png";
+        writePicture(path, size);
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string name = testshop::newUploadName(bytes);
+        std::filesystem::create_directories(server->state().uploadsDir);
+        std::filesystem::copy_file(path, std::filesystem::path(server->state().uploadsDir) / name);
+        return server->state().link("/uploads/" + name);
+    }
+    // Submits two picked pictures: the first upload answers `earlier` (held a moment, so
+    // that the second reply can be scripted before the second upload asks), the second fails.
+    void submitFailingTheSecondUpload(const std::shared_ptr<UIButton>& submit, const std::string& earlier) {
+        server->scriptReply("/Common/UploadImg",
+                            {R"({"Code": 200, "Message": "", "Data": ")" + earlier + R"("})", {}, 300});
+        tapView(submit);
+        ASSERT_TRUE(waitFor([&] { return !server->state().scripts.waiting("/Common/UploadImg"); }));
+        server->scriptReply("/Common/UploadImg", {R"({"Code": 500, "Message": "图片上传失败", "Data": ""})"});
+        ASSERT_TRUE(waitFor([&] { return overlayText() == "网络异常或超时"; })) << overlayText();
+        EXPECT_EQ(uploads(), 2);
+        host.advance(3);
+    }
+    std::vector<std::string> storedPaths(const nlohmann::json& imgs) {
+        std::vector<std::string> paths;
+        for (auto& record : imgs)
+            paths.push_back(record["ImgUrl"].get<std::string>().substr(server->webBaseURL().size() - 1));
+        return paths;
+    }
 };
 
 TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
@@ -370,6 +401,44 @@ TEST_F(AfterSaleTest, AFailedUploadStopsTheReviewAndTheNextSubmissionStartsAgain
     EXPECT_EQ(uploads(), 3);
     auto imgs = nlohmann::json::parse(lastRequestTo("/Product/ProductReviewSubmit")->field("Imgs"));
     EXPECT_EQ(imgs.size(), 2u);
+}
+
+TEST_F(AfterSaleTest, SentAgainAfterAFailedUploadTheApplicationGoesOnAndTheReviewStartsAfresh) {
+    auto list = openList();
+    auto order = list->nodes()[0];
+    const std::string earlier = earlierUpload({300, 200});  // wide, as the first picture picked
+
+    // The application keeps the picture that went through and uploads only the second.
+    tapView(row(list, 0, 0)->applyButton());
+    auto apply = top<VLApplyBoard>();
+    ASSERT_TRUE(apply);
+    tapText("退货");
+    pick({"IMG_0001.png", "IMG_0002.png"});
+    submitFailingTheSecondUpload(apply->submitButton(), earlier);
+    EXPECT_EQ(requestsTo("/Order/OrderAfterSale"), 0);
+    tapView(apply->submitButton());
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1 && top<VLApplyOrderBoard>() == list; }))
+        << overlayText();
+    EXPECT_EQ(uploads(), 3);
+    auto imgs = nlohmann::json::parse(lastRequestTo("/Order/OrderAfterSale")->field("Imgs"));
+    ASSERT_EQ(imgs.size(), 2u);
+    EXPECT_EQ(imgs[0]["ImgUrl"], earlier);
+    EXPECT_EQ(shapes(storedPaths(imgs)), "wt");
+
+    // A review sent again uploads both pictures afresh, in pick order.
+    server->clearRequests();
+    auto review = openReview(order->products[1], order);
+    typeReview(review, "很好");
+    pick({"IMG_0001.png", "IMG_0002.png"});
+    submitFailingTheSecondUpload(review->submitButton(), earlier);
+    EXPECT_EQ(requestsTo("/Product/ProductReviewSubmit"), 0);
+    tapView(review->submitButton());
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "评论成功"; })) << overlayText();
+    EXPECT_EQ(uploads(), 4);
+    imgs = nlohmann::json::parse(lastRequestTo("/Product/ProductReviewSubmit")->field("Imgs"));
+    ASSERT_EQ(imgs.size(), 2u);
+    EXPECT_NE(imgs[0]["ImgUrl"], earlier);
+    EXPECT_EQ(shapes(storedPaths(imgs)), "wt");
 }
 
 }  // namespace

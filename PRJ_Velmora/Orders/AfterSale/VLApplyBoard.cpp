@@ -5,10 +5,7 @@
 #include "Orders/AfterSale/VLApplyCell.h"
 #include "Orders/AfterSale/VLApplyModel.h"
 #include "Orders/Common/VLOrderStyle.h"
-#include "Orders/Order/VLMyAllOrderCell.h"
-#include "Orders/Order/VLOrderObj.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
-#include "foundation/Log.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
@@ -43,31 +40,16 @@ void VLApplyBoard::submit() {
 }
 
 void VLApplyBoard::upLoadImage() {
-    if (!imageArray_ || std::size_t(i_) >= imageArray_->size()) {
-        postOrderAfterSale();
-        return;
-    }
     std::weak_ptr<VLApplyBoard> weak = sharedAs<VLApplyBoard>();
-    VLApplyModel::applyUpLoadImageArray(
-        *imageArray_, i_,
-        [weak](const Value& record) {
-            auto self = weak.lock();
-            if (!self) return;
-            NSLog("uploaded %s", record.description().c_str());
-            self->filyImageArray_.add(record);
-            ++self->i_;
-            self->upLoadImage();
-        },
-        [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) showError(*self, "网络异常或超时");
-        });
+    uploadPicturesThen([weak] {
+        if (auto self = weak.lock()) self->postOrderAfterSale();
+    });
 }
 
 void VLApplyBoard::postOrderAfterSale() {
     std::weak_ptr<VLApplyBoard> weak = sharedAs<VLApplyBoard>();
     VLApplyModel::postOrderAfterSale(
-        order_ ? order_->orderNo : "", actionTypeStr_.value_or(""), numStr_, priceStr_, contentStr_,
-        filyImageArray_.copy(),
+        orderNo(), actionTypeStr_.value_or(""), numStr_, priceStr_, contentStr_, uploads_->records().copy(),
         [weak] {
             auto self = weak.lock();
             if (!self) return;
@@ -76,20 +58,12 @@ void VLApplyBoard::postOrderAfterSale() {
         },
         // A refusal says why in the shop's words; only a lost connection is a network fault.
         [weak](const VLApplyFailure& failure) {
-            auto self = weak.lock();
-            if (!self) return;
-            showError(*self, failure.refused() && !failure.message.empty() ? failure.message : "网络异常或超时");
+            if (auto self = weak.lock()) showError(*self, failureText(failure));
         });
 }
 
 std::shared_ptr<UITableViewCell> VLApplyBoard::tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
-    if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<VLMyAllOrderCell>(table.dequeueReusableCellWithIdentifier("index_order"));
-        if (!cell) cell = std::make_shared<VLMyAllOrderCell>("index_order", "2");
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->setProduct(product_, nullptr);
-        return cell;
-    }
+    if (indexPath.section == 0) return lineCell(table, "index_order");
     auto cell = std::dynamic_pointer_cast<VLApplyCell>(table.dequeueReusableCellWithIdentifier("index_text"));
     if (!cell) cell = VLApplyCell::cell("index_text");
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -109,13 +83,9 @@ std::shared_ptr<UITableViewCell> VLApplyBoard::tableViewCellForRowAtIndexPath(UI
             if (auto self = weak.lock()) self->contentStr_ = content;
         });
     cell->applyPickerBlock([weak](const std::shared_ptr<VLPictureList>& pictures) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->imageArray_ = pictures;
         // A new pick starts the uploads afresh, so that the records sent are those of the
         // pictures shown.
-        self->i_ = 0;
-        self->filyImageArray_.removeAll();
+        if (auto self = weak.lock()) self->uploads_->setPictures(pictures);
     });
     return cell;
 }

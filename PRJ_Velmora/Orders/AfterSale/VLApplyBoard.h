@@ -8,26 +8,15 @@
 #include <optional>
 #include <string>
 
-#include "AppCore/Base/VLTableViewBoard.h"
-#include "Orders/AfterSale/VLPickedPictures.h"
-#include "foundation/Value.h"
+#include "Orders/AfterSale/VLOrderLineFormBoard.h"
 
-class UIButton;
-class VLOrderObj;
-class VLProduct;
-
-class VLApplyBoard : public VLTableViewBoard {
+class VLApplyBoard : public VLOrderLineFormBoard {
 public:
     std::string className() const override { return "VLApplyBoard"; }
 
-    void setProduct(std::shared_ptr<VLProduct> product) { product_ = std::move(product); }
-    void setOrder(std::shared_ptr<VLOrderObj> order) { order_ = std::move(order); }
-    const std::shared_ptr<VLProduct>& product() const { return product_; }
-    const std::shared_ptr<VLOrderObj>& order() const { return order_; }
-
     void viewDidLoad() override;
 
-    void submit();
+    void submit() override;
     void upLoadImage();
     void postOrderAfterSale();
 
@@ -35,9 +24,7 @@ public:
     const std::optional<std::string>& numStr() const { return numStr_; }
     const std::optional<std::string>& priceStr() const { return priceStr_; }
     const std::optional<std::string>& contentStr() const { return contentStr_; }
-    const Value& filyImageArray() const { return filyImageArray_; }
-    int uploadIndex() const { return i_; }
-    const std::shared_ptr<UIButton>& submitButton() const { return submitButton_; }
+    int uploadIndex() const { return uploads_->sent(); }
 
     long numberOfSectionsInTableView(UITableView&) override { return 2; }
     long tableViewNumberOfRowsInSection(UITableView&, long) override { return 1; }
@@ -46,11 +33,5 @@ public:
     void scrollViewDidScroll(UIScrollView& scrollView) override;
 
 private:
-    std::shared_ptr<VLProduct> product_;
-    std::shared_ptr<VLOrderObj> order_;
     std::optional<std::string> actionTypeStr_, numStr_, priceStr_, contentStr_;
-    std::shared_ptr<VLPictureList> imageArray_;
-    Value filyImageArray_ = Value::mutableArray();
-    int i_ = 0;
-    std::shared_ptr<UIButton> submitButton_;
 };

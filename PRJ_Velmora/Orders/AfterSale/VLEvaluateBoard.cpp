@@ -7,8 +7,6 @@
 #include "Orders/AfterSale/VLApplyModel.h"
 #include "Orders/AfterSale/VLEvaluateCell.h"
 #include "Orders/Common/VLOrderStyle.h"
-#include "Orders/Order/VLMyAllOrderCell.h"
-#include "Orders/Order/VLOrderObj.h"
 #include "Orders/Order/VLProduct.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/Log.h"
@@ -23,8 +21,6 @@ void VLEvaluateBoard::viewDidLoad() {
     view()->setBackgroundColor(orderstyle::pageGrey());
     const auto& screen = VLScreen::share();
     tableView()->setFrame(CGRectMake(0, 0, screen.width(), screen.height() - 50));
-    filyImageArray_ = Value::mutableArray();
-    i_ = 0;
 
     submitButton_ = UIButton::buttonWithType(UIButtonType::Custom);
     submitButton_->setFrame(CGRectMake(0, screen.height() - 50, screen.width(), 50));
@@ -40,8 +36,7 @@ void VLEvaluateBoard::viewDidLoad() {
 }
 
 void VLEvaluateBoard::submit() {
-    filyImageArray_ = Value::mutableArray();
-    i_ = 0;
+    uploads_->restart();
     upLoadImage();
 }
 
@@ -51,24 +46,10 @@ void VLEvaluateBoard::upLoadImage() {
         return;
     }
     showLoadingWithStatus(*this, "正在上传图片");
-    if (!imageArray_ || std::size_t(i_) >= imageArray_->size()) {
-        postReviewSubmit();
-        return;
-    }
     std::weak_ptr<VLEvaluateBoard> weak = sharedAs<VLEvaluateBoard>();
-    VLApplyModel::applyUpLoadImageArray(
-        *imageArray_, i_,
-        [weak](const Value& record) {
-            auto self = weak.lock();
-            if (!self) return;
-            NSLog("uploaded %s", record.description().c_str());
-            self->filyImageArray_.add(record);
-            ++self->i_;
-            self->upLoadImage();
-        },
-        [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) showError(*self, "网络异常或超时");
-        });
+    uploadPicturesThen([weak] {
+        if (auto self = weak.lock()) self->postReviewSubmit();
+    });
 }
 
 void VLEvaluateBoard::postReviewSubmit() {
@@ -76,7 +57,7 @@ void VLEvaluateBoard::postReviewSubmit() {
     std::string goodsId = product_ && product_->goods && product_->goods->product_ID ? *product_->goods->product_ID : "";
     std::weak_ptr<VLEvaluateBoard> weak = sharedAs<VLEvaluateBoard>();
     VLApplyModel::postOrderEvaluate(
-        order_ ? order_->orderNo : "", contentStr_.value_or(""), goodsId, filyImageArray_.copy(),
+        orderNo(), contentStr_.value_or(""), goodsId, uploads_->records().copy(),
         [weak] {
             auto self = weak.lock();
             if (!self) return;
@@ -92,7 +73,7 @@ void VLEvaluateBoard::postReviewSubmit() {
             auto self = weak.lock();
             if (!self) return;
             NSLog("error---->%s", failure.message.c_str());
-            showError(*self, failure.refused() && !failure.message.empty() ? failure.message : "网络异常或超时");
+            showError(*self, failureText(failure));
         });
 }
 
@@ -102,13 +83,7 @@ void VLEvaluateBoard::yanchi() {
 
 std::shared_ptr<UITableViewCell> VLEvaluateBoard::tableViewCellForRowAtIndexPath(UITableView& table,
                                                                                 NSIndexPath indexPath) {
-    if (indexPath.row == 0) {
-        auto cell = std::dynamic_pointer_cast<VLMyAllOrderCell>(table.dequeueReusableCellWithIdentifier("index_evaluate"));
-        if (!cell) cell = std::make_shared<VLMyAllOrderCell>("index_evaluate", "2");
-        cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-        cell->setProduct(product_, nullptr);
-        return cell;
-    }
+    if (indexPath.row == 0) return lineCell(table, "index_evaluate");
     auto cell = std::dynamic_pointer_cast<VLEvaluateCell>(table.dequeueReusableCellWithIdentifier("index_phone"));
     if (!cell) cell = VLEvaluateCell::cell("index_phone");
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
@@ -116,7 +91,7 @@ std::shared_ptr<UITableViewCell> VLEvaluateBoard::tableViewCellForRowAtIndexPath
     std::weak_ptr<VLEvaluateBoard> weak = sharedAs<VLEvaluateBoard>();
     cell->applyPickerBlock(
         [weak](const std::shared_ptr<VLPictureList>& pictures) {
-            if (auto self = weak.lock()) self->imageArray_ = pictures;
+            if (auto self = weak.lock()) self->uploads_->setPictures(pictures);
         },
         [weak](const std::string& text) {
             if (auto self = weak.lock()) self->contentStr_ = text;
