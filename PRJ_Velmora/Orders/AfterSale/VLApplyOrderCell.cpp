@@ -5,7 +5,9 @@
 #include "AppCore/Widgets/VLRemoteImage.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
+#include "Orders/Order/VLGoodsLineViews.h"
 #include "Orders/Order/VLProduct.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "uikit/CALayer.h"
@@ -17,14 +19,6 @@
 namespace {
 
 constexpr CGFloat kRowHeight = 145;
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 
 std::shared_ptr<UIButton> lineButton(const std::string& title, CGRect frame) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -44,31 +38,22 @@ std::shared_ptr<UIButton> lineButton(const std::string& title, CGRect frame) {
 VLApplyOrderCell::VLApplyOrderCell(const std::string& reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier) {
     const CGFloat width = VLScreen::share().width();
-    auto topLine = std::make_shared<UIView>(CGRectMake(0, 0, width, 0.5));
-    topLine->setBackgroundColor(orderstyle::lineGrey());
-    contentView()->addSubview(topLine);
-
-    listImage_ = std::make_shared<UIImageView>(CGRectMake(15, 10, 80, 80));
-    listImage_->setBackgroundColor(UIColor::clearColor());
-    listImage_->layer()->setBorderWidth(1);
-    listImage_->layer()->setBorderColor(orderstyle::lineGrey());
-    contentView()->addSubview(listImage_);
+    goodsline::addTopSeparator(*contentView());
+    listImage_ = goodsline::addPicture(*contentView(), CGRectMake(15, 10, 80, 80));
 
     const CGFloat left = 15 + 80 + 10;
     const CGFloat textWidth = width - left - 10;
-    title_ = makeLabel(CGRectMake(left, 10, textWidth, 40), UIFont::systemFontOfSize(14), orderstyle::buttonText());
+    title_ = orderstyle::label(CGRectMake(left, 10, textWidth, 40), "", UIFont::systemFontOfSize(14),
+                               orderstyle::buttonText());
     title_->setNumberOfLines(2);
     contentView()->addSubview(title_);
-    subscript_ = makeLabel(CGRectMake(left, 50, textWidth, 20), UIFont::systemFontOfSize(14), UIColor::lightGrayColor());
+    subscript_ = orderstyle::label(CGRectMake(left, 50, textWidth, 20), "", UIFont::systemFontOfSize(14),
+                                   UIColor::lightGrayColor());
     contentView()->addSubview(subscript_);
-    price_ = makeLabel(CGRectMake(left, 70, textWidth, 20), UIFont::boldSystemFontOfSize(16), orderstyle::red());
+    price_ =
+        orderstyle::label(CGRectMake(left, 70, textWidth, 20), "", UIFont::boldSystemFontOfSize(16), orderstyle::red());
     contentView()->addSubview(price_);
-    oraganPrice_ = std::make_shared<UICustomLineLabel>(CGRectMake(left, 90, textWidth, 15));
-    oraganPrice_->setFont(UIFont::systemFontOfSize(12));
-    oraganPrice_->setTextColor(UIColor::lightGrayColor());
-    oraganPrice_->setBackgroundColor(UIColor::clearColor());
-    oraganPrice_->setLineType(UICustomLineLabel::LineTypeMiddle);
-    contentView()->addSubview(oraganPrice_);
+    oraganPrice_ = goodsline::addOldPrice(*contentView(), CGRectMake(left, 90, textWidth, 15));
 
     applyButton_ = lineButton("申请售后", CGRectMake(width - 5 - 75, kRowHeight - 5 - 30, 75, 30));
     addTouchUpInsideEventHandler(*applyButton_, [this](UIButton&) {
@@ -93,8 +78,7 @@ void VLApplyOrderCell::setProduct(const std::shared_ptr<VLProduct>& product) {
     const auto& color = product->color;
     if (auto evaluate = contentView()->viewWithTag(kEvaluateButtonTag)) evaluate->setHidden(!(color && color->canReview));
     setRemoteImage(*listImage_, goods ? goods->urlImage : std::nullopt);
-    subscript_->setText("颜色分类: " + (color ? color->color_Nm.value_or("") : "") + " " +
-                        (color ? color->style_Nm.value_or("") : ""));
+    subscript_->setText(goodsline::optionText(*product));
     title_->setText(goods ? goods->name : "");
     price_->setText("￥" + (goods ? goods->present : ""));
     oraganPrice_->setText("￥" + (goods ? goods->original : ""));

@@ -1,6 +1,5 @@
 #include "Orders/Cart/VLShopBoard.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "AppCore/Account/FKUser.h"
@@ -18,6 +17,7 @@
 #include "Orders/Cart/VLShoppingCartCell.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLHeadersScrollAway.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
 #include "Orders/Order/VLProduct.h"
@@ -26,7 +26,6 @@
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
-#include "uikit/graphics/NSStringDrawing.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -36,23 +35,6 @@ constexpr CGFloat kBarHeight = 40;
 constexpr CGFloat kTabBarHeight = 49;
 constexpr CGFloat kHeaderHeight = 50;
 constexpr int kBarTag = 2314;
-
-CGFloat textWidth(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat most) {
-    NSTextAttributes attributes;
-    attributes.font = font;
-    return std::min(most, boundingRectWithSize(text, CGSizeMake(most, 40), NSStringDrawingUsesLineFragmentOrigin,
-                                               attributes).size.width);
-}
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, std::shared_ptr<UIFont> font,
-                                   std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 
 std::string cartPath(const std::string& action) { return "Account/" + action; }
 
@@ -102,17 +84,19 @@ void VLShopBoard::allchoose() {
     bar->addSubview(line);
 
     auto totalFont = UIFont::systemFontOfSize(15);
-    CGFloat totalWidth = textWidth("总计 :", totalFont, 80);
-    bar->addSubview(makeLabel(CGRectMake(15, 0, totalWidth, kBarHeight), "总计 :", totalFont, UIColor::blackColor()));
+    CGFloat totalWidth = orderstyle::textWidth("总计 :", totalFont, 80);
+    bar->addSubview(
+        orderstyle::label(CGRectMake(15, 0, totalWidth, kBarHeight), "总计 :", totalFont, UIColor::blackColor()));
     auto priceFont = UIFont::boldSystemFontOfSize(15);
-    price_ = makeLabel(CGRectMake(15 + totalWidth, 0, textWidth("￥0.00", priceFont, 80), kBarHeight), "￥0.00", priceFont,
-                       orderstyle::red());
+    price_ =
+        orderstyle::label(CGRectMake(15 + totalWidth, 0, orderstyle::textWidth("￥0.00", priceFont, 80), kBarHeight),
+                          "￥0.00", priceFont, orderstyle::red());
     price_->setAccessibilityIdentifier("CartTotal");
     bar->addSubview(price_);
     auto freightFont = UIFont::systemFontOfSize(12);
-    freightLabel_ = makeLabel(CGRectMake(price_->frame().origin.x + price_->frame().size.width + 5, 0,
-                                         textWidth("(不含运费)", freightFont, 60), kBarHeight),
-                              "(不含运费)", freightFont, UIColor::grayColor());
+    freightLabel_ = orderstyle::label(CGRectMake(price_->frame().origin.x + price_->frame().size.width + 5, 0,
+                                                 orderstyle::textWidth("(不含运费)", freightFont, 60), kBarHeight),
+                                      "(不含运费)", freightFont, UIColor::grayColor());
     bar->addSubview(freightLabel_);
 
     auto pay = UIButton::buttonWithType(UIButtonType::Custom);
@@ -185,7 +169,7 @@ void VLShopBoard::reCountPay() {
     std::snprintf(text, sizeof text, "￥%.2lf", total);
     price_->setText(text);
     auto frame = price_->frame();
-    frame.size.width = textWidth(text, price_->font(), 100);
+    frame.size.width = orderstyle::textWidth(text, price_->font(), 100);
     price_->setFrame(frame);
     auto freight = freightLabel_->frame();
     freight.origin.x = frame.origin.x + frame.size.width + 5;
@@ -326,7 +310,8 @@ std::shared_ptr<UIView> VLShopBoard::tableViewViewForHeaderInSection(UITableView
         selectedAll_->setSelected(all);
         if (all) isCheckAll_ = true;
         white->addSubview(selectedAll_);
-        white->addSubview(makeLabel(CGRectMake(50, 0, 80, 40), "全选", UIFont::systemFontOfSize(14), UIColor::blackColor()));
+        white->addSubview(
+            orderstyle::label(CGRectMake(50, 0, 80, 40), "全选", UIFont::systemFontOfSize(14), UIColor::blackColor()));
         return band;
     }
     VLSection::sctionHeaderView(white);

@@ -1,14 +1,14 @@
 #include "Orders/Cart/VLShoppingCartCell.h"
 
-#include <algorithm>
-
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "AppCore/Widgets/VLRemoteImage.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
+#include "Orders/Order/VLGoodsLineViews.h"
 #include "Orders/Order/VLProduct.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
@@ -26,14 +26,6 @@ constexpr int kMinusTag = 4564;
 constexpr int kPlusTag = 4565;
 constexpr int kLowestCount = 1;
 constexpr int kHighestCount = 99;
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, std::shared_ptr<UIFont> font, std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 
 CGSize textSize(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat width, CGFloat height) {
     NSTextAttributes attributes;
@@ -59,14 +51,8 @@ VLShoppingCartCell::VLShoppingCartCell(std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier)) {
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     const CGFloat width = VLScreen::share().width();
-    auto line = std::make_shared<UIView>(CGRectMake(0, 0, width, 0.5));
-    line->setBackgroundColor(orderstyle::lineGrey());
-    contentView()->addSubview(line);
-
-    listImage_ = std::make_shared<UIImageView>(CGRectMake(45, 20, 80, 80));
-    listImage_->layer()->setBorderWidth(1);
-    listImage_->layer()->setBorderColor(orderstyle::lineGrey());
-    contentView()->addSubview(listImage_);
+    goodsline::addTopSeparator(*contentView());
+    listImage_ = goodsline::addPicture(*contentView(), CGRectMake(45, 20, 80, 80));
 
     selectedButton_ = UIButton::buttonWithType(UIButtonType::Custom);
     selectedButton_->setFrame(CGRectMake(10, 45, 30, 30));
@@ -79,24 +65,22 @@ VLShoppingCartCell::VLShoppingCartCell(std::string reuseIdentifier)
     contentView()->addSubview(selectedButton_);
 
     const CGFloat left = 45 + 80 + 10;
-    title_ = makeLabel(CGRectMake(left, 20, width - left - 10, 35), UIFont::systemFontOfSize(14), orderstyle::buttonText());
+    title_ = orderstyle::label(CGRectMake(left, 20, width - left - 10, 35), "", UIFont::systemFontOfSize(14),
+                               orderstyle::buttonText());
     title_->setNumberOfLines(2);
     contentView()->addSubview(title_);
-    subscript_ = makeLabel(CGRectMake(left, 60, 150, 20), UIFont::systemFontOfSize(13), UIColor::lightGrayColor());
+    subscript_ =
+        orderstyle::label(CGRectMake(left, 60, 150, 20), "", UIFont::systemFontOfSize(13), UIColor::lightGrayColor());
     contentView()->addSubview(subscript_);
-    price_ = makeLabel(CGRectMake(left, 80, 100, 30), UIFont::systemFontOfSize(14), orderstyle::red());
+    price_ = orderstyle::label(CGRectMake(left, 80, 100, 30), "", UIFont::systemFontOfSize(14), orderstyle::red());
     contentView()->addSubview(price_);
-    oraganPrice_ = std::make_shared<UICustomLineLabel>(CGRectMake(left + 100, 80, 100, 30));
-    oraganPrice_->setFont(UIFont::systemFontOfSize(12));
-    oraganPrice_->setTextColor(UIColor::lightGrayColor());
-    oraganPrice_->setBackgroundColor(UIColor::clearColor());
-    oraganPrice_->setLineType(2);
-    contentView()->addSubview(oraganPrice_);
+    oraganPrice_ = goodsline::addOldPrice(*contentView(), CGRectMake(left + 100, 80, 100, 30));
 
     auto box = std::make_shared<UIView>(CGRectMake(width - 65 - 5, kRowHeight - 10 - 20, 65, 20));
     minus_ = countButton(CGRectMake(0, 0, 20, 20), "-", kMinusTag);
     plus_ = countButton(CGRectMake(45, 0, 20, 20), "+", kPlusTag);
-    numberLabel_ = makeLabel(CGRectMake(20, 0, 25, 20), UIFont::systemFontOfSize(14), UIColor::blackColor());
+    numberLabel_ =
+        orderstyle::label(CGRectMake(20, 0, 25, 20), "", UIFont::systemFontOfSize(14), UIColor::blackColor());
     numberLabel_->setTextAlignment(NSTextAlignmentCenter);
     numberLabel_->layer()->setBorderWidth(0.5);
     numberLabel_->layer()->setBorderColor(orderstyle::hairlineGrey());
@@ -132,16 +116,16 @@ void VLShoppingCartCell::fillShopCart(const std::shared_ptr<VLProduct>& line) {
     subscript_->setText(option);
     subscript_->setHidden(colorName.empty());
     CGFloat top = 20 + titleHeight + 5;
-    subscript_->setFrame(CGRectMake(left, top, std::min<CGFloat>(150, textSize(option, subscript_->font(), 150, 20).width), 20));
+    subscript_->setFrame(CGRectMake(left, top, orderstyle::textWidth(option, subscript_->font(), 150), 20));
 
     const std::string price = "￥" + (goods ? goods->present : "");
     price_->setText(price);
-    CGFloat priceWidth = std::min<CGFloat>(100, textSize(price, price_->font(), 100, 30).width);
+    CGFloat priceWidth = orderstyle::textWidth(price, price_->font(), 100);
     price_->setFrame(CGRectMake(left, top + 20, priceWidth, 30));
     const std::string old = "￥" + (goods ? goods->original : "");
     oraganPrice_->setText(old);
-    oraganPrice_->setFrame(CGRectMake(left + priceWidth, top + 20,
-                                      std::min<CGFloat>(100, textSize(old, oraganPrice_->font(), 100, 30).width), 30));
+    oraganPrice_->setFrame(
+        CGRectMake(left + priceWidth, top + 20, orderstyle::textWidth(old, oraganPrice_->font(), 100), 30));
 
     numberLabel_->setText(std::to_string(line->num));
     selectedButton_->setSelected(goods && goods->isSelected);
@@ -180,8 +164,8 @@ VLShopEmptyCell::VLShopEmptyCell(std::string reuseIdentifier)
     auto picture = std::make_shared<UIImageView>(CGRectMake((width - 65) / 2, 40, 65, 79));
     picture->setImage(UIImage::imageNamed("empty"));
     contentView()->addSubview(picture);
-    auto label = makeLabel(CGRectMake((width - 120) / 2, 40 + 79 + 5, 120, 41), UIFont::systemFontOfSize(14),
-                           UIColor::darkGrayColor());
+    auto label = orderstyle::label(CGRectMake((width - 120) / 2, 40 + 79 + 5, 120, 41), "",
+                                   UIFont::systemFontOfSize(14), UIColor::darkGrayColor());
     label->setText("你的购物车好干净快去挑选好货吧！");
     label->setTextAlignment(NSTextAlignmentCenter);
     label->setNumberOfLines(2);

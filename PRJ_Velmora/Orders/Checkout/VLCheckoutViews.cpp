@@ -1,15 +1,14 @@
 #include "Orders/Checkout/VLCheckoutViews.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "AppCore/Base/VLScreen.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
-#include "uikit/graphics/NSStringDrawing.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -18,22 +17,6 @@ namespace checkout {
 namespace {
 constexpr CGFloat kBandHeight = 50;
 
-CGFloat textWidth(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat most) {
-    NSTextAttributes attributes;
-    attributes.font = font;
-    return std::min(most, boundingRectWithSize(text, CGSizeMake(most, 20), NSStringDrawingUsesLineFragmentOrigin,
-                                               attributes).size.width);
-}
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, std::shared_ptr<UIFont> font,
-                                   std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 }  // namespace
 
 bool chargesFreight(const std::string& goodsTotal) { return std::atoi(goodsTotal.c_str()) < 200; }
@@ -49,9 +32,9 @@ PayBar addPayBar(UIView& view, const std::string& amount, bool freight, CGFloat 
     const auto& screen = VLScreen::share();
     auto note = std::make_shared<UIView>(CGRectMake(0, screen.height() - 2 * kBandHeight, screen.width(), kBandHeight));
     note->setBackgroundColor(UIColor::whiteColor());
-    auto noteLabel = makeLabel(CGRectMake(15, 0, screen.width() - 30, kBandHeight),
-                               "注：每笔订单满200元包邮；未满200元，收取10元运费。（ 全场商品适用 ）",
-                               UIFont::systemFontOfSize(12), UIColor::darkGrayColor());
+    auto noteLabel = orderstyle::label(CGRectMake(15, 0, screen.width() - 30, kBandHeight),
+                                       "注：每笔订单满200元包邮；未满200元，收取10元运费。（ 全场商品适用 ）",
+                                       UIFont::systemFontOfSize(12), UIColor::darkGrayColor());
     noteLabel->setNumberOfLines(2);
     note->addSubview(noteLabel);
     view.addSubview(note);
@@ -62,14 +45,15 @@ PayBar addPayBar(UIView& view, const std::string& amount, bool freight, CGFloat 
     line->setBackgroundColor(orderstyle::hairlineGrey());
     bar->addSubview(line);
     auto titleFont = UIFont::systemFontOfSize(13);
-    bar->addSubview(makeLabel(CGRectMake(15, 5, textWidth("实付款：", titleFont, 80), 20), "实付款：", titleFont,
-                              UIColor::darkGrayColor()));
+    bar->addSubview(orderstyle::label(CGRectMake(15, 5, orderstyle::textWidth("实付款：", titleFont, 80), 20),
+                                      "实付款：", titleFont, UIColor::darkGrayColor()));
     PayBar payBar;
-    payBar.priceLabel = makeLabel(CGRectMake(15, 25, 0, 20), amount, UIFont::systemFontOfSize(14), orderstyle::red());
+    payBar.priceLabel =
+        orderstyle::label(CGRectMake(15, 25, 0, 20), amount, UIFont::systemFontOfSize(14), orderstyle::red());
     payBar.priceLabel->setAccessibilityIdentifier("CheckoutAmount");
     bar->addSubview(payBar.priceLabel);
-    payBar.freightLabel = makeLabel(CGRectMake(15, 25, 80, 20), freight ? "(含10元运费)" : "(含0元运费)",
-                                    UIFont::systemFontOfSize(12), orderstyle::red());
+    payBar.freightLabel = orderstyle::label(CGRectMake(15, 25, 80, 20), freight ? "(含10元运费)" : "(含0元运费)",
+                                            UIFont::systemFontOfSize(12), orderstyle::red());
     bar->addSubview(payBar.freightLabel);
     setAmount(payBar, amount, priceWidthLimit);
 
@@ -90,7 +74,7 @@ PayBar addPayBar(UIView& view, const std::string& amount, bool freight, CGFloat 
 void setAmount(PayBar& bar, const std::string& amount, CGFloat widthLimit) {
     bar.priceLabel->setText(amount);
     auto frame = bar.priceLabel->frame();
-    frame.size.width = textWidth(amount, bar.priceLabel->font(), widthLimit);
+    frame.size.width = orderstyle::textWidth(amount, bar.priceLabel->font(), widthLimit);
     bar.priceLabel->setFrame(frame);
     auto freight = bar.freightLabel->frame();
     freight.origin.x = frame.origin.x + frame.size.width;
@@ -116,7 +100,8 @@ std::shared_ptr<UIView> titledBand(const std::string& icon, const std::string& t
     auto image = std::make_shared<UIImageView>(icon == "已付款" ? CGRectMake(10, 12.5, 17, 15) : CGRectMake(10, 11, 17, 18));
     image->setImage(UIImage::imageNamed(icon));
     white->addSubview(image);
-    white->addSubview(makeLabel(CGRectMake(40, 0, 100, 40), title, UIFont::systemFontOfSize(14), std::move(titleColor)));
+    white->addSubview(
+        orderstyle::label(CGRectMake(40, 0, 100, 40), title, UIFont::systemFontOfSize(14), std::move(titleColor)));
     return band;
 }
 

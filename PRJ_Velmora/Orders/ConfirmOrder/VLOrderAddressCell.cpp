@@ -3,6 +3,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "Orders/Address/VLAddressModel.h"
 #include "Orders/Address/VLEntity.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -10,15 +11,6 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, std::shared_ptr<UIFont> font,
-                                   std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : ""; }
 }  // namespace
 
@@ -28,13 +20,15 @@ VLOrderAddressCell::VLOrderAddressCell(std::string reuseIdentifier)
     auto icon = std::make_shared<UIImageView>(CGRectMake(15, 32, 20, 22));
     icon->setImage(UIImage::imageNamed("address"));
     contentView()->addSubview(icon);
-    receiver_ = makeLabel(CGRectMake(50, 10, 130, 20), "收货人：", UIFont::systemFontOfSize(15), UIColor::blackColor());
+    receiver_ =
+        orderstyle::label(CGRectMake(50, 10, 130, 20), "收货人：", UIFont::systemFontOfSize(15), UIColor::blackColor());
     contentView()->addSubview(receiver_);
-    phone_ = makeLabel(CGRectMake(width - 130, 10, 100, 20), "", UIFont::systemFontOfSize(15), UIColor::darkGrayColor());
+    phone_ = orderstyle::label(CGRectMake(width - 130, 10, 100, 20), "", UIFont::systemFontOfSize(15),
+                               UIColor::darkGrayColor());
     phone_->setTextAlignment(NSTextAlignmentRight);
     contentView()->addSubview(phone_);
-    address_ = makeLabel(CGRectMake(50, 35, width - 80, 40), "收货地址：", UIFont::boldSystemFontOfSize(13),
-                         UIColor::darkGrayColor());
+    address_ = orderstyle::label(CGRectMake(50, 35, width - 80, 40), "收货地址：", UIFont::boldSystemFontOfSize(13),
+                                 UIColor::darkGrayColor());
     address_->setNumberOfLines(2);
     contentView()->addSubview(address_);
     auto stripe = std::make_shared<UIImageView>(CGRectMake(0, 35 + 40 + 10, width, 8));
@@ -60,8 +54,8 @@ VLOrderDiscountCell::VLOrderDiscountCell(std::string reuseIdentifier)
     auto icon = std::make_shared<UIImageView>(CGRectMake(10, 16, 17, 18));
     icon->setImage(UIImage::imageNamed("discountOrder"));
     contentView()->addSubview(icon);
-    contentView()->addSubview(makeLabel(CGRectMake(40, 10, 100, 30), "选择抵用券", UIFont::systemFontOfSize(14),
-                                        UIColor::darkGrayColor()));
+    contentView()->addSubview(orderstyle::label(CGRectMake(40, 10, 100, 30), "选择抵用券", UIFont::systemFontOfSize(14),
+                                                UIColor::darkGrayColor()));
     auto arrow = std::make_shared<UIImageView>(CGRectMake(width - 25, 22, 12, 7));
     arrow->setImage(UIImage::imageNamed("收回列表"));
     contentView()->addSubview(arrow);

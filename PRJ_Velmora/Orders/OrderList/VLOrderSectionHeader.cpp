@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppCore/Base/VLScreen.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/Order/VLOrderObj.h"
 #include "uikit/UIButton.h"
@@ -16,15 +17,6 @@ namespace orderlist {
 namespace {
 
 constexpr CGFloat kGap = 5;  // between the state's picture and its text
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, CGFloat size, std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setBackgroundColor(UIColor::clearColor());
-    label->setText(text);
-    label->setFont(UIFont::systemFontOfSize(size));
-    label->setTextColor(std::move(colour));
-    return label;
-}
 
 // Only shows the state; it has no action.
 std::shared_ptr<UIButton> makeStateMark(const VLOrderObj& order, CGFloat bandWidth) {
@@ -54,9 +46,10 @@ std::shared_ptr<UIView> makeOrderSectionHeader(const VLOrderObj& order) {
     auto band = std::make_shared<UIView>(CGRectMake(0, 10, width, 55));
     band->setBackgroundColor(UIColor::whiteColor());
     header->addSubview(band);
-    band->addSubview(makeLabel(CGRectMake(10, 5, width - 20, 20), "订单编号: " + order.orderNo, 14, UIColor::blackColor()));
-    band->addSubview(
-        makeLabel(CGRectMake(10, 30, width - 20, 20), "创建时间: " + order.createTime, 12, UIColor::lightGrayColor()));
+    band->addSubview(orderstyle::label(CGRectMake(10, 5, width - 20, 20), "订单编号: " + order.orderNo,
+                                       UIFont::systemFontOfSize(14), UIColor::blackColor()));
+    band->addSubview(orderstyle::label(CGRectMake(10, 30, width - 20, 20), "创建时间: " + order.createTime,
+                                       UIFont::systemFontOfSize(12), UIColor::lightGrayColor()));
     band->addSubview(makeStateMark(order, width));
     return header;
 }

@@ -5,6 +5,7 @@
 
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/Goods/VLShopping.h"
+#include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/Order/VLOrderObj.h"
 #include "Orders/Order/VLProduct.h"
@@ -16,16 +17,6 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-
-std::shared_ptr<UILabel> makeLabel(CGRect frame, const std::string& text, std::shared_ptr<UIFont> font,
-                                   std::shared_ptr<UIColor> colour) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(std::move(font));
-    label->setTextColor(std::move(colour));
-    label->setBackgroundColor(UIColor::clearColor());
-    return label;
-}
 
 std::shared_ptr<UIButton> makeButton(CGRect frame) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -52,13 +43,13 @@ VLResultCell::VLResultCell(const std::string& reuseIdentifier)
     separator->setBackgroundColor(orderstyle::hairlineGrey());
     contentView()->addSubview(separator);
 
-    countLabel_ = makeLabel(CGRectMake(10, 15, 150, 20), "共0件商品", UIFont::systemFontOfSize(14),
-                            UIColor::lightGrayColor());
+    countLabel_ = orderstyle::label(CGRectMake(10, 15, 150, 20), "共0件商品", UIFont::systemFontOfSize(14),
+                                    UIColor::lightGrayColor());
     contentView()->addSubview(countLabel_);
     const std::string caption = "合计:";
     const CGFloat captionWidth = sizeWithFont(caption, UIFont::systemFontOfSize(12)).width;
-    totalCaption_ = makeLabel(CGRectMake(10, 35, captionWidth, 20), caption, UIFont::systemFontOfSize(12),
-                              UIColor::lightGrayColor());
+    totalCaption_ = orderstyle::label(CGRectMake(10, 35, captionWidth, 20), caption, UIFont::systemFontOfSize(12),
+                                      UIColor::lightGrayColor());
     contentView()->addSubview(totalCaption_);
     amountLabel_ = std::make_shared<UILabel>(CGRectMake(10 + captionWidth, 35, width - 195 - captionWidth, 20));
     amountLabel_->setText("￥0.00");  // in the label's own font size
