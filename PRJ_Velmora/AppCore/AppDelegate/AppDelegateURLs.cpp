@@ -3,8 +3,7 @@
 
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
-#include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
-#include "Orders/OrderList/VLWaitPayBoard.h"
+#include "Orders/Checkout/VLCheckoutBoard.h"
 #include "Orders/Payment/VLAliPayUtil.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
@@ -48,7 +47,7 @@ void AppDelegate::onResp(const std::shared_ptr<BaseResp>& resp) {
     auto pay = std::dynamic_pointer_cast<PayResp>(resp);
     if (!pay) return;
     auto top = topBoard();
-    bool payBoard = std::dynamic_pointer_cast<VLWaitPayBoard>(top) || std::dynamic_pointer_cast<VLConfirmOrderBoard>(top);
+    bool payBoard = std::dynamic_pointer_cast<VLCheckoutBoard>(top) != nullptr;
     if (pay->errCode() != WXErrCodeUserCancel) {
         NSLog("WeChat Pay result %d on %s in %s", pay->errCode(), top ? top->className().c_str() : "(null)",
               selectedNavigationController() ? selectedNavigationController()->className().c_str() : "(null)");

@@ -13,15 +13,11 @@
 #include "Orders/Checkout/VLCheckoutViews.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "Orders/ConfirmOrder/VLOrderAddressCell.h"
-#include "Orders/ConfirmOrder/VLPayModeCell.h"
-#include "Orders/Order/VLMyAllOrderCell.h"
 #include "Orders/Order/VLProduct.h"
 #include "Orders/Payment/VLAliPayUtil.h"
-#include "Orders/Payment/VLOrderCompleteBoard.h"
 #include "Promotions/Coupon/HPDiscountCell.h"
 #include "Promotions/Coupon/VLDiscountModel.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
-#include "kits/wechat/WXApi.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -31,19 +27,11 @@
 
 namespace {
 constexpr CGFloat kAmountWidth = 120;
-
-enum Section : long { AddressSection = 0, LinesSection = 1, PaySection = 2, CouponSection = 3 };
 }  // namespace
 
 void VLConfirmOrderBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
-    setTitle("确认订单");
-    view()->setBackgroundColor(orderstyle::pageGrey());
     discountArray_.clear();
-    const auto& screen = VLScreen::share();
-    tableView()->setFrame(CGRectMake(0, 0, screen.width(), screen.height() - 100));
-    tableView()->setBackgroundColor(orderstyle::pageGrey());
-    tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     addressModel_ = FKUser::sharedInstance()->address();
     submitView();
     postOrderTicket();
@@ -53,12 +41,7 @@ void VLConfirmOrderBoard::submitView() {
     std::string initial = checkout::chargesFreight(totalPrice_)
                               ? checkout::amountText(std::strtod(totalPrice_.c_str(), nullptr), totalPrice_)
                               : "￥" + totalPrice_;
-    std::weak_ptr<VLConfirmOrderBoard> weak = sharedAs<VLConfirmOrderBoard>();
-    auto bar = checkout::addPayBar(*view(), initial, checkout::chargesFreight(totalPrice_), kAmountWidth, [weak] {
-        if (auto board = weak.lock()) board->submit();
-    });
-    priceLabel_ = bar.priceLabel;
-    freightLabel_ = bar.freightLabel;
+    layOutCheckout(initial, checkout::chargesFreight(totalPrice_), kAmountWidth);
 }
 
 void VLConfirmOrderBoard::showAmount(const std::shared_ptr<VLDiscountModel>& coupon) {
@@ -136,21 +119,13 @@ void VLConfirmOrderBoard::submit() {
         showError(*this, "请选择收货地址！");
         return;
     }
-    WXApi::registerApp(VLAppConfig::sharedInstance().weChatPayAppId(), "韦尔莫");
+    if (!weChatPayReady()) return;
     std::shared_ptr<VLDiscountModel> chosen;
     for (auto& coupon : discountArray_)
         if (coupon->isSelected) chosen = coupon;
-    if (payMode_ == 0 && !WXApi::isWXAppInstalled()) {
-        showError(*this, "您尚未安装微信app");
-        return;
-    }
     std::weak_ptr<VLConfirmOrderBoard> weak = sharedAs<VLConfirmOrderBoard>();
     VLAliPayUtil::getOrderInfo(addressModel_, products_, payMode_, chosen, [weak](bool, const std::string& number) {
-        auto board = weak.lock();
-        if (!board || !board->navigationController()) return;
-        auto complete = std::make_shared<VLOrderCompleteBoard>();
-        complete->setOrder_ID(number);
-        board->navigationController()->pushViewController(complete, true);
+        if (auto board = weak.lock()) board->openOrderComplete(number);
     });
 }
 
@@ -191,20 +166,8 @@ std::shared_ptr<UITableViewCell> VLConfirmOrderBoard::tableViewCellForRowAtIndex
             cell->contentView()->addSubview(stripe);
             return cell;
         }
-        case LinesSection: {
-            auto cell = std::dynamic_pointer_cast<VLMyAllOrderCell>(table.dequeueReusableCellWithIdentifier("index_order"));
-            if (!cell) cell = std::make_shared<VLMyAllOrderCell>("index_order", "2");
-            cell->setProduct(products_[static_cast<std::size_t>(indexPath.row)], nullptr);
-            return cell;
-        }
-        case PaySection: {
-            if (!payCell_)
-                payCell_ = std::make_shared<VLPayModeCell>("index_pay", "2", isFromGroupBuy_, [weak](long index, const std::string&) {
-                    if (auto board = weak.lock()) board->payMode_ = static_cast<std::uint64_t>(index);
-                });
-            payCell_->setPayBoard(sharedAs<UIViewController>());
-            return payCell_;
-        }
+        case LinesSection: return lineCell(table, indexPath.row);
+        case PaySection: return payModeCell("2", isFromGroupBuy_);
         default: {
             auto cell = std::dynamic_pointer_cast<HPDiscountCell>(table.dequeueReusableCellWithIdentifier("index_discountlist"));
             if (!cell) cell = std::make_shared<HPDiscountCell>("index_discountlist", "5");
@@ -222,54 +185,36 @@ std::shared_ptr<UITableViewCell> VLConfirmOrderBoard::tableViewCellForRowAtIndex
 std::optional<CGFloat> VLConfirmOrderBoard::tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath indexPath) {
     switch (indexPath.section) {
         case AddressSection: return VLOrderAddressCell::kRowHeight;
-        case LinesSection: return 120;
+        case LinesSection: return kLineRowHeight;
         case PaySection: return 165;
         default: return HPDiscountCell::kRowHeight;
     }
 }
 
-std::optional<CGFloat> VLConfirmOrderBoard::tableViewHeightForHeaderInSection(UITableView&, long section) {
-    switch (section) {
-        case AddressSection: return 0;
-        case LinesSection: return 10;
-        case PaySection: return 40;
-        default: return 60;
-    }
+std::optional<CGFloat> VLConfirmOrderBoard::tableViewHeightForHeaderInSection(UITableView& table, long section) {
+    return section == CouponSection ? 60 : VLCheckoutBoard::tableViewHeightForHeaderInSection(table, section);
 }
 
-std::optional<CGFloat> VLConfirmOrderBoard::tableViewHeightForFooterInSection(UITableView&, long section) {
-    return section == LinesSection ? 10 : 0;
-}
-
-std::shared_ptr<UIView> VLConfirmOrderBoard::tableViewViewForHeaderInSection(UITableView&, long section) {
+// The coupon band opens and closes the list of coupons.
+std::shared_ptr<UIView> VLConfirmOrderBoard::tableViewViewForHeaderInSection(UITableView& table, long section) {
+    if (section != CouponSection) return VLCheckoutBoard::tableViewViewForHeaderInSection(table, section);
     const CGFloat width = VLScreen::share().width();
-    switch (section) {
-        case AddressSection: return nullptr;
-        case LinesSection: return checkout::greyBand(10);
-        case PaySection: return checkout::titledBand("已付款", "支付方式", 40, 0, UIColor::lightGrayColor());
-        default: {
-            auto band = checkout::titledBand("discountOrder", "选择抵用券", 60, 10, UIColor::darkGrayColor());
-            bool open = discountModel_ && discountModel_->isOpen;
-            auto arrow = std::make_shared<UIImageView>(CGRectMake(width - 25, 10 + 17, 12, 7));
-            arrow->setImage(UIImage::imageNamed(open ? "收回列表" : "列表下拉"));
-            arrow->setTransform(CGAffineTransformMakeRotation(M_PI));
-            band->addSubview(arrow);
-            auto toggle = UIButton::buttonWithType(UIButtonType::Custom);
-            toggle->setFrame(CGRectMake(0, 10, width, 40));
-            toggle->setBackgroundColor(UIColor::clearColor());
-            toggle->setAccessibilityIdentifier("CouponSectionToggle");
-            std::weak_ptr<VLConfirmOrderBoard> weak = sharedAs<VLConfirmOrderBoard>();
-            toggle->addTarget(toggle.get(), [weak](UIControl&) {
-                if (auto board = weak.lock()) board->toggleCoupons();
-            }, UIControlEventTouchUpInside);
-            band->addSubview(toggle);
-            return band;
-        }
-    }
-}
-
-std::shared_ptr<UIView> VLConfirmOrderBoard::tableViewViewForFooterInSection(UITableView&, long section) {
-    return section == LinesSection ? checkout::greyBand(10) : nullptr;
+    auto band = checkout::titledBand("discountOrder", "选择抵用券", 60, 10, UIColor::darkGrayColor());
+    bool open = discountModel_ && discountModel_->isOpen;
+    auto arrow = std::make_shared<UIImageView>(CGRectMake(width - 25, 10 + 17, 12, 7));
+    arrow->setImage(UIImage::imageNamed(open ? "收回列表" : "列表下拉"));
+    arrow->setTransform(CGAffineTransformMakeRotation(M_PI));
+    band->addSubview(arrow);
+    auto toggle = UIButton::buttonWithType(UIButtonType::Custom);
+    toggle->setFrame(CGRectMake(0, 10, width, 40));
+    toggle->setBackgroundColor(UIColor::clearColor());
+    toggle->setAccessibilityIdentifier("CouponSectionToggle");
+    std::weak_ptr<VLConfirmOrderBoard> weak = sharedAs<VLConfirmOrderBoard>();
+    toggle->addTarget(toggle.get(), [weak](UIControl&) {
+        if (auto board = weak.lock()) board->toggleCoupons();
+    }, UIControlEventTouchUpInside);
+    band->addSubview(toggle);
+    return band;
 }
 
 void VLConfirmOrderBoard::tableViewDidSelectRowAtIndexPath(UITableView&, NSIndexPath indexPath) {

@@ -1,21 +1,19 @@
 #pragma once
 // An order awaiting payment, paid again: its address, lines and coupon as they are, the
 // amount with freight, and WeChat Pay or Alipay; submitting asks the shop for fresh
-// payment data of the same order. A WeChat Pay result is awaited while it is on top.
+// payment data of the same order.
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "AppCore/Base/VLTableViewBoard.h"
+#include "Orders/Checkout/VLCheckoutBoard.h"
 
-class UILabel;
 class VLAddressModel;
 class VLDiscountModel;
-class VLPayModeCell;
 class VLProduct;
 
-class VLWaitPayBoard : public VLTableViewBoard {
+class VLWaitPayBoard : public VLCheckoutBoard {
 public:
     VLWaitPayBoard();
     std::string className() const override { return "VLWaitPayBoard"; }
@@ -33,26 +31,16 @@ public:
     void setOrderNum(std::string number) { orderNum_ = std::move(number); }
     const std::string& orderNum() const { return orderNum_; }
 
-    void submit();
-    std::uint64_t payMode() const { return payMode_; }
-    const std::shared_ptr<UILabel>& priceLabel() const { return priceLabel_; }
-    const std::shared_ptr<UILabel>& freightLabel() const { return freightLabel_; }
+    void submit() override;
 
-    long numberOfSectionsInTableView(UITableView&) override { return 4; }
     long tableViewNumberOfRowsInSection(UITableView& table, long section) override;
     std::shared_ptr<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
     std::optional<CGFloat> tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath indexPath) override;
     std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView&, long section) override;
-    std::optional<CGFloat> tableViewHeightForFooterInSection(UITableView&, long section) override;
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView&, long section) override;
-    std::shared_ptr<UIView> tableViewViewForFooterInSection(UITableView&, long section) override;
 
 private:
-    std::vector<std::shared_ptr<VLProduct>> products_;
     std::shared_ptr<VLAddressModel> address_;
     std::shared_ptr<VLDiscountModel> disModel_;
     std::string goodPrice_, totalPrice_, orderNum_;
-    std::uint64_t payMode_ = 0;
-    std::shared_ptr<UILabel> priceLabel_, freightLabel_;
-    std::shared_ptr<VLPayModeCell> payCell_;
 };
