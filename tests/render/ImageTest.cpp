@@ -200,4 +200,42 @@ TEST(ImageTest, StretchableImagesKeepTheirCaps) {
     EXPECT_EQ(pixel(drawn, 50, 15), 0xffffffffu);
 }
 
+// One-pixel stripes drawn smaller than their pixels must turn into their average, not
+// into whichever stripes the samples happen to hit, and halves must stay in place.
+TEST(ImageTest, BitmapsDrawnSmallAverageTheirPixelsInPlace) {
+    constexpr int kSide = 301;  // odd, so the halvings pad their last column and row
+    cairo_surface_t* stripes = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    auto* data = cairo_image_surface_get_data(stripes);
+    int stride = cairo_image_surface_get_stride(stripes);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            // Left half: black and white columns; right half: solid red.
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+    cairo_surface_mark_dirty(stripes);
+    auto image = UIImage::imageWithSurface(stripes, 1);
+    cairo_surface_destroy(stripes);
+
+    for (double side : {300.0, 190.0, 111.0, 60.0, 13.0}) {
+        SCOPED_TRACE(side);
+        UIGraphicsBeginImageContextWithOptions({side, side}, false, 1);
+        image->drawInRect({{0, 0}, {side, side}});
+        auto drawn = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        if (side < 300) {
+            uint32_t grey = pixel(drawn, int(side / 4), int(side / 2));
+            EXPECT_NEAR(int((grey >> 8) & 0xff), 128, 24) << std::hex << grey;
+            EXPECT_EQ(grey >> 16 & 0xff, grey & 0xff) << std::hex << grey;
+        }
+        EXPECT_EQ(pixel(drawn, int(side * 3 / 4), int(side / 2)), 0xffff0000u);
+        EXPECT_EQ(pixel(drawn, int(side) - 1, int(side) - 1), 0xffff0000u);
+    }
+    // Drawn again at a size already asked for: the same pixels.
+    UIGraphicsBeginImageContextWithOptions({60, 60}, false, 1);
+    image->drawInRect({{0, 0}, {60, 60}});
+    auto again = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    EXPECT_NEAR(int((pixel(again, 15, 30) >> 8) & 0xff), 128, 24);
+}
+
 }  // namespace

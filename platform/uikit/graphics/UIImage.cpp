@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,17 @@
 #include "uikit/graphics/VectorPicture.h"
 
 namespace {
+
+// Picture pixels per device pixel along the axis that shrinks least (1 when drawn at size).
+double shrinkOnScreen(cairo_t* cr) {
+    double xx = 1, xy = 0, yx = 0, yy = 1;
+    cairo_user_to_device_distance(cr, &xx, &xy);
+    cairo_user_to_device_distance(cr, &yx, &yy);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    double grown = std::max(std::hypot(xx, xy) * sx, std::hypot(yx, yy) * sy);
+    return grown > 0 ? 1 / grown : 1;
+}
 
 bool finite(CGRect r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -244,11 +256,14 @@ void UIImage::drawInContext(CGContext& context, CGRect rect, CGBlendMode mode, C
             cairo_restore(cr);
             return;
         }
-        cairo_set_source_surface(cr, surface(), 0, 0);
-        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_rectangle(cr, 0, 0, pixelWidth_, pixelHeight_);
         cairo_clip(cr);
+        int factor = 1;
+        cairo_surface_t* pixels = reduced_.levelFor(surface(), shrinkOnScreen(cr), factor);
+        cairo_scale(cr, factor, factor);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint_with_alpha(cr, opacity);
     }
     cairo_restore(cr);

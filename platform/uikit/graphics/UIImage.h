@@ -10,6 +10,7 @@
 #include "foundation/Value.h"
 #include "uikit/CGGeometry.h"
 #include "uikit/graphics/CGContext.h"
+#include "uikit/graphics/ReducedLevels.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 class UIColor;
@@ -92,6 +93,7 @@ private:
     std::shared_ptr<VectorPicture> vector_;
     CGSize vectorSize_;
     std::uint32_t tint_ = 0;  // VectorPicture::Tint
+    mutable ReducedLevels reduced_;
 };
 
 // Encodings; empty bytes for a missing image. JPEG quality runs from 0 to 1.

@@ -1,0 +1,32 @@
+#pragma once
+// A bitmap drawn smaller than its pixels (a 600-pixel photo in a 100-point cell) is
+// sampled through a wide filter: every screen pixel averages a block of picture pixels,
+// some fifty times the work of reading four neighbours. Halving the picture first, each
+// half the exact average of 2 x 2 pixels, until what is left is at most a third smaller
+// or a half larger, leaves the draw the four-neighbour read. The halves are made the
+// first time a draw asks for them and kept with the image; a copy of the image starts
+// without them.
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+class ReducedLevels {
+public:
+    ReducedLevels() = default;
+    ReducedLevels(const ReducedLevels&) : ReducedLevels() {}
+    ReducedLevels& operator=(const ReducedLevels&) { return *this; }
+
+    // The picture to sample for drawing `full` at `shrink` picture pixels per screen
+    // pixel: `full` itself below 4/3, else the first halving that shrinks less than
+    // that (each of its pixels stands for `factor` x `factor` pixels of `full`).
+    // Thread-safe.
+    cairo_surface_t* levelFor(cairo_surface_t* full, double shrink, int& factor);
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<cairo_surface_t> source_;  // the picture the halves were made from
+    std::vector<std::shared_ptr<cairo_surface_t>> halves_;
+};
