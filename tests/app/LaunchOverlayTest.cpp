@@ -85,10 +85,10 @@ TEST_F(LaunchOverlayTest, TheAdvertPictureShowsThroughWhereNoLaunchImageMatches)
     server->start();
     NSBundle::mainBundle()->setInfoDictionary(Value::dictionary({}));
     auto overlay = show();
-    overlay->setADVUrl(server->imageBaseURL() + "startup.png");
+    overlay->setADVUrl(server->imageBaseURL() + "startup.jpg");
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return overlay->advImage()->imageForState(UIControlStateNormal) != nullptr; }));
     host.runPending();
-    EXPECT_TRUE(ImageDownloadCache::shared().imageFromMemory(server->imageBaseURL() + "startup.png"));
+    EXPECT_TRUE(ImageDownloadCache::shared().imageFromMemory(server->imageBaseURL() + "startup.jpg"));
     auto shot = host.screenshot();
     if (const char* folder = std::getenv("VELMORA_SCREENSHOT_DIR")) host.writeScreenshot(std::string(folder) + "/launch-advert.png");
     // The advert's red, not the overlay's grey.

@@ -20,7 +20,7 @@ TEST_F(ShopServer, VersionRecordCarriesAbsoluteAddresses) {
     auto reply = envelopeOf(web->Get("/Version/ios?apptype=0"));
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     EXPECT_EQ(reply["Data"]["Version"], "1.0");
-    EXPECT_EQ(reply["Data"]["StartupImg"], server->imageBaseURL() + "startup.png");
+    EXPECT_EQ(reply["Data"]["StartupImg"], server->imageBaseURL() + "startup.jpg");
     EXPECT_EQ(reply["Data"]["DownloadUrl"], server->pageBaseURL() + "download.html");
 
     server->setVersionRecord({{"Version", 1.3}, {"ForceUpdating", true}, {"StartupImg", "http://elsewhere/a.png"}});
@@ -189,7 +189,8 @@ TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
         const char* path;
         const char* type;
     };
-    for (auto [path, type] : {Served{"/images/startup.png", "image/png"}, Served{"/pages/download.html", "text/html"},
+    for (auto [path, type] : {Served{"/images/startup.jpg", "image/jpeg"}, Served{"/images/avatar-xiaowei.png", "image/png"},
+                              Served{"/pages/download.html", "text/html"},
                               Served{"/images/goods/goods-001.jpg", "image/jpeg"},
                               Served{"/images/goods/goods-120.jpg", "image/jpeg"},
                               Served{"/images/banners/banner-06.jpg", "image/jpeg"}}) {

@@ -138,7 +138,9 @@ std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& 
 
 void ImageDownloadCache::lookOnDisk(const std::string& url) {
     std::string path = filePathFor(url);
-    imageWorkQueue().async([this, url, path] {
+    // Only this load reads or removes the file: a write comes after it misses, once it is
+    // back on the main loop, so the read needs no place in the write queue's order.
+    imageDecodeQueue().async([this, url, path] {
         std::string bytes;
         std::shared_ptr<UIImage> image;
         if (readFile(path, bytes)) {

@@ -2,6 +2,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 #include "foundation/DispatchQueue.h"
 #include "foundation/RunLoop.h"
 #include "uikit/graphics/ImageCodec.h"
@@ -10,6 +16,17 @@
 DispatchQueue& imageWorkQueue() {
     static DispatchQueue& queue = DispatchQueue::make("image-work");
     return queue;
+}
+
+DispatchQueue& imageDecodeQueue() {
+    static const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
+    static std::array<DispatchQueue*, 3> queues{};
+    static std::once_flag made;
+    std::call_once(made, [] {
+        for (unsigned i = 0; i < count; ++i) queues[i] = &DispatchQueue::make("image-decode-" + std::to_string(i + 1));
+    });
+    static std::atomic<unsigned> next{0};
+    return *queues[next++ % count];
 }
 
 std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale) {

@@ -13,6 +13,10 @@ class UIImage;
 // The serial queue that decodes pictures and reads and writes their files.
 DispatchQueue& imageWorkQueue();
 
+// For reading and decoding pictures that touch no shared file: each call gives the next
+// of a few serial queues in turn, so that one large picture does not hold up the rest.
+DispatchQueue& imageDecodeQueue();
+
 // PNG or JPEG bytes as a picture at the given scale; nullptr for anything else.
 // Safe on any thread.
 std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1);
