@@ -7,7 +7,8 @@
 // cold (a new data folder each start) or warm (the folder of an earlier start); the page
 // cache is warm in both. The window run starts SDL's off-screen video driver and is timed
 // to its first frame presented. Beside the wall-clock times, the app's own processor time
-// by each frame: on a busy machine that is the steadier figure.
+// by each frame: on a busy machine that is the steadier figure. The main thread's share
+// is apart, as work moved off it still counts in the process's.
 //
 // Goals: first frame under 100 ms headless, the frame after the overlay within 20 ms of
 // it, the window's first frame under 300 ms, the home tab with its pictures under 300 ms
@@ -127,6 +128,7 @@ Shop& shop() {
 struct Launch {
     double firstFrameMs = 0, settledFrameMs = 0, exitMs = 0;
     double firstFrameCpuMs = 0, settledFrameCpuMs = 0;  // the app's processor time by then
+    double firstFrameMainCpuMs = 0;                     // its main thread's alone
     bool ok = false;
 };
 
@@ -152,15 +154,15 @@ Launch launchApp(const fs::path& home, bool window) {
     long long start = nowNs();
     pid_t pid = spawn({(kBin / "Velmora").string()}, env, s.folder, s.folder / "app.log");
     if (pid <= 0) return result;
-    // "<name> <monotonic ns> <processor ns>": which = 0 the first number, 1 the second.
+    // "<name> <monotonic ns> <processor ns> <main thread's processor ns>": which number, from 0.
     auto field = [&](const std::string& name, int which = 0) -> long long {
         std::istringstream lines(readAll(times));
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind(name + " ", 0) != 0) continue;
             std::istringstream numbers(line.substr(name.size() + 1));
-            long long wall = 0, cpu = 0;
-            numbers >> wall >> cpu;
-            return which == 0 ? wall : cpu;
+            long long values[3] = {0, 0, 0};
+            numbers >> values[0] >> values[1] >> values[2];
+            return values[which];
         }
         return 0;
     };
@@ -174,6 +176,7 @@ Launch launchApp(const fs::path& home, bool window) {
         waitpid(pid, nullptr, 0);
         result.firstFrameMs = (first - start) / 1e6;
         result.firstFrameCpuMs = field("first_frame", 1) / 1e6;
+        result.firstFrameMainCpuMs = field("first_frame", 2) / 1e6;
         result.ok = first > 0;
         return result;
     }
@@ -184,6 +187,7 @@ Launch launchApp(const fs::path& home, bool window) {
     result.firstFrameMs = (first - start) / 1e6;
     result.settledFrameMs = (settled - start) / 1e6;
     result.firstFrameCpuMs = field("first_frame", 1) / 1e6;
+    result.firstFrameMainCpuMs = field("first_frame", 2) / 1e6;
     result.settledFrameCpuMs = field("settled_frame", 1) / 1e6;
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && first > 0 && settled > 0;
     return result;
@@ -197,6 +201,7 @@ void report(benchmark::State& state, const Launch& launch) {
     state.SetIterationTime(launch.firstFrameMs / 1e3);
     state.counters["first_frame_ms"] = launch.firstFrameMs;
     state.counters["first_frame_cpu_ms"] = launch.firstFrameCpuMs;
+    state.counters["first_frame_main_cpu_ms"] = launch.firstFrameMainCpuMs;
     if (launch.settledFrameMs > 0) {
         state.counters["overlay_gap_cpu_ms"] = launch.settledFrameCpuMs - launch.firstFrameCpuMs;
         state.counters["after_overlay_ms"] = launch.settledFrameMs;
