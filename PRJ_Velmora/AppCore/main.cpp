@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
     return runInWindow(
         argc, argv,
         [] {
+            // The engine starts loading the network library on a thread of its own, so the
+            // load runs while the first screen is built. Not sooner: a window's libraries
+            // are loaded by then, and two loads at once would wait for each other.
+            HTTPEngine::shared();
             // The WeChat stand-in is on this device, so WeChat Pay can be chosen.
             UIApplication::sharedApplication()->setSchemeInstalled(WXApi::kAppScheme, true);
             auto delegate = std::make_shared<AppDelegate>();

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include <curl/curl.h>
-
 #include "foundation/RunLoop.h"
 #include "net/HTTPEngine.h"
 #include "net/JSONBody.h"
@@ -20,10 +18,23 @@ std::string& defaultCAFileStorage() {
     return path;
 }
 
+// Every byte but letters, digits and -._~ as %XX. Written out rather than asked of curl:
+// requests are made at launch, before curl has been loaded.
 std::string percentEscape(const std::string& text) {
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-    std::string result = escaped ? escaped : "";
-    curl_free(escaped);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size());
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~';
+        if (plain) {
+            result += static_cast<char>(c);
+        } else {
+            result += '%';
+            result += kDigits[c >> 4];
+            result += kDigits[c & 15];
+        }
+    }
     return result;
 }
 
@@ -86,7 +97,10 @@ std::string HTTPClient::queryString(const Value& parameters) {
     for (auto& [field, value] : flattened(parameters)) {
         if (!query.empty()) query += '&';
         query += percentEscape(field);
-        if (!value.isNull()) query += "=" + percentEscape(value.description());
+        if (!value.isNull()) {
+            query += '=';
+            query += percentEscape(value.description());
+        }
     }
     return query;
 }

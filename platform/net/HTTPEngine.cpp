@@ -1,13 +1,13 @@
 #include "net/HTTPEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include "foundation/RunLoop.h"
+#include "net/CurlLibrary.h"
 #include "net/NSHTTPCookieStorage.h"
 
 namespace {
@@ -119,19 +119,39 @@ std::shared_ptr<NSError> transportError(CURLcode code, const Transfer& t) {
 }  // namespace
 
 struct HTTPEngine::State {
-    CURLM* multi = (curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init());
+    // Made once curl is loaded; read by the waker on other threads.
+    std::atomic<CURLM*> multi{nullptr};
     int waiterId = 0;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
+    // Started before curl was loaded: handed to curl on the first turn after the load.
+    std::vector<std::unique_ptr<Transfer>> waiting;
     std::function<void(std::size_t)> activityObserver;
     std::vector<std::function<void()>> ready;  // completions of finished transfers
 
+    State() { CurlLibrary::startLoading(); }
+
+    std::size_t activeCount() const { return transfers.size() + waiting.size(); }
+
     void activityChanged() {
-        if (activityObserver) activityObserver(transfers.size());
+        if (activityObserver) activityObserver(activeCount());
     }
 
     // The run loop's wait: let curl work, sleep on its sockets for at most maxWait (or
     // until woken for main-queue work), let it work again, then hand over what finished.
+    // Until curl is loaded, the wait is for the load, so the main thread only ever waits
+    // for it where it would be idle anyway.
     void waitForEvents(double maxWait) {
+        if (!multi) {
+            if (!curlReady(maxWait)) {
+                deliverReady();
+                return;
+            }
+            // A wake-up meant for the load's wait may have come just now: no sleeping this turn.
+            maxWait = 0;
+        }
+        for (auto& t : waiting) begin(std::move(t));
+        waiting.clear();
+        releaseWaiterWhenIdle();
         int running = 0;
         curl_multi_perform(multi, &running);
         // A finished transfer is answered at once: no sleeping before its completion ran.
@@ -169,6 +189,29 @@ struct HTTPEngine::State {
         return finished;
     }
 
+    // Whether curl is ready, after waiting at most maxWait for its load. A failed load
+    // fails every transfer that waits for it.
+    bool curlReady(double maxWait) {
+        if (!CurlLibrary::waitUntilLoaded(maxWait)) return false;
+        CURLM* made = CurlLibrary::functions() ? curl_multi_init() : nullptr;
+        if (!made) {
+            auto error = loadError();
+            auto failed = std::move(waiting);
+            waiting.clear();
+            for (auto& t : failed) complete(std::shared_ptr<Transfer>(std::move(t)), error);
+            return false;
+        }
+        multi = made;
+        return true;
+    }
+
+    std::shared_ptr<NSError> loadError() const {
+        std::string why = CurlLibrary::failure();
+        return NSError::withDescription(NSURLErrorDomain, NSURLErrorUnknown,
+                                        "The network library could not be loaded: " +
+                                            (why.empty() ? std::string("it could not be set up") : why));
+    }
+
     void finish(CURL* easy, CURLcode code) {
         auto found = transfers.find(easy);
         if (found == transfers.end()) return;
@@ -180,22 +223,50 @@ struct HTTPEngine::State {
         if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             t->response.url = effective;
         curl_easy_cleanup(easy);
-        std::shared_ptr<NSError> error = code == CURLE_OK ? nullptr : transportError(code, *t);
-        if (transfers.empty() && waiterId) {
-            RunLoop::main().removeWaiter(waiterId);
-            waiterId = 0;
-        }
+        complete(t, code == CURLE_OK ? nullptr : transportError(code, *t));
+    }
+
+    // Queues the completion for the loop's turn, and lets the loop stop waiting on curl
+    // once nothing is left.
+    void complete(const std::shared_ptr<Transfer>& t, std::shared_ptr<NSError> error) {
+        releaseWaiterWhenIdle();
         activityChanged();
         ready.push_back([t, error] {
             if (t->completion) t->completion(std::move(t->response), error);
         });
     }
 
+    void releaseWaiterWhenIdle() {
+        if (activeCount() == 0 && waiterId) {
+            RunLoop::main().removeWaiter(waiterId);
+            waiterId = 0;
+        }
+    }
+
+    // Nothing is handed to curl here: that happens on the loop's turn, when curl is
+    // loaded, so a request made at launch never waits for the load.
     void start(HTTPRequest request, HTTPCompletion completion) {
         auto t = std::make_unique<Transfer>();
         t->request = std::move(request);
         t->completion = std::move(completion);
+        waiting.push_back(std::move(t));
+        if (!waiterId)
+            waiterId = RunLoop::main().addWaiter([this](double maxWait) { waitForEvents(maxWait); },
+                                                 [this] {
+                                                     if (CURLM* m = multi.load()) curl_multi_wakeup(m);
+                                                     else CurlLibrary::interruptWait();
+                                                 });
+        activityChanged();
+    }
+
+    void begin(std::unique_ptr<Transfer> t) {
         CURL* easy = curl_easy_init();
+        if (!easy) {
+            std::fprintf(stderr, "HTTP: could not start a transfer: no handle\n");
+            std::shared_ptr<Transfer> failed(std::move(t));
+            complete(failed, transportError(CURLE_FAILED_INIT, *failed));
+            return;
+        }
         const HTTPRequest& r = t->request;
         curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -249,17 +320,11 @@ struct HTTPEngine::State {
         }
 
         transfers.emplace(easy, std::move(t));
-        if (!waiterId)
-            waiterId = RunLoop::main().addWaiter([this](double maxWait) { waitForEvents(maxWait); },
-                                                 [this] { curl_multi_wakeup(multi); });
         CURLMcode added = curl_multi_add_handle(multi, easy);
         if (added != CURLM_OK) {
             std::fprintf(stderr, "HTTP: could not start a transfer: %s\n", curl_multi_strerror(added));
             finish(easy, CURLE_FAILED_INIT);
-            RunLoop::main().dispatchAsync([this] { deliverReady(); });
-            return;
         }
-        activityChanged();
     }
 };
 
@@ -274,7 +339,7 @@ void HTTPEngine::start(HTTPRequest request, HTTPCompletion completion) {
     state_->start(std::move(request), std::move(completion));
 }
 
-std::size_t HTTPEngine::activeCount() const { return state_->transfers.size(); }
+std::size_t HTTPEngine::activeCount() const { return state_->activeCount(); }
 
 void HTTPEngine::setActivityObserver(std::function<void(std::size_t)> observer) {
     state_->activityObserver = std::move(observer);

@@ -3,6 +3,10 @@
 // main run loop. Transfers progress while the loop waits on its event sources, and each
 // completion runs on a later turn of the main loop, so no caller code runs on another
 // thread and nothing runs inside start().
+//
+// libcurl is not linked but loaded in the background (CurlLibrary), starting when the
+// engine is first asked for. Transfers started before the load has ended are handed to
+// curl on the first turn after it; until then the loop's wait is a wait for the load.
 
 #include <cstddef>
 #include <functional>

@@ -53,9 +53,21 @@ struct NSHTTPCookieStorage::State {
     CURLSH* share = nullptr;
     CURL* jar = nullptr;  // a handle on the share that is never sent, to read and edit the cookies
 
+    // Made at the first use, not with the storage, which may be asked for before curl is
+    // loaded.
+    void prepare() {
+        if (share) return;
+        share = curl_share_init();
+        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        jar = curl_easy_init();
+        curl_easy_setopt(jar, CURLOPT_SHARE, share);
+        curl_easy_setopt(jar, CURLOPT_COOKIEFILE, "");
+    }
+
     std::vector<std::string> lines() const {
         std::vector<std::string> result;
         curl_slist* list = nullptr;
+        if (!jar) return result;  // no transfer has kept a cookie yet
         if (curl_easy_getinfo(jar, CURLINFO_COOKIELIST, &list) != CURLE_OK) return result;
         for (curl_slist* item = list; item; item = item->next) result.emplace_back(item->data);
         curl_slist_free_all(list);
@@ -71,21 +83,17 @@ NSHTTPCookieStorage& NSHTTPCookieStorage::sharedHTTPCookieStorage() {
     return *storage;
 }
 
-NSHTTPCookieStorage::NSHTTPCookieStorage() : state_(std::make_unique<State>()) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    state_->share = curl_share_init();
-    curl_share_setopt(state_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-    state_->jar = curl_easy_init();
-    curl_easy_setopt(state_->jar, CURLOPT_SHARE, state_->share);
-    curl_easy_setopt(state_->jar, CURLOPT_COOKIEFILE, "");
-}
+NSHTTPCookieStorage::NSHTTPCookieStorage() : state_(std::make_unique<State>()) {}
 
 NSHTTPCookieStorage::~NSHTTPCookieStorage() {
-    curl_easy_cleanup(state_->jar);
-    curl_share_cleanup(state_->share);
+    if (state_->jar) curl_easy_cleanup(state_->jar);
+    if (state_->share) curl_share_cleanup(state_->share);
 }
 
-void* NSHTTPCookieStorage::curlShare() const { return state_->share; }
+void* NSHTTPCookieStorage::curlShare() const {
+    state_->prepare();
+    return state_->share;
+}
 
 std::vector<std::shared_ptr<NSHTTPCookie>> NSHTTPCookieStorage::cookies() const {
     std::vector<std::shared_ptr<NSHTTPCookie>> result;
@@ -96,6 +104,7 @@ std::vector<std::shared_ptr<NSHTTPCookie>> NSHTTPCookieStorage::cookies() const 
 
 void NSHTTPCookieStorage::setCookie(const NSHTTPCookie& cookie) {
     if (cookie.name.empty() || cookie.domain.empty()) return;
+    state_->prepare();
     deleteCookie(cookie);
     state_->add(lineFromCookie(cookie));
 }
