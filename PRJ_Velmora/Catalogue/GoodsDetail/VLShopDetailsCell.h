@@ -5,11 +5,9 @@
 
 #include <memory>
 
+#include "Catalogue/GoodsDetail/VLGoodsSummaryLabels.h"
 #include "uikit/scroll/UITableViewCell.h"
 
-class UICustomLineLabel;
-class UILabel;
-class UIColor;
 class VLShopping;
 
 class VLShopDetailsCell : public UITableViewCell {
@@ -19,22 +17,18 @@ public:
 
     void setDataShopNew(const std::shared_ptr<VLShopping>& goods);
 
-    const std::shared_ptr<UILabel>& shopNameLabel() const { return shopNameLabel_; }
-    const std::shared_ptr<UILabel>& presentLabel() const { return presentLabel_; }
-    const std::shared_ptr<UICustomLineLabel>& originalLabel() const { return originalLabel_; }
-    const std::shared_ptr<UILabel>& discountLabel() const { return discountLabel_; }
-    const std::shared_ptr<UILabel>& phoneLabel() const { return phoneLabel_; }
-    const std::shared_ptr<UILabel>& followLabel() const { return followLabel_; }
-    const std::shared_ptr<UILabel>& freightLabel() const { return freightLabel_; }
-    const std::shared_ptr<UILabel>& monthlySalesLabel() const { return monthlySalesLabel_; }
-    const std::shared_ptr<UIView>& band() const { return band_; }
+    const std::shared_ptr<UILabel>& shopNameLabel() const { return labels_.name; }
+    const std::shared_ptr<UILabel>& presentLabel() const { return labels_.present; }
+    const std::shared_ptr<UICustomLineLabel>& originalLabel() const { return labels_.original; }
+    const std::shared_ptr<UILabel>& discountLabel() const { return labels_.discount; }
+    const std::shared_ptr<UILabel>& phoneLabel() const { return labels_.phone; }
+    const std::shared_ptr<UILabel>& followLabel() const { return labels_.follow; }
+    const std::shared_ptr<UILabel>& freightLabel() const { return labels_.freight; }
+    const std::shared_ptr<UILabel>& monthlySalesLabel() const { return labels_.monthlySales; }
+    const std::shared_ptr<UIView>& band() const { return labels_.band; }
 
 private:
     void place(CGFloat nameHeight, bool filled);
 
-    std::shared_ptr<UILabel> shopNameLabel_, presentLabel_, discountLabel_, phoneLabel_, followLabel_, freightLabel_,
-        monthlySalesLabel_;
-    std::shared_ptr<UICustomLineLabel> originalLabel_;
-    std::shared_ptr<UIColor> lineColor_;
-    std::shared_ptr<UIView> band_;
+    VLGoodsSummaryLabels labels_ = makeGoodsSummaryLabels();
 };

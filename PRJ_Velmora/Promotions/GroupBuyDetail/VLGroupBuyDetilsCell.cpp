@@ -37,17 +37,6 @@ CGFloat VLGroupBuyDetilsCell::rowHeight(CGFloat nameHeight) { return nameHeight 
 VLGroupBuyDetilsCell::VLGroupBuyDetilsCell(UITableViewCellStyle style, std::string reuseIdentifier)
     : UITableViewCell(style, std::move(reuseIdentifier)) {
     CGFloat W = VLScreen::share().width();
-    auto labels = makeGoodsSummaryLabels();
-    shopNameLabel_ = labels.name;
-    presentLabel_ = labels.present;
-    originalLabel_ = labels.original;
-    lineColor_ = labels.lineColor;
-    discountLabel_ = labels.discount;
-    phoneLabel_ = labels.phone;
-    followLabel_ = labels.follow;
-    freightLabel_ = labels.freight;
-    monthlySalesLabel_ = labels.monthlySales;
-    band_ = labels.band;
     groupNumberLab_ = goodsSummaryLabel(UIFont::systemFontOfSize(12), UIColor::whiteColor(), "0人成团");
     groupNumberLab_->setBackgroundColor(vlAccentColor());
     groupNumberLab_->setTextAlignment(NSTextAlignmentCenter);
@@ -83,43 +72,43 @@ VLGroupBuyDetilsCell::VLGroupBuyDetilsCell(UITableViewCellStyle style, std::stri
     progressBox_->addSubview(currentNumberLab_);
 
     for (auto view : std::initializer_list<std::shared_ptr<UIView>>{
-             shopNameLabel_, presentLabel_, originalLabel_, discountLabel_, phoneLabel_, groupNumberLab_, progressBox_,
-             followLabel_, freightLabel_, monthlySalesLabel_, band_})
+             labels_.name, labels_.present, labels_.original, labels_.discount, labels_.phone, groupNumberLab_, progressBox_,
+             labels_.follow, labels_.freight, labels_.monthlySales, labels_.band})
         contentView()->addSubview(view);
     placeTop(20);
-    discountLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 20, presentLabel_->frame().minY(),
-                                        labelTextWidth(discountLabel_, 100) + 3, 20));
+    labels_.discount->setFrame(CGRectMake(labels_.original->frame().maxX() + 20, labels_.present->frame().minY(),
+                                        labelTextWidth(labels_.discount, 100) + 3, 20));
 }
 
 // Everything hangs from the name, whose height the fill measures.
 void VLGroupBuyDetilsCell::placeTop(CGFloat nameHeight) {
     CGFloat W = VLScreen::share().width();
-    shopNameLabel_->setFrame(CGRectMake(15, 10, W - 30, nameHeight));
+    labels_.name->setFrame(CGRectMake(15, 10, W - 30, nameHeight));
     CGFloat below = 10 + nameHeight;
-    presentLabel_->setFrame(CGRectMake(15, below + 5, labelTextWidth(presentLabel_, 150), 20));
-    originalLabel_->setFrame(CGRectMake(presentLabel_->frame().maxX() + 5, below + 8, labelTextWidth(originalLabel_, 150), 20));
-    phoneLabel_->setFrame(CGRectMake(originalLabel_->frame().maxX() + 10, below + 5, labelTextWidth(phoneLabel_, 100) + 3, 20));
-    groupNumberLab_->setFrame(CGRectMake(phoneLabel_->frame().maxX() + 10, below + 5, 62, 20));
+    labels_.present->setFrame(CGRectMake(15, below + 5, labelTextWidth(labels_.present, 150), 20));
+    labels_.original->setFrame(CGRectMake(labels_.present->frame().maxX() + 5, below + 8, labelTextWidth(labels_.original, 150), 20));
+    labels_.phone->setFrame(CGRectMake(labels_.original->frame().maxX() + 10, below + 5, labelTextWidth(labels_.phone, 100) + 3, 20));
+    groupNumberLab_->setFrame(CGRectMake(labels_.phone->frame().maxX() + 10, below + 5, 62, 20));
     progressBox_->setFrame(CGRectMake(10, groupNumberLab_->frame().maxY() + 10, boxWidth(), boxHeight()));
     CGFloat lower = progressBox_->frame().maxY() + 5;
-    followLabel_->setFrame(CGRectMake(10, lower, 100, 20));
-    CGFloat freight = labelTextWidth(freightLabel_, 80);
-    freightLabel_->setFrame(CGRectMake((W - freight) / 2, lower, freight, 15));
-    CGFloat sales = labelTextWidth(monthlySalesLabel_, 100);
-    monthlySalesLabel_->setFrame(CGRectMake(shopNameLabel_->frame().maxX() - sales, lower, sales, 15));
-    band_->setFrame(CGRectMake(0, monthlySalesLabel_->frame().maxY() + 5, W, 15));
+    labels_.follow->setFrame(CGRectMake(10, lower, 100, 20));
+    CGFloat freight = labelTextWidth(labels_.freight, 80);
+    labels_.freight->setFrame(CGRectMake((W - freight) / 2, lower, freight, 15));
+    CGFloat sales = labelTextWidth(labels_.monthlySales, 100);
+    labels_.monthlySales->setFrame(CGRectMake(labels_.name->frame().maxX() - sales, lower, sales, 15));
+    labels_.band->setFrame(CGRectMake(0, labels_.monthlySales->frame().maxY() + 5, W, 15));
 }
 
 void VLGroupBuyDetilsCell::setDataShopNew(const std::shared_ptr<VLShopping>& goods,
                                           const std::shared_ptr<VLGroupListModel>& groupBuy) {
     CGFloat W = VLScreen::share().width();
     std::string name = goods ? goods->name : std::string();
-    shopNameLabel_->setText(name);
-    followLabel_->setText("已有" + countOrZero(goods ? goods->favCount : std::nullopt) + "人关注");
-    presentLabel_->setText(groupBuy ? orEmptyPrice(groupBuy->groupPrice) : std::string());
-    originalLabel_->setText(groupBuy ? orEmptyPrice(groupBuy->marketPrice) : std::string());
-    discountLabel_->setHidden(true);
-    monthlySalesLabel_->setText("月售" + countOrZero(goods ? goods->sellCount : std::nullopt) + "笔");
+    labels_.name->setText(name);
+    labels_.follow->setText("已有" + countOrZero(goods ? goods->favCount : std::nullopt) + "人关注");
+    labels_.present->setText(groupBuy ? orEmptyPrice(groupBuy->groupPrice) : std::string());
+    labels_.original->setText(groupBuy ? orEmptyPrice(groupBuy->marketPrice) : std::string());
+    labels_.discount->setHidden(true);
+    labels_.monthlySales->setText("月售" + countOrZero(goods ? goods->sellCount : std::nullopt) + "笔");
     placeTop(TextMeasure::height(name, UIFont::systemFontOfSize(15), W - 30));
     if (!groupBuy) return;
     // A count the record lacks leaves what the row showed.

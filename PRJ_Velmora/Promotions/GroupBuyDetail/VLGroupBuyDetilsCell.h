@@ -5,11 +5,10 @@
 
 #include <memory>
 
+#include "Catalogue/GoodsDetail/VLGoodsSummaryLabels.h"
 #include "uikit/scroll/UITableViewCell.h"
 
 class UIButton;
-class UIColor;
-class UICustomLineLabel;
 class UIImageView;
 class UILabel;
 class VLGroupListModel;
@@ -25,14 +24,14 @@ public:
 
     void setDataShopNew(const std::shared_ptr<VLShopping>& goods, const std::shared_ptr<VLGroupListModel>& groupBuy);
 
-    const std::shared_ptr<UILabel>& shopNameLabel() const { return shopNameLabel_; }
-    const std::shared_ptr<UICustomLineLabel>& originalLabel() const { return originalLabel_; }
-    const std::shared_ptr<UILabel>& presentLabel() const { return presentLabel_; }
-    const std::shared_ptr<UILabel>& freightLabel() const { return freightLabel_; }
-    const std::shared_ptr<UILabel>& monthlySalesLabel() const { return monthlySalesLabel_; }
-    const std::shared_ptr<UILabel>& discountLabel() const { return discountLabel_; }
-    const std::shared_ptr<UILabel>& phoneLabel() const { return phoneLabel_; }
-    const std::shared_ptr<UILabel>& followLabel() const { return followLabel_; }
+    const std::shared_ptr<UILabel>& shopNameLabel() const { return labels_.name; }
+    const std::shared_ptr<UICustomLineLabel>& originalLabel() const { return labels_.original; }
+    const std::shared_ptr<UILabel>& presentLabel() const { return labels_.present; }
+    const std::shared_ptr<UILabel>& freightLabel() const { return labels_.freight; }
+    const std::shared_ptr<UILabel>& monthlySalesLabel() const { return labels_.monthlySales; }
+    const std::shared_ptr<UILabel>& discountLabel() const { return labels_.discount; }
+    const std::shared_ptr<UILabel>& phoneLabel() const { return labels_.phone; }
+    const std::shared_ptr<UILabel>& followLabel() const { return labels_.follow; }
     const std::shared_ptr<UILabel>& groupNumberLab() const { return groupNumberLab_; }
     const std::shared_ptr<UIImageView>& groupImageV() const { return groupImageV_; }
     const std::shared_ptr<UIButton>& groupPercentView() const { return groupPercentView_; }
@@ -43,15 +42,11 @@ private:
     void placeTop(CGFloat nameHeight);
     void showProgress(float joined, float needed);
 
-    std::shared_ptr<UILabel> shopNameLabel_;
-    std::shared_ptr<UICustomLineLabel> originalLabel_;
-    std::shared_ptr<UILabel> presentLabel_, freightLabel_, monthlySalesLabel_, discountLabel_, phoneLabel_, followLabel_,
-        groupNumberLab_;
+    VLGoodsSummaryLabels labels_ = makeGoodsSummaryLabels();
+    std::shared_ptr<UILabel> groupNumberLab_;
     std::shared_ptr<UIImageView> groupImageV_;
     std::shared_ptr<UIButton> groupPercentView_;
     std::shared_ptr<UILabel> currentNumberLab_;
     std::shared_ptr<UIImageView> sliderBackImage_;
     std::shared_ptr<UIImageView> progressBox_;
-    std::shared_ptr<UIView> band_;
-    std::shared_ptr<UIColor> lineColor_;
 };
