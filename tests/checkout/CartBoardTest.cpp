@@ -37,10 +37,7 @@ protected:
         EXPECT_LT(row, cells.size());
         return row < cells.size() ? cells[row] : nullptr;
     }
-    void tap(const std::shared_ptr<UIView>& view) {
-        ASSERT_TRUE(driver.tap(view));
-        host.advance(0.3);
-    }
+    void tap(const std::shared_ptr<UIView>& view) { CheckoutTest::tap(view, 0.3); }
 };
 
 TEST_F(CartBoard, TicksTotalsAndCheckingOutTheTickedLines) {

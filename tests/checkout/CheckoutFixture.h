@@ -4,8 +4,6 @@
 // same shop. The shop's clock follows the app's manual clock, so waits and payment
 // windows pass together.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -30,12 +28,13 @@
 #include "kits/payment/PaymentSheet.h"
 #include "kits/wechat/WXApi.h"
 #include "Orders/Payment/VLAliPayUtil.h"
-#include "testing/UIDriver.h"
+#include "tests/support/AppOnScreenFixture.h"
+#include "tests/support/DemoShop.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/UIWindow.h"
 
-class CheckoutTest : public ::testing::Test {
+class CheckoutTest : public AppOnScreenTest {
 protected:
     static constexpr std::int64_t kCustomer = 10001;
 
@@ -44,18 +43,12 @@ protected:
     void SetUp() override {
         const auto start = static_cast<std::int64_t>(std::time(nullptr));
         host.clock().set(static_cast<double>(start));
-        testshop::ServerOptions options;
-        options.dataDir = testshop::ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
+        testshop::ServerOptions options = demoShopOptions();
         options.clock = [this, start] { return start + offset.load(); };
         configure(options);
         server = std::make_unique<testshop::TestShopServer>(options);
         server->start();
-        auto& config = VLAppConfig::sharedInstance();
-        config.setWebApiBase(server->webBaseURL());
-        config.setOrderApiBase(server->orderBaseURL());
-        config.setImageHost(server->imageBaseURL());
-        config.setCAFile(server->caFilePath());
+        pointAppAtShop(*server);
         payment_provider::setGateway(server->webBaseURL());
         WXApi::resetForTesting();
         ProgressHUD::dismiss();
@@ -98,18 +91,6 @@ protected:
         offset += static_cast<std::int64_t>(seconds);
         host.advance(seconds);
     }
-    bool waitFor(const std::function<bool()>& condition) {
-        bool ok = driver.runUntil(condition, 20);
-        host.runPending();
-        return ok;
-    }
-    void tapText(const std::string& text) {
-        auto result = driver.tapText(text);
-        ASSERT_TRUE(result) << text << ": " << result.message;
-        host.advance(0.5);
-    }
-    static std::string overlayText() { return ProgressHUD::isVisible() ? ProgressHUD::status() : std::string(); }
-
     std::shared_ptr<UINavigationController> cartTab() const {
         return std::dynamic_pointer_cast<UINavigationController>(delegate->tabBarBoard()->viewControllers().at(3));
     }
@@ -119,17 +100,11 @@ protected:
         return nav ? std::dynamic_pointer_cast<Board>(nav->topViewController()) : nullptr;
     }
     std::vector<testshop::OrderRecord> orders() { return server->state().orders.list(kCustomer, false, 0, 100); }
-    int requestsTo(const std::string& path) const {
-        int count = 0;
-        for (const auto& request : server->requests()) count += request.path == path;
-        return count;
-    }
+    int requestsTo(const std::string& path) const { return requestCount(*server, path); }
     void shoot(const std::string& name) {
         if (const char* dir = std::getenv("VELMORA_SHOTS")) driver.writeScreenshot(std::string(dir) + "/" + name);
     }
 
-    HeadlessHost host;
-    UIDriver driver{host};
     std::atomic<std::int64_t> offset{0};
     std::unique_ptr<testshop::TestShopServer> server;
     std::shared_ptr<UIApplication> app;

@@ -44,11 +44,7 @@ protected:
         host.advance(0.5);
         return top<VLGroupBuyDetailBoard>();
     }
-    void tap(const std::shared_ptr<UIView>& view) {
-        auto result = driver.tap(view);
-        ASSERT_TRUE(result) << result.message;
-        host.advance(0.05);
-    }
+    void tap(const std::shared_ptr<UIView>& view) { SignedInTest::tap(view, 0.05); }
     static std::string title(const std::shared_ptr<UIButton>& button) {
         return button->titleForState(UIControlStateNormal);
     }

@@ -53,11 +53,6 @@ protected:
         }
         return shown >= atLeast;
     }
-    void tapView(const std::shared_ptr<UIView>& view) {
-        auto result = driver.tap(view);
-        ASSERT_TRUE(result) << result.message;
-        host.advance(0.5);
-    }
 
     std::string missing;  // the address of the last picture found not shown
 

@@ -4,32 +4,20 @@
 // to open screens from, and a loopback page server whose pages carry tall links so a tap
 // lands on one: the n-th link (from 0) spans y 64 + 100n to 64 + 100(n + 1) on screen.
 
-#include <gtest/gtest.h>
-
-#include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../net/LocalServer.h"
-#include "AppCore/Account/FKUser.h"
-#include "AppCore/Account/FKUserHelper.h"
-#include "AppCore/Base/VLBaseBoard.h"
-#include "AppCore/Base/VLScreen.h"
-#include "AppCore/Config/VLAppConfig.h"
-#include "AppCore/Settings/QNSettingModel.h"
 #include "ShopState.h"
-#include "TestShopServer.h"
 #include "foundation/RunLoop.h"
-#include "host/HeadlessHost.h"
 #include "kits/chat/ChatService.h"
-#include "kits/hud/ProgressHUD.h"
-#include "testing/UIDriver.h"
+#include "tests/support/SignedInShopFixture.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UINavigationItem.h"
-#include "uikit/UINavigationController.h"
-#include "uikit/UIWindow.h"
 
 // A page of tall links, one per address, each showing its label.
 inline std::string linkPage(const std::string& title, const std::vector<std::pair<std::string, std::string>>& links) {
@@ -39,24 +27,17 @@ inline std::string linkPage(const std::string& title, const std::vector<std::pai
     return html + "</body></html>";
 }
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public SignedInShopTest {
 protected:
-    static constexpr std::int64_t kCustomer = 10001;
+    // The tests sign in with signIn() where they need a customer.
+    MessagesTest() { startSignedOut(); }
 
     void SetUp() override {
-        host.clock().set(static_cast<double>(std::time(nullptr)));
-        testshop::ServerOptions options;
-        options.dataDir = testshop::ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        server = std::make_unique<testshop::TestShopServer>(options);
-        server->start();
+        SignedInShopTest::SetUp();
+        if (HasFatalFailure()) return;
         auto& config = VLAppConfig::sharedInstance();
-        config.setWebApiBase(server->webBaseURL());
-        config.setImageHost(server->imageBaseURL());
         config.setStaticPageHost(server->pageBaseURL());
         config.setChatServiceBase(server->webBaseURL());
-        VLScreen::share().setWidth(375);
-        VLScreen::share().setHeight(667);
         UIApplication::sharedApplication()->clearOpenedURLs();
 
         auto& chat = ChatService::shared();
@@ -82,44 +63,14 @@ protected:
             response.set_content("<p>没有标题</p>", "text/html; charset=utf-8");
         });
         pages.start();
-
-        root->setIsTop(true);
-        nav = UINavigationController::initWithRootViewController(root);
-        host.window()->setRootViewController(nav);
-        host.runPending();
     }
     void TearDown() override {
-        ProgressHUD::dismiss();
         ChatService::shared().resetForTesting();
-        server->stop();
+        SignedInShopTest::TearDown();
     }
 
-    // Signs the demo customer in through the app, as the silent sign-in at start-up does.
-    void signIn() {
-        auto settings = QNSettingModel::sharedInstance();
-        settings->setConsumer(0);
-        settings->setUserName("13800138000");
-        settings->setUserPass("velmora123");
-        FKUser::sharedInstance()->resetForTesting();
-        bool signedIn = false;
-        FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
-        ASSERT_TRUE(waitFor([&] { return signedIn; })) << "the demo customer could not sign in";
-        ASSERT_EQ(FKUser::sharedInstance()->userid(), kCustomer);
-        server->clearRequests();
-    }
-
-    bool waitFor(const std::function<bool()>& condition) {
-        bool ok = driver.runUntil(condition, 20);
-        host.runPending();
-        return ok;
-    }
     bool waitForText(const std::string& text) {
         return waitFor([&] { return driver.findByText(text) != nullptr; });
-    }
-    void tapText(const std::string& text) {
-        auto result = driver.tapText(text);
-        ASSERT_TRUE(result) << text << ": " << result.message;
-        host.advance(0.5);
     }
     // Taps the n-th link of a link page.
     void tapLink(int n) {
@@ -132,18 +83,6 @@ protected:
             if (auto button = std::dynamic_pointer_cast<UIButton>(item->customView())) return button;
         return nullptr;
     }
-    template <class Board>
-    std::shared_ptr<Board> top() const {
-        return std::dynamic_pointer_cast<Board>(nav->topViewController());
-    }
-    void screenshot(const char* name) {
-        if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot(std::string("/tmp/") + name + ".png");
-    }
 
-    HeadlessHost host;
-    UIDriver driver{host};
-    std::unique_ptr<testshop::TestShopServer> server;
     LocalServer pages;
-    std::shared_ptr<VLBaseBoard> root = std::make_shared<VLBaseBoard>();
-    std::shared_ptr<UINavigationController> nav;
 };

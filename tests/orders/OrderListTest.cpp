@@ -33,15 +33,9 @@ protected:
     void SetUp() override {
         SignedInTest::SetUp();
         if (HasFatalFailure()) return;
-        auto settings = QNSettingModel::sharedInstance();
-        settings->setUserName("15800158000");
-        settings->setUserPass("orders2026");
-        FKUser::sharedInstance()->resetForTesting();
-        bool signedIn = false;
-        FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
-        ASSERT_TRUE(waitFor([&] { return signedIn; }));
+        signInAs("15800158000", "orders2026");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(FKUser::sharedInstance()->userid(), kRegular);
-        server->clearRequests();
     }
 
     // Opened as the "my" tab opens it; answers once the first page is shown.

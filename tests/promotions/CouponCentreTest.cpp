@@ -27,15 +27,9 @@ protected:
         SignedInTest::SetUp();
         if (HasFatalFailure()) return;
         server->setClock([this] { return shopNow.load(); });
-        auto settings = QNSettingModel::sharedInstance();
-        settings->setUserName("13500135000");
-        settings->setUserPass("coupon2026");
-        FKUser::sharedInstance()->resetForTesting();
-        bool signedIn = false;
-        FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
-        ASSERT_TRUE(waitFor([&] { return signedIn; }));
+        signInAs("13500135000", "coupon2026");
+        if (HasFatalFailure()) return;
         ASSERT_EQ(FKUser::sharedInstance()->userid(), kMember);
-        server->clearRequests();
     }
 
     // Opens the centre and waits until all four lists have their first answer; the clock

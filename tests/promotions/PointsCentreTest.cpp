@@ -12,16 +12,6 @@ namespace {
 
 class PointsCentreTest : public SignedInTest {
 protected:
-    void signInAs(const std::string& phone, const std::string& password) {
-        auto settings = QNSettingModel::sharedInstance();
-        settings->setUserName(phone);
-        settings->setUserPass(password);
-        FKUser::sharedInstance()->resetForTesting();
-        bool signedIn = false;
-        FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
-        ASSERT_TRUE(waitFor([&] { return signedIn; }));
-        server->clearRequests();
-    }
     void open() {
         nav->pushViewController(board, false);
         host.advance(0.5);

@@ -34,6 +34,7 @@
 #include "kits/share/URLSchemeShareLibrary.h"
 #include "kits/wechat/WXApi.h"
 #include "testing/UIDriver.h"
+#include "tests/support/DemoShop.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIWindow.h"
 
@@ -41,14 +42,7 @@ class ShellTest : public ::testing::Test {
 protected:
     static constexpr const char* kAdvert = "http://127.0.0.1/images/startup.png";
 
-    static void SetUpTestSuite() {
-        if (server_) return;
-        testshop::ServerOptions options;
-        options.dataDir = testshop::ServerOptions::demoDataDir();  // the demo customers
-        options.passwordHashIterations = 1000;                     // quick sign-ins
-        server_ = new testshop::TestShopServer(options);  // lives until the binary ends
-        server_->start();
-    }
+    static void SetUpTestSuite() { server_ = &binaryWideShop(); }
     void SetUp() override {
         // Today's time on the manual clock, so that signed requests are fresh for the server.
         host.clock().set(static_cast<double>(std::time(nullptr)));
@@ -101,11 +95,7 @@ protected:
         settings->setUserPass(std::string("velmora123"));
         FKUser::sharedInstance()->setUserid(10001);
     }
-    int requestsTo(const std::string& path) const {
-        int count = 0;
-        for (const auto& request : server_->requests()) count += request.path == path;
-        return count;
-    }
+    int requestsTo(const std::string& path) const { return requestCount(*server_, path); }
     static std::string overlayText() { return ProgressHUD::isVisible() ? ProgressHUD::status() : std::string(); }
 
     // Launches and waits for the version reply, which restarts the overlay's three seconds
