@@ -58,7 +58,7 @@ TEST_F(CheckoutJourney, EachPayModeFromTheCartToTheResultBoard) {
                    (cart = top<VLShopBoard>()) && cart->listArray().size() == 1 && picturesInSight(1);
         });
         ASSERT_TRUE(cart);
-        tap(driver.findByAccessibilityIdentifier("CartSelectAll"));
+        tapView(driver.findByAccessibilityIdentifier("CartSelectAll"));
         EXPECT_EQ(cart->price()->text(), "￥166.90");
         step(std::string("cart-") + c.mode);
 

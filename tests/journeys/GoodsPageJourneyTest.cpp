@@ -21,7 +21,7 @@ class GoodsPageJourney : public JourneyTest {};
 TEST_F(GoodsPageJourney, PicturesHeaderReviewsAndChooserPutTheChosenOptionInTheCart) {
     auto home = delegate->homeBoard();
     settle([&] { return home->slidingMenus().size() > 1; });
-    tap(home->searchField());
+    tapView(home->searchField());
     settle([&] { return home->searchView() != nullptr; });
     ASSERT_TRUE(driver.type("奶粉\n"));
     std::shared_ptr<VLSearchShopBoard> list;
@@ -58,10 +58,10 @@ TEST_F(GoodsPageJourney, PicturesHeaderReviewsAndChooserPutTheChosenOptionInTheC
     EXPECT_EQ(requestsTo("/Account/CartAdd"), 0);
     auto options = goods->popView()->optionButtons();
     ASSERT_EQ(options.size(), 3u);
-    tap(options[2]);
-    tap(driver.findByText("+"));
+    tapView(options[2]);
+    tapView(driver.findByText("+"));
     EXPECT_EQ(goods->popView()->numberLabel()->text(), "2");
-    tap(goods->popView()->purchaseButton(0));
+    tapView(goods->popView()->purchaseButton(0));
     settle([] { return overlayText() == "添加成功,在购物车等亲~"; });
     step("added");
     auto lines = server->state().carts.lines(kCustomer);
@@ -72,7 +72,7 @@ TEST_F(GoodsPageJourney, PicturesHeaderReviewsAndChooserPutTheChosenOptionInTheC
     EXPECT_TRUE(shows("已选经典款、3段"));
 
     // The page's cart button opens the cart with its total bar and check-out button in sight.
-    tap(goods->barButton(2));
+    tapView(goods->barButton(2));
     std::shared_ptr<VLShopBoard> cart;
     settle([&] { return (cart = top<VLShopBoard>()) && cart->listArray().size() == 1 && picturesInSight(1); });
     step("cart");

@@ -48,7 +48,7 @@ TEST_F(HomeAndSearchJourney, HomeFeedClassPagesAndSearchLeadToGoodsLists) {
     tapText("首页");
 
     // A hot word from the suggestions under the field.
-    tap(home->searchField());
+    tapView(home->searchField());
     settle([&] { return home->searchView() != nullptr; });
     step("suggestions");
     EXPECT_TRUE(shows("热门搜索"));
@@ -61,7 +61,7 @@ TEST_F(HomeAndSearchJourney, HomeFeedClassPagesAndSearchLeadToGoodsLists) {
     EXPECT_EQ(home->navigationItem()->titleView(), home->searchField());
 
     // A word typed into the field.
-    tap(home->searchField());
+    tapView(home->searchField());
     settle([&] { return home->searchView() != nullptr; });
     ASSERT_TRUE(driver.type("奶粉\n"));
     host.advance(0.5);

@@ -54,6 +54,8 @@ protected:
         return shown >= atLeast;
     }
 
+    void tapView(const std::shared_ptr<UIView>& view) { tap(view); }
+
     std::string missing;  // the address of the last picture found not shown
 
 private:
