@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     WindowHostOptions options;
     // Without a display the picture shows the tabs: the launch overlay's 3 s and fade have passed.
     options.settleSeconds = 4.5;
+    // The engine starts loading the network library on a thread of its own, so the load
+    // runs while the first screen is built.
+    options.starting = [] { HTTPEngine::shared(); };
     // Settled once the replies are in and their pictures drawn.
     options.idle = [] {
         return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
@@ -19,10 +22,6 @@ int main(int argc, char** argv) {
     return runInWindow(
         argc, argv,
         [] {
-            // The engine starts loading the network library on a thread of its own, so the
-            // load runs while the first screen is built. Not sooner: a window's libraries
-            // are loaded by then, and two loads at once would wait for each other.
-            HTTPEngine::shared();
             // The WeChat stand-in is on this device, so WeChat Pay can be chosen.
             UIApplication::sharedApplication()->setSchemeInstalled(WXApi::kAppScheme, true);
             auto delegate = std::make_shared<AppDelegate>();

@@ -58,6 +58,7 @@ int runInWindow(int argc, char** argv, const MakeApplicationDelegate& makeDelega
         int code = runWindowed(argc, argv, makeDelegate, options, why);
         if (code != kNoWindowOpened) return code;
     }
+    if (options.starting) options.starting();
     // Headless: the clock is manual from the real time on, so timers such as the launch
     // overlay's pass at once while dates and signatures stay current.
     RunLoop::main().setClock(std::make_shared<ManualClock>(SystemClock().now()));

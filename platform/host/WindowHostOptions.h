@@ -20,4 +20,9 @@ struct WindowHostOptions {
     // Whether the app has nothing in flight (replies it waits for); the headless run waits
     // for it, within a few real seconds, before it moves the clock and draws.
     std::function<bool()> idle{};
+    // Run once as the start begins, before the delegate is made: work that can go on beside
+    // the start (loading a library on another thread) begins here. With a window, once it
+    // is open: the host's own libraries load until then, and two loads at once wait for
+    // each other.
+    std::function<void()> starting{};
 };

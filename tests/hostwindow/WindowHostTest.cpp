@@ -236,11 +236,20 @@ TEST(RunWithoutDisplayTest, TheFirstScreenIsDrawnAfterTheAppsTimersOnItsOwnClock
     char name[] = "Velmora";
     char* argv[] = {name, nullptr};
     ::testing::internal::CaptureStdout();
-    int code = runInWindow(1, argv, [] { return std::make_shared<ThreeSecondApp>(); },
-                           {.screenshotPath = path, .settleSeconds = 4.5});
+    int started = 0;
+    bool startedBeforeTheApp = false;
+    int code = runInWindow(
+        1, argv,
+        [&] {
+            startedBeforeTheApp = started == 1;
+            return std::make_shared<ThreeSecondApp>();
+        },
+        {.screenshotPath = path, .settleSeconds = 4.5, .starting = [&] { ++started; }});
     ::testing::internal::GetCapturedStdout();
     unsetenv("VELMORA_FRAME_TIMES");
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(startedBeforeTheApp);
     EXPECT_TRUE(RunLoop::main().usesManualClock());
     auto image = UIImage::imageWithContentsOfFile(path);
     ASSERT_TRUE(image);

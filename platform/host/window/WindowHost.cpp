@@ -369,6 +369,7 @@ extern "C" __attribute__((visibility("default"))) int velmoraRunInWindow(int arg
         why = host.failure();
         return kNoWindowOpened;
     }
+    if (options.starting) options.starting();
     auto app = UIApplication::sharedApplication();
     if (makeDelegate) app->setDelegate(makeDelegate());
     app->launch(UIApplicationLaunchOptionsFromArguments(argc, argv));
