@@ -90,7 +90,8 @@ struct Shop {
         log = folder / "shop.log";
         pid = spawn({(kBin / "velmora-server").string(), "--port", "0", "--run-dir", (folder / "shop").string()}, {},
                     folder, log);
-        for (int i = 0; i < 200 && field("CA file").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        // On a busy machine the shop can take several seconds to start.
+        for (int i = 0; i < 1200 && field("CA file").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
         web = field("web API");
         order = field("order API");
         ca = field("CA file");
