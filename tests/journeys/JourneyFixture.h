@@ -16,7 +16,7 @@ protected:
     void step(const std::string& name) {
         const char* dir = std::getenv("VELMORA_SHOTS");
         if (!dir) return;
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "-%02d-", ++steps_);
         std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
         driver.writeScreenshot(std::string(dir) + "/" + suite + number + name + ".png");

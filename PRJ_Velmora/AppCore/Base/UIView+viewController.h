@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "uikit/UIView.h"
 
@@ -14,7 +15,12 @@ class UIViewController;
 using UIViewClassTest = std::function<bool(const UIView& view)>;
 template <class ViewClass>
 UIViewClassTest viewClass() {
-    return [](const UIView& view) { return dynamic_cast<const ViewClass*>(&view) != nullptr; };
+    return [](const UIView& view) {
+        if constexpr (std::is_base_of_v<ViewClass, UIView>)
+            return true;  // every view is one; a cast would only compare a reference with null
+        else
+            return dynamic_cast<const ViewClass*>(&view) != nullptr;
+    };
 }
 
 // The first controller up the responder chain, through superviews only; nothing when a

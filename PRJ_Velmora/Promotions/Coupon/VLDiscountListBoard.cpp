@@ -32,7 +32,9 @@ void VLDiscountListBoard::viewDidLoad() {
 
 void VLDiscountListBoard::getDataDiscount(long page) {
     showLoadingWithStatus(*this, "拼命加载中...");
-    std::vector<DictionaryEntry> fields{{"CusNo", customerNumber()}};
+    std::vector<DictionaryEntry> fields;
+    fields.reserve(4);
+    fields.emplace_back("CusNo", customerNumber());
     if (isReceivable()) {
         fields.emplace_back("IsReceived", Value("0"));
     } else {
