@@ -1,19 +1,12 @@
 #include "Orders/OrderList/VLMyOrderBoard.h"
 
-#include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Widgets/Segment/KPColumn.h"
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
+#include "AppCore/Widgets/Segment/VLPagedLists.h"
 #include "Orders/AfterSale/VLApplyOrderBoard.h"
 #include "Orders/OrderList/VLAllOrderBoard.h"
-#include "uikit/graphics/UIColor.h"
 #include "uikit/scroll/UIScrollView.h"
-
-namespace {
-
-constexpr CGFloat kSegmentHeight = 44;
-
-}  // namespace
 
 void VLMyOrderBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
@@ -23,36 +16,15 @@ void VLMyOrderBoard::viewDidLoad() {
 }
 
 void VLMyOrderBoard::getCommit() {
-    const CGFloat width = VLScreen::share().width(), height = VLScreen::share().height();
-    const CGFloat top = barsBottom();
-    scrollerViews_ = std::make_shared<UIScrollView>(CGRect{0, 44, width, height - 44});
-    scrollerViews_->setPagingEnabled(true);
-    scrollerViews_->setBackgroundColor(UIColor::clearColor());
-    scrollerViews_->setContentSize({2 * width, 0});
-    scrollerViews_->setDelegate(sharedAs<VLMyOrderBoard>());
-    view()->addSubview(scrollerViews_);
-
-    // Each list ends at the screen's bottom edge, under the tab strip.
-    const CGFloat listHeight = height - 44 - top;
-    auto all = std::make_shared<VLAllOrderBoard>();
-    addChildViewController(all);
-    all->view()->setFrame({0, top, width, listHeight});
-    scrollerViews_->addSubview(all->view());
-    auto paid = std::make_shared<VLApplyOrderBoard>();
-    addChildViewController(paid);
-    paid->view()->setFrame({width, top, width, listHeight});
-    scrollerViews_->addSubview(paid->view());
-
     buildNewsCategories();
     std::weak_ptr<VLMyOrderBoard> weak = sharedAs<VLMyOrderBoard>();
-    segmentControl_ = KPSegmentControl::initWithFrame({0, top, width, kSegmentHeight}, [weak, width](long index) {
-        auto board = weak.lock();
-        if (!board) return;
-        board->segmentIndex_ = index;
-        board->scrollerViews_->setContentOffset({index * width, 0}, false);
-    });
-    segmentControl_->setSectionTitles(communityArray_);
-    view()->addSubview(segmentControl_);
+    auto paged = addPagedLists(*this, {std::make_shared<VLAllOrderBoard>(), std::make_shared<VLApplyOrderBoard>()},
+                               communityArray_, [weak](long index) {
+                                   if (auto board = weak.lock()) board->segmentIndex_ = index;
+                               });
+    scrollerViews_ = paged.pager;
+    scrollerViews_->setDelegate(sharedAs<VLMyOrderBoard>());
+    segmentControl_ = paged.tabs;
 }
 
 void VLMyOrderBoard::buildNewsCategories() {
