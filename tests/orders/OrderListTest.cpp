@@ -316,6 +316,35 @@ TEST_F(OrderListTest, AFailedPageKeepsTheListShowsWhyAndIsAskedAgain) {
     EXPECT_EQ(lastSkip(), "10");
 }
 
+TEST_F(OrderListTest, BackFromDeepDownTheListTheFirstPageIsInSight) {
+    auto board = open();
+    ASSERT_TRUE(board);
+    auto all = list(*board);
+    for (std::size_t orders : {20u, 25u}) {
+        loadMore(*all);
+        ASSERT_TRUE(waitFor([&] { return all->nodes().size() == orders && overlayText().empty(); }));
+    }
+    auto table = all->tableView();
+    table->setContentOffset(table->maximumContentOffset());
+    host.advance(0.5);
+    ASSERT_GT(table->contentOffset().y, 3000);
+
+    // Paying one far down the list, then back: only the first page is listed again.
+    nav->pushViewController(std::make_shared<VLBaseBoard>(), false);
+    host.advance(0.5);
+    nav->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitFor([&] { return all->nodes().size() == 10 && overlayText().empty(); }));
+    host.advance(0.5);
+    EXPECT_LE(table->contentOffset().y, table->maximumContentOffset().y);
+    bool ordersInSight = false;
+    for (auto& header : driver.findAll([](const UIView& v) {
+             auto label = dynamic_cast<const UILabel*>(&v);
+             return label && label->text().rfind("订单编号: ", 0) == 0;
+         }))
+        ordersInSight = ordersInSight || driver.isVisible(*header);
+    EXPECT_TRUE(ordersInSight);
+}
+
 TEST_F(OrderListTest, HeadersOfTheOrderListAndTheCartScrollAwayWithTheRows) {
     auto board = open();
     ASSERT_TRUE(board);

@@ -31,7 +31,7 @@ protected:
     std::shared_ptr<VLIntegralBoard> board = std::make_shared<VLIntegralBoard>();
 };
 
-TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalFromTheSignIn) {
+TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheShopHolds) {
     signInAs("13500135000", "coupon2026");
     open();
     ASSERT_TRUE(waitFor([&] { return board->integralListArr().size() == 10; }));
@@ -45,6 +45,7 @@ TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalFromTheSignIn) {
     EXPECT_EQ(board->integralListArr()[0]->points, "+188");
     EXPECT_EQ(board->integralListArr()[0]->goodsName, "蓝牙降噪耳机");
     EXPECT_TRUE(driver.findByText("1634"));
+    EXPECT_EQ(requestsTo("/Account/UserInfoSet"), 1);
     EXPECT_TRUE(driver.findByText("维莫会员"));
     EXPECT_TRUE(driver.writeScreenshot("points-centre.png"));
 

@@ -22,13 +22,9 @@ Value customerNumber() { return Value(std::to_string(FKUser::sharedInstance()->u
 void VLMyCollectionBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     setTitle("我的收藏");
-    showsRefreshFooter();
-    showsRefreshHeader();
-    std::weak_ptr<VLMyCollectionBoard> weak = sharedAs<VLMyCollectionBoard>();
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto board = weak.lock()) board->postDatas(static_cast<int>(page - 1));
-    });
-    postDatas(0);
+    paging_.attach(*this, {.firstPage = 0, .pageSize = kPageSize},
+                   [this](std::int64_t page) { postDatas(static_cast<int>(page)); });
+    paging_.loadFirstPage();
 }
 
 void VLMyCollectionBoard::postDatas(int page) {
@@ -49,12 +45,12 @@ void VLMyCollectionBoard::postDatas(int page) {
             for (auto& item : items.elements())
                 if (auto goods = std::dynamic_pointer_cast<VLShopping>(VLCellFinder::modelFromDic(item)))
                     board->goodsArray_.push_back(goods);
-            board->reloadDataWithNoMoreData(items.count() < kPageSize);
+            board->paging_.pageArrived(page, items.count());
         },
-        [weak](const std::shared_ptr<NSError>& error) {
+        [weak, page](const std::shared_ptr<NSError>& error) {
             NSLog("favourites: %s", error ? error->localizedDescription().c_str() : "");
             // The list stays; the header or footer stops so the user can try again.
-            if (auto board = weak.lock()) board->reloadDataWithNoMoreData(false);
+            if (auto board = weak.lock()) board->paging_.pageFailed(page);
         });
 }
 
@@ -86,7 +82,7 @@ void VLMyCollectionBoard::postDelete(const std::shared_ptr<VLShopping>& goods, l
 void VLMyCollectionBoard::restore(const std::shared_ptr<VLShopping>& goods, long row) {
     const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max<long>(row, 0)), goodsArray_.size());
     goodsArray_.insert(goodsArray_.begin() + static_cast<std::ptrdiff_t>(at), goods);
-    reloadData();
+    paging_.reloadRows();
 }
 
 long VLMyCollectionBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return static_cast<long>(goodsArray_.size()); }

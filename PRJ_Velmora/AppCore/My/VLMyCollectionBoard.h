@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class VLShopping;
@@ -42,4 +43,5 @@ private:
 
     std::vector<std::shared_ptr<VLShopping>> goodsArray_;
     std::shared_ptr<VLShopping> goods_;
+    VLListPaging paging_;
 };

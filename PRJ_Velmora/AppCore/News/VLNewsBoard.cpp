@@ -40,13 +40,9 @@ void VLNewsBoard::viewDidLoad() {
     setTitle("消息中心");
     newsArray_.clear();
     detailsArray_.clear();
-    showsRefreshFooter();
-    showsRefreshHeader();
-    std::weak_ptr<VLNewsBoard> weak = sharedAs<VLNewsBoard>();
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto self = weak.lock()) self->postDatas(int(page - 1));
-    });
-    postDatas(0);
+    paging_.attach(*this, {.firstPage = 0, .pageSize = std::size_t(kPageSize)},
+                   [this](std::int64_t page) { postDatas(int(page)); });
+    paging_.loadFirstPage();
 }
 
 void VLNewsBoard::viewDidAppear(bool animated) {
@@ -83,14 +79,17 @@ void VLNewsBoard::postDatas(int page) {
         [weak, page](const Value& reply) {
             if (auto self = weak.lock()) self->takeMessages(reply, page);
         },
-        [weak](const std::shared_ptr<NSError>&) {
+        [weak, page](const std::shared_ptr<NSError>&) {
             // The lists stay as they are; the pull or load-more ends so it can be tried again.
-            if (auto self = weak.lock()) self->reloadDataWithNoMoreData(false);
+            if (auto self = weak.lock()) self->paging_.pageFailed(page);
         });
 }
 
 void VLNewsBoard::takeMessages(const Value& reply, int page) {
-    if (!reply.isDictionary() || !reply.contains("Data")) return;
+    if (!reply.isDictionary() || !reply.contains("Data")) {
+        paging_.pageFailed(page);
+        return;
+    }
     Value data = asNSArray(reply["Data"]);
     if (page == 0) {
         newsArray_.clear();
@@ -102,7 +101,7 @@ void VLNewsBoard::takeMessages(const Value& reply, int page) {
         newsArray_.push_back(news);
         detailsArray_.push_back(VLCellFinder::modelFromDic(asNSDictionary(item["Action"])));
     }
-    reloadDataWithNoMoreData(data.count() < std::size_t(kPageSize));
+    paging_.pageArrived(page, data.count());
 }
 
 long VLNewsBoard::numberOfSectionsInTableView(UITableView&) { return 2; }

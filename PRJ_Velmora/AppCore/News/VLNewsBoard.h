@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 #include "foundation/NotificationCenter.h"
 
@@ -54,4 +55,5 @@ private:
     std::vector<std::shared_ptr<VLNewsModel>> newsArray_;
     std::vector<std::shared_ptr<NSObject>> detailsArray_;
     bool hasUnread_ = false;
+    VLListPaging paging_;
 };

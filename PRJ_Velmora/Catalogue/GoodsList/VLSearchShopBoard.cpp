@@ -41,23 +41,18 @@ void VLSearchShopBoard::viewDidLoad() {
     std::weak_ptr<VLSearchShopBoard> weak = std::static_pointer_cast<VLSearchShopBoard>(shared_from_this());
     // The requests read the sort from the bar; a change starts again from the first page.
     sortBar_ = std::make_shared<VLSortFilterView>(CGRectMake(0, B, W, 44), [weak](const std::string&, const std::string&) {
-        if (auto self = weak.lock()) {
-            self->setPageIndex(1);
-            self->loadFirstPage();
-        }
+        if (auto self = weak.lock()) self->paging_.loadFirstPage();
     });
     view()->addSubview(sortBar_);
 
     tableView()->setFrame(CGRectMake(0, 44, W, H - 44));
-    showsRefreshHeader();
-    showsRefreshFooter();
-    setRefreshingBlock([weak](std::int64_t page) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (self->isCollection()) self->getDataWithPageListIndex(page);
-        else self->getDataWithPageIndex(page - 1);
-    });
-    loadFirstPage();
+    // The collection list counts its pages from 1, the goods list from 0.
+    paging_.attach(*this, {.firstPage = isCollection() ? 1 : 0, .pageSize = std::size_t(kPageSize)},
+                   [this](std::int64_t page) {
+                       if (isCollection()) getDataWithPageListIndex(page);
+                       else getDataWithPageIndex(page);
+                   });
+    paging_.loadFirstPage();
 
     topButton_ = UIButton::buttonWithType(UIButtonType::Custom);
     topButton_->setFrame(CGRectMake(W - 65, H - B, 50, 50));
@@ -69,11 +64,6 @@ void VLSearchShopBoard::viewDidLoad() {
         if (auto self = weak.lock()) self->tableView()->setContentOffset(CGPointMake(0, -self->tableView()->contentInset().top), true);
     });
     view()->addSubview(topButton_);
-}
-
-void VLSearchShopBoard::loadFirstPage() {
-    if (isCollection()) getDataWithPageListIndex(1);
-    else getDataWithPageIndex(0);
 }
 
 void VLSearchShopBoard::getDataWithPageIndex(std::int64_t page) {
@@ -89,7 +79,7 @@ void VLSearchShopBoard::getDataWithPageIndex(std::int64_t page) {
         {"OrderByDesc", Value(sortBar_->order())},
     });
     if (!searchKey_.empty()) parameters.set("KeyWord", Value(searchKey_));
-    send("Product/ProductList", parameters, page == 0);
+    send("Product/ProductList", parameters, page);
 }
 
 void VLSearchShopBoard::getDataWithPageListIndex(std::int64_t page) {
@@ -100,37 +90,42 @@ void VLSearchShopBoard::getDataWithPageListIndex(std::int64_t page) {
         {"OrderByDesc", Value(sortBar_->order())},
     });
     if (album_) parameters.set("CollectionID", Value(album_->albumId));
-    send("Product/ProductCollectionList", parameters, page == 1);
+    send("Product/ProductCollectionList", parameters, page);
 }
 
-void VLSearchShopBoard::send(const std::string& path, Value parameters, bool firstPage) {
+void VLSearchShopBoard::send(const std::string& path, Value parameters, std::int64_t page) {
     showLoadingWithStatus(*this, "加载中");
     // Both lists are signed under the goods list's path, as the shop expects.
     auto signedParameters = QNEncryption::encryption(parameters, kListPath);
     std::weak_ptr<VLSearchShopBoard> weak = std::static_pointer_cast<VLSearchShopBoard>(shared_from_this());
     ZWNetworkManager::JSON(
         VLAppConfig::sharedInstance().webApiBase() + path, signedParameters,
-        [weak, firstPage](const Value& reply) {
-            if (auto self = weak.lock()) self->takeListReply(reply, firstPage);
+        [weak, page](const Value& reply) {
+            if (auto self = weak.lock()) self->takeListReply(reply, page);
         },
-        [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) hideHud(*self);
+        [weak, page](const std::shared_ptr<NSError>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            hideHud(*self);
+            self->paging_.pageFailed(page);
         });
 }
 
-void VLSearchShopBoard::takeListReply(const Value& reply, bool firstPage) {
+void VLSearchShopBoard::takeListReply(const Value& reply, std::int64_t page) {
     hideHud(*this);
     if (asInteger(reply["Code"]) != 200) {
         showWithStatus(*this, asNSString(reply["Message"]).text());
+        paging_.pageFailed(page);
         return;
     }
+    const bool firstPage = paging_.isFirstPage(page);
     if (firstPage) goods_.clear();
     Value data = reply["Data"];
     std::size_t received = data.isArray() ? data.count() : 0;
     for (std::size_t i = 0; i < received; ++i)
         if (auto goods = std::dynamic_pointer_cast<VLShopping>(VLCellFinder::modelFromDic(data[i]))) goods_.push_back(goods);
     if (firstPage) tableView()->setContentOffset(CGPointMake(0, -tableView()->contentInset().top), false);
-    reloadDataWithNoMoreData(received < std::size_t(kPageSize));
+    paging_.pageArrived(page, received);
 }
 
 long VLSearchShopBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return long(goods_.size() + 1) / 2; }

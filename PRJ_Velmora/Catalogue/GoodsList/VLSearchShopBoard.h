@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 #include "foundation/Value.h"
 
@@ -38,7 +39,7 @@ public:
 
     // What a reply of either list does: the goods records appended (the first page
     // replaces the list), or the shop's message shown when it refuses.
-    void takeListReply(const Value& reply, bool firstPage);
+    void takeListReply(const Value& reply, std::int64_t page);
 
     const std::vector<std::shared_ptr<VLShopping>>& goods() const { return goods_; }
     const std::shared_ptr<VLSortFilterView>& sortBar() const { return sortBar_; }
@@ -46,12 +47,12 @@ public:
 
 private:
     bool isCollection() const;
-    void loadFirstPage();
-    void send(const std::string& path, Value parameters, bool firstPage);
+    void send(const std::string& path, Value parameters, std::int64_t page);
 
     std::string searchKey_;
     std::shared_ptr<VLAlbumModel> album_;
     std::vector<std::shared_ptr<VLShopping>> goods_;
     std::shared_ptr<VLSortFilterView> sortBar_;
     std::shared_ptr<UIButton> topButton_;
+    VLListPaging paging_;
 };

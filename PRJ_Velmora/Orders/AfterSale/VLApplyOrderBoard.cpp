@@ -28,22 +28,15 @@ void VLApplyOrderBoard::commonInit() {
 
 void VLApplyOrderBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
-    const auto& screen = VLScreen::share();
-    tableView()->setFrame(CGRectMake(0, 0, screen.width(), screen.height() - 44));
-    showsRefreshHeader();
-    showsRefreshFooter();
-    std::weak_ptr<VLApplyOrderBoard> weak = sharedAs<VLApplyOrderBoard>();
-    // The controls count pages from 1; the order list counts them from 0.
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto self = weak.lock()) self->getDatasWithPage(page - 1);
-    });
+    // The table keeps filling the page it is given: a frame set here, before the page is
+    // placed, would shrink with it and end short of the page's bottom.
+    paging_.attach(*this, {.firstPage = 0, .pageSize = kPageSize}, [this](std::int64_t page) { getDatasWithPage(page); });
 }
 
 void VLApplyOrderBoard::viewWillAppear(bool animated) {
     VLTableViewBoard::viewWillAppear(animated);
     // Back from an application or a review the first page is fresh again, as after a pull.
-    setPageIndex(1);
-    getDatasWithPage(0);
+    paging_.loadFirstPage();
 }
 
 void VLApplyOrderBoard::getDatasWithPage(std::int64_t page) {
@@ -55,10 +48,13 @@ void VLApplyOrderBoard::getDatasWithPage(std::int64_t page) {
             if (!self) return;
             if (page == 0) self->nodes_.clear();
             self->nodes_.insert(self->nodes_.end(), orders.begin(), orders.end());
-            self->reloadDataWithNoMoreData(orders.size() < std::size_t(kPageSize));
+            self->paging_.pageArrived(page, orders.size());
         },
-        [weak](const std::shared_ptr<NSError>& error) {
-            if (auto self = weak.lock()) showError(*self, error ? error->localizedDescription() : "");
+        [weak, page](const std::shared_ptr<NSError>& error) {
+            auto self = weak.lock();
+            if (!self) return;
+            showError(*self, error ? error->localizedDescription() : "");
+            self->paging_.pageFailed(page);
         });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class VLOrderObj;
@@ -14,7 +15,7 @@ class VLProduct;
 
 class VLApplyOrderBoard : public VLTableViewBoard {
 public:
-    static constexpr int kPageSize = 10;
+    static constexpr std::size_t kPageSize = 10;
 
     std::string className() const override { return "VLApplyOrderBoard"; }
 
@@ -40,4 +41,5 @@ private:
     void openReview(const std::shared_ptr<VLProduct>& line, const std::shared_ptr<VLOrderObj>& order);
 
     std::vector<std::shared_ptr<VLOrderObj>> nodes_;
+    VLListPaging paging_;
 };

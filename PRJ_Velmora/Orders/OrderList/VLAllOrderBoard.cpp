@@ -36,20 +36,14 @@ void VLAllOrderBoard::commonInit() {
 void VLAllOrderBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
-    showsRefreshHeader();
-    showsRefreshFooter();
-    std::weak_ptr<VLAllOrderBoard> weak = sharedAs<VLAllOrderBoard>();
-    // The counter is 1 after a pull-down, one more than the last page after a load-more.
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto board = weak.lock()) board->getDatasAtPage(page - 1);
-    });
+    // The order list counts its pages from 0.
+    paging_.attach(*this, {.firstPage = 0, .pageSize = kPageSize}, [this](std::int64_t page) { getDatasAtPage(page); });
 }
 
 void VLAllOrderBoard::viewWillAppear(bool animated) {
     VLTableViewBoard::viewWillAppear(animated);
     // Back from paying, the logistics page or the chat: states may have moved.
-    setPageIndex(1);
-    getDatasAtPage(0);
+    paging_.loadFirstPage();
 }
 
 void VLAllOrderBoard::getDatasAtPage(std::int64_t page) {
@@ -69,15 +63,12 @@ void VLAllOrderBoard::takePage(std::int64_t page, const std::vector<std::shared_
     hideHud(*this);
     if (page == 0) nodes_.clear();
     nodes_.insert(nodes_.end(), orders.begin(), orders.end());
-    reloadDataWithNoMoreData(orders.size() < kPageSize);
+    paging_.pageArrived(page, orders.size());
 }
 
 void VLAllOrderBoard::loadFailed(std::int64_t page, const std::string& description) {
     showError(*this, description);
-    // The list stays. The pull or load-more ends, and the next load-more asks for the page
-    // that failed again rather than the one after it.
-    if (page > 0) setPageIndex(page);
-    reloadDataWithNoMoreData(false);
+    paging_.pageFailed(page);
 }
 
 std::shared_ptr<VLOrderObj> VLAllOrderBoard::orderAt(long section) const {

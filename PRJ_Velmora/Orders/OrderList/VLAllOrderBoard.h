@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class VLOrderObj;
@@ -45,4 +46,5 @@ private:
                        double goodsTotal);
 
     std::vector<std::shared_ptr<VLOrderObj>> nodes_;
+    VLListPaging paging_;
 };

@@ -13,13 +13,8 @@
 void VLCommentListBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     setTitle("评论列表");
-    showsRefreshHeader();
-    showsRefreshFooter();
-    std::weak_ptr<VLCommentListBoard> weak = std::static_pointer_cast<VLCommentListBoard>(shared_from_this());
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto self = weak.lock()) self->postCommentList(page);
-    });
-    postCommentList(1);
+    paging_.attach(*this, {.firstPage = 1, .pageSize = kPageSize}, [this](std::int64_t page) { postCommentList(page); });
+    paging_.loadFirstPage();
 }
 
 void VLCommentListBoard::postCommentList(std::int64_t page) {
@@ -38,12 +33,17 @@ void VLCommentListBoard::postCommentList(std::int64_t page) {
         [weak, page](const Value& reply) {
             if (auto self = weak.lock()) self->takePage(reply, page);
         },
-        // A failure changes nothing; the header or footer that asked keeps turning.
-        [](const std::shared_ptr<NSError>&) {});
+        // Without an answer the reviews stay as they were; the control that asked stops.
+        [weak, page](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->paging_.pageFailed(page);
+        });
 }
 
 void VLCommentListBoard::takePage(const Value& reply, std::int64_t page) {
-    if (asNSString(reply["Code"]).text() != "200") return;
+    if (asNSString(reply["Code"]).text() != "200") {
+        paging_.pageFailed(page);
+        return;
+    }
     Value data = reply["Data"];
     std::size_t received = data.isArray() ? data.count() : 0;
     if (data.isArray()) {
@@ -51,7 +51,7 @@ void VLCommentListBoard::takePage(const Value& reply, std::int64_t page) {
         for (std::size_t i = 0; i < received; ++i)
             if (auto review = VLCommentModel::modelCommentDic(data[i])) commentArray_.push_back(review);
     }
-    reloadDataWithNoMoreData(received < std::size_t(kPageSize));
+    paging_.pageArrived(page, received);
 }
 
 long VLCommentListBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return long(commentArray_.size()); }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class VLCommentModel;
@@ -12,7 +13,7 @@ class VLShopping;
 
 class VLCommentListBoard : public VLTableViewBoard {
 public:
-    static constexpr int kPageSize = 10;
+    static constexpr std::size_t kPageSize = 10;
 
     std::string className() const override { return "VLCommentListBoard"; }
 
@@ -34,4 +35,5 @@ private:
 
     std::shared_ptr<VLShopping> shop_;
     std::vector<std::shared_ptr<VLCommentModel>> commentArray_;
+    VLListPaging paging_;
 };

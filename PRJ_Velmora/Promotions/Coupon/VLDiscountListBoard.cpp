@@ -20,14 +20,10 @@ void VLDiscountListBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     discountArray_.clear();
-    showsRefreshHeader();
-    if (!isReceivable()) showsRefreshFooter();
-    std::weak_ptr<VLDiscountListBoard> weak = sharedAs<VLDiscountListBoard>();
-    setRefreshingBlock([weak](std::int64_t page) {
-        auto board = weak.lock();
-        if (board) board->getDataDiscount(board->isReceivable() ? 1 : static_cast<long>(page));
-    });
-    getDataDiscount(1);
+    // The rules to collect come as one page.
+    paging_.attach(*this, {.firstPage = 1, .pageSize = kPageSize, .loadsMore = !isReceivable()},
+                   [this](std::int64_t page) { getDataDiscount(static_cast<long>(page)); });
+    paging_.loadFirstPage();
 }
 
 void VLDiscountListBoard::getDataDiscount(long page) {
@@ -50,20 +46,21 @@ void VLDiscountListBoard::getDataDiscount(long page) {
         [weak, page](const Value& reply) {
             if (auto board = weak.lock()) board->takePage(reply, page);
         },
-        [weak](const std::shared_ptr<NSError>&) {
-            // The list stays as it was; the header or footer stops so the user can try again.
+        [weak, page](const std::shared_ptr<NSError>&) {
+            // The list stays as it was; the control stops so the user can try again.
             auto board = weak.lock();
             if (!board) return;
             showError(*board, "加载失败");
-            board->reloadDataWithNoMoreData(false);
+            board->paging_.pageFailed(page);
         });
 }
 
 void VLDiscountListBoard::takePage(const Value& reply, long page) {
     hideHud(*this);
     if (asNSString(reply["Code"]).text() != "200") {
+        // A refusal empties the list; a pull-down starts it again.
         discountArray_.clear();
-        reloadData();
+        paging_.pageFailed(page);
         return;
     }
     Value data = reply["Data"];
@@ -75,7 +72,7 @@ void VLDiscountListBoard::takePage(const Value& reply, long page) {
         // Rules the customer holds already are not offered again.
         if (coupon && !(isReceivable() && coupon->isReceived)) discountArray_.push_back(coupon);
     }
-    reloadDataWithNoMoreData(items.count() < kPageSize);
+    paging_.pageArrived(page, items.count());
 }
 
 void VLDiscountListBoard::claim(long row) {
@@ -105,7 +102,7 @@ void VLDiscountListBoard::getTicket(const std::string& ruleId, const std::shared
             }
             coupon->isReceived = true;
             showSuccess(*board, message);
-            board->reloadData();
+            board->paging_.reloadRows();
         },
         [weak](const std::shared_ptr<NSError>&) {
             if (auto board = weak.lock()) showError(*board, "加载失败");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class VLDiscountModel;
@@ -46,6 +47,7 @@ private:
 
     VLDiscountListKind kind_;
     std::vector<std::shared_ptr<VLDiscountModel>> discountArray_;
+    VLListPaging paging_;
 };
 
 // "未使用": tickets not used yet, paged.

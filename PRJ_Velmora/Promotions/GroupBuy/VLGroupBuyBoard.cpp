@@ -26,17 +26,13 @@ void VLGroupBuyBoard::viewDidLoad() {
     setTitle("团购");
     groupListModelArr_.clear();
     currentNumberBegain_ = 0;
-    showsRefreshHeader();
-    showsRefreshFooter();
-    std::weak_ptr<VLGroupBuyBoard> weak = sharedAs<VLGroupBuyBoard>();
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto board = weak.lock()) board->requestGroupBuyDataWithIndex(static_cast<long>(page));
-    });
+    paging_.attach(*this, {.firstPage = 1, .pageSize = kPageSize},
+                   [this](std::int64_t page) { requestGroupBuyDataWithIndex(static_cast<long>(page)); });
 }
 
 void VLGroupBuyBoard::viewWillAppear(bool animated) {
     VLTableViewBoard::viewWillAppear(animated);
-    requestGroupBuyDataWithIndex(1);
+    paging_.loadFirstPage();
     if (timer_) timer_->invalidate();
     // The timer's block holds the board only weakly; leaving the screen ends the timer.
     std::weak_ptr<VLGroupBuyBoard> weak = sharedAs<VLGroupBuyBoard>();
@@ -64,15 +60,18 @@ void VLGroupBuyBoard::requestGroupBuyDataWithIndex(long page) {
         [weak, page](const Value& reply) {
             if (auto board = weak.lock()) board->takeListReply(reply, page);
         },
-        [weak](const std::shared_ptr<NSError>&) {
-            if (auto board = weak.lock()) hideHud(*board);
+        [weak, page](const std::shared_ptr<NSError>&) {
+            auto board = weak.lock();
+            if (!board) return;
+            hideHud(*board);
+            board->paging_.pageFailed(page);
         });
 }
 
 void VLGroupBuyBoard::takeListReply(const Value& reply, long page) {
     hideHud(*this);
     if (asNSString(reply["Code"]).text() != "200") {
-        reloadData();
+        paging_.pageFailed(page);
         return;
     }
     if (page == 1) groupListModelArr_.clear();
@@ -80,7 +79,7 @@ void VLGroupBuyBoard::takeListReply(const Value& reply, long page) {
     for (auto& item : items.elements())
         if (auto model = VLGroupListModel::modelGroupListDic(item)) groupListModelArr_.push_back(model);
     if (!groupListModelArr_.empty()) currentModel_ = groupListModelArr_.front();
-    reloadDataWithNoMoreData(items.count() < kPageSize);
+    paging_.pageArrived(page, items.count());
     currentNumberBegain_ = 0;
 }
 
@@ -132,7 +131,7 @@ void VLGroupBuyBoard::getGroupBuyDetailsWith(const std::string& groupID) {
                 detail->setGroupBuy(board->fetchedGroupBuy_);
                 if (auto nav = board->navigationController()) nav->pushViewController(detail, true);
             }
-            board->reloadData();
+            board->paging_.reloadRows();
         },
         [weak](const std::shared_ptr<NSError>&) {
             if (auto board = weak.lock()) hideHud(*board);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class NSTimer;
@@ -51,4 +52,5 @@ private:
     std::shared_ptr<VLGroupListModel> fetchedGroupBuy_;
     std::shared_ptr<NSTimer> timer_;
     int currentNumberBegain_ = 0;
+    VLListPaging paging_;
 };

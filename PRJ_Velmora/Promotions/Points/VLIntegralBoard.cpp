@@ -4,7 +4,9 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLReplyText.h"
 #include "AppCore/Network/ZWNetworkManager.h"
+#include "AppCore/Profile/QNUserInfoRequest.h"
 #include "Promotions/Points/IntegralListModel.h"
 #include "Promotions/Points/VLIntegralCells.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
@@ -15,16 +17,13 @@ void VLIntegralBoard::viewDidLoad() {
     tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     integralListArr_.clear();
     integralListArr_.reserve(kPageSize);
-    showsRefreshHeader();
-    showsRefreshFooter();
-    std::weak_ptr<VLIntegralBoard> weak = sharedAs<VLIntegralBoard>();
-    setRefreshingBlock([weak](std::int64_t page) {
-        if (auto board = weak.lock()) board->getIntegralListDataWithIndex(static_cast<long>(page));
-    });
-    getIntegralListDataWithIndex(1);
+    paging_.attach(*this, {.firstPage = 1, .pageSize = kPageSize},
+                   [this](std::int64_t page) { getIntegralListDataWithIndex(static_cast<long>(page)); });
+    paging_.loadFirstPage();
 }
 
 void VLIntegralBoard::getIntegralListDataWithIndex(long page) {
+    if (page == 1) askTotal();
     showLoadingWithStatus(*this, "加载中");
     Value parameters = Value::mutableDictionary({{"CusNo", Value(std::to_string(FKUser::sharedInstance()->userid()))},
                                                  {"PageNo", Value(std::to_string(page))},
@@ -35,16 +34,39 @@ void VLIntegralBoard::getIntegralListDataWithIndex(long page) {
         [weak, page](const Value& reply) {
             if (auto board = weak.lock()) board->takePage(reply, page);
         },
-        [weak](const std::shared_ptr<NSError>&) {
-            // The spinner of a pull or load-more that asked stays until a later answer.
-            if (auto board = weak.lock()) hideHud(*board);
+        [weak, page](const std::shared_ptr<NSError>&) {
+            auto board = weak.lock();
+            if (!board) return;
+            hideHud(*board);
+            board->paging_.pageFailed(page);
         });
+}
+
+// The total stored at sign-in is stale once points are credited (a payment, a review), so
+// the header asks the shop for the customer's record with every first page: a profile
+// request that changes nothing answers it.
+void VLIntegralBoard::askTotal() {
+    std::weak_ptr<VLIntegralBoard> weak = sharedAs<VLIntegralBoard>();
+    sendUserInfoSet(
+        "", "",
+        [weak](const Value& reply) {
+            auto board = weak.lock();
+            if (!board || asNSString(reply["Code"]).text() != "200") return;
+            Value record = asNSDictionary(reply["Data"]);
+            if (!record.contains("Points")) return;
+            FKUser::sharedInstance()->setGroupBuyPoints(optionalReplyText(record["Points"]));
+            // Only the header row: a pull-down running meanwhile keeps spinning until its page.
+            board->tableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, 0)}, UITableViewRowAnimation::None);
+        },
+        // Without an answer the total stays the one the sign-in brought.
+        [](const std::shared_ptr<NSError>&) {});
 }
 
 void VLIntegralBoard::takePage(const Value& reply, long page) {
     hideHud(*this);
     if (asNSString(reply["Code"]).text() != "200") {
-        reloadDataWithNoMoreData(true);
+        // The bill keeps what it had and says it is complete.
+        paging_.pageFailed(page, true);
         return;
     }
     if (page == 1) integralListArr_.clear();
@@ -52,7 +74,7 @@ void VLIntegralBoard::takePage(const Value& reply, long page) {
     Value items = data.isAbsent() || data.isNull() ? Value::array() : asNSArray(data);
     for (auto& item : items.elements())
         if (auto line = IntegralListModel::ModesDataWithDic(item)) integralListArr_.push_back(line);
-    reloadDataWithNoMoreData(items.count() < kPageSize);
+    paging_.pageArrived(page, items.count());
 }
 
 long VLIntegralBoard::numberOfSectionsInTableView(UITableView&) { return 2; }

@@ -1,12 +1,13 @@
 #pragma once
 // "积分中心": the signed-in user's avatar, nickname and points total over the points plan,
 // then the points bill from the shop, ten lines a page, with pull-to-refresh and
-// load-more. The total is the one the sign-in stored; the board never asks for it.
+// load-more. The total is asked of the shop with every first page of the bill.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppCore/Base/VLListPaging.h"
 #include "AppCore/Base/VLTableViewBoard.h"
 
 class IntegralListModel;
@@ -30,6 +31,8 @@ public:
 
 private:
     void takePage(const Value& reply, long page);
+    void askTotal();
 
     std::vector<std::shared_ptr<IntegralListModel>> integralListArr_;
+    VLListPaging paging_;
 };
