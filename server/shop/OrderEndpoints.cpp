@@ -12,8 +12,10 @@ namespace {
 
 constexpr std::int64_t kMaxTake = 50;
 
-nlohmann::json orderLineJson(const OrderLine& line, ShopState& state) {
+// `canApply`: the order has no after-sale application yet (the shop takes one an order).
+nlohmann::json orderLineJson(const OrderLine& line, bool canApply, ShopState& state) {
     return {
+        {"CanApply", canApply},
         {"OrderNum", line.count},     {"Color_Nm", line.colorName}, {"Color_id", line.colorId},
         {"Style_Nm", line.styleName}, {"Style_id", line.styleId},   {"CanReview", line.canReview},
         {"Name", line.name},          {"ImgUrl", state.link(line.imgUrl)}, {"Product_ID", line.productId},
@@ -24,7 +26,8 @@ nlohmann::json orderLineJson(const OrderLine& line, ShopState& state) {
 nlohmann::json orderJson(const OrderRecord& order, ShopState& state) {
     const auto& a = order.address;
     nlohmann::json lines = nlohmann::json::array();
-    for (const auto& line : order.lines) lines.push_back(orderLineJson(line, state));
+    const bool canApply = order.state == OrderPaid && state.afterSales.applications(order.orderNo).empty();
+    for (const auto& line : order.lines) lines.push_back(orderLineJson(line, canApply, state));
     return {
         {"OrderNo", order.orderNo},       {"OrderCate", order.state},       {"Issend", order.shipped ? 1 : 0},
         {"CreateTime", order.createTime}, {"ExpressUrl", state.link(order.expressUrl)},

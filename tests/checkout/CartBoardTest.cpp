@@ -12,6 +12,9 @@
 #include "Orders/Order/VLProduct.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
+#include "kits/refresh/RefreshHeader.h"
+#include "net/HTTPEngine.h"
+#include "kits/refresh/UIScrollView+Refresh.h"
 
 namespace {
 
@@ -38,6 +41,33 @@ protected:
         return row < cells.size() ? cells[row] : nullptr;
     }
     void tap(const std::shared_ptr<UIView>& view) { CheckoutTest::tap(view, 0.3); }
+    // Another tab and back: the cart loads again.
+    void leaveAndComeBack() {
+        const int loads = requestsTo("/Account/CartList");
+        tapText("我的");
+        // The cart tab's item carries the cart's title, with its count.
+        auto items = driver.findAll([](const UIView& v) {
+            auto label = dynamic_cast<const UILabel*>(&v);
+            return label && label->text().rfind("购物车", 0) == 0;
+        });
+        std::shared_ptr<UIView> item;
+        for (auto& candidate : items)
+            if (driver.isVisible(*candidate) &&
+                (!item || candidate->convertPointToView({0, 0}, nullptr).y > item->convertPointToView({0, 0}, nullptr).y))
+                item = candidate;
+        ASSERT_TRUE(item);
+        tap(item);
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Account/CartList") > loads && HTTPEngine::shared().activeCount() == 0; }));
+        host.advance(0.5);
+    }
+    void swipeAway(const std::shared_ptr<VLShoppingCartCell>& cell) {
+        ASSERT_TRUE(cell);
+        auto frame = cell->convertRectToView(cell->bounds(), nullptr);
+        ASSERT_TRUE(driver.drag(CGPointMake(frame.origin.x + 300, frame.origin.y + 60),
+                                CGPointMake(frame.origin.x + 100, frame.origin.y + 60)));
+        host.advance(0.5);
+        tapText("删除");
+    }
 };
 
 TEST_F(CartBoard, TicksTotalsAndCheckingOutTheTickedLines) {
@@ -107,6 +137,67 @@ TEST_F(CartBoard, SwipingAwayALineDeletesItOnTheShop) {
     EXPECT_TRUE(waitFor([&] { return cart->title() == "购物车(0)"; })) << cart->title();
     EXPECT_TRUE(driver.findByText("全选") == nullptr);
     shoot("cart-empty.png");
+}
+
+TEST_F(CartBoard, CountsSetInTheCartOutliveReloadsUntilTheShopsLineMoves) {
+    server->state().carts.add(kCustomer, 1003, "1", "2", 1);  // 80.00
+    auto cart = openCart(1);
+    ASSERT_TRUE(cart);
+    tap(line(0)->plusButton());
+    tap(line(0)->plusButton());
+    EXPECT_EQ(line(0)->numberLabel()->text(), "3");
+
+    leaveAndComeBack();
+    ASSERT_EQ(cart->listArray().size(), 1u);
+    EXPECT_EQ(line(0)->numberLabel()->text(), "3");
+    tap(line(0)->selectedButton());
+    EXPECT_EQ(cart->price()->text(), "￥240.00");
+    tap(line(0)->minusButton());
+    EXPECT_EQ(cart->price()->text(), "￥160.00");
+    leaveAndComeBack();
+    EXPECT_EQ(line(0)->numberLabel()->text(), "2");
+    EXPECT_EQ(requestsTo("/Account/CartAdd"), 0);
+
+    // The goods page adds one more on the shop: its count is the one shown from then on.
+    server->state().carts.add(kCustomer, 1003, "1", "2", 1);
+    leaveAndComeBack();
+    EXPECT_EQ(line(0)->numberLabel()->text(), "2");
+    server->state().carts.add(kCustomer, 1003, "1", "2", 2);
+    leaveAndComeBack();
+    EXPECT_EQ(line(0)->numberLabel()->text(), "4");
+}
+
+TEST_F(CartBoard, ARefusedDeleteKeepsTheLineWithTheShopsReasonAndAFailedLoadKeepsTheLines) {
+    server->state().carts.add(kCustomer, 1003, "1", "2", 1);
+    auto cart = openCart(1);
+    ASSERT_TRUE(cart);
+
+    testshop::ScriptedReply refused;
+    refused.body = R"({"Code": 500, "Data": "", "Message": "购物车正忙，请稍后再试"})";
+    server->scriptReply("/Account/CartDelete", refused);
+    swipeAway(line(0));
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "购物车正忙，请稍后再试"; })) << overlayText();
+    EXPECT_EQ(cart->listArray().size(), 1u);
+    EXPECT_TRUE(line(0));
+    EXPECT_FALSE(driver.findByText("删除成功"));
+    EXPECT_EQ(server->state().carts.lines(kCustomer).size(), 1u);
+    host.advance(3);
+
+    // A load that fails ends the pull and leaves the lines as they were, without a word.
+    testshop::ScriptedReply broken;
+    broken.body = "<html>502 Bad Gateway</html>";
+    broken.contentType = "text/html";
+    server->scriptReply("/Account/CartList", broken);
+    const int loads = requestsTo("/Account/CartList");
+    refreshHeader(*cart->tableView())->beginRefreshing();
+    ASSERT_TRUE(waitFor([&] {
+        return requestsTo("/Account/CartList") > loads &&
+               refreshHeader(*cart->tableView())->state() != RefreshState::Refreshing;
+    }));
+    EXPECT_EQ(cart->listArray().size(), 1u);
+    EXPECT_TRUE(line(0));
+    EXPECT_EQ(cart->title(), "购物车(1)");
+    EXPECT_EQ(overlayText(), "");
 }
 
 }  // namespace

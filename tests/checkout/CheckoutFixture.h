@@ -22,6 +22,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "Orders/Address/VLAddressModel.h"
+#include "Orders/Cart/VLCartCounts.h"
 #include "host/HeadlessHost.h"
 #include "kits/hud/ProgressHUD.h"
 #include "kits/payment/PaymentProvider.h"
@@ -51,6 +52,7 @@ protected:
         pointAppAtShop(*server);
         payment_provider::setGateway(server->webBaseURL());
         WXApi::resetForTesting();
+        VLCartCounts::shared().clear();  // counts set in an earlier test's cart
         ProgressHUD::dismiss();
         NSUserDefaults::standardUserDefaults().removeObjectForKey(VLOrderIDDefaultsKey);
 

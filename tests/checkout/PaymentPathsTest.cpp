@@ -12,6 +12,8 @@
 #include "Orders/Payment/VLOrderCompleteBoard.h"
 #include "Orders/Payment/VLOrderCompleteCells.h"
 #include "Promotions/Coupon/HPDiscountCell.h"
+#include "Promotions/Points/IntegralListModel.h"
+#include "Promotions/Points/VLIntegralBoard.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 
@@ -120,6 +122,34 @@ TEST_F(PaymentPaths, CartToAlipayPaidShowsTheSuccessBannerAfterTheWait) {
     result->popBoard();
     host.advance(0.5);
     EXPECT_TRUE(top<VLShopBoard>());
+}
+
+TEST_F(PaymentPaths, ThePointsAPaymentEarnsShowInThePointsCentreAtOnce) {
+    const auto before = server->customer(kCustomer)->points;
+    auto confirm = confirmFirstLine();
+    ASSERT_TRUE(confirm);
+    choosePayMode("支付宝支付");
+    tapText("提交订单");
+    EXPECT_EQ(sheetAmount(), "￥176.90");
+    tapText("确认付款");
+    auto result = waitForResult();
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->success());
+    // A point for each whole yuan paid; the sign-in's figure is stale by now.
+    const auto now = server->customer(kCustomer)->points;
+    ASSERT_EQ(now, before + 176);
+    EXPECT_EQ(FKUser::sharedInstance()->groupBuyPoints(), std::to_string(before));
+
+    auto points = std::make_shared<VLIntegralBoard>();
+    result->navigationController()->pushViewController(points, true);
+    ASSERT_TRUE(waitFor([&] {
+        return !points->integralListArr().empty() && !ProgressHUD::isVisible() &&
+               driver.findByText(std::to_string(now)) != nullptr;
+    })) << FKUser::sharedInstance()->groupBuyPoints().value_or("");
+    EXPECT_EQ(points->integralListArr().front()->points, "+176");
+    EXPECT_FALSE(driver.findByText(std::to_string(before)));
+    shoot("points-after-paying.png");
+    EXPECT_TRUE(driver.scrollToText(points->tableView(), "+176"));
 }
 
 TEST_F(PaymentPaths, WeChatPaidAndCancelledThenPaidAgainFromTheAwaitingBoard) {

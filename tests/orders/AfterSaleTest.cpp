@@ -191,10 +191,9 @@ TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
     driver.writeScreenshot("aftersale-application.png");
 
     tapView(board->submitButton());
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1 && !ProgressHUD::isVisible(); }))
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1 && top<VLApplyOrderBoard>() == list; }))
         << overlayText();
     host.advance(1);
-    EXPECT_EQ(top<VLApplyOrderBoard>(), list);
 
     // Two uploads in the multipart form the shop expects, then the application.
     std::vector<testshop::ReceivedRequest> sent;
@@ -231,34 +230,48 @@ TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
     EXPECT_EQ(shapes(stored[0].pictures), "tw");
 }
 
-TEST_F(AfterSaleTest, AnApplicationWithoutPicturesSendsAnEmptyListAndASecondOneIsRefused) {
+TEST_F(AfterSaleTest, AnAcceptedApplicationSaysSoAndItsOrderIsNotOfferedAnotherWhichTheShopWouldRefuse) {
     auto list = openList();
     auto order = list->nodes()[0];
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        server->clearRequests();
-        tapView(row(list, 0, 0)->applyButton());
-        auto board = top<VLApplyBoard>();
-        ASSERT_TRUE(board);
-        tapText("换货");
-        tapView(board->submitButton());
-        ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1; }));
-        EXPECT_EQ(uploads(), 0);
-        EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->field("Imgs"), "[]");
-        EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->signature, testshop::SignatureStatus::Valid);
-        if (attempt == 0) {
-            ASSERT_TRUE(waitFor([&] { return top<VLApplyOrderBoard>() == list; }));
-            host.advance(1.5);  // a later second, so the second application is not a replay
-        } else {
-            // The shop's own words, and the form stays for another try.
-            ASSERT_TRUE(waitFor([&] { return overlayText() == "该订单已申请过售后"; })) << overlayText();
-            EXPECT_EQ(top<VLApplyBoard>(), board);
-        }
-    }
+    tapView(row(list, 0, 0)->applyButton());
+    auto board = top<VLApplyBoard>();
+    ASSERT_TRUE(board);
+    tapText("换货");
+    tapView(board->submitButton());
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1; }));
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->field("Imgs"), "[]");
+    EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->signature, testshop::SignatureStatus::Valid);
+    // Back on the list, which was asked again: the shop's word, and the order's lines no
+    // longer offer an application.
+    ASSERT_TRUE(waitFor([&] { return top<VLApplyOrderBoard>() == list && overlayText() == "申请成功"; })) << overlayText();
+    auto applicable = [&] {
+        int shown = 0;
+        for (std::size_t line = 0; line < order->products.size(); ++line)
+            if (auto cell = row(list, 0, long(line))) shown += !cell->applyButton()->isHidden();
+        return shown;
+    };
+    ASSERT_TRUE(waitFor([&] { return applicable() == 0; }));
+    ASSERT_EQ(list->nodes()[0]->orderNo, order->orderNo);
+    EXPECT_EQ(list->nodes()[0]->products.size(), order->products.size());
     auto stored = server->state().afterSales.applications(order->orderNo);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].actionType, "1");
     EXPECT_TRUE(stored[0].pictures.empty());
+
+    // A form opened before the list knew (another phone, a stale list) is refused in the
+    // shop's words and stays for another try.
+    host.advance(3);
+    auto stale = std::make_shared<VLApplyBoard>();
+    stale->setProduct(order->products[0]);
+    stale->setOrder(order);
+    nav->pushViewController(stale, false);
+    host.advance(0.5);
+    tapText("退货");
+    tapView(stale->submitButton());
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "该订单已申请过售后"; })) << overlayText();
+    EXPECT_EQ(top<VLApplyBoard>(), stale);
+    EXPECT_EQ(server->state().afterSales.applications(order->orderNo).size(), 1u);
 }
 
 TEST_F(AfterSaleTest, AFailedUploadStopsTheApplicationAndANewPickStartsTheUploadsAgain) {

@@ -11,6 +11,7 @@
 #include "Promotions/Coupon/VLDiscountModel.h"
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
 #include "kits/refresh/RefreshComponent.h"
+#include "kits/refresh/RefreshHeader.h"
 #include "uikit/UIButton.h"
 #include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UIScrollView.h"
@@ -208,6 +209,44 @@ TEST_F(CouponCentreTest, ASwipeToTheNextPageSelectsItsTabAndReloadsItsList) {
     EXPECT_EQ(centre->segmentIndex(), 0);
     EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 0);
     EXPECT_EQ(server->requests().size(), asked);
+}
+
+TEST_F(CouponCentreTest, AListWithoutAnAnswerSaysLoadFailedAndARefusedOneEmptiesOnlyItself) {
+    openCentre();
+    struct Case {
+        long tab;
+        const char* path;
+        const char* body;  // the shop's answer to the tab's reload
+        const char* overlay;
+        Rules after;
+    } cases[] = {
+        {2, "/Account/CusTicketList", "<html>502 Bad Gateway</html>", "加载失败", Rules{"2"}},
+        {1, "/Activity/TicketRuleList", "<html>502 Bad Gateway</html>", "加载失败", toCollect},
+        {3, "/Account/CusTicketList", R"({"Code": 500, "Data": null, "Message": "系统繁忙"})", "", Rules{}},
+        {0, "/Account/CusTicketList", R"({"Code": "201", "Data": [], "Message": ""})", "", Rules{}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        testshop::ScriptedReply reply;
+        reply.body = c.body;
+        if (c.body[0] == '<') reply.contentType = "text/html";
+        server->scriptReply(c.path, reply);
+        auto before = requestsTo(c.path);
+        auto strip = centre->segmentControl();
+        ASSERT_TRUE(driver.tapPoint(strip->convertPointToView({(c.tab + 0.5) * 375 / 4, 22}, nullptr)));
+        host.advance(0.25);
+        auto header = refreshHeader(*list(std::size_t(c.tab))->tableView());
+        ASSERT_TRUE(waitFor([&] { return requestsTo(c.path) > before && !header->isRefreshing(); }));
+        EXPECT_EQ(overlayText(), c.overlay);
+        EXPECT_EQ(rules(*list(std::size_t(c.tab))), c.after);
+        host.advance(3);
+    }
+    // The other lists keep what they hold.
+    EXPECT_EQ(rules(*list(2)), Rules{"2"});
+    EXPECT_EQ(rules(*list(1)), toCollect);
+    // The refused ones stay empty until they are pulled again.
+    EXPECT_TRUE(list(0)->discountArray().empty());
+    EXPECT_TRUE(list(3)->discountArray().empty());
 }
 
 }  // namespace

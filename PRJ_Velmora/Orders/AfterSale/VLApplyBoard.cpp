@@ -50,11 +50,14 @@ void VLApplyBoard::postOrderAfterSale() {
     std::weak_ptr<VLApplyBoard> weak = sharedAs<VLApplyBoard>();
     VLApplyModel::postOrderAfterSale(
         orderNo(), actionTypeStr_.value_or(""), numStr_, priceStr_, contentStr_, uploads_->records().copy(),
-        [weak] {
+        [weak](const std::string& message) {
             auto self = weak.lock();
             if (!self) return;
             hideHud(*self);
+            // Back on the list, which asks the shop again and so shows the line's new state;
+            // the success is said over it, once the form has gone.
             if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+            showSuccess(*self, message.empty() ? "申请成功" : message);
         },
         // A refusal says why in the shop's words; only a lost connection is a network fault.
         [weak](const VLApplyFailure& failure) {

@@ -21,7 +21,7 @@ void postSigned(const std::string& path, const Value& parameters, VLApplyModel::
         [path, success, failure](const Value& reply) {
             NSLog("%s: %s", path.c_str(), reply.description().c_str());
             if (asNSString(reply["Code"]).text() == "200") {
-                if (success) success();
+                if (success) success(asNSString(reply["Message"]).text());
             } else if (failure) {
                 failure({asNSString(reply["Message"]).text(), nullptr});
             }

@@ -28,7 +28,8 @@ class VLApplyModel {
 public:
     using UploadSuccess = std::function<void(const Value& pictureRecord)>;
     using UploadFailure = std::function<void(const std::shared_ptr<NSError>& error)>;
-    using Success = std::function<void()>;
+    // The shop's Message of its acceptance.
+    using Success = std::function<void(const std::string& message)>;
     using Failure = std::function<void(const VLApplyFailure& failure)>;
 
     static constexpr const char* kUploadPath = "Common/UploadImg?FileType=ORDER_AFTER";

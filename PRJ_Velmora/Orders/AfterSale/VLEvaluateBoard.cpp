@@ -58,7 +58,7 @@ void VLEvaluateBoard::postReviewSubmit() {
     std::weak_ptr<VLEvaluateBoard> weak = sharedAs<VLEvaluateBoard>();
     VLApplyModel::postOrderEvaluate(
         orderNo(), contentStr_.value_or(""), goodsId, uploads_->records().copy(),
-        [weak] {
+        [weak](const std::string&) {
             auto self = weak.lock();
             if (!self) return;
             NSLog("review sent");

@@ -1,6 +1,8 @@
 #include "Orders/Cart/VLShopBoard.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
@@ -8,12 +10,14 @@
 #include "AppCore/Base/VLSection.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLReplyMessage.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsList/VLShoppingCell.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/Router/VLCellFinder.h"
+#include "Orders/Cart/VLCartCounts.h"
 #include "Orders/Cart/VLShoppingCartCell.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLHeadersScrollAway.h"
@@ -128,6 +132,8 @@ void VLShopBoard::postCartList() {
             if (lines.isArray())
                 for (std::size_t i = 0; i < lines.count(); ++i)
                     if (auto line = VLProduct::modelShopListDic(lines[i])) board->listArray_.push_back(line);
+            // What the person set with "-" and "+" outlives the reload.
+            VLCartCounts::shared().apply(FKUser::sharedInstance()->userid(), board->listArray_);
             Value goods = data["ADList"];
             if (goods.count() > 0) {
                 board->headPicsArray_.clear();
@@ -146,19 +152,53 @@ void VLShopBoard::postCartList() {
 
 void VLShopBoard::goodsDeleteProductId(const std::string& productId, const std::string& colorId,
                                        const std::string& styleId) {
+    deleteLine(productId, colorId, styleId, nullptr, 0);
+}
+
+void VLShopBoard::deleteLine(const std::string& productId, const std::string& colorId, const std::string& styleId,
+                             const std::shared_ptr<VLProduct>& line, std::size_t row) {
     std::weak_ptr<VLShopBoard> weak = sharedAs<VLShopBoard>();
     postSigned(
         "CartDelete",
         Value::dictionary({{"Product_ID", Value(productId)}, {"CusNo", Value(userNumber())},
                            {"Color_ID", Value(colorId)}, {"Style_ID", Value(styleId)}}),
-        [weak](const Value&) {
+        [weak, line, row](const Value& reply) {
             auto board = weak.lock();
             if (!board) return;
+            if (asNSString(reply["Code"]).text() != "200") {
+                // The shop kept the line, so the cart shows it again, with the shop's reason.
+                board->restoreLine(line, row);
+                showError(*board, replyMessage(reply, "删除失败"));
+                return;
+            }
             showSuccess(*board, "删除成功");
             board->postCartList();
             board->reloadData();
         },
-        [](const std::shared_ptr<NSError>&) {});
+        [weak, line, row](const std::shared_ptr<NSError>&) {
+            auto board = weak.lock();
+            if (!board) return;
+            board->restoreLine(line, row);
+            showError(*board, "网络错误或超时");
+        });
+}
+
+// A line the shop did not delete goes back where it was.
+void VLShopBoard::restoreLine(const std::shared_ptr<VLProduct>& line, std::size_t row) {
+    if (!line) return;
+    // A load since the delete may have brought it back already.
+    auto same = [&](const std::shared_ptr<VLProduct>& other) {
+        auto id = [](const VLProduct& l) {
+            return std::tuple(l.goods ? l.goods->product_ID : std::nullopt, l.color ? l.color->color_ID : std::nullopt,
+                              l.color ? l.color->style_ID : std::nullopt);
+        };
+        return other && id(*other) == id(*line);
+    };
+    if (std::any_of(listArray_.begin(), listArray_.end(), same)) return;
+    row = std::min(row, listArray_.size());
+    listArray_.insert(listArray_.begin() + static_cast<long>(row), line);
+    reCountPay();
+    reloadData();
 }
 
 void VLShopBoard::reCountPay() {
@@ -257,6 +297,7 @@ std::shared_ptr<UITableViewCell> VLShopBoard::tableViewCellForRowAtIndexPath(UIT
             auto product = weakLine.lock();
             if (!board || !product) return;
             product->num = count;
+            VLCartCounts::shared().edited(FKUser::sharedInstance()->userid(), *product, count);
             board->reCountPay();
         };
         cell->initWithSelectClick(
@@ -343,9 +384,9 @@ void VLShopBoard::tableViewCommitEditingStyle(UITableView& table, UITableViewCel
     auto row = static_cast<std::size_t>(indexPath.row);
     if (row >= listArray_.size()) return;
     auto line = listArray_[row];
-    goodsDeleteProductId(line->goods ? line->goods->product_ID.value_or("") : "",
-                         line->color ? line->color->color_ID.value_or("") : "",
-                         line->color ? line->color->style_ID.value_or("") : "");
+    deleteLine(line->goods ? line->goods->product_ID.value_or("") : "",
+               line->color ? line->color->color_ID.value_or("") : "",
+               line->color ? line->color->style_ID.value_or("") : "", line, row);
     listArray_.erase(listArray_.begin() + static_cast<long>(row));
     if (listArray_.empty()) return;  // the empty-cart row comes with the next reload
     table.beginUpdates();

@@ -1,7 +1,8 @@
 #pragma once
 // The cart, which lives on the server: its lines with a tick each, "全选", counts of 1 to
 // 99, the total of the ticked lines, swipe to delete, goods recommended below, and
-// "结算" to confirm the ticked lines. Ticks and counts live in memory until the next load.
+// "结算" to confirm the ticked lines. Ticks live in memory until the next load; counts set
+// here are kept over reloads (VLCartCounts).
 // The root of the cart tab, and pushed by the goods pages' cart buttons.
 
 #include <memory>
@@ -52,6 +53,11 @@ private:
     void allchoose();
     void pushGoodsPage(const std::shared_ptr<VLShopping>& goods);
     void selectLine(const std::shared_ptr<VLProduct>& line, UIButton& button);
+    // Deletes on the shop; a line taken off the list at `row` comes back when the shop
+    // refuses or cannot be reached.
+    void deleteLine(const std::string& productId, const std::string& colorId, const std::string& styleId,
+                    const std::shared_ptr<VLProduct>& line, std::size_t row);
+    void restoreLine(const std::shared_ptr<VLProduct>& line, std::size_t row);
 
     bool isFirst_ = false;
     std::vector<std::shared_ptr<VLProduct>> listArray_;

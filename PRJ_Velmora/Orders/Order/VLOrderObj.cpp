@@ -104,6 +104,8 @@ std::shared_ptr<VLProduct> VLOrderObj::orderLineFromDic(const Value& record) {
     line->color->style_Nm = text(record["Style_Nm"]);
     line->color->style_ID = text(record["Style_id"]);
     line->color->canReview = asBool(record["CanReview"]);
+    // Lines of a shop that does not say so may be applied for.
+    if (record.contains("CanApply")) line->color->canApply = asBool(record["CanApply"]);
     line->goods = std::make_shared<VLShopping>();
     line->goods->name = text(record["Name"]);
     line->goods->urlImage = text(record["ImgUrl"]);
