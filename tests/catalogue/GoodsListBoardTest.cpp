@@ -116,6 +116,21 @@ TEST_F(GoodsListBoardTest, ClassListPagesToItsEndAndSaysThereIsNoMore) {
     EXPECT_EQ(requestsTo("/Product/ProductList")[2].field("Skip"), "0");
 }
 
+TEST_F(GoodsListBoardTest, ABrandListAsksForTheBrandsGoodsOnly) {
+    auto board = openAlbum(50, "2", "小禾苗");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->title(), "小禾苗");
+    auto names = visibleNames();
+    ASSERT_FALSE(names.empty());
+    for (auto& name : names) EXPECT_EQ(name.rfind("小禾苗 ", 0), 0u) << name;
+    auto requests = requestsTo("/Product/ProductList");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].field("Brand_Id"), "2");
+    EXPECT_EQ(requests[0].field("CateId"), "0");
+    EXPECT_EQ(requests[0].field("Skip"), "0");
+    EXPECT_EQ(requests[0].signature, testshop::SignatureStatus::Valid);
+}
+
 TEST_F(GoodsListBoardTest, SortBarSendsEachOrderAndThePriceArrowFlips) {
     auto board = openAlbum(10, "3", "服饰");
     ASSERT_TRUE(board);
@@ -149,6 +164,7 @@ TEST_F(GoodsListBoardTest, SortBarSendsEachOrderAndThePriceArrowFlips) {
     EXPECT_EQ(sortsSent().size(), sent);
     // A top class lists every goods: neither filter is sent.
     EXPECT_EQ(requestsTo("/Product/ProductList").back().field("CateId"), "0");
+    EXPECT_EQ(requestsTo("/Product/ProductList").back().field("Brand_Id"), "0");
 }
 
 TEST_F(GoodsListBoardTest, PricesShowInTheOrderTheSortAsks) {
