@@ -8,7 +8,7 @@ PACKAGES=(
   ccache mold
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev nlohmann-json3-dev libplist-dev libicu-dev libssl-dev
-  libcurl4-openssl-dev libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev
+  libcurl4-openssl-dev libcairo2-dev libpixman-1-dev libpango1.0-dev librsvg2-dev libsdl2-dev
   liblitehtml-dev libgumbo-dev libcpp-httplib-dev libsqlite3-dev
   libzxing-dev libqrencode-dev libv4l-dev libsecret-1-dev libjpeg-dev libpng-dev
   libexpat1-dev liburiparser-dev libgeographiclib-dev

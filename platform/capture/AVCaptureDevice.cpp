@@ -101,7 +101,11 @@ bool AVCaptureDevice::lockForConfiguration(std::shared_ptr<NSError>*) {
 
 void AVCaptureDevice::unlockForConfiguration() { locked_ = false; }
 
-std::shared_ptr<UIImage> AVCaptureDevice::nextFrame() {
-    if (!source_ || authorizationStatusForMediaType(AVMediaTypeVideo) != AVAuthorizationStatus::Authorized) return nullptr;
-    return source_->nextFrame();
+bool AVCaptureDevice::deliversFrames() const {
+    return source_ && authorizationStatusForMediaType(AVMediaTypeVideo) == AVAuthorizationStatus::Authorized;
+}
+
+std::shared_ptr<UIImage> AVCaptureDevice::readFrame() {
+    std::lock_guard lock(reading_);
+    return source_ ? source_->nextFrame() : nullptr;
 }

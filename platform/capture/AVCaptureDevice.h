@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -50,8 +51,11 @@ public:
     bool lockForConfiguration(std::shared_ptr<NSError>* error = nullptr);
     void unlockForConfiguration();
 
-    // The next frame of the camera; nullptr without permission or when none was read.
-    std::shared_ptr<UIImage> nextFrame();
+    // Whether frames may be read now: a camera and the user's permission (main thread).
+    bool deliversFrames() const;
+    // The camera's next frame, read as the camera gives it: it may take a while, so the
+    // session calls it on a thread of its own. One read at a time; nullptr when none was read.
+    std::shared_ptr<UIImage> readFrame();
 
     explicit AVCaptureDevice(std::unique_ptr<CaptureFrameSource> source);
     ~AVCaptureDevice() override;
@@ -62,6 +66,7 @@ private:
     static bool askWhenNotDetermined();
 
     std::unique_ptr<CaptureFrameSource> source_;
+    std::mutex reading_;
     AVCaptureTorchMode torchMode_ = AVCaptureTorchMode::Off;
     AVCaptureFlashMode flashMode_ = AVCaptureFlashMode::Off;
     bool locked_ = false;

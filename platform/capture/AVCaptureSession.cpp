@@ -4,6 +4,7 @@
 
 #include "capture/AVCaptureDevice.h"
 #include "capture/AVCaptureVideoPreviewLayer.h"
+#include "capture/CaptureFrameReader.h"
 #include "foundation/RunLoop.h"
 
 std::shared_ptr<AVCaptureDeviceInput> AVCaptureDeviceInput::deviceInputWithDevice(
@@ -16,6 +17,8 @@ std::shared_ptr<AVCaptureDeviceInput> AVCaptureDeviceInput::deviceInputWithDevic
     if (!AVCaptureDevice::askWhenNotDetermined()) return fail(-11852, "Cannot use the camera");
     return std::make_shared<AVCaptureDeviceInput>(device);
 }
+
+AVCaptureSession::AVCaptureSession() = default;
 
 AVCaptureSession::~AVCaptureSession() {
     if (timer_) timer_->invalidate();
@@ -58,7 +61,7 @@ void AVCaptureSession::startRunning() {
     if (timer_) return;
     std::weak_ptr<AVCaptureSession> weak = std::static_pointer_cast<AVCaptureSession>(shared_from_this());
     timer_ = NSTimer::timer(kFrameInterval, true, [weak](NSTimer&) {
-        if (auto session = weak.lock()) session->takeFrame();
+        if (auto session = weak.lock()) session->askForFrame();
     });
     RunLoop::main().addTimer(timer_, RunLoopMode::Common);
 }
@@ -67,14 +70,24 @@ void AVCaptureSession::stopRunning() {
     if (!timer_) return;
     timer_->invalidate();
     timer_.reset();
+    reader_.reset();
 }
 
-void AVCaptureSession::takeFrame() {
+void AVCaptureSession::askForFrame() {
     if (inputs_.empty()) return;
     auto input = std::dynamic_pointer_cast<AVCaptureDeviceInput>(inputs_.front());
-    if (!input || !input->device()) return;
-    auto frame = input->device()->nextFrame();
-    if (!frame) return;
+    if (!input || !input->device() || !input->device()->deliversFrames()) return;
+    if (!reader_ || reader_->device() != input->device()) {
+        std::weak_ptr<AVCaptureSession> weak = std::static_pointer_cast<AVCaptureSession>(shared_from_this());
+        reader_ = std::make_unique<CaptureFrameReader>(input->device(), [weak](const std::shared_ptr<UIImage>& frame) {
+            if (auto session = weak.lock()) session->deliverFrame(frame);
+        });
+    }
+    reader_->requestFrame();
+}
+
+void AVCaptureSession::deliverFrame(const std::shared_ptr<UIImage>& frame) {
+    if (!frame || !isRunning() || inputs_.empty()) return;
     for (auto& weak : previews_)
         if (auto layer = weak.lock()) layer->showFrame(frame);
     // An output's delegate may stop the session or change its outputs.

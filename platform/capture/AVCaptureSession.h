@@ -1,7 +1,9 @@
 #pragma once
 // A capture session: device inputs feed the outputs and the preview layers while it runs.
-// Frames are taken ten times a second on the main loop's timer (in every mode), so a
-// test moves the clock to let them come.
+// Ten times a second (the main loop's timer, in every mode, so a test moves the clock) it
+// asks for a frame; the frame is read on a thread of its own (CaptureFrameReader) and
+// handed to the previews and outputs on a later turn of the main loop. A frame that
+// arrives after the session stopped is dropped.
 
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 class AVCaptureDevice;
 class AVCaptureVideoPreviewLayer;
+class CaptureFrameReader;
 class NSTimer;
 class UIImage;
 
@@ -52,6 +55,7 @@ class AVCaptureSession : public NSObject {
 public:
     static constexpr double kFrameInterval = 0.1;
 
+    AVCaptureSession();
     std::string className() const override { return "AVCaptureSession"; }
     ~AVCaptureSession() override;
 
@@ -75,7 +79,8 @@ public:
     void addPreviewLayer(const std::shared_ptr<AVCaptureVideoPreviewLayer>& layer);
 
 private:
-    void takeFrame();
+    void askForFrame();
+    void deliverFrame(const std::shared_ptr<UIImage>& frame);
     void noteInputs();
 
     std::string preset_ = AVCaptureSessionPresetHigh;
@@ -83,4 +88,5 @@ private:
     std::vector<std::shared_ptr<AVCaptureOutput>> outputs_;
     std::vector<std::weak_ptr<AVCaptureVideoPreviewLayer>> previews_;
     std::shared_ptr<NSTimer> timer_;
+    std::unique_ptr<CaptureFrameReader> reader_;
 };

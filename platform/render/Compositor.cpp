@@ -7,8 +7,10 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "render/BackdropBlur.h"
 #include "render/LayerDecorations.h"
 #include "foundation/RunLoop.h"
+#include "uikit/CALayer+Backdrop.h"
 #include "uikit/CALayer.h"
 #include "uikit/CATransition.h"
 #include "uikit/UIView.h"
@@ -261,6 +263,7 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
     if (group) cairo_push_group(cr);
 
     LayerDecorations::drawShadow(cr, state);
+    if (double radius = backdropBlurRadius(layer); radius > 0) blurBackdrop(cr, state.bounds.size, radius);
     LayerDecorations::drawBackground(cr, state);
 
     cairo_save(cr);
@@ -469,6 +472,8 @@ struct Compositor::Walk {
         PixelRect box, inner;
     };
     std::vector<Soft> soft;
+    // Layers that blur what lies under them: damage anywhere under one repaints all of it.
+    std::vector<PixelRect> backdrops;
 };
 
 // The layer's pixels: its bounds (and shadow) with its sublayers', clipped where a layer
@@ -540,6 +545,8 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
             }
             walk.soft.push_back(soft);
         }
+        if (backdropBlurRadius(layer) > 0)
+            walk.backdrops.push_back(intersection(pixelBox(m, {{0, 0}, state.bounds.size}, 1), walk.screen));
         PixelRect inside = state.masksToBounds ? intersection(pixelBox(m, {{0, 0}, state.bounds.size}, 1), clip) : clip;
         concat(m, 1, 0, 0, 1, -state.bounds.origin.x, -state.bounds.origin.y);
         if (!inside.empty() || !state.masksToBounds) {
@@ -609,6 +616,18 @@ std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& ro
             }
             if (cut) {
                 addDamage(walk.damage, soft.box);
+                grew = true;
+            }
+        }
+        for (const PixelRect& box : walk.backdrops) {
+            bool under = false, whole = false;
+            for (const PixelRect& d : walk.damage) {
+                PixelRect common = intersection(box, d);
+                under = under || !common.empty();
+                whole = whole || common == box;
+            }
+            if (under && !whole) {
+                addDamage(walk.damage, box);
                 grew = true;
             }
         }

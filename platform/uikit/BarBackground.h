@@ -15,6 +15,6 @@ struct BarAppearance {
     bool translucent = true;
 };
 
-// An image when set, else the bar tint (see-through when translucent), else the platform's
-// light grey; an empty shadow image hides the hairline.
+// An image when set, else the bar tint (see-through when translucent, over what lies under
+// the bar blurred), else the platform's light grey; an empty shadow image hides the hairline.
 void applyBarBackground(const BarAppearance& appearance, UIImageView& background, UIView& hairline);

@@ -50,8 +50,26 @@ void UIGestureRecognizer::requireGestureRecognizerToFail(const std::shared_ptr<U
     if (other && other.get() != this) requiredToFail_.push_back(other);
 }
 
+namespace {
+bool isDown(const UITouch& touch) {
+    return touch.phase() != UITouchPhase::Ended && touch.phase() != UITouchPhase::Cancelled;
+}
+}  // namespace
+
+// The middle of the fingers still down; once none is, where the last one was.
 CGPoint UIGestureRecognizer::touchLocation() const {
-    return touches_.empty() ? startLocation_ : touches_.front()->locationInView(nullptr);
+    if (touches_.empty()) return startLocation_;
+    CGPoint sum{0, 0};
+    int count = 0;
+    for (auto& t : touches_) {
+        if (!isDown(*t)) continue;
+        CGPoint p = t->locationInView(nullptr);
+        sum.x += p.x;
+        sum.y += p.y;
+        ++count;
+    }
+    if (count == 0) return touches_.back()->locationInView(nullptr);
+    return {sum.x / count, sum.y / count};
 }
 
 CGPoint UIGestureRecognizer::locationInView(const UIView* view) const {
@@ -60,9 +78,12 @@ CGPoint UIGestureRecognizer::locationInView(const UIView* view) const {
 }
 
 void UIGestureRecognizer::touchesBegan(const UITouchSet& touches, UIEvent*) {
+    // Fingers that lifted earlier in the sequence no longer count.
+    std::erase_if(touches_, [](const std::shared_ptr<UITouch>& t) { return !isDown(*t); });
+    bool first = touches_.empty();
     for (auto& t : touches)
         if (std::find(touches_.begin(), touches_.end(), t) == touches_.end()) touches_.push_back(t);
-    if (!touches.empty()) startLocation_ = touches.front()->locationInView(nullptr);
+    if (first && !touches.empty()) startLocation_ = touches.front()->locationInView(nullptr);
 }
 void UIGestureRecognizer::touchesMoved(const UITouchSet&, UIEvent*) {}
 void UIGestureRecognizer::touchesEnded(const UITouchSet&, UIEvent*) {}
@@ -197,6 +218,12 @@ void UIGestureRecognizer::resetToPossible() {
 void UIGestureRecognizer::beginTouchSequence(const std::vector<std::shared_ptr<UIGestureRecognizer>>& recognizers,
                                              std::function<void()> cancelViewTouches) {
     auto& a = arena();
+    if (a.cancelViewTouches) {
+        // A further finger while a sequence runs: its recognisers join the competition.
+        for (auto& r : recognizers)
+            if (std::find(a.members.begin(), a.members.end(), r) == a.members.end()) a.members.push_back(r);
+        return;
+    }
     auto previous = a.members;
     auto touchedAgain = [&](const std::shared_ptr<UIGestureRecognizer>& r) {
         return std::find(recognizers.begin(), recognizers.end(), r) != recognizers.end();

@@ -1,6 +1,10 @@
 #pragma once
-// A drag: begins once the finger has moved 10 points, changes as it moves, ends when it
-// lifts. Translation counts from where the finger went down.
+// A drag: begins once the fingers have moved 10 points, changes as they move, ends when
+// the last lifts. It follows the middle of the fingers down, so a finger that comes or
+// goes moves nothing, and translation counts from where the first went down.
+
+#include <memory>
+#include <vector>
 
 #include "uikit/UIGestureRecognizer.h"
 
@@ -21,6 +25,12 @@ public:
     void reset() override;
 
 private:
+    // The middle of the fingers down, leaving out those given.
+    CGPoint middleWithout(const UITouchSet& leaving) const;
+    // Keeps the translation as it is while the middle jumps to a new place.
+    void rebase(CGPoint middle);
+
+    std::vector<std::shared_ptr<UITouch>> down_;  // this pan's fingers now down
     CGPoint origin_;        // window coordinates the translation counts from
     CGPoint current_;
     CGPoint velocity_;      // window coordinates per second

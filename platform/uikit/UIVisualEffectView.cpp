@@ -1,5 +1,7 @@
 #include "uikit/UIVisualEffectView.h"
 
+#include "uikit/CALayer+Backdrop.h"
+#include "uikit/CALayer.h"
 #include "uikit/graphics/UIColor.h"
 
 std::shared_ptr<UIBlurEffect> UIBlurEffect::effectWithStyle(UIBlurEffectStyle style) {
@@ -40,4 +42,7 @@ void UIVisualEffectView::applyEffect() {
         }
     }
     tint_->setBackgroundColor(color);
+    // A blur effect frosts what lies behind it; a vibrancy effect only places content.
+    constexpr double kBlurRadius = 20;
+    setBackdropBlurRadius(*layer(), std::dynamic_pointer_cast<UIBlurEffect>(effect_) ? kBlurRadius : 0);
 }

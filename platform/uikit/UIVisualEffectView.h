@@ -1,7 +1,7 @@
 #pragma once
-// A view that tints what lies behind it (a blur effect) and a content view for what goes
-// on top. Backdrops are not blurred here: the effect shows as a translucent tint of its
-// style, which is what a screenshot of it mostly is.
+// A view that blurs and tints what lies behind it (a blur effect) and a content view for
+// what goes on top. The blur reads only what lies under the view itself, so nothing just
+// outside its edges bleeds in.
 
 #include <memory>
 

@@ -28,6 +28,8 @@ UIWindow::UIWindow(CGRect frame) : UIView(frame) {
 }
 
 UIWindow::~UIWindow() {
+    // Fingers still down end with the window, so the next touch starts afresh.
+    if (!fingers_.empty()) UIGestureRecognizer::endTouchSequence();
     std::erase(registry(), this);
     if (gKeyWindow == this) gKeyWindow = nullptr;
 }
@@ -81,17 +83,38 @@ std::shared_ptr<UIResponder> UIWindow::nextResponder() const { return UIApplicat
 
 // ---- touches
 
+std::shared_ptr<UITouch> UIWindow::touchOf(long finger) const {
+    for (auto& f : fingers_)
+        if (f.number == finger) return f.touch;
+    return nullptr;
+}
+
 void UIWindow::cancelViewTouches() {
-    if (viewTouchesCancelled_ || !touch_) return;
+    if (viewTouchesCancelled_ || fingers_.empty()) return;
     viewTouchesCancelled_ = true;
-    if (auto view = touch_->view()) view->touchesCancelled({touch_}, event_.get());
+    // Each view hears of its own touches.
+    std::vector<std::pair<std::shared_ptr<UIView>, UITouchSet>> byView;
+    for (auto& f : fingers_) {
+        auto view = f.touch->view();
+        if (!view) continue;
+        auto found = std::find_if(byView.begin(), byView.end(), [&](auto& entry) { return entry.first == view; });
+        if (found == byView.end()) byView.push_back({view, {f.touch}});
+        else found->second.push_back(f.touch);
+    }
+    for (auto& [view, touches] : byView) view->touchesCancelled(touches, event_.get());
 }
 
 void UIWindow::touchBegan(CGPoint point) {
-    if (touch_) touchCancelled();
+    if (!fingers_.empty()) touchCancelled();
+    fingerDown(0, point);
+}
+
+void UIWindow::fingerDown(long finger, CGPoint point) {
+    if (touchOf(finger)) return;  // already down
     if (UIApplication::sharedApplication()->isIgnoringInteractionEvents()) return;
     auto keep = sharedAs<UIWindow>();
-    layoutIfNeeded();
+    bool first = fingers_.empty();
+    if (first) layoutIfNeeded();
     double now = RunLoop::main().now();
     auto touch = std::make_shared<UITouch>();
     touch->phase_ = UITouchPhase::Began;
@@ -99,14 +122,16 @@ void UIWindow::touchBegan(CGPoint point) {
     touch->location_ = touch->previousLocation_ = point;
     touch->window_ = keep;
     bool near = std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= kMultiTapDistance;
-    touch->tapCount_ = (now - lastTapTime_ <= kMultiTapInterval && near) ? lastTapCount_ + 1 : 1;
+    touch->tapCount_ = (first && now - lastTapTime_ <= kMultiTapInterval && near) ? lastTapCount_ + 1 : 1;
     auto hit = hitTest(point, nullptr);
     touch->view_ = hit;
-    event_ = std::make_shared<UIEvent>();
+    if (first) {
+        event_ = std::make_shared<UIEvent>();
+        viewTouchesCancelled_ = false;
+    }
     event_->timestamp_ = now;
-    event_->touches_ = {touch};
-    touch_ = touch;
-    viewTouchesCancelled_ = false;
+    fingers_.push_back({finger, touch});
+    event_->touches_.push_back(touch);
 
     std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
     for (auto v = hit; v; v = v->superview())
@@ -116,68 +141,110 @@ void UIWindow::touchBegan(CGPoint point) {
             recognizers.push_back(gr);
         }
     touch->recognizers_ = recognizers;
+    // The first finger starts the sequence; a further one's recognisers join it.
     std::weak_ptr<UIWindow> weak = keep;
     UIGestureRecognizer::beginTouchSequence(recognizers, [weak] {
         if (auto w = weak.lock()) w->cancelViewTouches();
     });
-    deliver(UITouchPhase::Began, point);
+    deliver(UITouchPhase::Began, {touch});
 }
 
-void UIWindow::touchMoved(CGPoint point) {
-    if (!touch_) return;
-    deliver(UITouchPhase::Moved, point);
-}
-
-void UIWindow::touchEnded(CGPoint point) {
-    if (!touch_) return;
+void UIWindow::fingersMoved(const std::vector<std::pair<long, CGPoint>>& moves) {
+    UITouchSet touches;
+    double now = RunLoop::main().now();
+    for (auto& [finger, point] : moves) {
+        auto touch = touchOf(finger);
+        if (!touch || std::find(touches.begin(), touches.end(), touch) != touches.end()) continue;
+        touch->previousLocation_ = touch->location_;
+        touch->location_ = point;
+        touch->timestamp_ = now;
+        touches.push_back(touch);
+    }
+    if (touches.empty()) return;
     auto keep = sharedAs<UIWindow>();
-    deliver(UITouchPhase::Ended, point);
-    lastTapTime_ = RunLoop::main().now();
-    lastTapPoint_ = point;
-    lastTapCount_ = touch_ ? touch_->tapCount_ : 0;
-    UIGestureRecognizer::endTouchSequence();
-    touch_.reset();
+    event_->timestamp_ = now;
+    deliver(UITouchPhase::Moved, touches);
+}
+
+void UIWindow::fingerUp(long finger, CGPoint point) {
+    auto touch = touchOf(finger);
+    if (!touch) return;
+    auto keep = sharedAs<UIWindow>();
+    touch->previousLocation_ = touch->location_;
+    touch->location_ = point;
+    touch->timestamp_ = event_->timestamp_ = RunLoop::main().now();
+    deliver(UITouchPhase::Ended, {touch});
+    bool last = fingers_.size() == 1;
+    if (last) {
+        lastTapTime_ = RunLoop::main().now();
+        lastTapPoint_ = point;
+        lastTapCount_ = touch->tapCount_;
+    }
+    std::erase_if(fingers_, [&](const Finger& f) { return f.touch == touch; });
+    if (event_) std::erase(event_->touches_, touch);
+    if (fingers_.empty()) endSequence();
 }
 
 void UIWindow::touchCancelled() {
-    if (!touch_) return;
+    if (fingers_.empty()) return;
     auto keep = sharedAs<UIWindow>();
-    deliver(UITouchPhase::Cancelled, touch_->location_);
-    UIGestureRecognizer::endTouchSequence();
-    touch_.reset();
+    UITouchSet touches;
+    for (auto& f : fingers_) touches.push_back(f.touch);
+    deliver(UITouchPhase::Cancelled, touches);
+    fingers_.clear();
+    endSequence();
     lastTapCount_ = 0;
 }
 
-void UIWindow::deliver(UITouchPhase phase, CGPoint point) {
-    auto touch = touch_;
-    if (phase != UITouchPhase::Began) {
-        touch->previousLocation_ = touch->location_;
-        touch->location_ = point;
-        touch->timestamp_ = event_->timestamp_ = RunLoop::main().now();
-    }
-    touch->phase_ = phase;
-    UITouchSet touches{touch};
+void UIWindow::endSequence() {
+    UIGestureRecognizer::endTouchSequence();
+    event_.reset();
+}
+
+void UIWindow::deliver(UITouchPhase phase, const UITouchSet& touches) {
+    for (auto& touch : touches) touch->phase_ = phase;
     auto event = event_;
-    for (auto& gr : touch->recognizers_) {
+    // Each recogniser once, with those of the touches that are its own.
+    std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
+    for (auto& touch : touches)
+        for (auto& gr : touch->recognizers_)
+            if (std::find(recognizers.begin(), recognizers.end(), gr) == recognizers.end()) recognizers.push_back(gr);
+    for (auto& gr : recognizers) {
+        UITouchSet own;
+        for (auto& touch : touches)
+            if (std::find(touch->recognizers_.begin(), touch->recognizers_.end(), gr) != touch->recognizers_.end())
+                own.push_back(touch);
         auto s = gr->state();
-        if (s == UIGestureRecognizerState::Failed || s == UIGestureRecognizerState::Ended ||
-            s == UIGestureRecognizerState::Cancelled)
-            continue;
-        switch (phase) {
-            case UITouchPhase::Began: gr->touchesBegan(touches, event.get()); break;
-            case UITouchPhase::Moved:
-            case UITouchPhase::Stationary: gr->touchesMoved(touches, event.get()); break;
-            case UITouchPhase::Ended: gr->touchesEnded(touches, event.get()); break;
-            case UITouchPhase::Cancelled: gr->touchesCancelled(touches, event.get()); break;
+        bool finished = s == UIGestureRecognizerState::Failed || s == UIGestureRecognizerState::Ended ||
+                        s == UIGestureRecognizerState::Cancelled;
+        if (!finished) {
+            switch (phase) {
+                case UITouchPhase::Began: gr->touchesBegan(own, event.get()); break;
+                case UITouchPhase::Moved:
+                case UITouchPhase::Stationary: gr->touchesMoved(own, event.get()); break;
+                case UITouchPhase::Ended: gr->touchesEnded(own, event.get()); break;
+                case UITouchPhase::Cancelled: gr->touchesCancelled(own, event.get()); break;
+            }
         }
     }
-    auto view = touch->view();
-    if (!view || viewTouchesCancelled_) return;
-    switch (phase) {
-        case UITouchPhase::Began: view->touchesBegan(touches, event.get()); break;
-        case UITouchPhase::Moved:
-        case UITouchPhase::Stationary: view->touchesMoved(touches, event.get()); break;
-        case UITouchPhase::Ended: view->touchesEnded(touches, event.get()); break;
-        case UITouchPhase::Cancelled: view->touchesCancelled(touches, event.get()); break;
+    if (viewTouchesCancelled_) return;
+    // Each view once, with its own touches.
+    std::vector<std::pair<std::shared_ptr<UIView>, UITouchSet>> byView;
+    for (auto& touch : touches) {
+        auto view = touch->view();
+        if (!view) continue;
+        auto found = std::find_if(byView.begin(), byView.end(), [&](auto& entry) { return entry.first == view; });
+        if (found == byView.end()) byView.push_back({view, {touch}});
+        else found->second.push_back(touch);
+    }
+    for (auto& [view, own] : byView) {
+        if (viewTouchesCancelled_) return;
+        switch (phase) {
+            case UITouchPhase::Began: view->touchesBegan(own, event.get()); break;
+            case UITouchPhase::Moved:
+            case UITouchPhase::Stationary: view->touchesMoved(own, event.get()); break;
+            case UITouchPhase::Ended: view->touchesEnded(own, event.get()); break;
+            case UITouchPhase::Cancelled: view->touchesCancelled(own, event.get()); break;
+        }
     }
 }

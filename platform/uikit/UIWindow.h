@@ -1,9 +1,11 @@
 #pragma once
 // The window: the root of a view tree on a screen. It holds the root view controller's
-// view and delivers touches: hit-test, gesture recognisers, then the touched view and
-// its responder chain.
+// view and delivers touches, one finger or several: hit-test, gesture recognisers, then
+// the touched views and their responder chains.
 
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "uikit/UIView.h"
@@ -27,13 +29,23 @@ public:
     void setHidden(bool hidden) override;
     void setFrame(CGRect frame) override;
 
-    // Touches, in window coordinates, one finger at a time (a new touch ends any touch
-    // still down by cancelling it).
+    // Touches, in window coordinates. Each finger has a number of the caller's choosing.
+    // The first finger down starts a touch sequence (hit-test, gesture recognisers);
+    // further fingers join it, each with the view it lands on; the sequence ends when
+    // the last finger lifts. Fingers that move together move in one event.
+    void fingerDown(long finger, CGPoint point);
+    void fingersMoved(const std::vector<std::pair<long, CGPoint>>& moves);
+    void fingerMoved(long finger, CGPoint point) { fingersMoved({{finger, point}}); }
+    void fingerUp(long finger, CGPoint point);
+    std::size_t touchCount() const { return fingers_.size(); }
+
+    // One finger (number 0): a new touch ends any touches still down by cancelling them.
     void touchBegan(CGPoint point);
-    void touchMoved(CGPoint point);
-    void touchEnded(CGPoint point);
+    void touchMoved(CGPoint point) { fingerMoved(0, point); }
+    void touchEnded(CGPoint point) { fingerUp(0, point); }
+    // Cancels every finger down.
     void touchCancelled();
-    bool isTouchDown() const { return touch_ != nullptr; }
+    bool isTouchDown() const { return !fingers_.empty(); }
 
     // Every live window, back to front by level.
     static std::vector<std::shared_ptr<UIWindow>> allWindows();
@@ -41,11 +53,17 @@ public:
     std::shared_ptr<UIResponder> nextResponder() const override;
 
 private:
-    void deliver(UITouchPhase phase, CGPoint point);
+    struct Finger {
+        long number;
+        std::shared_ptr<UITouch> touch;
+    };
+    std::shared_ptr<UITouch> touchOf(long finger) const;
+    void deliver(UITouchPhase phase, const UITouchSet& touches);
     void cancelViewTouches();
+    void endSequence();
 
     std::shared_ptr<UIViewController> rootViewController_;
-    std::shared_ptr<UITouch> touch_;
+    std::vector<Finger> fingers_;
     std::shared_ptr<UIEvent> event_;
     bool viewTouchesCancelled_ = false;
     double windowLevel_ = 0;

@@ -12,6 +12,7 @@
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "CatalogueFixture.h"
+#include "tests/support/ImagePixels.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
@@ -116,6 +117,64 @@ TEST_F(GoodsListBoardTest, ClassListPagesToItsEndAndSaysThereIsNoMore) {
     EXPECT_EQ(requestsTo("/Product/ProductList")[2].field("Skip"), "0");
 }
 
+TEST_F(GoodsListBoardTest, ABrandListAsksForTheBrandsGoodsOnly) {
+    auto board = openAlbum(50, "2", "小禾苗");
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->title(), "小禾苗");
+    auto names = visibleNames();
+    ASSERT_FALSE(names.empty());
+    for (auto& name : names) EXPECT_EQ(name.rfind("小禾苗 ", 0), 0u) << name;
+    auto requests = requestsTo("/Product/ProductList");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].field("Brand_Id"), "2");
+    EXPECT_EQ(requests[0].field("CateId"), "0");
+    EXPECT_EQ(requests[0].field("Skip"), "0");
+    EXPECT_EQ(requests[0].signature, testshop::SignatureStatus::Valid);
+}
+
+TEST_F(GoodsListBoardTest, AGoodsNameScrolledUnderTheBarShowsThroughItOnlyAsAFrostedShade) {
+    auto board = openAlbum(30, "10101", "婴儿奶粉");
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(settle());
+    std::shared_ptr<UILabel> name;
+    for (auto& tile : driver.findAllOfType<VLShoppingView>())
+        if (driver.isVisible(*tile)) name = tile->title();
+    ASSERT_TRUE(name);
+    // The whole name under the bar, its last line just above the bar's foot.
+    auto table = board->tableView();
+    CGRect at = name->convertRectToView(name->bounds(), nullptr);
+    ASSERT_LT(at.size.height, 40);
+    table->setContentOffset(CGPointMake(0, table->contentOffset().y + at.origin.y - (62 - at.size.height)));
+    host.runPending();
+    at = name->convertRectToView(name->bounds(), nullptr);
+    ASSERT_LT(at.maxY(), 64);
+    screenshot("catalogue-name-under-bar");
+    // What the name adds to the screen: under the bar a faint shade, below it the text itself.
+    auto with = driver.screenshot();
+    const std::string text = name->text();
+    name->setText("");
+    host.runPending();
+    auto without = driver.screenshot();
+    name->setText(text);
+    auto largestChange = [&](double fromY, double toY) {
+        int largest = 0;
+        for (double y = std::max(fromY, at.minY()); y < std::min(toY, at.maxY()); y += 0.5)
+            for (double x = at.minX(); x < at.maxX(); x += 0.5)
+                largest = std::max(largest, std::abs(pixel(*with, int(x * 2), int(y * 2)).g - pixel(*without, int(x * 2), int(y * 2)).g));
+        return largest;
+    };
+    EXPECT_LT(largestChange(20, 64), 12) << "frosted under the bar";
+    // Scrolled a little lower, the same name shows sharp below the bar.
+    table->setContentOffset(CGPointMake(0, table->contentOffset().y - 80));
+    host.runPending();
+    at = name->convertRectToView(name->bounds(), nullptr);
+    with = driver.screenshot();
+    name->setText("");
+    host.runPending();
+    without = driver.screenshot();
+    EXPECT_GT(largestChange(64, 667), 90) << "sharp below it";
+}
+
 TEST_F(GoodsListBoardTest, SortBarSendsEachOrderAndThePriceArrowFlips) {
     auto board = openAlbum(10, "3", "服饰");
     ASSERT_TRUE(board);
@@ -149,6 +208,7 @@ TEST_F(GoodsListBoardTest, SortBarSendsEachOrderAndThePriceArrowFlips) {
     EXPECT_EQ(sortsSent().size(), sent);
     // A top class lists every goods: neither filter is sent.
     EXPECT_EQ(requestsTo("/Product/ProductList").back().field("CateId"), "0");
+    EXPECT_EQ(requestsTo("/Product/ProductList").back().field("Brand_Id"), "0");
 }
 
 TEST_F(GoodsListBoardTest, PricesShowInTheOrderTheSortAsks) {

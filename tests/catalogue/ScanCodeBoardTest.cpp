@@ -7,24 +7,47 @@
 #include "Catalogue/Scan/VLScanCodeView.h"
 #include "CatalogueFixture.h"
 #include "QRFrame.h"
+#include "tests/support/ImagePixels.h"
 #include "capture/AVCaptureDevice.h"
 #include "capture/AVCaptureVideoPreviewLayer.h"
+#include "capture/CaptureFrameReader.h"
 #include "capture/CaptureFrameSource.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/alerts/UIAlertView.h"
 
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
+
+// What the test's camera shows; the camera reads it on its own thread.
+struct CameraView {
+    std::mutex mutex;
+    std::shared_ptr<UIImage> frame;
+    // While held, a read waits (at most 10 s, so a broken test ends) until released.
+    bool held = false;
+    bool waiting = false;
+    std::condition_variable released;
+};
 
 // The camera a test points at one frame, which it may change.
 class TestCamera : public CaptureFrameSource {
 public:
-    explicit TestCamera(std::shared_ptr<std::shared_ptr<UIImage>> frame) : frame_(std::move(frame)) {}
-    std::shared_ptr<UIImage> nextFrame() override { return *frame_; }
+    explicit TestCamera(std::shared_ptr<CameraView> view) : view_(std::move(view)) {}
+    std::shared_ptr<UIImage> nextFrame() override {
+        std::unique_lock lock(view_->mutex);
+        view_->waiting = view_->held;
+        view_->released.wait_for(lock, std::chrono::seconds(10), [&] { return !view_->held; });
+        view_->waiting = false;
+        return view_->frame;
+    }
     bool hasTorch() const override { return true; }
 
 private:
-    std::shared_ptr<std::shared_ptr<UIImage>> frame_;
+    std::shared_ptr<CameraView> view_;
 };
 
 // The square in which the scanner reads, on the 375 × 667 screen, and a code inside it.
@@ -39,20 +62,42 @@ protected:
     void SetUp() override {
         CatalogueTest::SetUp();
         AVCaptureDevice::resetForTesting();
-        CaptureFrameSource::setTestSource([frame = frame_] { return std::make_unique<TestCamera>(frame); });
+        CaptureFrameSource::setTestSource([camera = camera_] { return std::make_unique<TestCamera>(camera); });
     }
     void TearDown() override {
+        hold(false);
         CaptureFrameSource::setTestSource({});
         AVCaptureDevice::resetForTesting();
         CatalogueTest::TearDown();
     }
     void show(const std::string& code, CGRect where = kInside, bool binary = false) {
-        *frame_ = frameWithCode(code, where, binary);
+        auto frame = frameWithCode(code, where, binary);
+        std::lock_guard lock(camera_->mutex);
+        camera_->frame = frame;
+    }
+    void hold(bool held) {
+        {
+            std::lock_guard lock(camera_->mutex);
+            camera_->held = held;
+        }
+        camera_->released.notify_all();
+    }
+    bool cameraWaiting() {
+        std::lock_guard lock(camera_->mutex);
+        return camera_->waiting;
+    }
+    // Moves the clock a frame at a time, each time until the frame asked for has been
+    // read and handed over.
+    void scan(double seconds) {
+        for (int frames = int(std::lround(seconds / AVCaptureSession::kFrameInterval)); frames > 0; --frames) {
+            host.advance(AVCaptureSession::kFrameInterval);
+            ASSERT_TRUE(waitFor([] { return CaptureFrameReader::framesInFlight() == 0; }));
+        }
     }
     std::shared_ptr<VLScanCodeBoard> open() {
         auto board = std::make_shared<VLScanCodeBoard>();
         nav->pushViewController(board, false);
-        host.advance(0.5);
+        scan(0.5);
         return board;
     }
     std::shared_ptr<UIAlertView> alertWithMessage(const std::string& message) {
@@ -61,7 +106,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<std::shared_ptr<UIImage>> frame_ = std::make_shared<std::shared_ptr<UIImage>>();
+    std::shared_ptr<CameraView> camera_ = std::make_shared<CameraView>();
 };
 
 TEST_F(ScanCodeBoardTest, OverlayVeilsAllButTheSquareAndSweepsItsLine) {
@@ -103,7 +148,7 @@ TEST_F(ScanCodeBoardTest, ContentCodesOpenTheirListThroughTheRouterAndComingBack
     for (auto& c : cases) {
         show(c.code);
         auto board = open();
-        host.advance(0.3);
+        scan(0.3);
         auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(nav->topViewController());
         ASSERT_TRUE(list) << c.code;
         EXPECT_EQ(list->title(), c.title);
@@ -128,7 +173,7 @@ TEST_F(ScanCodeBoardTest, ADemoPictureShownToThePictureCameraOpensItsList) {
     auto picture = testshop::ServerOptions::demoDataDir() + "/codes/2-class.png";
     CaptureFrameSource::setTestSource([picture] { return makePictureFrameSource(picture); });
     auto board = open();
-    host.advance(0.3);
+    scan(0.3);
     auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(nav->topViewController());
     ASSERT_TRUE(list) << driver.viewTree();
     EXPECT_EQ(list->title(), "成长奶粉");
@@ -137,7 +182,7 @@ TEST_F(ScanCodeBoardTest, ADemoPictureShownToThePictureCameraOpensItsList) {
 TEST_F(ScanCodeBoardTest, PlainTextIsUnrecognisedAndScanningResumesAfterTheMessage) {
     show("https://example.com/pay?to=me");
     auto board = open();
-    host.advance(0.3);
+    scan(0.3);
     auto message = alertWithMessage("不能识别此二维码\n'https://example.com/pay?to=me'");
     ASSERT_TRUE(message) << driver.viewTree();
     EXPECT_EQ(message->title(), "");
@@ -147,7 +192,7 @@ TEST_F(ScanCodeBoardTest, PlainTextIsUnrecognisedAndScanningResumesAfterTheMessa
 
     show("nothing", CGRectMake(0, 0, 1, 1));
     ASSERT_TRUE(driver.answerAlert("知道了"));
-    host.advance(0.3);
+    scan(0.3);
     EXPECT_TRUE(board->session()->isRunning());
     EXPECT_FALSE(board->cameraView()->line()->isHidden());
     EXPECT_TRUE(driver.findAllOfType<UIAlertView>().empty());
@@ -157,7 +202,7 @@ TEST_F(ScanCodeBoardTest, CodesOutsideTheSquareAreNotRead) {
     for (CGRect outside : {CGRectMake(5, 5, 60, 60), CGRectMake(110, 420, 150, 150), CGRectMake(305, 200, 65, 65)}) {
         show(kClassCode, outside);
         auto board = open();
-        host.advance(1);
+        scan(1);
         EXPECT_EQ(nav->topViewController(), board);
         EXPECT_TRUE(board->codeString().empty());
         EXPECT_TRUE(board->session()->isRunning());
@@ -186,7 +231,7 @@ TEST_F(ScanCodeBoardTest, PermissionStates) {
         AVCaptureDevice::setAccessAnswer(c.userAllows);
         show(kClassCode);
         auto board = open();
-        host.advance(0.3);
+        scan(0.3);
         auto permission = alertWithMessage("请去设置中先设置应用访问相机的权限，否则无法使用此功能");
         EXPECT_EQ(bool(permission), c.permissionAlert) << int(c.status);
         EXPECT_EQ(bool(board->cameraView()), !c.permissionAlert) << int(c.status);
@@ -206,7 +251,7 @@ TEST_F(ScanCodeBoardTest, MalformedCodesOpenNothingAndLongTextIsCut) {
     for (std::string code : std::vector<std::string>{"vlm://", "vlm://{not json", "vlm://[1,2]", R"(vlm://{"ActionData":{"ActionType":77}})"}) {
         show(code);
         auto board = open();
-        host.advance(0.3);
+        scan(0.3);
         EXPECT_EQ(nav->topViewController(), board) << code.substr(0, 40);
         EXPECT_TRUE(driver.findAllOfType<UIAlertView>().empty()) << code.substr(0, 40);
         EXPECT_FALSE(board->session()->isRunning());
@@ -219,20 +264,78 @@ TEST_F(ScanCodeBoardTest, MalformedCodesOpenNothingAndLongTextIsCut) {
     for (int i = 0; i < 150; ++i) longText += "码字";
     show(longText);
     auto board = open();
-    host.advance(0.3);
+    scan(0.3);
     std::string shown;
     for (int i = 0; i < 100; ++i) shown += "码字";
     EXPECT_TRUE(alertWithMessage("不能识别此二维码\n'" + shown + "…'")) << driver.viewTree();
 }
 
-TEST_F(ScanCodeBoardTest, ACodeWithoutTextSaysSystemErrorAndCloses) {
+TEST_F(ScanCodeBoardTest, ACodeWithoutTextStopsTheCameraSaysSystemErrorOnceAndClosesOnlyTheScanner) {
+    auto beneath = std::make_shared<VLTableViewBoard>();
+    nav->pushViewController(beneath, false);
     show(std::string("\xff\xfe\x01\x80\x81", 5), kInside, true);
     auto board = open();
+    scan(1);  // frames go on coming while the board slides away
+    auto alerts = driver.findAllOfType<UIAlertView>();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), "提示");
+    EXPECT_EQ(alerts[0]->message(), "系统错误");
+    EXPECT_FALSE(board->session()->isRunning());
+    EXPECT_EQ(nav->topViewController(), beneath);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(ScanCodeBoardTest, ACameraThatKeepsTheScannerWaitingLeavesTheScreenDrawingAndTouchable) {
+    show(kClassCode);
+    hold(true);
+    auto board = std::make_shared<VLScanCodeBoard>();
+    nav->pushViewController(board, false);
+    host.advance(AVCaptureSession::kFrameInterval);
+    ASSERT_TRUE(waitFor([&] { return cameraWaiting(); }));
+    // The scan line sweeps on and frames are drawn while the camera has not answered.
+    auto line = board->cameraView()->line();
+    auto lineAt = [&] { return line->layer()->presentation().frame().origin.y; };
+    // A pixel in the middle of where the line is now, at the screenshot's two pixels a point.
+    auto pixelOnLine = [&](double y) {
+        auto shot = host.screenshot();
+        return shot ? pixel(*shot, 375, int(y * 2) + 2) : RGBA{};
+    };
+    double before = lineAt();
+    RGBA lineColour = pixelOnLine(before);
+    host.advance(1.25);
+    double after = lineAt();
+    EXPECT_GT(std::abs(after - before), 20);
+    EXPECT_EQ(pixelOnLine(after), lineColour) << "the line is drawn where it has gone";
+    EXPECT_NE(pixelOnLine(before), lineColour) << "and no longer where it was";
+    EXPECT_TRUE(cameraWaiting()) << "still waiting for the camera";
+    EXPECT_EQ(CaptureFrameReader::framesInFlight(), 1u) << "no second read while one is under way";
+
+    // Its frame, once it comes, is read like any other.
+    hold(false);
+    ASSERT_TRUE(waitFor([] { return CaptureFrameReader::framesInFlight() == 0; }));
     host.advance(0.3);
-    auto message = alertWithMessage("系统错误");
-    ASSERT_TRUE(message);
-    EXPECT_EQ(message->title(), "提示");
+    auto list = std::dynamic_pointer_cast<VLSearchShopBoard>(nav->topViewController());
+    ASSERT_TRUE(list) << driver.viewTree();
+    EXPECT_EQ(list->title(), "成长奶粉");
+}
+
+TEST_F(ScanCodeBoardTest, AFrameThatArrivesAfterTheBackButtonIsDropped) {
+    show(kClassCode);
+    hold(true);
+    auto board = std::make_shared<VLScanCodeBoard>();
+    nav->pushViewController(board, false);
+    host.advance(AVCaptureSession::kFrameInterval);
+    ASSERT_TRUE(waitFor([&] { return cameraWaiting(); }));
+    board->popBoard();
+    host.advance(0.5);
     EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(CaptureFrameReader::framesInFlight(), 0u);
+    hold(false);
+    host.advance(0.5);
+    EXPECT_TRUE(waitFor([&] { return !cameraWaiting(); }));
+    host.advance(0.5);
+    EXPECT_EQ(nav->topViewController(), root) << "the late code opens nothing";
+    EXPECT_TRUE(driver.findAllOfType<UIAlertView>().empty());
 }
 
 TEST_F(ScanCodeBoardTest, TorchSwitchAndBackGoesToTheRootBoard) {

@@ -1,5 +1,5 @@
 // The goods page's actions: favourites, what needs a signed-in shopper, the coupon and
-// gift panel, all reviews with the photo browser, sharing, the unread dot and scrolling.
+// gift panel, all reviews with the photo browser (and its zoom), sharing, the unread dot and scrolling.
 
 #include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/News/VLNewsBoard.h"
@@ -17,6 +17,7 @@
 #include "Promotions/Coupon/VLDiscountModel.h"
 #include "Promotions/Coupon/VLDiscountView.h"
 #include "kits/photobrowser/PhotoBrowser.h"
+#include "testing/UIDriver+TwoFingers.h"
 #include "kits/share/ShareLibrary.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIControl.h"
@@ -280,6 +281,67 @@ TEST_F(GoodsBrowsingTest, ADescriptionPictureOpensAloneInTheBrowser) {
     EXPECT_EQ(browser->imageCount(), 1);
     EXPECT_EQ(browser->imageURLAtIndex(0), board->webImageArray()[1]->content.value_or(""));
     board->tableViewDidSelectRowAtIndexPath(*board->tableView(), NSIndexPath{0, 0});
+}
+
+TEST_F(GoodsBrowsingTest, TwoFingersZoomACarouselPictureAboutThemAndAZoomedPictureFollowsOneFinger) {
+    auto board = openGoods("1023");
+    auto pages = board->scroller()->scrollView()->subviews();
+    ASSERT_GT(pages.size(), 1u);
+    tap(pages[1]);
+    host.advance(1);
+    auto browser = board->photoBrowser();
+    ASSERT_TRUE(browser && browser->superview());
+    long index = browser->currentImageIndex();
+    auto picture = browser->imageViewAtIndex(index);
+    ASSERT_TRUE(waitFor([&] { return picture->image() != nullptr; }));
+    auto pager = browser->scrollView();
+    const CGPoint fingers{250, 300};
+    auto underFingers = [&] { return picture->convertPointFromView(fingers, nullptr); };
+    auto shownAt = [&](CGPoint inPicture) { return picture->convertPointToView(inPicture, nullptr); };
+
+    // Spread: the picture grows about the point between the fingers.
+    CGPoint held = underFingers();
+    ASSERT_TRUE(pinchAt(driver, fingers, 2));
+    host.advance(0.5);
+    EXPECT_TRUE(browser->isZoomed());
+    EXPECT_NEAR(browser->zoomScale(), 2, 1e-9);
+    EXPECT_NEAR(shownAt(held).x, fingers.x, 0.5);
+    EXPECT_NEAR(shownAt(held).y, fingers.y, 0.5);
+    screenshot("goods-photo-browser-pinched");
+
+    // One finger moves the zoomed picture, not the pages.
+    CGPoint offset = pager->contentOffset();
+    CGPoint before = browser->zoomTranslation();
+    ASSERT_TRUE(driver.drag({200, 300}, {260, 330}, 0.3, 10, 0.1));
+    host.advance(0.5);
+    EXPECT_NEAR(browser->zoomTranslation().x - before.x, 60, 0.5);
+    EXPECT_NEAR(browser->zoomTranslation().y - before.y, 30, 0.5);
+    EXPECT_EQ(pager->contentOffset(), offset);
+    EXPECT_EQ(browser->currentImageIndex(), index);
+    // ... and never shows past the picture's edge.
+    ASSERT_TRUE(driver.drag({60, 300}, {360, 300}, 0.3, 10, 0.1));
+    host.advance(0.5);
+    EXPECT_NEAR(browser->zoomTranslation().x, (browser->zoomScale() - 1) * 375 / 2, 0.01);
+
+    // Spread far: no larger than four times the picture.
+    ASSERT_TRUE(pinchAt(driver, fingers, 6));
+    host.advance(0.5);
+    EXPECT_DOUBLE_EQ(browser->zoomScale(), PhotoBrowser::kMaximumZoomScale);
+
+    // Drawn together past the picture's own size: it springs back, and the pages move again.
+    ASSERT_TRUE(pinchAt(driver, fingers, 0.1));
+    host.advance(0.5);
+    EXPECT_DOUBLE_EQ(browser->zoomScale(), 1);
+    EXPECT_EQ(browser->zoomTranslation(), CGPointZero);
+    EXPECT_FALSE(browser->isZoomed());
+    EXPECT_TRUE(picture->transform().isIdentity());
+    bool forward = index + 1 < browser->imageCount();
+    ASSERT_TRUE(driver.swipe(pager, forward ? -250 : 250, 0));
+    host.advance(1);
+    EXPECT_EQ(browser->currentImageIndex(), forward ? index + 1 : index - 1);
+    tap(browser);
+    host.advance(1);
+    EXPECT_FALSE(browser->superview());
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ TEST_F(GoodsChatTest, CustomerServiceTalksAboutTheGoodsShown) {
     EXPECT_TRUE(driver.findByText("¥323.90")) << "the goods card";
     tapText("发送链接");
     EXPECT_TRUE(waitFor([&] { return driver.findByTextContaining("您咨询的「小禾苗 热卖儿童成长奶粉」") != nullptr; }));
+
+    // Customer service's desk is told the goods id and the goods types on opening and
+    // with the link.
+    for (const char* path : {"/Chat/Open", "/Chat/Send"}) {
+        auto request = lastRequestTo(path);
+        ASSERT_TRUE(request) << path;
+        EXPECT_EQ(request->field("GoodsId"), "1023") << path;
+        EXPECT_EQ(request->field("AppGoodsType"), "1") << path;
+        EXPECT_EQ(request->field("ClientGoodsType"), "1") << path;
+    }
 }
 
 TEST_F(GoodsChatTest, TheMoreMenuIsTheAppsDropDownMenu) {

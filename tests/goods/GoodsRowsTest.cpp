@@ -152,4 +152,30 @@ TEST_F(GoodsRowsTest, TheGiftRowShowsAtMostFiveTilesAndThePanelShowsGiftsOnlyFor
     }
 }
 
+TEST_F(GoodsRowsTest, ThePanelsHeaderTitlesSitInTheMiddleOfTheirHeadersBetweenTwoHairlines) {
+    auto panel = VLDiscountView::initWithFrame(CGRectMake(0, 64, 375, 553), {}, true);
+    for (long section : {0L, 1L}) {
+        SCOPED_TRACE(section);
+        auto header = panel->tableViewViewForHeaderInSection(*panel, section);
+        CGFloat height = *panel->tableViewHeightForHeaderInSection(*panel, section);
+        EXPECT_EQ(height, section == 0 ? 50 : 40);
+        std::shared_ptr<UILabel> title;
+        std::vector<CGRect> hairlines;
+        for (auto& view : header->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<UILabel>(view)) title = label;
+            else if (view->frame().size.height == 0.5) hairlines.push_back(view->frame());
+        }
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->text(), section == 0 ? "优惠券" : "赠品");
+        EXPECT_DOUBLE_EQ(title->frame().midX(), 375 / 2.0);
+        EXPECT_DOUBLE_EQ(title->frame().midY(), height / 2);
+        ASSERT_EQ(hairlines.size(), 2u);
+        for (auto& line : hairlines) EXPECT_DOUBLE_EQ(line.minY(), height / 2);
+        EXPECT_DOUBLE_EQ(hairlines[0].minX(), 15);
+        EXPECT_DOUBLE_EQ(hairlines[0].maxX(), title->frame().minX() - 10);
+        EXPECT_DOUBLE_EQ(hairlines[1].minX(), title->frame().maxX() + 10);
+        EXPECT_DOUBLE_EQ(hairlines[1].maxX(), 375 - 15);
+    }
+}
+
 }  // namespace

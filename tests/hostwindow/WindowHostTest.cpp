@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <cairo.h>
 
@@ -17,6 +18,7 @@
 #include "host/window/WindowHost.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIButton.h"
+#include "uikit/UIPinchGestureRecognizer.h"
 #include "uikit/UIWindow.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/keyboard/UIKeyboard.h"
@@ -191,6 +193,56 @@ TEST_F(WindowHostTest, TheWheelScrollsWhatIsUnderThePointerWithinItsContent) {
         serve();
         EXPECT_EQ(list->contentOffset().y, c.offset) << c.notches;
     }
+}
+
+TEST_F(WindowHostTest, FingersOfATouchDevicePinchAndCtrlWithTheWheelPinchesUnderThePointer) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowHost host({.scale = 1});
+    ASSERT_TRUE(host.isOpen()) << host.failure();
+    buildScreen();
+    std::vector<CGFloat> scales;
+    auto pinch = std::make_shared<UIPinchGestureRecognizer>([&](UIGestureRecognizer& g) {
+        if (g.state() == UIGestureRecognizerState::Ended) scales.push_back(static_cast<UIPinchGestureRecognizer&>(g).scale());
+    });
+    window->addGestureRecognizer(pinch);
+    auto finger = [&](Uint32 type, SDL_FingerID id, CGPoint p) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = float(p.x / 375);
+        e.tfinger.y = float(p.y / 667);
+        push(e);
+    };
+    // Two fingers 100 points apart spread to 200.
+    finger(SDL_FINGERDOWN, 4, {137.5, 400});
+    finger(SDL_FINGERDOWN, 5, {237.5, 400});
+    for (int i = 1; i <= 5; ++i) {
+        finger(SDL_FINGERMOTION, 4, {137.5 - 10 * i, 400});
+        finger(SDL_FINGERMOTION, 5, {237.5 + 10 * i, 400});
+    }
+    finger(SDL_FINGERUP, 4, {87.5, 400});
+    finger(SDL_FINGERUP, 5, {287.5, 400});
+    serve();
+    ASSERT_EQ(scales.size(), 1u);
+    EXPECT_NEAR(scales[0], 2, 1e-6);
+    EXPECT_FALSE(window->isTouchDown());
+
+    // Ctrl and a notch of the wheel: a pinch by a tenth where the pointer is; no scrolling.
+    auto list = std::make_shared<UIScrollView>(CGRectMake(0, 300, 375, 300));
+    list->setContentSize({375, 900});
+    window->addSubview(list);
+    SDL_SetModState(KMOD_LCTRL);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = 180;
+    wheel.wheel.mouseY = 400;
+    push(wheel);
+    serve();
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(scales.size(), 2u);
+    EXPECT_NEAR(scales[1], 1.1, 1e-6);
+    EXPECT_EQ(list->contentOffset().y, 0);
 }
 
 TEST_F(WindowHostTest, WithoutADisplayTheFirstScreenGoesToAPNG) {

@@ -4,6 +4,9 @@
 #include "AppCore/My/VLMyShopHistoryBoard.h"
 #include "AppCore/Profile/QNUserInfoBoard.h"
 #include "AppCore/Settings/QSSettingBoard.h"
+#include "AppCore/Web/VLWebViewBoard.h"
+#include "foundation/NSURL.h"
+#include "foundation/NSURLRequest.h"
 #include "Orders/Address/VLAddressBoard.h"
 #include "Orders/OrderList/VLMyOrderBoard.h"
 #include "kits/imagecache/RemoteImage.h"
@@ -107,6 +110,21 @@ TEST_F(MyTabTest, PullingPastTheHeaderStretchesItsPictureAndLettingGoRestoresIt)
     tapRow("设置");
     table->setContentOffset(CGPointMake(0, -300));
     EXPECT_EQ(bg->frame(), CGRectMake(0, 0, 375, 200));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyTabTest, TheAboutRowLoadsTheAboutPageOfTheStaticPageHostAsItIs) {
+    VLAppConfig::sharedInstance().setStaticPageHost(server->pageBaseURL());
+    tapRow("关于我们");
+    auto about = top<VLWebViewBoard>();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->title(), "关于我们");
+    ASSERT_TRUE(waitFor([&] { return about->webView()->request() && !about->webView()->isLoading(); }));
+    EXPECT_EQ(about->webView()->request()->URL()->absoluteString(), server->pageBaseURL() + "wap/aboutus1.html");
+    EXPECT_EQ(about->title(), "关于我们") << "the page's own title";
 }
 
 }  // namespace

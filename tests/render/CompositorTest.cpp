@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "PixelProbe.h"
 #include "foundation/RunLoop.h"
 #include "host/HeadlessHost.h"
+#include "uikit/CALayer+Backdrop.h"
 #include "uikit/UIView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
@@ -155,6 +157,43 @@ TEST(HeadlessHostTest, BadSizesFallBackToThePhoneScreen) {
     HeadlessHost wide({.size = {320, 480}});
     EXPECT_EQ(wide.window()->bounds().size, (CGSize{320, 480}));
     EXPECT_TRUE(RunLoop::main().usesManualClock());
+}
+
+}  // namespace
+
+namespace {
+
+// The spread of greys along a horizontal line of points: black text on white spans
+// nearly 255; blurred, it is a soft shade.
+int greySpread(const std::shared_ptr<UIImage>& shot, double fromX, double toX, double y) {
+    int low = 255, high = 0;
+    for (double x = fromX; x < toX; x += 0.5) {
+        Rgb c = colorAt(shot, x, y);
+        low = std::min(low, c.g);
+        high = std::max(high, c.g);
+    }
+    return high - low;
+}
+
+TEST_F(CompositorTest, ALayerWithABackdropBlurFrostsWhatLiesUnderItAndNothingElse) {
+    host.window()->setBackgroundColor(UIColor::whiteColor());
+    // Two black bars, the second under a frosted pane.
+    addView({{20, 20}, {2, 30}}, UIColor::blackColor());
+    addView({{20, 120}, {2, 30}}, UIColor::blackColor());
+    auto pane = addView({{0, 100}, {375, 70}}, UIColor::colorWithWhite(1, 0.2));
+    setBackdropBlurRadius(*pane->layer(), 20);
+    host.runPending();
+    auto shot = host.screenshot();
+    EXPECT_GT(greySpread(shot, 10, 40, 35), 240) << "sharp where nothing covers it";
+    int frosted = greySpread(shot, 10, 40, 135);
+    EXPECT_LT(frosted, 60) << "a soft shade under the pane";
+    EXPECT_GT(frosted, 2) << "yet still there";
+    EXPECT_TRUE(colorAt(shot, 21, 98).near(kWhite)) << "nothing bleeds out of the pane";
+    EXPECT_TRUE(colorAt(shot, 200, 135).near(kWhite, 4)) << "far from the bar, the page's white";
+
+    setBackdropBlurRadius(*pane->layer(), 0);
+    host.runPending();
+    EXPECT_GT(greySpread(host.screenshot(), 10, 40, 135), 180) << "without the blur, seen through the tint";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/HeadlessHost.h"
 #include "render/Renderer.h"
 #include "uikit/UILabel.h"
+#include "uikit/CALayer+Backdrop.h"
 #include "uikit/UIView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
@@ -39,6 +40,8 @@ struct Scene {
         view({{10, 10}, {50, 30}}, UIColor::purpleColor(), *faded);
         turned = view({{230, 420}, {80, 40}}, UIColor::brownColor(), root);
         turned->setTransform(CGAffineTransformMakeRotation(0.3));
+        frost = view({{0, 560}, {375, 64}}, UIColor::colorWithWhite(0.97, 0.85), root);
+        setBackdropBlurRadius(*frost->layer(), 20);
     }
     static std::shared_ptr<UIView> view(CGRect frame, std::shared_ptr<UIColor> color, UIView& parent) {
         auto v = std::make_shared<UIView>(frame);
@@ -72,7 +75,7 @@ struct Scene {
     HeadlessHost host;
     Renderer full{2};
     CGPoint first{-1, -1};
-    std::shared_ptr<UIView> card, badge, clip, inner, faded, turned;
+    std::shared_ptr<UIView> card, badge, clip, inner, faded, turned, frost;
     std::shared_ptr<UILabel> label;
 };
 
@@ -93,6 +96,9 @@ TEST(DamageRepaintTest, EachKindOfChangeLeavesTheFullRepaintsPixels) {
         {"turned further", [](Scene& s) { s.turned->setTransform(CGAffineTransformMakeRotation(1.2)); }},
         {"clipped child moved", [](Scene& s) { s.inner->setFrame({{-30, -30}, {100, 100}}); }},
         {"parent's colour", [](Scene& s) { s.card->setBackgroundColor(UIColor::yellowColor()); }},
+        // Whatever changes under a frosted layer blurs anew all it covers.
+        {"under the frost", [](Scene& s) { s.card->setFrame({{20, 540}, {200, 120}}); }},
+        {"frost moved", [](Scene& s) { s.frost->setFrame({{0, 400}, {375, 64}}); }},
         {"sliding", [](Scene& s) { UIView::animateWithDuration(0.3, [&] { s.card->setFrame({{100, 500}, {200, 120}}); }); }, 0.1},
         {"fading out", [](Scene& s) { UIView::animateWithDuration(0.3, [&] { s.faded->setAlpha(0); }); }, 0.2},
     };

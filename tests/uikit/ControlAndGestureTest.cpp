@@ -6,6 +6,7 @@
 #include "uikit/UIPageControl.h"
 #include "uikit/UISwitch.h"
 #include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/UIPinchGestureRecognizer.h"
 #include "uikit/UISwipeGestureRecognizer.h"
 #include "uikit/UITapGestureRecognizer.h"
 
@@ -197,6 +198,113 @@ TEST_F(Gestures, RecognisedGestureCancelsTheViewsTouchesButNotAControlsTap) {
     RunLoop::main().advance(1);
     drag({50, 130}, {250, 130}, 2);
     EXPECT_EQ(log, (std::vector<std::string>{"button-cancel", "pan:began", "pan:changed", "pan:ended"}));
+}
+
+// Two fingers: the first down starts the sequence, the second joins it.
+class TwoFingers : public Gestures {
+public:
+    // Both fingers down, moved together in steps to their last places, lifted.
+    void twoFingers(CGPoint a0, CGPoint b0, CGPoint a1, CGPoint b1, int steps = 5) {
+        window->fingerDown(0, a0);
+        window->fingerDown(1, b0);
+        for (int i = 1; i <= steps; ++i) {
+            RunLoop::main().advance(0.02);
+            double t = double(i) / steps;
+            window->fingersMoved({{0, {a0.x + (a1.x - a0.x) * t, a0.y + (a1.y - a0.y) * t}},
+                                  {1, {b0.x + (b1.x - b0.x) * t, b0.y + (b1.y - b0.y) * t}}});
+        }
+        window->fingerUp(0, a1);
+        window->fingerUp(1, b1);
+    }
+};
+
+TEST_F(TwoFingers, APinchReportsTheSpreadAndWinsOverTapsAndThePan) {
+    auto pinch = add<UIPinchGestureRecognizer>("pinch");
+    add<UITapGestureRecognizer>("tap");
+    auto pan = add<UIPanGestureRecognizer>("pan");
+    std::vector<CGFloat> scales;
+    CGPoint middle;
+    pinch->addTarget(this, [&](UIGestureRecognizer& g) {
+        scales.push_back(static_cast<UIPinchGestureRecognizer&>(g).scale());
+        if (g.state() == UIGestureRecognizerState::Changed) middle = g.locationInView(target.get());
+    });
+    // Spread from 100 to 300 points apart about (187.5, 250).
+    twoFingers({137.5, 250}, {237.5, 250}, {37.5, 250}, {337.5, 250});
+    RunLoop::main().advance(1);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "pinch:began");
+    EXPECT_EQ(log.back(), "pinch:ended");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "tap:ended"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pan:began"), 0) << "the fingers' middle stood still";
+    ASSERT_GE(scales.size(), 2u);
+    // The pinch began once the fingers had spread by a few points (here at the first step,
+    // 140 apart); its scale counts from where they came down.
+    EXPECT_NEAR(scales.front(), 1.4, 1e-9);
+    EXPECT_NEAR(scales.back(), 3, 1e-9);
+    EXPECT_NEAR(middle.x, 187.5, 1e-9);
+    EXPECT_NEAR(middle.y, 150, 1e-9);
+    EXPECT_EQ(pinch->state(), UIGestureRecognizerState::Possible) << "reset for the next touches";
+    (void)pan;
+}
+
+TEST_F(TwoFingers, TwoFingersDraggingTogetherPanByTheirMiddleAndOneFingerNeverPinches) {
+    auto pinch = add<UIPinchGestureRecognizer>("pinch");
+    auto pan = add<UIPanGestureRecognizer>("pan");
+    CGPoint moved;
+    pan->addTarget(this, [&](UIGestureRecognizer& g) { moved = static_cast<UIPanGestureRecognizer&>(g).translationInView(nullptr); });
+    twoFingers({100, 200}, {200, 200}, {100, 260}, {200, 260});
+    RunLoop::main().advance(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pinch:began"), 0);
+    EXPECT_EQ(log.back(), "pan:ended");
+    EXPECT_NEAR(moved.y, 60, 1e-9);
+    EXPECT_NEAR(moved.x, 0, 1e-9);
+
+    // A finger that comes down during a drag moves nothing by itself; from then on the
+    // pan follows the fingers' middle.
+    log.clear();
+    window->fingerDown(0, {100, 200});
+    window->fingerMoved(0, {100, 230});
+    window->fingerDown(1, {300, 230});
+    EXPECT_NEAR(moved.y, 30, 1e-9);
+    window->fingerMoved(0, {100, 240});
+    EXPECT_NEAR(moved.y, 35, 1e-9);
+    EXPECT_NEAR(moved.x, 0, 1e-9);
+    window->fingerUp(1, {300, 230});
+    window->fingerMoved(0, {100, 250});
+    EXPECT_NEAR(moved.y, 45, 1e-9) << "nor one that lifts";
+    EXPECT_NEAR(moved.x, 0, 1e-9);
+    window->fingerUp(0, {100, 250});
+
+    log.clear();
+    drag({50, 150}, {250, 150});
+    RunLoop::main().advance(1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pinch:began"), 0);
+    EXPECT_EQ(pinch->state(), UIGestureRecognizerState::Possible);
+}
+
+TEST_F(TwoFingers, EachViewHearsOfItsOwnFingersAndAllOfThemEndTogether) {
+    struct Touches : UIView {
+        using UIView::UIView;
+        void touchesBegan(const UITouchSet& t, UIEvent* e) override { note("began", t, e); }
+        void touchesEnded(const UITouchSet& t, UIEvent* e) override { note("ended", t, e); }
+        void touchesCancelled(const UITouchSet& t, UIEvent* e) override { note("cancelled", t, e); }
+        void note(const char* what, const UITouchSet& t, UIEvent* e) {
+            heard.push_back(std::string(what) + " " + std::to_string(t.size()) + "/" + std::to_string(e ? e->allTouches().size() : 0));
+        }
+        std::vector<std::string> heard;
+    };
+    auto left = std::make_shared<Touches>(CGRectMake(0, 0, 150, 300));
+    auto right = std::make_shared<Touches>(CGRectMake(200, 0, 150, 300));
+    target->addSubview(left);
+    target->addSubview(right);
+    window->fingerDown(7, {50, 150});
+    window->fingerDown(9, {250, 150});
+    EXPECT_EQ(window->touchCount(), 2u);
+    window->fingerUp(7, {50, 150});
+    window->touchCancelled();
+    EXPECT_FALSE(window->isTouchDown());
+    EXPECT_EQ(left->heard, (std::vector<std::string>{"began 1/1", "ended 1/2"}));
+    EXPECT_EQ(right->heard, (std::vector<std::string>{"began 1/2", "cancelled 1/1"}));
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace VLCustomerService {
 
 namespace {
 
+// Customer service's desk files every goods of this shop under one type.
+constexpr const char* kGoodsType = "1";
+
 // The app's back item, as on its own boards: the "返回" picture nearer the screen edge.
 void setBackItem(const std::shared_ptr<ChatViewController>& chat) {
     std::weak_ptr<ChatViewController> weak = chat;
@@ -50,6 +53,9 @@ ChatGoodsInfo goodsInfo(const VLShopping& goods) {
                                            {"ProductID", goods.product_ID.value_or("")}})},
          {"ShowData", Value::dictionary({{"Title", goods.name}})}});
     info.pageURL = "vlm://" + JSONSerialization::encode(record).value_or("{}");
+    info.goodsId = goods.product_ID.value_or("");
+    info.appGoodsType = kGoodsType;
+    info.clientGoodsType = kGoodsType;
     return info;
 }
 

@@ -24,8 +24,8 @@ std::shared_ptr<ChatViewController> openChat(const std::shared_ptr<UIViewControl
 // With the conversation and origin given by the caller (the message centre's chat rows).
 std::shared_ptr<ChatViewController> openChat(const std::shared_ptr<UIViewController>& board, ChatOpening opening);
 
-// What the chat is told about a goods: its name, price, picture and a link that opens it
-// in the app.
+// What the chat is told about a goods: its name, price, picture, a link that opens it in
+// the app, its id and the goods types ("1" for the app and for the client).
 ChatGoodsInfo goodsInfo(const VLShopping& goods);
 
 }  // namespace VLCustomerService

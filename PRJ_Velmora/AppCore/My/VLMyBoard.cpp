@@ -9,9 +9,8 @@
 #include "AppCore/Profile/QNUserInfoBoard.h"
 #include "AppCore/Settings/QSSettingBoard.h"
 #include "AppCore/Settings/QSUserFunctionCell.h"
-#include "Catalogue/Router/VLCellFinder.h"
+#include "AppCore/Web/VLWebViewBoard.h"
 #include "Catalogue/VLCatalogueColors.h"
-#include "Catalogue/Web/VLWebUrlModel.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
 #include "kits/navbar/UINavigationBar+BackgroundHidden.h"
@@ -145,10 +144,12 @@ void VLMyBoard::openService(long row) {
         case kSupervision: call(config.serviceSupervisionPhone()); break;
         case kSettings: push(std::make_shared<QSSettingBoard>()); break;
         case kAbout: {
-            auto page = std::make_shared<VLWebUrlModel>();
-            page->titleStr = "关于我们";
-            page->webUrl = config.staticPageHost() + kAboutPage;
-            VLCellFinder::modelClick(page, sharedAs<VLMyBoard>());
+            // Given the address itself, not a web model, the board loads it without the
+            // client mark.
+            auto about = std::make_shared<VLWebViewBoard>();
+            about->setTitle("关于我们");
+            about->setWebUrl(NSURL::URLWithString(config.staticPageHost() + kAboutPage));
+            push(about);
             break;
         }
         default: break;

@@ -108,9 +108,13 @@ void VLScanCodeBoard::captureOutputDidOutputMetadataObjects(AVCaptureOutput&, co
     if (!objects.empty()) {
         auto code = std::dynamic_pointer_cast<AVMetadataMachineReadableCodeObject>(objects.front());
         if (!code || !code->stringValue()) {
+            // Stopped first: a running camera would read the same code again on the next
+            // frame, alert again and pop the board beneath this one too.
+            stopScanMa();
             codeString_.clear();
             showNotice("提示", "系统错误");
-            if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+            if (auto nav = navigationController(); nav && nav->topViewController() == self())
+                nav->popViewControllerAnimated(true);
         } else {
             codeString_ = *code->stringValue();
             stopScanMa();

@@ -143,13 +143,9 @@ std::optional<CGFloat> VLDiscountView::tableViewHeightForHeaderInSection(UITable
 
 std::shared_ptr<UIView> VLDiscountView::tableViewViewForHeaderInSection(UITableView&, long section) {
     if (section != 0) return sectionHeader("赠品", 40);
+    // The title and its hairlines stay centred on the whole header; the grey band covers
+    // its bottom 10 points.
     auto header = sectionHeader("优惠券", 50);
-    // The title sits in the top 40 points; the rest is a grey band.
-    for (auto& view : header->subviews()) {
-        auto frame = view->frame();
-        frame.origin.y -= 5;
-        view->setFrame(frame);
-    }
     auto band = std::make_shared<UIView>(CGRectMake(0, 40, VLScreen::share().width(), 10));
     band->setBackgroundColor(vlPageGreyColor());
     header->addSubview(band);

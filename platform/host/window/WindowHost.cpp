@@ -268,6 +268,48 @@ void WindowHost::touchUp(CGPoint point) {
     touchWindow_.reset();
 }
 
+void WindowHost::fingerDown(long finger, CGPoint point) {
+    auto window = fingerWindow_.lock();
+    if (!window || !window->isTouchDown()) {
+        if (UIApplication::sharedApplication()->isIgnoringInteractionEvents()) return;
+        CGPoint local;
+        window = windowAt(point, &local);
+        fingerWindow_ = window;
+        if (!window) return;
+        fingerOrigin_ = window->frame().origin;
+    }
+    window->fingerDown(finger, {point.x - fingerOrigin_.x, point.y - fingerOrigin_.y});
+}
+
+void WindowHost::fingerMove(long finger, CGPoint point) {
+    if (auto window = fingerWindow_.lock()) window->fingerMoved(finger, {point.x - fingerOrigin_.x, point.y - fingerOrigin_.y});
+}
+
+void WindowHost::fingerUp(long finger, CGPoint point) {
+    auto window = fingerWindow_.lock();
+    if (!window) return;
+    window->fingerUp(finger, {point.x - fingerOrigin_.x, point.y - fingerOrigin_.y});
+    if (!window->isTouchDown()) fingerWindow_.reset();
+}
+
+void WindowHost::pinchAt(CGPoint point, CGFloat scale) {
+    if (!std::isfinite(scale) || scale <= 0) return;
+    // Numbers no touch device gives.
+    constexpr long kLeft = -2, kRight = -3;
+    constexpr CGFloat kHalfSpread = 50;
+    constexpr int kSteps = 4;
+    fingerDown(kLeft, {point.x - kHalfSpread, point.y});
+    fingerDown(kRight, {point.x + kHalfSpread, point.y});
+    auto window = fingerWindow_.lock();
+    for (int i = 1; i <= kSteps && window && window->touchCount() == 2; ++i) {
+        CGFloat half = kHalfSpread * (1 + (scale - 1) * CGFloat(i) / kSteps);
+        window->fingersMoved({{kLeft, {point.x - half - fingerOrigin_.x, point.y - fingerOrigin_.y}},
+                              {kRight, {point.x + half - fingerOrigin_.x, point.y - fingerOrigin_.y}}});
+    }
+    fingerUp(kLeft, {point.x - kHalfSpread * scale, point.y});
+    fingerUp(kRight, {point.x + kHalfSpread * scale, point.y});
+}
+
 bool WindowHost::scrollAt(CGPoint point, CGPoint delta) {
 #ifdef VELMORA_HAS_SCROLL_VIEW
     CGPoint local;
@@ -319,15 +361,32 @@ void WindowHost::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             exposed_ = true;
         break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Places come as parts of the window's width and height.
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        CGPoint at{event.tfinger.x * width / scale_, event.tfinger.y * height / scale_};
+        auto finger = long(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN) fingerDown(finger, at);
+        else if (event.type == SDL_FINGERMOTION) fingerMove(finger, at);
+        else fingerUp(finger, at);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
+        // SDL also plays a touch as the mouse; the finger events above carry it.
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
         if (event.button.button != SDL_BUTTON_LEFT) break;
         mouseDown_ = true;
         touchDown(point(event.button.x, event.button.y));
         break;
     case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         if (mouseDown_) touchMove(point(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
         if (event.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
         mouseDown_ = false;
         touchUp(point(event.button.x, event.button.y));
@@ -341,6 +400,11 @@ void WindowHost::handle(const SDL_Event& event) {
         SDL_GetMouseState(&x, &y);
 #endif
         CGFloat flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        if (SDL_GetModState() & KMOD_CTRL) {
+            // Each notch away from the user spreads two fingers by a tenth.
+            pinchAt(point(x, y), std::pow(CGFloat(1.1), flip * event.wheel.y));
+            break;
+        }
         scrollAt(point(x, y), {flip * event.wheel.x * kWheelStep, -flip * event.wheel.y * kWheelStep});
         break;
     }

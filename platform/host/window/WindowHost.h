@@ -1,7 +1,8 @@
 #pragma once
 // The app in a desktop window (SDL2): a 375 x 667-point screen scaled to fit the
-// display, mouse clicks and drags as touches, the wheel scrolling what is under the
-// pointer, keys and text input (IME composition included) going to the first
+// display, mouse clicks and drags as touches, the fingers of a touch screen or pad as
+// touches of their own (so two fingers pinch), the wheel scrolling what is under the
+// pointer and, with ctrl held, pinching there, keys and text input (IME composition included) going to the first
 // responder, and frames drawn only when something changed: the rectangles that changed
 // go straight to the window's surface, with no GPU renderer to set up, where SDL offers one.
 //
@@ -44,6 +45,14 @@ public:
     void touchDown(CGPoint point);
     void touchMove(CGPoint point);
     void touchUp(CGPoint point);
+    // A finger of a touch device, by the number it gives: the first one down picks the
+    // window, the others join it.
+    void fingerDown(long finger, CGPoint point);
+    void fingerMove(long finger, CGPoint point);
+    void fingerUp(long finger, CGPoint point);
+    // Two fingers put down 100 points apart about the point, spread to scale times that
+    // and lifted: the wheel's pinch.
+    void pinchAt(CGPoint point, CGFloat scale);
     bool scrollAt(CGPoint point, CGPoint delta);
     // Draws a new frame when anything changed; answers whether one was drawn.
     bool drawIfChanged();
@@ -68,6 +77,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::weak_ptr<UIWindow> touchWindow_;
     CGPoint touchOrigin_{};
+    std::weak_ptr<UIWindow> fingerWindow_;
+    CGPoint fingerOrigin_{};
     bool mouseDown_ = false;
     bool quit_ = false;
     bool textInputOn_ = false;

@@ -11,6 +11,11 @@ struct ChatGoodsInfo {
     std::string price;     // as the shop writes it, e.g. "¥128.00"
     std::string imageURL;  // the goods picture
     std::string pageURL;   // the goods' page
+    // How customer service's desk finds the goods in its own records: the goods id and the
+    // goods types the app and its client give it.
+    std::string goodsId;
+    std::string appGoodsType;
+    std::string clientGoodsType;
 };
 
 struct ChatMessage {

@@ -19,6 +19,13 @@ std::string shownContent(const Value& message) {
     return "[" + type + "]";
 }
 
+// The fields by which customer service's desk looks the goods up.
+void addGoodsRecord(Value& fields, const ChatGoodsInfo& goods) {
+    fields.set("GoodsId", goods.goodsId);
+    fields.set("AppGoodsType", goods.appGoodsType);
+    fields.set("ClientGoodsType", goods.clientGoodsType);
+}
+
 }  // namespace
 
 ChatService& ChatService::shared() {
@@ -78,11 +85,10 @@ void ChatService::append(const std::string& settingId, ChatMessage message) {
 void ChatService::openConversation(const ChatOpening& opening) {
     if (opening.settingId.empty() || opened_[opening.settingId]) return;
     opened_[opening.settingId] = true;
-    send(opening.settingId, "Chat/Open",
-         Value::mutableDictionary({{"ErpParam", opening.erpParam},
-                                   {"PageTitle", opening.pageTitle},
-                                   {"PageUrl", opening.pageURL}}),
-         -1);
+    auto fields = Value::mutableDictionary(
+        {{"ErpParam", opening.erpParam}, {"PageTitle", opening.pageTitle}, {"PageUrl", opening.pageURL}});
+    if (opening.goods) addGoodsRecord(fields, *opening.goods);
+    send(opening.settingId, "Chat/Open", std::move(fields), -1);
 }
 
 void ChatService::sendText(const std::string& settingId, const std::string& text) {
@@ -103,10 +109,10 @@ void ChatService::sendGoods(const std::string& settingId, const ChatGoodsInfo& g
     message.text = goods.title;
     message.goods = goods;
     append(settingId, message);
-    send(settingId, "Chat/Send",
-         Value::mutableDictionary(
-             {{"GoodsTitle", goods.title}, {"GoodsPrice", goods.price}, {"GoodsUrl", goods.pageURL}}),
-         long(conversation(settingId).size()) - 1);
+    auto fields =
+        Value::mutableDictionary({{"GoodsTitle", goods.title}, {"GoodsPrice", goods.price}, {"GoodsUrl", goods.pageURL}});
+    addGoodsRecord(fields, goods);
+    send(settingId, "Chat/Send", std::move(fields), long(conversation(settingId).size()) - 1);
 }
 
 // The reply is the envelope {Code, Data, Message}; Data lists customer service's answers.

@@ -7,6 +7,8 @@
 #include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIPanGestureRecognizer.h"
+#include "uikit/UIPinchGestureRecognizer.h"
 #include "uikit/UITapGestureRecognizer.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
@@ -50,6 +52,15 @@ void PhotoBrowser::show() {
     singleTap->requireGestureRecognizerToFail(doubleTap);
     addGestureRecognizer(doubleTap);
     addGestureRecognizer(singleTap);
+    addGestureRecognizer(std::make_shared<UIPinchGestureRecognizer>([weak](UIGestureRecognizer& g) {
+        if (auto self = weak.lock()) self->pinched(static_cast<UIPinchGestureRecognizer&>(g));
+    }));
+    // Only a zoomed picture is dragged; otherwise the pages scroll.
+    zoomedPan_ = std::make_shared<UIPanGestureRecognizer>([weak](UIGestureRecognizer& g) {
+        if (auto self = weak.lock()) self->panned(static_cast<UIPanGestureRecognizer&>(g));
+    });
+    zoomedPan_->setEnabled(false);
+    addGestureRecognizer(zoomedPan_);
 
     // The picture grows out of its thumbnail.
     auto page = imageViewAtIndex(currentIndex_);
@@ -100,7 +111,14 @@ void PhotoBrowser::loadPage(long index) {
 
 // The current page and its neighbours exist, so a swipe shows a picture at once.
 void PhotoBrowser::pageChanged(long index) {
-    if (index != currentIndex_ && zoomed_) toggleZoom();
+    if (index != currentIndex_ && zoomed_) {
+        if (auto page = imageViewAtIndex(currentIndex_)) page->setTransform(CGAffineTransformIdentity);
+        zoomScale_ = 1;
+        zoomTranslation_ = {0, 0};
+        zoomed_ = false;
+        if (zoomedPan_) zoomedPan_->setEnabled(false);
+        scrollView_->setScrollEnabled(true);
+    }
     currentIndex_ = index;
     for (long i = index - 1; i <= index + 1; ++i) loadPage(i);
     indexLabel_->setText(std::to_string(index + 1) + "/" + std::to_string(imageCount_));
@@ -116,11 +134,71 @@ void PhotoBrowser::scrollViewDidScroll(UIScrollView& scrollView) {
 void PhotoBrowser::scrollViewDidEndDecelerating(UIScrollView& scrollView) { scrollViewDidScroll(scrollView); }
 
 void PhotoBrowser::toggleZoom() {
+    if (!imageViewAtIndex(currentIndex_)) return;
+    applyZoom(zoomed_ ? 1 : kZoomScale, {0, 0}, true);
+}
+
+CGPoint PhotoBrowser::pageMiddle() const { return {bounds().size.width / 2, bounds().size.height / 2}; }
+
+void PhotoBrowser::applyZoom(CGFloat scale, CGPoint translation, bool animated) {
     auto page = imageViewAtIndex(currentIndex_);
     if (!page) return;
-    zoomed_ = !zoomed_;
-    auto transform = zoomed_ ? CGAffineTransformMakeScale(kZoomScale, kZoomScale) : CGAffineTransformIdentity;
-    UIView::animateWithDuration(kAnimationSeconds, [page, transform] { page->setTransform(transform); });
+    zoomScale_ = scale;
+    zoomTranslation_ = translation;
+    // Scaled about the page's middle, then moved.
+    CGAffineTransform transform{scale, 0, 0, scale, translation.x, translation.y};
+    if (animated) UIView::animateWithDuration(kAnimationSeconds, [page, transform] { page->setTransform(transform); });
+    else page->setTransform(transform);
+    zoomed_ = scale > 1;
+    if (zoomedPan_) zoomedPan_->setEnabled(zoomed_);
+    scrollView_->setScrollEnabled(!zoomed_);
+}
+
+void PhotoBrowser::settleZoom() {
+    CGFloat scale = std::clamp(zoomScale_, CGFloat(1), CGFloat(kMaximumZoomScale));
+    // The picture's edges stay at or beyond the page's.
+    CGFloat reachX = (scale - 1) * bounds().size.width / 2, reachY = (scale - 1) * bounds().size.height / 2;
+    CGPoint translation{std::clamp(zoomTranslation_.x, -reachX, reachX), std::clamp(zoomTranslation_.y, -reachY, reachY)};
+    if (scale != zoomScale_ || translation != zoomTranslation_) applyZoom(scale, translation, true);
+}
+
+void PhotoBrowser::pinched(UIPinchGestureRecognizer& pinch) {
+    CGPoint middle = pageMiddle();
+    CGPoint at = pinch.locationInView(this);
+    CGPoint fromMiddle{at.x - middle.x, at.y - middle.y};
+    switch (pinch.state()) {
+        case UIGestureRecognizerState::Began:
+            gestureScale_ = zoomScale_;
+            pinchAnchor_ = {(fromMiddle.x - zoomTranslation_.x) / zoomScale_, (fromMiddle.y - zoomTranslation_.y) / zoomScale_};
+            [[fallthrough]];
+        case UIGestureRecognizerState::Changed: {
+            // Between half the picture's size and the largest, the point under the fingers
+            // stays under them.
+            CGFloat scale = std::clamp(gestureScale_ * pinch.scale(), CGFloat(0.5), CGFloat(kMaximumZoomScale));
+            applyZoom(scale, {fromMiddle.x - pinchAnchor_.x * scale, fromMiddle.y - pinchAnchor_.y * scale}, false);
+            break;
+        }
+        case UIGestureRecognizerState::Ended:
+        case UIGestureRecognizerState::Cancelled: settleZoom(); break;
+        default: break;
+    }
+}
+
+void PhotoBrowser::panned(UIPanGestureRecognizer& pan) {
+    switch (pan.state()) {
+        case UIGestureRecognizerState::Began: gestureTranslation_ = zoomTranslation_; [[fallthrough]];
+        case UIGestureRecognizerState::Changed: {
+            CGPoint moved = pan.translationInView(this);
+            CGFloat reachX = (zoomScale_ - 1) * bounds().size.width / 2;
+            CGFloat reachY = (zoomScale_ - 1) * bounds().size.height / 2;
+            applyZoom(zoomScale_,
+                      {std::clamp(gestureTranslation_.x + moved.x, -reachX, reachX),
+                       std::clamp(gestureTranslation_.y + moved.y, -reachY, reachY)},
+                      false);
+            break;
+        }
+        default: break;
+    }
 }
 
 CGRect PhotoBrowser::sourceFrame(long index) const {

@@ -1,9 +1,13 @@
 #pragma once
 // A full-screen photo browser: opened on one picture of a set, it pages through all of
 // them (sideways), shows "n/count" at the top, and loads each picture from the address
-// its source gives, over the source's placeholder. A double tap zooms a picture to twice
-// its size and back; a single tap closes the browser, shrinking the picture back towards
-// the thumbnail it was opened from when the source container holds one for that index.
+// its source gives, over the source's placeholder. Two fingers zoom a picture about the
+// point between them, from its own size up to four times it (drawn closer than its own
+// size, it springs back on release); a zoomed picture follows one finger within its
+// edges instead of paging, and turning the page shows the next picture at its own size.
+// A double tap zooms to twice the size and back; a single tap closes the browser,
+// shrinking the picture back towards the thumbnail it was opened from when the source
+// container holds one for that index.
 
 #include <memory>
 #include <string>
@@ -14,6 +18,8 @@
 
 class PhotoBrowser;
 class UIImage;
+class UIPanGestureRecognizer;
+class UIPinchGestureRecognizer;
 class UIImageView;
 class UILabel;
 
@@ -27,7 +33,8 @@ public:
 
 class PhotoBrowser : public UIView, public UIScrollViewDelegate {
 public:
-    static constexpr double kZoomScale = 2;
+    static constexpr double kZoomScale = 2;  // a double tap's
+    static constexpr double kMaximumZoomScale = 4;
     static constexpr double kAnimationSeconds = 0.3;
 
     PhotoBrowser();
@@ -48,6 +55,10 @@ public:
     long currentImageIndex() const { return currentIndex_; }
     long imageCount() const { return imageCount_; }
     bool isZoomed() const { return zoomed_; }
+    // The current picture's zoom: its scale and how far its middle is moved from the
+    // page's middle.
+    CGFloat zoomScale() const { return zoomScale_; }
+    CGPoint zoomTranslation() const { return zoomTranslation_; }
     const std::shared_ptr<UILabel>& indexLabel() const { return indexLabel_; }
     const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
     // The picture view of a page; nothing before the page was first shown.
@@ -63,6 +74,13 @@ private:
     void loadPage(long index);
     void pageChanged(long index);
     void toggleZoom();
+    void pinched(UIPinchGestureRecognizer& pinch);
+    void panned(UIPanGestureRecognizer& pan);
+    // Shows the current picture at the scale and translation; settling keeps them within
+    // what the page can show, with an animation.
+    void applyZoom(CGFloat scale, CGPoint translation, bool animated);
+    void settleZoom();
+    CGPoint pageMiddle() const;
     CGRect sourceFrame(long index) const;
 
     std::weak_ptr<UIView> container_;
@@ -70,6 +88,13 @@ private:
     long currentIndex_ = 0;
     long imageCount_ = 0;
     bool zoomed_ = false;
+    CGFloat zoomScale_ = 1;
+    CGPoint zoomTranslation_{0, 0};
+    // At the start of a pinch or a drag of the zoomed picture.
+    CGFloat gestureScale_ = 1;
+    CGPoint gestureTranslation_{0, 0};
+    CGPoint pinchAnchor_{0, 0};  // the picture's point under the fingers, from its middle at scale 1
+    std::shared_ptr<UIPanGestureRecognizer> zoomedPan_;
     std::shared_ptr<UIScrollView> scrollView_;
     std::shared_ptr<UILabel> indexLabel_;
     std::vector<std::shared_ptr<UIImageView>> pages_;
