@@ -2,21 +2,28 @@
 // decoding an object of 200,000 keys (distinct, or one key repeated), describing a
 // value nested 1,000 deep or with 300,000 elements, reading bodies on the shop server
 // (the most fields it takes, the most that fit its size limit, and one far past it),
-// and showing and drawing an alert with a 1,000- or 100,000-character message.
+// showing and drawing an alert with a 1,000- or 100,000-character message, splitting
+// addresses of 1,000 and 64,000 characters, and refusing a 20 KB PNG that claims
+// 12000 x 12000 pixels.
 //
 // Goals: each well under a second (the time-out of a reply is 15 s, and none of this
 // may hold the main thread for seconds); the decode of 200,000 keys within 4 times the
-// decode of 50,000 (linear, not quadratic).
+// decode of 50,000 (linear, not quadratic); an address of 64,000 characters within 100
+// times one of 1,000 (linear); the picture refused in well under a millisecond, from its
+// header, without decoding it.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "RequestFields.h"
+#include "../tests/support/PictureBombs.h"
 #include "foundation/JSON.h"
+#include "foundation/NSURL.h"
 #include "foundation/Value.h"
 #include "host/HeadlessHost.h"
 #include "uikit/alerts/UIAlertView.h"
+#include "uikit/graphics/ImageCodec.h"
 #include "uikit/graphics/TextLayout.h"
 
 namespace {
@@ -77,6 +84,22 @@ void BM_AlertWithLongMessage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AlertWithLongMessage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_SplitLongAddress(benchmark::State& state) {
+    std::string text = "https://shop.test/" + std::string(std::size_t(state.range(0)), 'a') + "?q=1#f";
+    for (auto _ : state) benchmark::DoNotOptimize(NSURL::URLWithString(text));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_SplitLongAddress)->Arg(1000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+
+void BM_RefusePictureBomb(benchmark::State& state) {
+    std::string png = picture_bombs::png(12000, 12000);
+    Bytes bytes(png.begin(), png.end());
+    std::string why;
+    for (auto _ : state) benchmark::DoNotOptimize(ImageCodec::decode(bytes, &why));
+    state.counters["file bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_RefusePictureBomb)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "foundation/Log.h"
 
+#include "foundation/UnicodeText.h"
+
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -17,6 +19,17 @@ std::mutex& logMutex() {
 std::function<void(const std::string&)>& logSink() {
     static auto* sink = new std::function<void(const std::string&)>();
     return *sink;
+}
+
+// A line names what went wrong; a reply's text of hundreds of kilobytes pasted into it
+// would bury the log. Cut at a character boundary, saying how long it was.
+constexpr std::size_t kMaxMessageBytes = 2048;
+
+void cutLongMessage(std::string& message) {
+    if (message.size() <= kMaxMessageBytes) return;
+    std::size_t whole = message.size();
+    message.resize(utf8Prefix(message, kMaxMessageBytes).size());
+    message += "\u2026 (" + std::to_string(whole) + " bytes in all)";
 }
 
 std::string timestamp() {
@@ -45,6 +58,7 @@ void NSLog(const char* format, ...) {
     std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     if (length > 0) std::vsnprintf(message.data(), message.size() + 1, format, args);
     va_end(args);
+    cutLongMessage(message);
 
     std::lock_guard lock(logMutex());
     if (auto& sink = logSink()) {

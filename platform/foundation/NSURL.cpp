@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
+
+#include "foundation/Log.h"
 
 namespace {
 
@@ -29,6 +30,11 @@ bool hasValidEscapes(std::string_view text) {
 
 std::shared_ptr<NSURL> NSURL::URLWithString(std::string_view text) {
     if (text.empty()) return nullptr;
+    if (text.size() > kMaxLength) {
+        NSLog("NSURL: refused an address of %zu characters (at most %zu): %.80s...", text.size(), kMaxLength,
+              std::string(text.substr(0, 80)).c_str());
+        return nullptr;
+    }
     if (!std::all_of(text.begin(), text.end(), [](char c) { return isURLCharacter(static_cast<unsigned char>(c)); }))
         return nullptr;
     if (!hasValidEscapes(text)) return nullptr;
@@ -36,23 +42,37 @@ std::shared_ptr<NSURL> NSURL::URLWithString(std::string_view text) {
 }
 
 NSURL::NSURL(std::string text) : text_(std::move(text)) {
-    // The reference split of RFC 3986, appendix B.
-    static const std::regex parts(R"(^(([^:/?#]+):)?(//([^/?#]*))?([^?#]*)(\?([^#]*))?(#(.*))?)");
-    std::smatch m;
-    if (!std::regex_match(text_, m, parts)) return;
-    scheme_ = m[2].str();
-    std::transform(scheme_.begin(), scheme_.end(), scheme_.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string authority = m[4].str();
-    if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-    if (!authority.empty() && authority.front() == '[') {
-        host_ = authority.substr(0, authority.find(']') + 1);
-    } else {
-        host_ = authority.substr(0, authority.find(':'));
+    // The reference split of RFC 3986, appendix B, in one pass over the text:
+    // [scheme ":"] ["//" authority] path ["?" query] ["#" fragment].
+    std::string_view rest = text_;
+    if (auto colon = rest.find_first_of(":/?#"); colon != std::string_view::npos && colon > 0 && rest[colon] == ':') {
+        scheme_ = std::string(rest.substr(0, colon));
+        std::transform(scheme_.begin(), scheme_.end(), scheme_.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        rest.remove_prefix(colon + 1);
     }
-    path_ = m[5].str();
-    query_ = m[7].str();
-    fragment_ = m[9].str();
+    if (auto hash = rest.find('#'); hash != std::string_view::npos) {
+        fragment_ = std::string(rest.substr(hash + 1));
+        rest = rest.substr(0, hash);
+    }
+    if (auto mark = rest.find('?'); mark != std::string_view::npos) {
+        query_ = std::string(rest.substr(mark + 1));
+        rest = rest.substr(0, mark);
+    }
+    if (rest.starts_with("//")) {
+        rest.remove_prefix(2);
+        auto end = std::min(rest.find('/'), rest.size());
+        std::string_view authority = rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+        if (!authority.empty() && authority.front() == '[') {
+            auto close = authority.find(']');  // none: no host at all
+            if (close != std::string_view::npos) host_ = std::string(authority.substr(0, close + 1));
+        } else {
+            host_ = std::string(authority.substr(0, authority.find(':')));
+        }
+    }
+    path_ = std::string(rest);
 }
 
 std::string NSURL::resourceSpecifier() const {

@@ -11,8 +11,12 @@
 
 class NSURL : public NSObject {
 public:
-    // nullptr for empty text or text with characters a URL may not carry unencoded
-    // (spaces, quotes, braces, non-ASCII bytes, control characters).
+    // The longest address taken; a longer one is refused with a log line (no page,
+    // record or server has a reason to send one, and every layer would copy it).
+    static constexpr std::size_t kMaxLength = 64 * 1024;
+
+    // nullptr for empty text, text longer than kMaxLength, or text with characters a URL
+    // may not carry unencoded (spaces, quotes, braces, non-ASCII bytes, control characters).
     static std::shared_ptr<NSURL> URLWithString(std::string_view text);
 
     const std::string& absoluteString() const { return text_; }

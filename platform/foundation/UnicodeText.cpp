@@ -37,3 +37,10 @@ std::size_t utf8OffsetForUTF16Index(std::string_view text, std::size_t index) {
     }
     return text.size();
 }
+
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}

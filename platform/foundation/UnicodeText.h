@@ -11,3 +11,6 @@ std::size_t utf16Length(std::string_view text);
 // The byte offset at which a UTF-16 index falls (the text's size past the end); an
 // index inside a pair of surrogates falls on the character's start.
 std::size_t utf8OffsetForUTF16Index(std::string_view text, std::size_t index);
+// The longest start of the text of at most maxBytes that ends between characters, for
+// cutting a long text short without leaving half a character.
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);

@@ -166,13 +166,15 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, std::size_t inde
     else layer_->addSublayer(keep->layer_);
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superview_ = this;
+    // A new subview asks for a layout; one only moved in front of or behind its siblings
+    // changes no frame and asks for none, so a layout pass may restack without looping.
     if (oldParent != this) {
         didAddSubview(keep.get());
         keep->didMoveToSuperview();
         if (oldWindow != newWindow) keep->notifyWindowChange(newWindow.get(), true);
         keep->setNeedsLayout();
+        setNeedsLayout();
     }
-    setNeedsLayout();
 }
 
 void UIView::detachSubview(UIView* view) {

@@ -34,20 +34,22 @@ void WebImageCache::request(const std::string& url, std::function<void()> ready)
             return;
         }
         // Decoded on the image queue shared with the image download cache.
-        decodeImageInBackground(std::move(response.body), 1, [this, url, generation](std::shared_ptr<UIImage> image) {
-            arrived(url, generation, image);
-        });
+        decodeImageInBackground(std::move(response.body), 1,
+                                [this, url, generation](std::shared_ptr<UIImage> image, const std::string& why) {
+                                    arrived(url, generation, image, why);
+                                });
     });
 }
 
-void WebImageCache::arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image) {
+void WebImageCache::arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image,
+                            const std::string& why) {
     if (generation != generation_) return;
     auto it = entries_.find(url);
     if (it == entries_.end()) return;
     if (image)
         it->second.surface = std::shared_ptr<cairo_surface_t>(cairo_surface_reference(image->surface()), cairo_surface_destroy);
     if (!it->second.surface) {
-        NSLog("web: picture %s is not a PNG or JPEG image", url.c_str());
+        NSLog("web: picture %s not shown: %s", url.c_str(), why.c_str());
         it->second.state = Entry::State::Failed;
         it->second.waiting.clear();
         return;

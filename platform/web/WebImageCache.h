@@ -33,7 +33,8 @@ private:
         std::shared_ptr<cairo_surface_t> surface;
         std::vector<std::function<void()>> waiting;
     };
-    void arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image);
+    void arrived(const std::string& url, unsigned generation, const std::shared_ptr<UIImage>& image,
+                 const std::string& why);
 
     std::map<std::string, Entry> entries_;
     unsigned generation_ = 0;

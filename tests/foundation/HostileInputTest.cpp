@@ -1,14 +1,19 @@
 // Whatever a server reply or a file holds, the readers answer with a value or a clear
-// message: deep, wide, long, truncated, wrongly typed, NUL in texts, folders for files.
+// message: deep, wide, long, truncated, wrongly typed, NUL in texts, folders for files,
+// addresses of any length.
 // How long they take is measured in bench/hostile_input.cpp.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "foundation/JSON.h"
+#include "foundation/Log.h"
+#include "foundation/NSURL.h"
 #include "foundation/PropertyList.h"
 #include "foundation/Sandbox.h"
 #include "foundation/Value.h"
@@ -167,6 +172,62 @@ TEST(HostileInput, DatesOfTheWholeRangeSurviveBothFormats) {
             Value back = PropertyListSerialization::decode(*bytes);
             EXPECT_EQ(back["d"].dateValue(), when) << static_cast<int>(format);
         }
+    }
+}
+
+TEST(HostileInput, AddressesOfAnyLengthAreSplitOrRefusedWithOneLine) {
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    for (std::size_t length : {std::size_t(1), std::size_t(2000), std::size_t(50000), NSURL::kMaxLength,
+                               NSURL::kMaxLength + 1, std::size_t(1) << 20}) {
+        SCOPED_TRACE(length);
+        lines.clear();
+        std::string path = "/" + std::string(length > 20 ? length - 20 : 0, 'a');
+        std::string text = ("https://shop.test" + path + "?q=1#top").substr(0, std::max<std::size_t>(length, 1));
+        if (length == 1) text = "a";
+        ASSERT_EQ(text.size(), length);
+        auto url = NSURL::URLWithString(text);
+        if (length <= NSURL::kMaxLength) {
+            ASSERT_TRUE(url);
+            EXPECT_EQ(url->absoluteString().size(), length);
+            EXPECT_TRUE(lines.empty());
+            if (length > 100) {
+                EXPECT_EQ(url->host(), "shop.test");
+                EXPECT_EQ(url->path().size(), path.size());
+            }
+        } else {
+            EXPECT_FALSE(url);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(std::to_string(length) + " characters"), std::string::npos);
+            EXPECT_LT(lines[0].size(), 300u);
+        }
+    }
+    setLogSink({});
+
+    struct Parts {
+        const char* text;
+        const char *scheme, *host, *path, *query, *fragment;
+    } parts[] = {
+        {"HTTP://user@Shop.test:8080/a/b?x=1&y=2#end", "http", "Shop.test", "/a/b", "x=1&y=2", "end"},
+        {"http://[::1]:8080/p", "http", "[::1]", "/p", "", ""},
+        {"http://[::1/p", "http", "", "/p", "", ""},
+        {"vlm://goods?ProductID=1", "vlm", "goods", "", "ProductID=1", ""},
+        {"mailto:a@b.test", "mailto", "", "a@b.test", "", ""},
+        {"/relative/path?q#f", "", "", "/relative/path", "q", "f"},
+        {"//host.test", "", "host.test", "", "", ""},
+        {"?only", "", "", "", "only", ""},
+        {"#?not-a-query", "", "", "", "", "?not-a-query"},
+        {":no-scheme", "", "", ":no-scheme", "", ""},
+        {"a/b:c", "", "", "a/b:c", "", ""},
+    };
+    for (auto& p : parts) {
+        auto url = NSURL::URLWithString(p.text);
+        ASSERT_TRUE(url) << p.text;
+        EXPECT_EQ(url->scheme(), p.scheme) << p.text;
+        EXPECT_EQ(url->host(), p.host) << p.text;
+        EXPECT_EQ(url->path(), p.path) << p.text;
+        EXPECT_EQ(url->query(), p.query) << p.text;
+        EXPECT_EQ(url->fragment(), p.fragment) << p.text;
     }
 }
 

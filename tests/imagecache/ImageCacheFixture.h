@@ -19,6 +19,7 @@
 #include "uikit/graphics/ImageCodec.h"
 #include "uikit/graphics/UIImage.h"
 #include "../support/ImagePixels.h"
+#include "../support/PictureBombs.h"
 
 // A PNG of one colour.
 inline std::string solidPNG(int width, int height, double r, double g, double b) {
@@ -58,6 +59,8 @@ protected:
         serve("blue.png", solidPNG(40, 30, 0, 0, 1));
         serve("green@2x.png", solidPNG(40, 30, 0, 1, 0));
         serve("corrupt.png", "\x89PNG but not really a picture");
+        serve("bomb.png", bomb);
+        serve("bomb.jpg", picture_bombs::jpegHeader(20000, 20000));
         cache().clearMemory();
         cache().setMemoryLimit(64u << 20);
         bool cleared = false;
@@ -77,6 +80,7 @@ protected:
     bool waitFor(const std::function<bool()>& condition) { return RunLoop::main().runUntil(condition, 10); }
 
     static inline testshop::TestShopServer* server = nullptr;
+    static inline const std::string bomb = picture_bombs::png(12000, 12000);  // about 20 KB
     HeadlessHost host;
     std::vector<std::string> logged;
 };

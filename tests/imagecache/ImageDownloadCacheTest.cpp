@@ -1,5 +1,7 @@
 #include "ImageCacheFixture.h"
 
+#include <filesystem>
+
 #include "foundation/Sandbox.h"
 #include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIButton.h"
@@ -87,9 +89,18 @@ TEST_F(ImageCacheTest, AReusedViewNeverShowsThePictureOfItsEarlierAddress) {
     }
 }
 
-TEST_F(ImageCacheTest, AFailedOrCorruptDownloadLeavesThePlaceholderAndLogsOnce) {
+TEST_F(ImageCacheTest, AFailedCorruptOrOversizedDownloadLeavesThePlaceholderAndLogsOnce) {
     auto placeholder = whitePlaceholder();
-    for (const char* name : {"corrupt.png", "missing.png"}) {
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"corrupt.png", "not a PNG or JPEG"},
+        {"missing.png", "HTTP status 404"},
+        {"bomb.png", "12000 x 12000 pixels"},
+        {"bomb.jpg", "20000 x 20000 pixels"},
+    };
+    for (auto [name, why] : cases) {
         SCOPED_TRACE(name);
         logged.clear();
         std::size_t downloads = cache().downloadCount();
@@ -113,8 +124,36 @@ TEST_F(ImageCacheTest, AFailedOrCorruptDownloadLeavesThePlaceholderAndLogsOnce) 
         EXPECT_EQ(cache().downloadCount(), downloads + 1);
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(name), std::string::npos);
+        EXPECT_NE(logged[0].find(why), std::string::npos) << logged[0];
     }
     EXPECT_EQ(cache().diskFileCount(), 0u);
+    EXPECT_LT(cache().memoryCost(), 1u << 20);
+}
+
+TEST_F(ImageCacheTest, AFolderWhereAFileShouldBeIsSetAsideOnceAndThePictureKept) {
+    // The first load shows where the file goes; a folder then takes its place.
+    auto view = std::make_shared<UIImageView>();
+    setImageWithURL(view, url("red.png"));
+    ASSERT_TRUE(waitFor([&] { return view->image() != nullptr && cache().diskFileCount() == 1; }));
+    std::filesystem::path file = std::filesystem::directory_iterator(cache().diskDirectory())->path();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inside");
+    cache().clearMemory();
+    logged.clear();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        view = std::make_shared<UIImageView>();
+        setImageWithURL(view, url("red.png"));
+        ASSERT_TRUE(waitFor([&] { return view->image() != nullptr && cache().loadingCount() == 0; }));
+        EXPECT_EQ(colourOf(view->image()), "red");
+        cache().clearMemory();
+    }
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("not a file"), std::string::npos) << logged[0];
+    EXPECT_TRUE(std::filesystem::is_directory(file.string() + ".corrupt"));
+    // The second round read the file the first one wrote: no folder in the way any more.
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
 TEST_F(ImageCacheTest, AButtonTakesItsNormalImageAndTheDiskCacheReportsAndClears) {

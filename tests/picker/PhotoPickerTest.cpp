@@ -3,10 +3,14 @@
 
 #include "PickerTestSupport.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "../support/PictureBombs.h"
+#include "foundation/Log.h"
 #include "kits/photopicker/PhotoPickerController.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationBar.h"
@@ -130,4 +134,27 @@ TEST_F(PhotoPickerTest, PhotosFromTwoAlbumsComeBackInTheOrderChosenAndNoMoreThan
     EXPECT_DOUBLE_EQ(large->size().width, screen.width);
     EXPECT_NEAR(large->size().height, screen.width / 2, 1);
     EXPECT_EQ(recorder->picks[0][1]->fullResolutionImage()->size(), CGSizeMake(2000, 1000));
+}
+
+TEST_F(PhotoPickerTest, APhotoOfTooManyPixelsStaysAGreySquareThatCannotBeChosen) {
+    std::ofstream(folder + "/IMG_0004.png", std::ios::binary) << picture_bombs::png(12000, 12000);
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    auto picker = present(3);
+    tapText("相机胶卷");
+    auto bomb = driver.findByAccessibilityLabel("IMG_0004.png");
+    ASSERT_TRUE(bomb);
+    EXPECT_TRUE(driver.isVisible(*bomb));
+    driver.tap(bomb);
+    host.advance(1);
+    tap("IMG_0001.png");
+    tapText("完成");
+    setLogSink({});
+    ASSERT_EQ(recorder->picks.size(), 1u);
+    EXPECT_EQ(names(recorder->picks[0]), (std::vector<std::string>{"IMG_0001.png"}));
+    // Said once, though the album list's cover and the grid both read the file.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](auto& line) { return line.find("IMG_0004.png") != std::string::npos &&
+                                                    line.find("12000 x 12000 pixels") != std::string::npos; }),
+              1);
 }

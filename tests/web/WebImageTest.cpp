@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "../support/PictureBombs.h"
+#include "foundation/Log.h"
 #include "foundation/RunLoop.h"
 #include "uikit/graphics/ImageCodec.h"
 #include "web/WebDocument.h"
@@ -68,6 +70,31 @@ TEST(WebImages, ArriveThroughTheFetcherOnceAndRelayoutThePage) {
     EXPECT_EQ(pixelAt(again, 10, 10), 0xFF0000u);
     EXPECT_EQ(fetched, (std::vector<std::string>{"http://shop.test/img/red.png", "http://shop.test/text.png",
                                                  "http://shop.test/gone.png"}));
+    setWebFetcher({});
+    WebImageCache::shared().clear();
+}
+
+TEST(WebImages, APictureOfTooManyPixelsIsRefusedOnceAndLeavesItsPlaceEmpty) {
+    RunLoop::main().setClock(std::make_shared<ManualClock>());
+    WebImageCache::shared().clear();
+    const std::string bomb = picture_bombs::png(12000, 12000);
+    setWebFetcher([&](const std::string& url, double, WebFetchCompletion done) {
+        RunLoop::main().dispatchAsync([url, done, bomb] { done({200, url, "image/png", bomb}, nullptr); });
+    });
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    auto page = WebDocument::make("<body style='margin:0'><img src='bomb.png'><img src='bomb.png'></body>",
+                                  "http://shop.test/index.html");
+    page->layout(200, 200);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !lines.empty(); }));
+    while (RunLoop::main().runPending()) {
+    }
+    setLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("bomb.png"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("12000 x 12000 pixels"), std::string::npos) << lines[0];
+    EXPECT_EQ(WebImageCache::shared().surface("http://shop.test/bomb.png"), nullptr);
+    EXPECT_EQ(pixelAt(page, 10, 10), 0xFFFFFFu);
     setWebFetcher({});
     WebImageCache::shared().clear();
 }

@@ -5,11 +5,13 @@
 
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLReplyShape.h"
 #include "AppCore/Network/VLSessionToken.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
 #include "foundation/RunLoop.h"
+#include "foundation/UnicodeText.h"
 #include "net/HTTPClient.h"
 #include "net/NetworkActivityIndicator.h"
 #include "net/NetworkReachability.h"
@@ -34,6 +36,20 @@ std::shared_ptr<HTTPClient> makeClient(HTTPRequestSerializer serializer, const s
 
 bool hasCode(const Value& reply) { return reply.isDictionary() && reply.contains("Code"); }
 
+// The request as a log line names it: the method and the URL's path, never its query,
+// which may carry a customer's fields.
+std::string requestName(const char* method, const std::string& url) {
+    auto link = NSURL::URLWithString(url);
+    std::string path = link ? link->path() : url.substr(0, std::min<std::size_t>(url.find('?'), 120));
+    return std::string(method) + " " + (path.size() > 120 ? std::string(utf8Prefix(path, 120)) + "\u2026" : path);
+}
+
+// One line for each reply a caller cannot use: which request, and what was wrong with it.
+void logRefused(const std::string& request, const std::string& why) {
+    std::string shown = why.size() > 200 ? std::string(utf8Prefix(why, 200)) + "\u2026" : why;
+    NSLog("ZWNetworkManager: %s refused: %s", request.c_str(), shown.c_str());
+}
+
 // The shop says the session is gone (expired, or never there): the user is signed out as
 // after a failed sign-in, before the caller sees the reply.
 ZWNetworkManager::SuccessBlock watchingSession(const std::string& url, ZWNetworkManager::SuccessBlock deliver) {
@@ -45,19 +61,24 @@ ZWNetworkManager::SuccessBlock watchingSession(const std::string& url, ZWNetwork
 }
 
 // Unwraps an envelope: Data to the success block when Code is 200, else the error made
-// by the given builder.
-void deliverEnvelope(const Value& reply, const ZWNetworkManager::SuccessBlock& success,
+// by the given builder, logged once.
+void deliverEnvelope(const std::string& request, const Value& reply, const ZWNetworkManager::SuccessBlock& success,
                      const ZWNetworkManager::FailureBlock& failure,
                      std::shared_ptr<NSError> (*makeError)(const Value&)) {
     if (asInt(reply["Code"]) == kEnvelopeSuccess) {
         if (success) success(reply["Data"]);
-    } else if (failure) {
-        failure(makeError(reply));
+        return;
     }
+    auto error = makeError(reply);
+    logRefused(request, hasCode(reply) ? "Code " + asNSString(reply["Code"]).text() + ": " + error->localizedDescription()
+                                       : std::string(kNotAnEnvelope) + " (" + replyShape(reply) + ")");
+    if (failure) failure(error);
 }
 
-HTTPFailureBlock transportFailure(ZWNetworkManager::FailureBlock failure) {
-    return [failure = std::move(failure)](const HTTPResponse&, const std::shared_ptr<NSError>& error) {
+HTTPFailureBlock transportFailure(std::string request, ZWNetworkManager::FailureBlock failure) {
+    return [request = std::move(request), failure = std::move(failure)](const HTTPResponse&,
+                                                                        const std::shared_ptr<NSError>& error) {
+        logRefused(request, error ? error->localizedDescription() : "no reply");
         if (failure) failure(error);
     };
 }
@@ -115,13 +136,14 @@ std::shared_ptr<NSError> ZWNetworkManager::uploadError(const Value& reply) {
 void ZWNetworkManager::GET(const std::string& url, const Value& parameters, SuccessBlock success,
                            FailureBlock failure) {
     if (refusesPasswordInClear(url, parameters, failure)) return;
-    auto deliver = watchingSession(url, [success, failure](const Value& reply) {
-        deliverEnvelope(reply, success, failure, &ZWNetworkManager::envelopeError);
+    std::string request = requestName("GET", url);
+    auto deliver = watchingSession(url, [request, success, failure](const Value& reply) {
+        deliverEnvelope(request, reply, success, failure, &ZWNetworkManager::envelopeError);
     });
     makeClient(HTTPRequestSerializer::Form, url)
         ->GET(
             url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
-            transportFailure(failure));
+            transportFailure(request, failure));
 }
 
 void ZWNetworkManager::POST(const std::string& url, const Value& parameters, SuccessBlock success,
@@ -134,7 +156,7 @@ void ZWNetworkManager::POST(const std::string& url, const Value& parameters, Suc
     makeClient(HTTPRequestSerializer::Form, url)
         ->POST(
             url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
-            transportFailure(std::move(failure)));
+            transportFailure(requestName("POST", url), std::move(failure)));
 }
 
 void ZWNetworkManager::JSON(const std::string& url, const Value& parameters, SuccessBlock success,
@@ -146,7 +168,7 @@ void ZWNetworkManager::JSON(const std::string& url, const Value& parameters, Suc
     makeClient(HTTPRequestSerializer::JSON, url)
         ->POST(
             url, parameters, [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
-            transportFailure(std::move(failure)));
+            transportFailure(requestName("POST", url), std::move(failure)));
 }
 
 void ZWNetworkManager::UPLOAD(const std::string& url, const Value& filesToUpload, const Value& parameters,
@@ -178,8 +200,9 @@ void ZWNetworkManager::UPLOAD(const std::string& url, const Value& filesToUpload
             return;
         }
     }
-    auto deliver = watchingSession(url, [success, failure](const Value& reply) {
-        deliverEnvelope(reply, success, failure, &ZWNetworkManager::uploadError);
+    std::string request = requestName("POST", url);
+    auto deliver = watchingSession(url, [request, success, failure](const Value& reply) {
+        deliverEnvelope(request, reply, success, failure, &ZWNetworkManager::uploadError);
     });
     makeClient(HTTPRequestSerializer::Form, url)
         ->POST(
@@ -188,7 +211,7 @@ void ZWNetworkManager::UPLOAD(const std::string& url, const Value& filesToUpload
                 for (auto& part : fileParts.parts()) form.appendPart(part);
             },
             [deliver](const HTTPResponse&, const Value& reply) { deliver(reply); },
-            transportFailure(failure));
+            transportFailure(request, failure));
 }
 
 void ZWNetworkManager::startMonitoring() {

@@ -8,6 +8,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLReplyShape.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "Catalogue/Classification/VLClassificationBoard.h"
@@ -29,6 +30,7 @@
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/HostDevice.h"
+#include "foundation/Log.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
@@ -131,8 +133,12 @@ void VLHomeBoard::createSlidingMenus() {
         [weak](const Value& data) {
             if (auto board = weak.lock()) board->takeClasses(data);
         },
-        // Without the class list the tab stays empty; the request is not repeated.
-        [](const std::shared_ptr<NSError>&) {});
+        // Without the class list the home page still shows, alone, as after a reply that
+        // holds no list; a blank tab would leave nothing to pull or tap. The request is
+        // not repeated (the network layer has logged why it failed).
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto board = weak.lock()) board->takeClasses(Value());
+        });
 }
 
 void VLHomeBoard::addHomePage() {
@@ -154,6 +160,9 @@ void VLHomeBoard::addHomePage() {
 }
 
 void VLHomeBoard::takeClasses(const Value& data) {
+    if (!data.isArray() && !data.isAbsent())
+        NSLog("VLHomeBoard: Class answered no list of classes (%s); showing the home page alone",
+              replyShape(data).c_str());
     if (data.isArray()) {
         std::weak_ptr<VLHomeBoard> weak = self();
         for (std::size_t i = 0; i < data.count(); ++i) {

@@ -2,12 +2,14 @@
 
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "AppCore/Network/VLReplyShape.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "Catalogue/Home/Feed/VLClassificationCell.h"
 #include "Catalogue/Home/Feed/VLClassificationModel.h"
 #include "Catalogue/Home/Feed/VLHotSellModel.h"
 #include "Catalogue/Home/VLFeedPageParts.h"
 #include "Catalogue/Router/VLCellFinder.h"
+#include "foundation/Log.h"
 
 namespace {
 
@@ -68,6 +70,12 @@ void VLHomeView::getDatas() {
 }
 
 void VLHomeView::takeFeed(const Value& data) {
+    if (!data.isDictionary()) {
+        // Nothing to take: the page keeps what it shows, and the pull-down ends.
+        NSLog("VLHomeView: HomePage answered no feed (%s)", replyShape(data).c_str());
+        reloadData();
+        return;
+    }
     auto heads = feedElements(data["HeadPics"]);
     if (!heads.empty()) headPicsArray_ = feedModels(data["HeadPics"]);
     readBlocks(data["Hots"], hotSellArray_, [](VLHotSellModel& m, const Value& v) { m.modelFromDic(v); });

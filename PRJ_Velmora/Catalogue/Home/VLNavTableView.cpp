@@ -5,6 +5,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLReplyShape.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsList/VLSortFilterView.h"
@@ -79,6 +80,8 @@ void VLNavTableView::getDatas() {
 }
 
 void VLNavTableView::takeHead(const Value& data) {
+    if (!data.isDictionary())
+        NSLog("VLNavTableView: Class/%d answered no class head (%s)", classId(), replyShape(data).c_str());
     if (!feedElements(data["HeadPics"]).empty()) headPicsArray_ = feedModels(data["HeadPics"]);
     getDataClass();
     reloadData();
@@ -92,12 +95,13 @@ void VLNavTableView::getDataClass() {
         [weak](const Value& data) {
             if (auto self = weak.lock()) self->takeClassData(data);
         },
-        [](const std::shared_ptr<NSError>& error) {
-            NSLog("VLNavTableView: Class/ClassData failed: %s", error ? error->localizedDescription().c_str() : "");
-        });
+        // The network layer logs why it failed; the page keeps what it shows.
+        [](const std::shared_ptr<NSError>&) {});
 }
 
 void VLNavTableView::takeClassData(const Value& data) {
+    if (!data.isDictionary())
+        NSLog("VLNavTableView: Class/ClassData answered no icons or groups (%s)", replyShape(data).c_str());
     if (!feedElements(data["ClassIcons"]).empty()) classIconsArray_ = feedModels(data["ClassIcons"]);
     Value groups = data["TailClasses"];
     auto elements = feedElements(groups);

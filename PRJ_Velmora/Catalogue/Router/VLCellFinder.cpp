@@ -1,5 +1,7 @@
 #include "Catalogue/Router/VLCellFinder.h"
 
+#include <set>
+
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/Goods/VLGoodsText.h"
 #include "Catalogue/Goods/VLShopping.h"
@@ -116,7 +118,10 @@ std::shared_ptr<NSObject> VLCellFinder::modelFromDic(const Value& record) {
     if (albumKeyFor(type)) return albumFrom(type, action, show);
     if (type == 40) return goodsFrom(action, show);
     if (type == 60) return webPageFrom(action, show);
-    if (!action.isAbsent()) NSLog("VLCellFinder: a content record of ActionType %lld opens nothing", (long long)type);
+    // Said once for each type: a feed of a hundred such records makes one line, not a hundred.
+    static std::set<std::int64_t> reported;
+    if (!action.isAbsent() && reported.size() < 100 && reported.insert(type).second)
+        NSLog("VLCellFinder: a content record of ActionType %lld opens nothing", (long long)type);
     return nullptr;
 }
 

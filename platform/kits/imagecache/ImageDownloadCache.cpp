@@ -8,6 +8,8 @@
 #include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
 #include "foundation/MD5.h"
+#include "foundation/NSURL.h"
+#include "foundation/PropertyList.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "net/HTTPClient.h"
@@ -66,6 +68,11 @@ void writeFile(const std::string& path, const std::string& bytes) {
     fs::rename(partial, path, ignored);
 }
 
+// An address as a log line shows it: a feed may send one of a megabyte.
+std::string shortAddress(const std::string& url) {
+    return url.size() <= 160 ? url : url.substr(0, 160) + "...";
+}
+
 std::size_t costOf(const UIImage& image) {
     return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
 }
@@ -78,8 +85,8 @@ std::shared_ptr<NSError> loadError(long code, const std::string& url, const std:
 
 }  // namespace
 
-std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes) {
-    return decodeImageBytes(bytes, scaleFromName(url));
+std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes, std::string* why) {
+    return decodeImageBytes(bytes, scaleFromName(url), why);
 }
 
 ImageDownloadCache& ImageDownloadCache::shared() {
@@ -102,6 +109,8 @@ std::uint64_t ImageDownloadCache::loadImage(const std::string& url, ImageLoadCom
         return 0;
     }
     std::uint64_t token = nextToken_++;
+    if (url.size() > NSURL::kMaxLength && failed_.insert(url).second)
+        NSLog("image cache: %s not loaded: an address of %zu characters", shortAddress(url).c_str(), url.size());
     if (failed_.contains(url)) {
         // Answered on a later turn, as any load that is not in memory.
         RunLoop::main().dispatchAsync([url, completion = std::move(completion)] {
@@ -143,12 +152,14 @@ void ImageDownloadCache::lookOnDisk(const std::string& url) {
     imageDecodeQueue().async([this, url, path] {
         std::string bytes;
         std::shared_ptr<UIImage> image;
-        if (readFile(path, bytes)) {
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)) && !fs::is_regular_file(fs::symlink_status(path, error))) {
+            // Something else where the file should be would keep every download from being
+            // kept: moved out of the way, as other unreadable files are.
+            setAsideUnreadableFile(path, "not a file", "image cache");
+        } else if (readFile(path, bytes)) {
             image = decodeDownloadedImage(url, bytes);
-            if (!image) {
-                std::error_code ignored;
-                fs::remove(path, ignored);  // damaged on disk: fetch it again
-            }
+            if (!image) fs::remove(path, error);  // damaged on disk: fetch it again
         }
         RunLoop::main().dispatchAsync([this, url, image = std::move(image)] {
             if (image)
@@ -199,12 +210,12 @@ void ImageDownloadCache::startDownload(const std::string& url) {
         startWaitingDownloads();
         if (error) {
             // Transport errors are not remembered: the next request tries again.
-            NSLog("image cache: %s not loaded: %s", url.c_str(), error->localizedDescription().c_str());
+            NSLog("image cache: %s not loaded: %s", shortAddress(url).c_str(), error->localizedDescription().c_str());
             finish(url, nullptr, std::move(error), ImageCacheSource::None);
             return;
         }
         if (response.statusCode < 200 || response.statusCode > 299) {
-            NSLog("image cache: %s not loaded: HTTP status %ld", url.c_str(), response.statusCode);
+            NSLog("image cache: %s not loaded: HTTP status %ld", shortAddress(url).c_str(), response.statusCode);
             failed_.insert(url);
             finish(url, nullptr,
                        loadError(NSURLErrorBadServerResponse, url,
@@ -214,14 +225,15 @@ void ImageDownloadCache::startDownload(const std::string& url) {
         }
         std::string path = filePathFor(url);
         imageWorkQueue().async([this, url, path, bytes = std::move(response.body)] {
-            auto image = decodeDownloadedImage(url, bytes);
+            std::string why;
+            auto image = decodeDownloadedImage(url, bytes, &why);
             if (image) writeFile(path, bytes);
-            RunLoop::main().dispatchAsync([this, url, image = std::move(image)] {
+            RunLoop::main().dispatchAsync([this, url, image = std::move(image), why = std::move(why)] {
                 if (image) {
                     finish(url, image, nullptr, ImageCacheSource::Network);
                     return;
                 }
-                NSLog("image cache: %s is not a PNG or JPEG picture", url.c_str());
+                NSLog("image cache: %s not shown: %s", shortAddress(url).c_str(), why.c_str());
                 failed_.insert(url);
                 finish(url, nullptr, loadError(NSURLErrorCannotDecodeContentData, url, "The picture could not be decoded"),
                        ImageCacheSource::None);

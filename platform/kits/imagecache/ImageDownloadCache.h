@@ -7,7 +7,8 @@
 // happen on a queue of their own; results arrive on a later turn of the main loop.
 // A picture in memory is answered at once. Several requests for one address share one
 // download; a few downloads run at once and the rest wait their turn. An address that
-// answered with an error status or with bytes that are not a picture is logged once and
+// answered with an error status, with bytes that are not a picture or with a picture of
+// more pixels than a picture may have (uikit/graphics/ImageHeader.h) is logged once and
 // not asked again until the memory is cleared.
 
 #include <cstddef>
@@ -108,7 +109,8 @@ private:
     std::deque<std::string> waitingDownloads_;  // in the order asked
 };
 
-// Decodes downloaded bytes (PNG or JPEG) into a picture; nullptr for anything else. A
-// file name ending "@2x" or "@3x" before its extension sets the scale. Safe off the
-// main thread.
-std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes);
+// Decodes downloaded bytes (PNG or JPEG) into a picture; nullptr, with the reason in
+// `why` when given, for anything else and for a picture of too many pixels. A file name
+// ending "@2x" or "@3x" before its extension sets the scale. Safe off the main thread.
+std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes,
+                                               std::string* why = nullptr);

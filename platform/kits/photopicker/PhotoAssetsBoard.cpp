@@ -43,7 +43,14 @@ void PhotoAssetsBoard::viewDidLoad() {
         CGRect frame = CGRectMake(CGFloat(i % kColumns) * (side + kGap), CGFloat(i / kColumns) * (side + kGap), side, side);
         auto cell = std::make_shared<UIButton>(frame);
         auto thumbnail = std::make_shared<UIImageView>(cell->bounds());
-        thumbnail->setImage(UIImage::imageWithContentsOfFile(album_.photos[i].path));
+        auto picture = UIImage::imageWithContentsOfFile(album_.photos[i].path);
+        thumbnail->setImage(picture);
+        // A file that does not decode (damaged, or too many pixels) stays a grey square
+        // that cannot be chosen: nothing could be sent for it.
+        if (!picture) {
+            thumbnail->setBackgroundColor(UIColor::colorWithWhite(0.86, 1));
+            cell->setEnabled(false);
+        }
         thumbnail->setContentMode(UIViewContentMode::ScaleAspectFill);
         thumbnail->setClipsToBounds(true);
         thumbnail->setUserInteractionEnabled(false);

@@ -1,5 +1,8 @@
 #include "uikit/graphics/ImageCodec.h"
 
+#include "foundation/Log.h"
+#include "uikit/graphics/ImageHeader.h"
+
 #include <cairo.h>
 #include <png.h>
 
@@ -213,11 +216,17 @@ cairo_surface_t* decodeJPEG(const Bytes& data) {
 
 namespace ImageCodec {
 
-cairo_surface_t* decode(const Bytes& data) {
-    static const std::uint8_t pngSignature[] = {0x89, 'P', 'N', 'G'};
-    if (data.size() >= 8 && std::memcmp(data.data(), pngSignature, 4) == 0) return decodePNG(data);
-    if (data.size() >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff) return decodeJPEG(data);
-    return nullptr;
+cairo_surface_t* decode(const Bytes& data, std::string* why) {
+    auto size = imageSizeFromHeader(data.data(), data.size());
+    std::string refusal = size ? imageSizeRefusal(*size) : "not a PNG or JPEG picture";
+    if (!refusal.empty()) {
+        if (why) *why = refusal;
+        else if (size) NSLog("pictures: refused one of %s", refusal.c_str());
+        return nullptr;
+    }
+    cairo_surface_t* surface = data[0] == 0x89 ? decodePNG(data) : decodeJPEG(data);
+    if (!surface && why) *why = "a damaged PNG or JPEG picture";
+    return surface;
 }
 
 Bytes encodePNG(cairo_surface_t* surface, bool fast) {

@@ -29,19 +29,21 @@ DispatchQueue& imageDecodeQueue() {
     return *queues[next++ % count];
 }
 
-std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale) {
-    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()));
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale, std::string* why) {
+    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()), why);
     if (!surface) return nullptr;
     auto image = std::make_shared<UIImage>(surface, scale > 0 ? scale : 1);
     cairo_surface_destroy(surface);  // the image holds its own reference
     return image;
 }
 
-void decodeImageInBackground(std::string bytes, double scale, std::function<void(std::shared_ptr<UIImage>)> done) {
+void decodeImageInBackground(std::string bytes, double scale,
+                             std::function<void(std::shared_ptr<UIImage>, const std::string& why)> done) {
     imageWorkQueue().async([bytes = std::move(bytes), scale, done = std::move(done)]() mutable {
-        auto image = decodeImageBytes(bytes, scale);
-        RunLoop::main().dispatchAsync([image = std::move(image), done = std::move(done)] {
-            if (done) done(image);
+        std::string why;
+        auto image = decodeImageBytes(bytes, scale, &why);
+        RunLoop::main().dispatchAsync([image = std::move(image), why = std::move(why), done = std::move(done)] {
+            if (done) done(image, why);
         });
     });
 }

@@ -17,10 +17,12 @@ DispatchQueue& imageWorkQueue();
 // of a few serial queues in turn, so that one large picture does not hold up the rest.
 DispatchQueue& imageDecodeQueue();
 
-// PNG or JPEG bytes as a picture at the given scale; nullptr for anything else.
-// Safe on any thread.
-std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1);
+// PNG or JPEG bytes as a picture at the given scale; nullptr for anything else and for
+// a picture of more pixels than a picture may have, with the reason in `why` when given
+// (ImageCodec::decode). Safe on any thread.
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1, std::string* why = nullptr);
 
-// Decodes on the image queue and hands the result (nullptr when the bytes are no
-// picture) to `done` on a later turn of the main loop.
-void decodeImageInBackground(std::string bytes, double scale, std::function<void(std::shared_ptr<UIImage>)> done);
+// Decodes on the image queue and hands the result to `done` on a later turn of the main
+// loop: the picture, or nullptr and why it was refused.
+void decodeImageInBackground(std::string bytes, double scale,
+                             std::function<void(std::shared_ptr<UIImage>, const std::string& why)> done);

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 
+#include "foundation/Log.h"
 #include "uikit/graphics/ImageCodec.h"
 #include "uikit/graphics/ResourceImages.h"
 #include "uikit/graphics/TextLayout.h"
@@ -77,13 +79,32 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     return image;
 }
 
+namespace {
+// A list shows the same file again on every scroll: its refusal is logged the first time.
+void logRefusedFileOnce(const std::string& path, const std::string& why) {
+    static std::mutex guard;
+    static std::set<std::string> logged;
+    std::lock_guard lock(guard);
+    if (logged.size() >= 1000 || !logged.insert(path).second) return;
+    NSLog("UIImage: %s not shown: %s", path.c_str(), why.c_str());
+}
+}  // namespace
+
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& requested) {
     std::string path = resolvedImagePath(requested);
     auto bytes = readFile(path);
     if (!bytes) return nullptr;
     // From the bytes already read: no second read through GIO's file layer.
     if (VectorPicture::looksLikeSVG(*bytes)) return imageWithVectorPicture(VectorPicture::fromData(*bytes, path), 0);
-    return imageWithDataScale(*bytes, scaleInFileName(path));
+    std::string why;
+    cairo_surface_t* surface = ImageCodec::decode(*bytes, &why);
+    if (!surface) {
+        logRefusedFileOnce(path, why);
+        return nullptr;
+    }
+    auto image = std::make_shared<UIImage>(surface, scaleInFileName(path));
+    cairo_surface_destroy(surface);
+    return image;
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) { return imageWithDataScale(data, 1); }

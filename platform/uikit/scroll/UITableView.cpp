@@ -464,9 +464,16 @@ void UITableView::tileSupplementary(CGRect visible) {
             if (!pair.second->count(s) || (*pair.second)[s] != view) view->removeFromSuperview();
     headers_ = std::move(headers);
     footers_ = std::move(footers);
-    // Headers float above the rows.
-    for (auto& [s, view] : headers_)
-        if (subviews().back() != view) bringSubviewToFront(view.get());
+    // Headers float above the rows, in section order. Only headers out of that place are
+    // moved: with two or more on screen, bringing each to the front in turn would
+    // reorder them on every pass, and a pass must leave nothing to lay out again.
+    const auto& views = subviews();
+    std::size_t firstHeader = views.size() - std::min(views.size(), headers_.size());
+    bool inPlace = views.size() >= headers_.size() &&
+                   std::equal(headers_.begin(), headers_.end(), views.begin() + std::ptrdiff_t(firstHeader),
+                              [](const auto& header, const auto& view) { return header.second == view; });
+    if (!inPlace)
+        for (auto& [s, view] : headers_) bringSubviewToFront(view.get());
 }
 
 // ---- Data changes ---------------------------------------------------------------------
