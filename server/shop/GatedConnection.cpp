@@ -112,26 +112,30 @@ std::size_t headLength(std::string_view text) {
     return crlf < lf ? crlf + 4 : lf + 2;
 }
 
-// The Content-Length the head declares; nothing without one or with a malformed one.
-std::optional<std::size_t> contentLength(std::string_view head) {
+// The value of a header of the head (its name in lower case, with the colon); nothing without it.
+std::optional<std::string_view> headerValue(std::string_view head, std::string_view name) {
     for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1)) {
         auto line = head.substr(at + 1, head.find('\n', at + 1) - at - 1);
-        constexpr std::string_view name = "content-length:";
         if (line.size() < name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < name.size() && same; ++i)
             same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
-        if (!same) continue;
-        auto value = line.substr(name.size());
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
-            value.remove_suffix(1);
-        std::size_t length = 0;
-        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-        return length;
+        if (same) return line.substr(name.size());
     }
     return std::nullopt;
+}
+
+// The Content-Length the head declares; nothing without one or with a malformed one.
+std::optional<std::size_t> contentLength(std::string_view head) {
+    auto found = headerValue(head, "content-length:");
+    if (!found) return std::nullopt;
+    auto value = *found;
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    std::size_t length = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+    return length;
 }
 
 }  // namespace
@@ -144,6 +148,8 @@ bool GatedConnection::requestReady(std::size_t bodyBound) const {
     std::string_view unread(pending.data() + taken, pending.size() - taken);
     auto head = headLength(unread);
     if (head == 0) return false;
+    // A client that waits for "100 Continue" before its body is answered by the worker.
+    if (headerValue(unread.substr(0, head), "expect:")) return true;
     auto body = contentLength(unread.substr(0, head));
     return !body || *body > bodyBound || unread.size() >= head + *body;
 }
