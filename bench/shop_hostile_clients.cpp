@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "ShopState.h"
 #include "TestShopServer.h"
 
 namespace {
