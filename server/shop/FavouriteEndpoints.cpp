@@ -4,20 +4,13 @@
 
 #include "ContentRecords.h"
 #include "FieldRules.h"
+#include "PagingFields.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
 
 namespace testshop {
 
 namespace {
-
-constexpr std::int64_t kLargestPage = 50;
-
-std::optional<std::int64_t> pagingField(const ShopRequest& request, const char* name, std::int64_t fallback) {
-    auto text = request.fields.text(name);
-    if (!text || text->empty()) return fallback;
-    return wholeNumber(text);
-}
 
 std::optional<std::int64_t> goodsIdOf(const ShopRequest& request) {
     auto id = wholeNumber(request.fields.text("Product_ID"));
@@ -28,9 +21,8 @@ std::optional<std::int64_t> goodsIdOf(const ShopRequest& request) {
 ShopReply favouriteList(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
-    auto skip = pagingField(request, "Skip", 0);
-    auto take = pagingField(request, "Take", 10);
-    if (!skip || !take || *skip < 0 || *take < 0 || *take > kLargestPage) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::SkipTake, false});
+    if (!page) return *page.refusal;
     auto keyword = request.fields.nonEmptyText("KeyWords").value_or("");
     // Goods gone from the catalogue drop out of the list; the keyword filters by name.
     std::vector<GoodsSummary> kept;
@@ -38,10 +30,10 @@ ShopReply favouriteList(const ShopRequest& request, ShopState& state) {
         auto goods = state.catalogue.goodsById(id);
         if (goods && (keyword.empty() || goods->name.find(keyword) != std::string::npos)) kept.push_back(*goods);
     }
-    auto page = nlohmann::json::array();
-    for (auto i = *skip; i < static_cast<std::int64_t>(kept.size()) && i < *skip + *take; ++i)
-        page.push_back(goodsContentRecord(kept[static_cast<std::size_t>(i)], state));
-    return ShopReply::success(page);
+    auto list = nlohmann::json::array();
+    for (auto i = page.skip; i < static_cast<std::int64_t>(kept.size()) && i < page.skip + page.take; ++i)
+        list.push_back(goodsContentRecord(kept[static_cast<std::size_t>(i)], state));
+    return ShopReply::success(list);
 }
 
 ShopReply favouriteAdd(const ShopRequest& request, ShopState& state) {

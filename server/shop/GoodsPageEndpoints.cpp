@@ -3,6 +3,7 @@
 
 #include "ContentRecords.h"
 #include "FieldRules.h"
+#include "PagingFields.h"
 #include "GoodsDetailStore.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
@@ -11,7 +12,6 @@ namespace testshop {
 
 namespace {
 
-constexpr std::int64_t kLargestReviewPage = 50;
 constexpr std::int64_t kLargestCartCount = 999;
 
 std::optional<std::int64_t> goodsIdOf(const ShopRequest& request) {
@@ -81,12 +81,11 @@ ShopReply productItems(const ShopRequest& request, ShopState& state) {
 // Reviews are public: anyone may read them, signed in or not.
 ShopReply reviewList(const ShopRequest& request, ShopState& state) {
     auto id = goodsIdOf(request);
-    auto pageNo = wholeNumber(request.fields.text("PageNo"));
-    auto num = wholeNumber(request.fields.text("Num"));
-    if (!id || !pageNo || *pageNo < 1 || !num || *num < 1 || *num > kLargestReviewPage)
-        return ShopReply::refusal(ShopCode::BadRequest);
+    if (!id) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::PageNumber});
+    if (!page) return *page.refusal;
     nlohmann::json list = nlohmann::json::array();
-    for (auto& review : GoodsDetailStore(state.database).reviews(*id, (*pageNo - 1) * *num, *num)) {
+    for (auto& review : GoodsDetailStore(state.database).reviews(*id, page.skip, page.take)) {
         nlohmann::json pictures = nlohmann::json::array();
         for (auto& url : review.pictures) pictures.push_back({{"ImgUrl", state.link(url)}});
         list.push_back({{"HeadUrl", review.headUrl.empty() ? "" : state.link(review.headUrl)},

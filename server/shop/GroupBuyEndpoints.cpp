@@ -1,21 +1,13 @@
 // Group buys: the paged list, one group buy, and a customer's assist.
 
-#include "FieldRules.h"
 #include "GroupBuyStore.h"
+#include "PagingFields.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
 
 namespace testshop {
 
 namespace {
-
-constexpr std::int64_t kLargestPage = 50;
-
-std::optional<std::int64_t> pagingField(const ShopRequest& request, const char* name, std::int64_t fallback) {
-    auto text = request.fields.text(name);
-    if (!text || text->empty()) return fallback;
-    return wholeNumber(text);
-}
 
 nlohmann::json groupBuyRecord(const GroupBuy& groupBuy, ShopState& state) {
     auto now = state.now();
@@ -36,13 +28,11 @@ nlohmann::json groupBuyRecord(const GroupBuy& groupBuy, ShopState& state) {
 }
 
 ShopReply groupBuyList(const ShopRequest& request, ShopState& state) {
-    auto pageNo = pagingField(request, "PageNo", 1);
-    auto num = pagingField(request, "Num", 10);
-    if (!pageNo || !num || *pageNo < 1 || *num < 0 || *num > kLargestPage) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::PageNumber, false});
+    if (!page) return *page.refusal;
     auto open = state.groupBuys.current(state.now());
     nlohmann::json list = nlohmann::json::array();
-    auto first = (*pageNo - 1) * *num;
-    for (auto index = first; index < first + *num && index < static_cast<std::int64_t>(open.size()); ++index)
+    for (auto index = page.skip; index < page.skip + page.take && index < static_cast<std::int64_t>(open.size()); ++index)
         list.push_back(groupBuyRecord(open[static_cast<std::size_t>(index)], state));
     return ShopReply::success(list);
 }

@@ -127,11 +127,10 @@ GroupBuyStatus GroupBuyStore::status(const GroupBuy& groupBuy, std::int64_t now)
     if (now < groupBuy.beginTime) {
         status.state = GroupBuyState::NotOpen;
         status.seconds = groupBuy.beginTime - now;
-    } else if (now >= groupBuy.endTime) {
-        status.state = GroupBuyState::Ended;
     } else {
         status.state = status.joinNum >= groupBuy.needNum ? GroupBuyState::Formed : GroupBuyState::Collecting;
-        status.seconds = groupBuy.endTime - now;
+        status.ended = now >= groupBuy.endTime;
+        status.seconds = status.ended ? 0 : groupBuy.endTime - now;
     }
     return status;
 }
@@ -144,10 +143,11 @@ JoinOutcome GroupBuyStore::join(const std::string& id, std::int64_t cusNo, std::
     Statement joined(database_, "SELECT 1 FROM group_joins WHERE group_id = ?1 AND cus_no = ?2");
     joined.bind(1, id).bind(2, cusNo);
     if (joined.step()) return JoinOutcome::AlreadyJoined;
-    switch (status(*groupBuy, now).state) {
+    auto reached = status(*groupBuy, now);
+    if (reached.ended) return JoinOutcome::Ended;
+    switch (reached.state) {
         case GroupBuyState::NotOpen: return JoinOutcome::NotOpen;
         case GroupBuyState::Formed: return JoinOutcome::Formed;
-        case GroupBuyState::Ended: return JoinOutcome::Ended;
         case GroupBuyState::Collecting: break;
     }
     Statement insert(database_, "INSERT INTO group_joins (group_id, cus_no) VALUES (?1, ?2)");

@@ -24,12 +24,16 @@ struct GroupBuy {
     std::int64_t beginTime = 0, endTime = 0;  // seconds since 1970
 };
 
-enum class GroupBuyState { NotOpen = 0, Collecting = 1, Formed = 2, Ended = 3 };
+// The state a record reports: whether the group buy has opened and whether its group has
+// formed. An ended one keeps the state it reached, with no seconds left, so a group that
+// never formed never reads as formed.
+enum class GroupBuyState { NotOpen = 0, Collecting = 1, Formed = 2 };
 
 struct GroupBuyStatus {
     GroupBuyState state = GroupBuyState::NotOpen;
     std::int64_t joinNum = 0;
     std::int64_t seconds = 0;  // to the opening while not open, to the end otherwise; 0 once ended
+    bool ended = false;
 };
 
 enum class JoinOutcome { Joined, Unknown, NotOpen, Formed, Ended, AlreadyJoined };

@@ -1,8 +1,6 @@
 // What a customer holds of the promotions: their coupons by state and their points bill.
 
-#include <limits>
-
-#include "FieldRules.h"
+#include "PagingFields.h"
 #include "OrderPricing.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
@@ -10,20 +8,6 @@
 namespace testshop {
 
 namespace {
-
-constexpr std::int64_t kLargestPage = 50;
-
-// PageNo from 1 and Num up to the largest page; nothing for anything else.
-struct Page {
-    std::int64_t skip = 0, take = 0;
-};
-std::optional<Page> pageOf(const ShopRequest& request) {
-    auto number = wholeNumber(request.fields.text("PageNo"));
-    auto size = wholeNumber(request.fields.text("Num"));
-    if (!number || !size || *number < 1 || *size < 1 || *size > kLargestPage) return std::nullopt;
-    if (*number > std::numeric_limits<std::int64_t>::max() / *size) return std::nullopt;
-    return Page{(*number - 1) * *size, *size};
-}
 
 // "1" not used and still valid, "2" used, "3" not used and past its last day, on the shop's clock.
 char stateOf(const HeldTicket& ticket, const std::string& today) {
@@ -34,8 +18,8 @@ char stateOf(const HeldTicket& ticket, const std::string& today) {
 ShopReply ticketList(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
-    auto page = pageOf(request);
-    if (!page) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::PageNumber});
+    if (!page) return *page.refusal;
     auto wanted = request.fields.text("TicketState").value_or("");
     if (wanted != "1" && wanted != "2" && wanted != "3") return ShopReply::refusal(ShopCode::TicketStateUnknown);
     auto today = chinaDate(state.now());
@@ -43,7 +27,7 @@ ShopReply ticketList(const ShopRequest& request, ShopState& state) {
     std::int64_t index = 0;
     for (auto& ticket : state.tickets.list(customer.cusNo)) {
         if (stateOf(ticket, today) != wanted[0]) continue;
-        if (index++ < page->skip || static_cast<std::int64_t>(list.size()) >= page->take) continue;
+        if (index++ < page.skip || static_cast<std::int64_t>(list.size()) >= page.take) continue;
         auto record = ticketRecord(ticket.ticketNo, ticket.ruleId, ticket.beginTime, ticket.endTime, state);
         if (!record.is_null()) list.push_back(std::move(record));
     }
@@ -55,10 +39,10 @@ std::string signedPoints(std::int64_t point) { return (point > 0 ? "+" : "") + s
 ShopReply pointList(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
-    auto page = pageOf(request);
-    if (!page) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::PageNumber});
+    if (!page) return *page.refusal;
     nlohmann::json list = nlohmann::json::array();
-    for (auto& line : state.points.page(customer.cusNo, page->skip, page->take))
+    for (auto& line : state.points.page(customer.cusNo, page.skip, page.take))
         list.push_back({{"CreateTime", line.createTime}, {"Point", signedPoints(line.point)}, {"Memo", line.memo}});
     return ShopReply::success(list);
 }

@@ -1,6 +1,7 @@
 #include "HttpListener.h"
 
 #include <httplib.h>
+#include <openssl/err.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -9,9 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ConnectionGate.h"
 #include "ShopRouter.h"
 #include "ShopState.h"
-#include "SlowClientGuard.h"
 
 namespace testshop {
 
@@ -57,22 +58,69 @@ void readBody(const httplib::Request& http, ShopRequest& request) {
         request.bodyProblem = "the request has more than " + std::to_string(RequestFields::kMaxFields) + " fields";
 }
 
+// The HTTP library accepts connections and parses and answers requests; the gate holds
+// each connection between requests, so that waiting for a client's bytes takes no worker.
+class GatedServer : public httplib::Server {
+public:
+    ConnectionGate* gate = nullptr;
+
+    // One request on the connection; true when it stays open for the next.
+    bool answerOne(GatedConnection& connection) {
+        ConnectionStream stream(connection, std::chrono::seconds(5));
+        bool closed = false;
+        bool answered = process_request(stream, false, closed, nullptr);
+        return answered && !closed;
+    }
+
+private:
+    // Called on the accepting thread (see InlineQueue): the socket goes to the gate at once.
+    bool process_and_close_socket(socket_t socket) override {
+        gate->admit(socket);
+        return true;
+    }
+};
+
+// Runs the accept loop's hand-over where it is made, instead of on a pool thread.
+class InlineQueue : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> task) override { task(); }
+    void shutdown() override {}
+};
+
+struct TlsContextDeleter {
+    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
+};
+
+std::unique_ptr<SSL_CTX, TlsContextDeleter> tlsContext(const std::string& certificatePath,
+                                                       const std::string& privateKeyPath) {
+    std::unique_ptr<SSL_CTX, TlsContextDeleter> context(SSL_CTX_new(TLS_server_method()));
+    if (!context || SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION) != 1 ||
+        SSL_CTX_use_certificate_chain_file(context.get(), certificatePath.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context.get(), privateKeyPath.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_check_private_key(context.get()) != 1) {
+        ERR_clear_error();
+        throw std::runtime_error("the HTTPS listener cannot use its certificate");
+    }
+    SSL_CTX_set_options(context.get(), SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
+    SSL_CTX_set_mode(context.get(), SSL_MODE_ENABLE_PARTIAL_WRITE | SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    return context;
+}
+
 }  // namespace
 
 struct HttpListener::Impl {
     Listener kind;
     const ShopRouter& router;
     ShopState& state;
-    std::unique_ptr<httplib::Server> server;
+    std::unique_ptr<GatedServer> server;
+    std::unique_ptr<ConnectionGate> gate;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
     std::vector<std::string> mountedPrefixes;
-    SlowClientGuard guard;
 
-    Impl(Listener kind, const ShopRouter& router, ShopState& state, const ListenerLimits& limits)
-        : kind(kind), router(router), state(state), guard(limits.requestReadLimit) {}
+    Impl(Listener kind, const ShopRouter& router, ShopState& state) : kind(kind), router(router), state(state) {}
 
     // A file missing under a mounted folder is a plain 404, which image loaders expect.
     bool isMissingFile(const std::string& path) const {
@@ -114,31 +162,20 @@ struct HttpListener::Impl {
 HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& state,
                            const std::string& certificatePath, const std::string& privateKeyPath,
                            ListenerLimits limits)
-    : impl_(std::make_unique<Impl>(kind, router, state, limits)) {
-    if (certificatePath.empty()) {
-        impl_->server = std::make_unique<httplib::Server>();
-    } else {
-        auto secure = std::make_unique<httplib::SSLServer>(certificatePath.c_str(), privateKeyPath.c_str());
-        if (!secure->is_valid()) throw std::runtime_error("the HTTPS listener cannot use its certificate");
-        impl_->server = std::move(secure);
-    }
+    : impl_(std::make_unique<Impl>(kind, router, state)) {
+    impl_->server = std::make_unique<GatedServer>();
     auto& server = *impl_->server;
+    std::unique_ptr<SSL_CTX, TlsContextDeleter> tls;
+    if (!certificatePath.empty()) tls = tlsContext(certificatePath, privateKeyPath);
+    GateLimits gateLimits;
+    gateLimits.workers = limits.workers;
+    gateLimits.requestReadLimit = limits.requestReadLimit;
+    gateLimits.maxConnections = limits.maxConnections;
+    impl_->gate = std::make_unique<ConnectionGate>(
+        gateLimits, tls.get(), [&server](GatedConnection& connection) { return server.answerOne(connection); });
+    server.gate = impl_->gate.get();
+    server.new_task_queue = [] { return new InlineQueue; };
     server.set_payload_max_length(kMaxBody);
-    // A fixed number of workers; slow clients are cut off by the guard rather than
-    // left to hold a worker each for as long as they trickle.
-    server.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
-    server.set_read_timeout(limits.readTimeout);
-    server.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& http, httplib::Response&) {
-        impl->guard.requestRead(http.remote_addr, http.remote_port);
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_logger([impl = impl_.get()](const httplib::Request& http, const httplib::Response&) {
-        impl->guard.replySent(http.remote_addr, http.remote_port);
-    });
-    // A reply goes out as header and body; without this, Nagle's algorithm and the
-    // client's delayed acknowledgement hold the body back tens of
-    // milliseconds on every request.
-    server.set_tcp_nodelay(true);
     // The library's default shares the port with any other listener (SO_REUSEPORT), which
     // would split requests between two shops; a taken port must be an error instead.
     server.set_socket_options([](int socket) {
@@ -178,7 +215,6 @@ int HttpListener::start(const std::string& host, int port) {
     auto& server = *impl_->server;
     int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
-    impl_->guard.watch(bound);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([&server, ended] {
         server.listen_after_bind();
@@ -200,6 +236,7 @@ void HttpListener::stop() {
         impl_->server->stop();
         impl_->thread.join();
     }
+    impl_->gate->stop();
 }
 
 }  // namespace testshop

@@ -16,9 +16,9 @@ class ShopState;
 
 // What one client may cost the listener.
 struct ListenerLimits {
-    std::size_t workers = 32;                               // connections served at once; more wait
+    std::size_t workers = 32;                               // requests answered at once; more wait
     std::chrono::milliseconds requestReadLimit{10000};      // to deliver one whole request
-    std::chrono::seconds readTimeout{5};                    // between two reads of one request
+    std::size_t maxConnections = 1000;                      // kept open at once; more are closed
 };
 
 class HttpListener {

@@ -1,7 +1,7 @@
 // The message centre: a signed-in customer's messages, newest first, paged with Skip/Take.
 
-#include "FieldRules.h"
 #include "MessageEndpoints.h"
+#include "PagingFields.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
 
@@ -9,15 +9,13 @@ namespace testshop {
 
 namespace {
 
-constexpr std::int64_t kMaxTake = 50;
-
 ShopReply messageCenter(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
-    auto skip = wholeNumber(request.fields.text("Skip")), take = wholeNumber(request.fields.text("Take"));
-    if (!skip || !take || *skip < 0 || *take < 1 || *take > kMaxTake) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::SkipTake});
+    if (!page) return *page.refusal;
     auto list = nlohmann::json::array();
-    for (auto& message : state.messages.list(customer.cusNo, *skip, *take)) list.push_back(messageJson(message, state));
+    for (auto& message : state.messages.list(customer.cusNo, page.skip, page.take)) list.push_back(messageJson(message, state));
     return ShopReply::success(list);
 }
 

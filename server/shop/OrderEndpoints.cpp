@@ -1,6 +1,6 @@
 // The order API (HTTPS): a customer's orders, ten a page. A customer sees only their own.
 
-#include "FieldRules.h"
+#include "PagingFields.h"
 #include "SignedInCustomer.h"
 #include "ShopRouter.h"
 
@@ -9,8 +9,6 @@ namespace testshop {
 void lapseOverdueOrdersOf(ShopState& state);
 
 namespace {
-
-constexpr std::int64_t kMaxTake = 50;
 
 // `canApply`: the order has no after-sale application yet (the shop takes one an order).
 nlohmann::json orderLineJson(const OrderLine& line, bool canApply, ShopState& state) {
@@ -45,12 +43,11 @@ ShopReply orderList(const ShopRequest& request, ShopState& state) {
     if (!customer) return *customer.refusal;
     lapseOverdueOrdersOf(state);
     auto which = request.fields.text("OrderState");
-    auto skip = wholeNumber(request.fields.text("Skip"));
-    auto take = wholeNumber(request.fields.text("Take"));
     if (!which || (*which != "ALL" && *which != "PAYED")) return ShopReply::refusal(ShopCode::BadRequest);
-    if (!skip || *skip < 0 || !take || *take <= 0 || *take > kMaxTake) return ShopReply::refusal(ShopCode::BadRequest);
+    auto page = readPage(request, {PageStyle::SkipTake});
+    if (!page) return *page.refusal;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& order : state.orders.list(customer.cusNo, *which == "PAYED", *skip, *take))
+    for (const auto& order : state.orders.list(customer.cusNo, *which == "PAYED", page.skip, page.take))
         list.push_back(orderJson(order, state));
     return ShopReply::success(list);
 }

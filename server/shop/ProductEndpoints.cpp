@@ -2,13 +2,12 @@
 
 #include "ContentRecords.h"
 #include "FieldRules.h"
+#include "PagingFields.h"
 #include "ShopRouter.h"
 
 namespace testshop {
 
 namespace {
-
-constexpr std::int64_t kLargestPage = 50;
 
 // A number field: absent or empty gives the fallback; anything but a whole number fails.
 std::optional<std::int64_t> numberField(const ShopRequest& request, const char* name, std::int64_t fallback) {
@@ -33,16 +32,15 @@ ShopReply goodsPage(const GoodsQuery& query, ShopState& state) {
 }
 
 ShopReply productList(const ShopRequest& request, ShopState& state) {
-    auto skip = numberField(request, "Skip", 0);
-    auto take = numberField(request, "Take", 10);
+    auto page = readPage(request, {PageStyle::SkipTake, false});
+    if (!page) return *page.refusal;
     auto brand = numberField(request, "Brand_Id", 0);
     auto cate = numberField(request, "CateId", 0);
     auto order = orderOf(request);
-    if (!skip || !take || !brand || !cate || !order || *skip < 0 || *take < 0 || *take > kLargestPage)
-        return ShopReply::refusal(ShopCode::BadRequest);
+    if (!brand || !cate || !order) return ShopReply::refusal(ShopCode::BadRequest);
     GoodsQuery query;
-    query.skip = *skip;
-    query.take = *take;
+    query.skip = page.skip;
+    query.take = page.take;
     query.brandId = *brand;
     query.classId = *cate;
     query.order = *order;
@@ -51,16 +49,15 @@ ShopReply productList(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply collectionList(const ShopRequest& request, ShopState& state) {
-    auto pageNo = numberField(request, "PageNo", 1);
-    auto num = numberField(request, "Num", 10);
+    auto page = readPage(request, {PageStyle::PageNumber, false});
+    if (!page) return *page.refusal;
     auto collection = wholeNumber(request.fields.text("CollectionID"));
     auto order = orderOf(request);
-    if (!pageNo || !num || !collection || !order || *pageNo < 1 || *num < 0 || *num > kLargestPage || *collection <= 0)
-        return ShopReply::refusal(ShopCode::BadRequest);
+    if (!collection || !order || *collection <= 0) return ShopReply::refusal(ShopCode::BadRequest);
     GoodsQuery query;
     query.collectionId = *collection;
-    query.skip = (*pageNo - 1) * *num;
-    query.take = *num;
+    query.skip = page.skip;
+    query.take = page.take;
     query.order = *order;
     return goodsPage(query, state);
 }

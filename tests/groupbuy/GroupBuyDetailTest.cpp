@@ -3,6 +3,7 @@
 // at a formed group through the chooser.
 
 #include <cstdlib>
+#include <functional>
 
 #include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "Catalogue/GoodsDetail/VLChoiceView.h"
@@ -126,6 +127,140 @@ TEST_F(GroupBuyDetailTest, EachStateShowsItsButtonsProgressRulesStepAndOptionRow
         ProgressHUD::dismiss();
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
+    }
+}
+
+// A record the shop might send for GB002 (formed, 3 of 3), with the seconds given.
+std::string formedRecord(int seconds) {
+    return R"({"Code":200,"Message":"","Data":{"GroupID":"GB002","Product_ID":"1021","Name":"x","NeedNum":3,)"
+           R"("JoinNum":3,"TStatus":2,"Seconds":)" +
+           std::to_string(seconds) + R"(,"GroupPrice":"283.90","MarketPrice":"399.00"}})";
+}
+
+TEST_F(GroupBuyDetailTest, AnEndedGroupBuyShowsItsEndAndSellsNothingFormedOrNot) {
+    struct Case {
+        const char* name;
+        const char* id;
+        bool scriptedEnd;  // the shop's reply says it ended; else the demo's own GB014 (1 of 3), a day over
+    };
+    for (auto c : {Case{"never formed", "GB014", false}, Case{"formed", "GB002", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.scriptedEnd) server->scriptReply("/Activity/GroupByDetail", {formedRecord(0)});
+        auto page = openDetail(c.id);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->groupBuy()->Seconds, 0);
+        EXPECT_GE(page->groupBuy()->TStatus, 1);
+        EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
+        server->clearRequests();
+        tap(page->barButton(3));
+        EXPECT_EQ(requestsTo("/Activity/GroupByJoin") + requestsTo("/Product/ProductItem"), 0);
+        EXPECT_EQ(top<VLGroupBuyDetailBoard>(), page);
+        ASSERT_TRUE(driver.scrollToText(page->tableView(), "选择颜色、款式"));
+        tapText("选择颜色、款式");
+        EXPECT_EQ(overlayText(), "团购结束");
+        EXPECT_EQ(requestsTo("/Product/ProductItem"), 0);
+        screenshot(std::string("groupbuy-detail-ended-") + c.id);
+        ProgressHUD::dismiss();
+        nav->popToRootViewControllerAnimated(false);
+        host.runPending();
+    }
+}
+
+TEST_F(GroupBuyDetailTest, AGroupBuyEndingWhileItsPageIsOpenShowsItsEnd) {
+    // GB004 collects assists (0 of 4) and ends 1740 s after the shop loaded it.
+    moveClocksTo(server->state().groupBuys.find("GB004")->endTime - 5);
+    auto page = openDetail("GB004");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->groupBuy()->Seconds, 5);
+    EXPECT_EQ(stateTitles(page), "已有0人参团|助力参团");
+    server->clearRequests();
+    advance(4);
+    EXPECT_EQ(stateTitles(page), "已有0人参团|助力参团");
+    EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 0);
+    advance(1);
+    EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && !ProgressHUD::isVisible(); }));
+    EXPECT_EQ(page->groupBuy()->Seconds, 0) << "the shop agrees";
+    EXPECT_EQ(page->groupBuy()->TStatus, 1) << "ended without forming";
+    EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
+    tap(page->barButton(3));
+    advance(3);
+    EXPECT_EQ(requestsTo("/Activity/GroupByJoin"), 0);
+    EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 1) << "nothing more to count to";
+    screenshot("groupbuy-detail-ended-while-open");
+}
+
+TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) {
+    const auto start = shopNow.load();
+    auto& store = server->state().groupBuys;
+    struct Case {
+        const char* id;
+        std::int64_t openedAt;                  // shop time when the page opens
+        std::function<void()> meanwhile;        // what changes on the shop before the tap
+        const char* message;
+        const char* buttons;                    // after the refusal
+    };
+    // In time order: the clocks only move on.
+    const Case cases[] = {
+        // Another customer takes GB007's last place (1 of 2).
+        {"GB007", start, [&] { store.join("GB007", 10002, shopNow); }, "该团已组团成功", "组团成功|马上抢!!!"},
+        // The shop's clock stands before GB010's opening again.
+        {"GB010", start + 95, [&] { shopNow -= 10; }, "团购暂未开启", "暂未开启|敬请期待"},
+        // GB004 ends while the page still shows it open.
+        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 100; }, "团购已结束", "团购结束|团购结束"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        moveClocksTo(std::max(c.openedAt, shopNow.load()));
+        auto page = openDetail(c.id);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(title(page->barButton(3)), "助力参团");
+        c.meanwhile();
+        server->clearRequests();
+        tap(page->barButton(3));
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && overlayText() == c.message; }))
+            << overlayText();
+        EXPECT_EQ(stateTitles(page), c.buttons);
+        EXPECT_FALSE(page->groupBuy()->insertGroupClick) << "no assist to mark";
+        EXPECT_EQ(bannerText(page), "");
+        ProgressHUD::dismiss();
+        nav->popToRootViewControllerAnimated(false);
+        host.runPending();
+    }
+}
+
+TEST_F(GroupBuyDetailTest, AGroupBuyReplyOtherThan200ChangesNothing) {
+    const std::string replies[] = {
+        R"({"Code":"500","Data":"","Message":"服务器错误"})",
+        R"({"Code":560,"Data":null,"Message":"团购活动不存在"})",
+        R"({"Code":200,"Data":"GB010","Message":""})",
+        "<html>busy</html>",
+    };
+    // From the list: no page opens.
+    auto list = std::make_shared<VLGroupBuyBoard>();
+    nav->pushViewController(list, false);
+    host.runPending();
+    for (auto& body : replies) {
+        SCOPED_TRACE(body);
+        server->scriptReply("/Activity/GroupByDetail", {body});
+        server->clearRequests();
+        list->getGroupBuyDetailsWith("GB010");
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && !ProgressHUD::isVisible(); }));
+        host.advance(0.5);
+        EXPECT_EQ(top<VLGroupBuyBoard>(), list);
+    }
+    // On the page: the record and its buttons stay.
+    auto page = openDetail("GB010");
+    ASSERT_TRUE(page);
+    auto record = page->groupBuy();
+    for (auto& body : replies) {
+        SCOPED_TRACE(body);
+        server->scriptReply("/Activity/GroupByDetail", {body});
+        server->clearRequests();
+        page->getGroupBuyDetails();
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && !ProgressHUD::isVisible(); }));
+        EXPECT_EQ(page->groupBuy(), record);
+        EXPECT_EQ(stateTitles(page), "暂未开启|敬请期待");
     }
 }
 

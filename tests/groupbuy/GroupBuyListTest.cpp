@@ -1,6 +1,7 @@
 #include "../orders/SignedInFixture.h"
 
 #include <atomic>
+#include <vector>
 
 #include "Promotions/GroupBuy/VLGroupBuyBoard.h"
 #include "Promotions/GroupBuy/VLGroupBuyTimeCell.h"
@@ -87,6 +88,44 @@ TEST_F(GroupBuyListTest, TheHeadCountsDownToTheOpeningThenReloadsAndLeadsWithThe
     EXPECT_EQ(titles(cell).substr(5), "\n即将开团|距离团购开始");
     (void)driver.scrollToText(board->tableView(), "已有0人参团");
     EXPECT_TRUE(driver.findByText("助力参团")) << "GB010 now collects assists";
+}
+
+TEST_F(GroupBuyListTest, AnOpenGroupBuyThatEndsShowsItsEndAndAsksForNothing) {
+    server->scriptReply("/Activity/GroupByList",
+                        {R"({"Code":200,"Message":"","Data":[{"GroupID":"GB001","Product_ID":"1017","Name":"奶粉",)"
+                         R"("NeedNum":5,"JoinNum":2,"TStatus":1,"Seconds":3,"GroupPrice":"50.90","MarketPrice":"89.00"}]})"});
+    auto board = std::make_shared<VLGroupBuyBoard>();
+    nav->pushViewController(board, false);
+    host.runPending();
+    ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 1; }));
+    auto cell = head(board);
+    ASSERT_TRUE(cell);
+    server->clearRequests();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 7; ++i) {
+        advance(1);
+        shown.push_back(titles(cell) + " " + figures(cell));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"正在团购|距离团购结束 0:0:3", "正在团购|距离团购结束 0:0:2",
+                                               "正在团购|距离团购结束 0:0:1", "团购结束|团购结束 0:0:0",
+                                               "团购结束|团购结束 0:0:0", "团购结束|团购结束 0:0:0",
+                                               "团购结束|团购结束 0:0:0"}))
+        << "the count does not start again after the end";
+    EXPECT_EQ(requestsTo("/Activity/GroupByList"), 0);
+}
+
+TEST_F(GroupBuyListTest, ALaterPageLeavesTheHeadCountingOn) {
+    auto board = open();
+    ASSERT_TRUE(board);
+    auto cell = head(board);
+    ASSERT_TRUE(cell);
+    advance(3);
+    ASSERT_EQ(figures(cell), "0:1:28");
+    board->requestGroupBuyDataWithIndex(2);
+    ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 13; }));
+    advance(1);
+    EXPECT_EQ(figures(cell), "0:1:27") << "the second page does not take the count back to the record's seconds";
+    EXPECT_EQ(board->currentModel()->groupID, "GB010");
 }
 
 TEST_F(GroupBuyListTest, TheCountdownStandsStillWhileAFingerDragsTheList) {

@@ -28,6 +28,12 @@ protected:
             host.advance(1.0);
         }
     }
+    // Both clocks on to the shop's time, at once.
+    void moveClocksTo(std::int64_t shopTime) {
+        auto ahead = shopTime - shopNow.load();
+        shopNow = shopTime;
+        if (ahead > 0) host.advance(static_cast<double>(ahead));
+    }
     // Opens the group buy's page the way the list does, and waits for its goods.
     std::shared_ptr<VLGroupBuyDetailBoard> openDetail(const std::string& groupID) {
         auto list = std::make_shared<VLGroupBuyBoard>();

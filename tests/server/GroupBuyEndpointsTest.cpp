@@ -64,10 +64,12 @@ TEST_F(GroupBuyEndpoints, StateAndSecondsFollowTheShopsClock) {
         int state;
         std::int64_t seconds;
     };
+    // An ended group buy keeps the state it reached with no seconds left: one that never
+    // formed must not read as formed (2 and above), which the app would sell.
     for (auto c : std::initializer_list<Case>{{0, "GB010", 0, 90},     {89, "GB010", 0, 1},
                                              {90, "GB010", 1, 7200},  {7289, "GB010", 1, 1},
-                                             {7290, "GB010", 3, 0},   {0, "GB002", 2, 79200},
-                                             {0, "GB014", 3, 0}}) {
+                                             {7290, "GB010", 1, 0},   {0, "GB002", 2, 79200},
+                                             {79200, "GB002", 2, 0},  {0, "GB014", 1, 0}}) {
         clock = kStartTime + c.after;
         auto record = detail(c.id)["Data"];
         EXPECT_EQ(record["TStatus"], c.state) << c.id << " +" << c.after;

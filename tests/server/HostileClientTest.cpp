@@ -1,6 +1,6 @@
 // What an attacker can throw at the shop: bodies that are deep, wide, huge or broken,
-// clients that trickle, replays, and guessing of passwords and SMS codes. The shop keeps
-// answering others, with a clear refusal for the attacker.
+// page numbers past every bound, clients that trickle, replays, and guessing of passwords
+// and SMS codes. The shop keeps answering others, with a clear refusal for the attacker.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -8,12 +8,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "PagingFields.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+#ifdef VELMORA_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer's runtime
+#endif
 
 namespace testshop {
 namespace {
@@ -64,6 +78,144 @@ TEST_F(HostileClient, BadBodiesGetAClearRefusalAndTheShopGoesOn) {
     EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Code"], 200);
 }
 
+TEST_F(HostileClient, PagesPastEveryBoundAreRefusedByEveryPagedList) {
+    signIn(kDemoPhone, kDemoPassword);
+    struct List {
+        const char* path;
+        nlohmann::json fields;
+        PageStyle style;
+        const char* signedUnder = nullptr;
+        bool orderApi = false;
+    };
+    const List lists[] = {
+        {"/Activity/GroupByList", nlohmann::json::object(), PageStyle::PageNumber},
+        {"/Product/ProductList", nlohmann::json::object(), PageStyle::SkipTake},
+        {"/Product/ProductCollectionList", {{"CollectionID", "1"}}, PageStyle::PageNumber, "/Product/ProductList"},
+        {"/Product/ProductReviewList", {{"Product_ID", "1001"}}, PageStyle::PageNumber},
+        {"/Account/CusTicketList", {{"CusNo", "10001"}, {"TicketState", "1"}}, PageStyle::PageNumber},
+        {"/Account/CusPointList", {{"CusNo", "10001"}}, PageStyle::PageNumber},
+        {"/Account/CusProductFavList", {{"CusNo", "10001"}}, PageStyle::SkipTake},
+        {"/Account/MessageCenter", {{"CusNo", "10001"}}, PageStyle::SkipTake},
+        {"/Order/OrderList", {{"CusNo", "10001"}, {"OrderState", "ALL"}}, PageStyle::SkipTake, nullptr, true},
+    };
+    const std::string huge = "9223372036854775807";
+    struct Case {
+        std::string pageNo, skip, size;
+        const char* refused;  // the field the refusal names; nothing when the page is served
+    };
+    const Case cases[] = {
+        {"1", "0", "10", nullptr},
+        {"100000", "1000000", "10", nullptr},  // the last page allowed: empty
+        {huge, huge, "10", "first"},
+        {"99999999999999999999", "99999999999999999999", "10", "first"},
+        {"100001", "1000001", "10", "first"},
+        {"0", "-1", "10", "first"},
+        {"2.5", "1e3", "10", "first"},
+        {"1", "0", "0", "size"},
+        {"1", "0", "51", "size"},
+        {"1", "0", "-10", "size"},
+        {"1", "0", huge, "size"},
+    };
+    httplib::SSLClient order("127.0.0.1", server->orderPort());
+    order.set_ca_cert_path(server->caFilePath().c_str());
+    order.enable_server_certificate_verification(true);
+    for (auto& list : lists) {
+        const bool byNumber = list.style == PageStyle::PageNumber;
+        const std::string first = byNumber ? "PageNo" : "Skip", size = byNumber ? "Num" : "Take";
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(list.path) + " " + first + "=" + (byNumber ? c.pageNo : c.skip) + " " + size +
+                         "=" + c.size);
+            auto fields = list.fields;
+            fields[first] = byNumber ? c.pageNo : c.skip;
+            fields[size] = c.size;
+            auto body = signedBody(fields, list.signedUnder ? list.signedUnder : list.path).dump();
+            auto reply = envelopeOf(list.orderApi ? order.Post(list.path, authorization(), body, "application/json")
+                                                  : web->Post(list.path, authorization(), body, "application/json"));
+            if (!c.refused) {
+                EXPECT_EQ(reply["Code"], 200) << reply.dump();
+                if (c.skip != "0") {
+                    EXPECT_EQ(reply["Data"], nlohmann::json::array());
+                }
+                continue;
+            }
+            EXPECT_EQ(reply["Code"], 400) << reply.dump();
+            auto named = std::string(c.refused) == "first" ? first : size;
+            EXPECT_NE(reply["Message"].get<std::string>().find(named + " must be a whole number from"),
+                      std::string::npos)
+                << reply.dump();
+        }
+    }
+}
+
+// What the process's heap holds in live allocations (the sanitizer's own count when it
+// keeps freed blocks in quarantine).
+std::size_t heapInUse() {
+#ifdef VELMORA_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+TEST(HostileClientLimits, BigBodiesToAnUnknownPathLeaveTheShopNoBigger) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;  // a loaded machine may take long over 15 MB
+    TestShopServer server(options);
+    server.start();
+    httplib::Client web("127.0.0.1", server.webPort());
+    web.set_read_timeout(120, 0);
+    web.set_write_timeout(120, 0);
+    // A form whose one field (not a file) is 15 MB: the listener takes bodies up to 16 MB.
+    const httplib::MultipartFormDataItems form = {{"Note", std::string(15 * 1024 * 1024, 'x'), "", ""}};
+    auto post = [&] {
+        auto reply = web.Post("/No/SuchPath", form);
+        return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json(httplib::to_string(reply.error()));
+    };
+    EXPECT_EQ(post()["Code"], 404);  // the first makes what the shop keeps for any request
+    const auto before = heapInUse();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(post()["Code"], 404);  // kept whole, these would be 45 MB
+    const auto after = heapInUse();
+    EXPECT_LT(after, before + 4 * 1024 * 1024) << "before " << before << ", after " << after;
+
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    auto note = requests.back().field("Note");
+    EXPECT_EQ(note.size(), RequestLog::kMaxValueBytes + std::string("…[cut: 15728640 bytes]").size());
+    EXPECT_EQ(note.substr(RequestLog::kMaxValueBytes), "…[cut: 15728640 bytes]");
+    EXPECT_LT(server.state().log.bytes(), 4 * (RequestLog::kMaxValueBytes + 1024));
+    auto listed = web.Get("/_test/requests");
+    ASSERT_TRUE(listed);
+    EXPECT_LT(listed->body.size(), 512u * 1024);
+}
+
+TEST(RequestLogBounds, TheLogKeepsItsBytesByCuttingTextsAndDroppingTheOldest) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"short", 8, "short"},
+        {"exactly8", 8, "exactly8"},
+        {"abcdefghij", 8, "abcdefgh…[cut: 10 bytes]"},
+        {"abcdefg团购", 8, "abcdefg…[cut: 13 bytes]"},  // a character is never split
+        {"", 0, ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(keptText(c.text, c.limit), c.kept) << c.text;
+
+    RequestLog log;
+    ShopRequest request;
+    request.functionPath = "/No/SuchPath";
+    request.fields = RequestFields::fromPairs({{"Note", std::string(RequestLog::kMaxValueBytes, 'x')}});
+    for (int i = 0; i < 4000; ++i) log.record(request, SignatureStatus::Unsigned, 0, 404);
+    EXPECT_LE(log.bytes(), RequestLog::kMaxBytes);
+    EXPECT_LT(log.entries().size(), 4000u);
+    EXPECT_GT(log.entries().size(), 1000u);
+    log.clear();
+    EXPECT_EQ(log.bytes(), 0u);
+}
+
 int connectTo(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -103,6 +255,69 @@ TEST(HostileClientLimits, ClientsThatTrickleAreCutOffAndOthersAreServed) {
         EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
         close(fd);
     }
+}
+
+TEST(HostileClientLimits, ACrowdOfSlowAndIdleClientsHoldsNoWorker) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;  // the crowd is not cut off while the test runs
+    TestShopServer server(options);
+    server.start();
+    // Far more connections than the shop has workers, each waiting for bytes: heads begun
+    // and not ended, whole heads whose small body has not all come, and connections left
+    // idle after a request.
+    std::vector<int> crowd;
+    auto open = [&](const std::string& sent) {
+        int fd = connectTo(server.webPort());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, sent.data(), sent.size(), MSG_NOSIGNAL), static_cast<ssize_t>(sent.size()));
+        crowd.push_back(fd);
+    };
+    for (int i = 0; i < 150; ++i) open("GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\nX-Slow: a");
+    for (int i = 0; i < 50; ++i)
+        open("POST /Account/CheckUser HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+             "Content-Length: 40\r\n\r\n{\"Phone\"");
+    for (int i = 0; i < 50; ++i) {
+        open("GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n");
+        char reply[4096];
+        ASSERT_GT(recv(crowd.back(), reply, sizeof reply, 0), 0);  // answered, then left open
+    }
+    // Without the gate, every worker would wait on the crowd for two minutes.
+    for (int i = 0; i < 3; ++i) {
+        httplib::Client client("127.0.0.1", server.webPort());
+        client.set_read_timeout(60, 0);
+        auto reply = client.Get("/Version/ios?apptype=0");
+        ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+        EXPECT_EQ(nlohmann::json::parse(reply->body)["Code"], 200);
+    }
+    // Over HTTPS as well: a handshake begun and not ended holds no worker either.
+    std::vector<int> handshakes;
+    for (int i = 0; i < 50; ++i) {
+        int fd = connectTo(server.orderPort());
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, "\x16\x03\x01", 3, MSG_NOSIGNAL), 3);
+        handshakes.push_back(fd);
+    }
+    httplib::SSLClient order("127.0.0.1", server.orderPort());
+    order.set_ca_cert_path(server.caFilePath().c_str());
+    order.enable_server_certificate_verification(true);
+    order.set_read_timeout(60, 0);
+    auto secure = order.Post("/Order/OrderList", "{}", "application/json");
+    ASSERT_TRUE(secure) << httplib::to_string(secure.error());
+    EXPECT_EQ(secure->status, 200);
+    // A head past its bound is refused with a clear reply, not read on for ever.
+    int longHead = connectTo(server.webPort());
+    std::string head = "GET / HTTP/1.1\r\nX-Long: " + std::string(70 * 1024, 'a');
+    (void)send(longHead, head.data(), head.size(), MSG_NOSIGNAL);
+    std::string answer(512, '\0');
+    timeval wait{30, 0};
+    setsockopt(longHead, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    auto got = recv(longHead, answer.data(), answer.size(), 0);
+    ASSERT_GT(got, 0);
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 431");
+    EXPECT_NE(answer.find("too long"), std::string::npos);
+    close(longHead);
+    for (int fd : crowd) close(fd);
+    for (int fd : handshakes) close(fd);
 }
 
 TEST_F(HostileClient, TheDatabaseIsForTheShopAlone) {

@@ -80,7 +80,10 @@ void VLGroupBuyBoard::takeListReply(const Value& reply, long page) {
         if (auto model = VLGroupListModel::modelGroupListDic(item)) groupListModelArr_.push_back(model);
     if (!groupListModelArr_.empty()) currentModel_ = groupListModelArr_.front();
     paging_.pageArrived(page, items.count());
-    currentNumberBegain_ = 0;
+    if (page == 1) {
+        currentNumberBegain_ = 0;
+        currentEnded_ = false;
+    }
 }
 
 int VLGroupBuyBoard::currentTime() {
@@ -95,13 +98,20 @@ void VLGroupBuyBoard::tick() {
     if (!currentModel_) return;
     auto cell = std::dynamic_pointer_cast<VLGroupBuyTimeCell>(
         tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    if (currentEnded_) {
+        // Over: the count does not start again from the record's seconds.
+        if (cell) {
+            cell->setTitleOfimageWith("团购结束", "团购结束");
+            cell->countDownTimeWith(0);
+        }
+        return;
+    }
     const int left = currentTime();
     const int shown = std::max(left, 0);
     if (currentModel_->TStatus != 0) {
         if (cell) cell->setTitleOfimageWith("正在团购", "距离团购结束");
-        if (left == 0) {
-            // The group buy has ended: the list comes again without it.
-            requestGroupBuyDataWithIndex(1);
+        if (left <= 0) {
+            currentEnded_ = true;
             if (cell) cell->setTitleOfimageWith("团购结束", "团购结束");
         }
     } else {
@@ -125,10 +135,14 @@ void VLGroupBuyBoard::getGroupBuyDetailsWith(const std::string& groupID) {
             auto board = weak.lock();
             if (!board) return;
             hideHud(*board);
-            if (asNSString(reply["Code"]).text() == "200") {
-                board->fetchedGroupBuy_ = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]));
+            auto fetched = asNSString(reply["Code"]).text() == "200"
+                               ? VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]))
+                               : nullptr;
+            // A reply without a record opens no page: there would be no group buy to show.
+            if (fetched) {
+                board->fetchedGroupBuy_ = fetched;
                 auto detail = std::make_shared<VLGroupBuyDetailBoard>();
-                detail->setGroupBuy(board->fetchedGroupBuy_);
+                detail->setGroupBuy(fetched);
                 if (auto nav = board->navigationController()) nav->pushViewController(detail, true);
             }
             board->paging_.reloadRows();

@@ -2,7 +2,10 @@
 // "团购": the shop's group buys, ten a page, with pull-to-refresh and load-more. The head
 // row counts down, a tick a second, to the opening or the end of the first group buy; the
 // ticks run in the loop's default mode, so the countdown stands still while a finger drags
-// the list. When the first group buy is about to open, the list reloads to show it open.
+// the list. When the first group buy is about to open, the list reloads to show it open;
+// when it ends, the head shows "团购结束" until a first page comes again (pulled down, or
+// the board shown again), and sends nothing by itself. Only a first page restarts the
+// count, since only it replaces the record counted from.
 // A tap fetches the group buy's latest record and opens its page.
 
 #include <memory>
@@ -52,5 +55,6 @@ private:
     std::shared_ptr<VLGroupListModel> fetchedGroupBuy_;
     std::shared_ptr<NSTimer> timer_;
     int currentNumberBegain_ = 0;
+    bool currentEnded_ = false;  // the open current group buy's count has reached its end
     VLListPaging paging_;
 };

@@ -32,9 +32,12 @@ std::string joinedTitle(const VLGroupListModel& groupBuy) {
     return "已有" + groupBuy.joinNum.value_or("") + "人参团";
 }
 
+const char* const kEndedText = "团购结束";
+
 // The two state buttons' looks by the group-buy state.
-std::pair<StateLook, StateLook> stateLooks(const VLGroupListModel& groupBuy) {
+std::pair<StateLook, StateLook> stateLooks(const VLGroupListModel& groupBuy, bool ended) {
     auto dark = rgb(50, 51, 52), light = rgb(254, 255, 255);
+    if (ended) return {{kEndedText, dark, UIColor::whiteColor()}, {kEndedText, vlLineGreyColor(), vlAccentColor()}};
     if (groupBuy.TStatus == 0)
         return {{"暂未开启", dark, UIColor::whiteColor()}, {"敬请期待", vlLineGreyColor(), vlAccentColor()}};
     if (groupBuy.TStatus == 1) return {{joinedTitle(groupBuy), dark, light}, {"助力参团", vlAccentColor(), light}};
@@ -110,8 +113,9 @@ CGFloat VLGroupBuyDetailBoard::pageRowHeight(Section section) const {
     return section == Section::Rules ? VLGroupRullsCell::rowHeight() : VLGroupBuyDetilsCell::rowHeight(shop_->nameHeight);
 }
 
-// Options are chosen only once the group has formed.
+// Options are chosen only once the group has formed, and only until the group buy ends.
 void VLGroupBuyDetailBoard::optionRowTapped() {
+    if (refusedAsEnded()) return;
     if (groupBuy_->TStatus == 2) postGoodsClassify();
     else showError(*this, "尚未达到团购人数！");
 }
@@ -127,7 +131,7 @@ void VLGroupBuyDetailBoard::shopClickView() {
         barButtons_[i] = iconBarButton(icons[i], iconWidths[i], CGRectMake(W / 6 * i, 0, W / 6, 50));
         bar->addSubview(barButtons_[i]);
     }
-    auto looks = stateLooks(*groupBuy_);
+    auto looks = stateLooks(*groupBuy_, groupBuyEnded());
     for (int i = 0; i < 2; ++i) {
         auto button = UIButton::buttonWithType(UIButtonType::Custom);
         button->setFrame(CGRectMake(W / 3 * (i + 1), 0, W / 3, 50));
@@ -150,35 +154,57 @@ void VLGroupBuyDetailBoard::shopClickView() {
     });
 }
 
-void VLGroupBuyDetailBoard::showCollecting() {
-    auto looks = stateLooks([&] {
-        VLGroupListModel collecting = *groupBuy_;
-        collecting.TStatus = 1;
-        return collecting;
-    }());
+void VLGroupBuyDetailBoard::showLooks(const VLGroupListModel& groupBuy) {
+    auto looks = stateLooks(groupBuy, groupBuy.hasEnded() || endCounted_);
     if (auto joined = view()->viewWithTag(kJoinedButtonTag)) applyLook(static_cast<UIButton&>(*joined), looks.first);
     if (auto action = view()->viewWithTag(kActionButtonTag)) applyLook(static_cast<UIButton&>(*action), looks.second);
 }
 
+void VLGroupBuyDetailBoard::showCollecting() {
+    VLGroupListModel collecting = *groupBuy_;
+    collecting.TStatus = 1;
+    collecting.Seconds = 1;  // just opened
+    showLooks(collecting);
+}
+
+bool VLGroupBuyDetailBoard::groupBuyEnded() const { return groupBuy_->hasEnded() || endCounted_; }
+
+bool VLGroupBuyDetailBoard::refusedAsEnded() {
+    if (!groupBuyEnded()) return false;
+    showError(*this, kEndedText);
+    return true;
+}
+
 // ---- the group buy
 
-void VLGroupBuyDetailBoard::getGroupBuyDetails() {
+void VLGroupBuyDetailBoard::getGroupBuyDetails() { refetchGroupBuy(nullptr); }
+
+void VLGroupBuyDetailBoard::refetchGroupBuy(std::function<void()> then) {
     showLoadingWithStatus(*this, "拼命加载中...");
     std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Activity/GroupByDetail",
         Value::dictionary({{"GroupID", Value(groupBuy_->groupID.value_or(""))}}),
-        [weak](const Value& reply) {
+        [weak, then](const Value& reply) {
             auto self = weak.lock();
             if (!self) return;
             hideHud(*self);
             if (asNSString(reply["Code"]).text() == "200")
-                if (auto fresh = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"])))
+                if (auto fresh = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]))) {
                     self->groupBuy_ = fresh;
+                    self->recordAge_ = 0;
+                    self->endCounted_ = false;
+                    // The buttons tell the state the shop reports now.
+                    self->showLooks(*fresh);
+                }
             self->reloadData();
+            if (then) then();
         },
-        [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) hideHud(*self);
+        [weak, then](const std::shared_ptr<NSError>&) {
+            auto self = weak.lock();
+            if (!self) return;
+            hideHud(*self);
+            if (then) then();
         });
 }
 
@@ -192,6 +218,15 @@ void VLGroupBuyDetailBoard::cutDownTime() {
             showCollecting();
             getGroupBuyDetails();
         }
+    } else if (!groupBuyEnded()) {
+        // Open: the record's seconds run to its end, counted from the record's arrival.
+        double left = groupBuy_->Seconds - recordAge_;
+        ++recordAge_;
+        if (left == 0) {
+            endCounted_ = true;
+            showLooks(*groupBuy_);
+            getGroupBuyDetails();
+        }
     }
     std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
     RunLoop::main().perform(this, kStepSeconds, [weak] {
@@ -200,7 +235,7 @@ void VLGroupBuyDetailBoard::cutDownTime() {
 }
 
 void VLGroupBuyDetailBoard::groupStatusClick() {
-    if (groupBuy_->TStatus == 0) return;
+    if (groupBuy_->TStatus == 0 || groupBuyEnded()) return;
     if (groupBuy_->TStatus != 1) {
         buyAtFormedGroup();
         return;
@@ -230,6 +265,12 @@ void VLGroupBuyDetailBoard::takeJoinReply(const Value& reply) {
     if (!message.isAbsent()) text = message.text();
     if (code == 502) {
         joinGroupBuyClickWith(text);
+    } else if (code == 561 || code == 562 || code == 563) {
+        // Not open yet, formed or ended since this record: the shop's word, then its state.
+        std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
+        refetchGroupBuy([weak, text] {
+            if (auto self = weak.lock(); self && text && !text->empty()) showError(*self, *text);
+        });
     } else if (code == 200) {
         joinGroupBuyClickWith(text);
         long joined = asInt(Value(groupBuy_->joinNum.value_or("")));
@@ -271,7 +312,7 @@ void VLGroupBuyDetailBoard::cancleAfter(const std::shared_ptr<UIView>& view) {
 // ---- buying
 
 void VLGroupBuyDetailBoard::purchaseTapped(long index) {
-    if (index != 1) return;
+    if (index != 1 || refusedAsEnded()) return;
     if (!selectedColorModel_->color_Nm) {
         showError(*this, "请选择商品分类");
         return;
