@@ -29,6 +29,7 @@
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
 #include "TicketStore.h"
+#include "UploadAllowance.h"
 #include "PointStore.h"
 #include "GroupBuyStore.h"
 
@@ -53,6 +54,7 @@ public:
     SmsCodeStore sms;
     SessionStore sessions;
     AttemptLimits limits;
+    UploadAllowance uploadAllowance;
     RequestLog log;
     ScriptedReplies scripts;
     ChatAgent chatAgent;
