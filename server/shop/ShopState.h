@@ -21,6 +21,7 @@
 #include "OrderStore.h"
 #include "PaymentSettings.h"
 #include "PaymentStore.h"
+#include "ProviderTradeStore.h"
 #include "RegionTable.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
@@ -62,6 +63,7 @@ public:
     const std::string socialPublicKey;
     const std::string uploadsDir;
     PaymentStore payments;
+    ProviderTradeStore trades;
     const PaymentSettings payment;
     GroupBuyStore groupBuys;
 
