@@ -74,6 +74,7 @@ void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);
+void addProviderTestRoutes(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
 void addGroupBuyEndpoints(ShopRouter& router);
 void addAfterSaleEndpoints(ShopRouter& router);
