@@ -128,6 +128,7 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     // left to hold a worker each for as long as they trickle.
     server.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
     server.set_read_timeout(limits.readTimeout);
+    server.set_keep_alive_max_count(limits.keepAliveRequests);
     server.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& http, httplib::Response&) {
         impl->guard.requestRead(http.remote_addr, http.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HttpListener.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -84,7 +85,7 @@ TEST(HostileClientLimits, ClientsThatTrickleAreCutOffAndOthersAreServed) {
     server.start();
     // More trickling clients than the shop has workers, each having sent one byte.
     std::vector<int> slow;
-    for (int i = 0; i < 40; ++i) {
+    for (std::size_t i = 0; i < ListenerLimits{}.workers + 8; ++i) {
         int fd = connectTo(server.webPort());
         ASSERT_GE(fd, 0);
         ASSERT_EQ(send(fd, "P", 1, MSG_NOSIGNAL), 1);
@@ -174,7 +175,7 @@ TEST_F(HostileClient, SmsCodesCannotBeGuessedByAskingAgain) {
 
 TEST_F(HostileClient, OneClientCannotSendCodesToEveryNumber) {
     int sent = 0;
-    for (int i = 0; i < 40; ++i) {
+    for (std::size_t i = 0; i < ListenerLimits{}.workers + 8; ++i) {
         auto phone = "137" + std::to_string(10000000 + i);
         if (postJson("/Common/SendSms", {{"Phone", phone}, {"ActionType", 0}})["Code"] == 200) ++sent;
     }
