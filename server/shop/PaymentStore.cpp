@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS order_payments (
     paid_by TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS order_payments_by_prepay ON order_payments (prepay_id);
+CREATE INDEX IF NOT EXISTS order_payments_unpaid ON order_payments (deadline) WHERE paid_by = '';
 )SQL";
 
 OrderPayment readPayment(const Statement& row) {
