@@ -42,7 +42,6 @@
 #include "RequestSignature.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
-#include "WorkerPool.h"
 
 namespace {
 
@@ -336,11 +335,10 @@ int main(int argc, char** argv) {
         return client;
     };
 
-    // The bare server: the same workers and keep-alive, the goods list's reply as it stands.
+    // The bare server: the same workers, the goods list's reply as it stands.
     ListenerLimits limits;
     httplib::Server bare;
-    bare.new_task_queue = [workers = limits.workers] { return new WorkerPool(workers); };
-    bare.set_keep_alive_max_count(limits.keepAliveRequests);
+    bare.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
     bare.set_tcp_nodelay(true);
     std::string goodsListReply;
     {
@@ -353,8 +351,7 @@ int main(int argc, char** argv) {
     int barePort = bare.bind_to_any_port("127.0.0.1");
     std::thread bareThread([&] { bare.listen_after_bind(); });
     while (!bare.is_running()) std::this_thread::yield();
-    std::printf("workers per listener: %zu, keep-alive requests per connection: %zu\n", limits.workers,
-                limits.keepAliveRequests);
+    std::printf("workers per listener: %zu\n", limits.workers);
 
     for (int clients : options.clients) {
         if (options.wants("bare")) {

@@ -12,7 +12,6 @@
 #include "ShopRouter.h"
 #include "ShopState.h"
 #include "SlowClientGuard.h"
-#include "WorkerPool.h"
 
 namespace testshop {
 
@@ -127,9 +126,8 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     server.set_payload_max_length(kMaxBody);
     // A fixed number of workers; slow clients are cut off by the guard rather than
     // left to hold a worker each for as long as they trickle.
-    server.new_task_queue = [workers = limits.workers] { return new WorkerPool(workers); };
+    server.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
     server.set_read_timeout(limits.readTimeout);
-    server.set_keep_alive_max_count(limits.keepAliveRequests);
     server.set_pre_routing_handler([impl = impl_.get()](const httplib::Request& http, httplib::Response&) {
         impl->guard.requestRead(http.remote_addr, http.remote_port);
         return httplib::Server::HandlerResponse::Unhandled;

@@ -16,11 +16,7 @@ class ShopState;
 
 // What one client may cost the listener.
 struct ListenerLimits {
-    // Connections served at once; more wait. A worker stays with its connection while it
-    // is kept alive, so this is the number of clients served without waiting for another's
-    // connection to end.
-    std::size_t workers = 128;
-    std::size_t keepAliveRequests = 100;                    // on one connection before it is closed
+    std::size_t workers = 32;                               // connections served at once; more wait
     std::chrono::milliseconds requestReadLimit{10000};      // to deliver one whole request
     std::chrono::seconds readTimeout{5};                    // between two reads of one request
 };

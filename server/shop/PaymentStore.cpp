@@ -15,7 +15,6 @@ CREATE TABLE IF NOT EXISTS order_payments (
     paid_by TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS order_payments_by_prepay ON order_payments (prepay_id);
-CREATE INDEX IF NOT EXISTS order_payments_unpaid ON order_payments (deadline) WHERE paid_by = '';
 )SQL";
 
 OrderPayment readPayment(const Statement& row) {
@@ -46,6 +45,7 @@ void PaymentStore::add(const OrderPayment& payment) {
 }
 
 std::optional<OrderPayment> PaymentStore::find(const std::string& orderNo) {
+    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string(kColumns) + "WHERE order_no = ?").c_str());
     select.bind(1, orderNo);
     if (!select.step()) return std::nullopt;
@@ -54,6 +54,7 @@ std::optional<OrderPayment> PaymentStore::find(const std::string& orderNo) {
 
 std::optional<OrderPayment> PaymentStore::findByPrepayId(const std::string& prepayId) {
     if (prepayId.empty()) return std::nullopt;
+    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string(kColumns) + "WHERE prepay_id = ?").c_str());
     select.bind(1, prepayId);
     if (!select.step()) return std::nullopt;
@@ -75,6 +76,7 @@ void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& prov
 }
 
 std::vector<OrderPayment> PaymentStore::overdue(std::int64_t now) {
+    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string(kColumns) + "WHERE deadline <= ? AND paid_by = '' ORDER BY order_no").c_str());
     select.bind(1, now);
     std::vector<OrderPayment> list;

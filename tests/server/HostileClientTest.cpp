@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "HttpListener.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -85,7 +84,7 @@ TEST(HostileClientLimits, ClientsThatTrickleAreCutOffAndOthersAreServed) {
     server.start();
     // More trickling clients than the shop has workers, each having sent one byte.
     std::vector<int> slow;
-    for (std::size_t i = 0; i < ListenerLimits{}.workers + 8; ++i) {
+    for (int i = 0; i < 40; ++i) {
         int fd = connectTo(server.webPort());
         ASSERT_GE(fd, 0);
         ASSERT_EQ(send(fd, "P", 1, MSG_NOSIGNAL), 1);
@@ -175,7 +174,7 @@ TEST_F(HostileClient, SmsCodesCannotBeGuessedByAskingAgain) {
 
 TEST_F(HostileClient, OneClientCannotSendCodesToEveryNumber) {
     int sent = 0;
-    for (std::size_t i = 0; i < ListenerLimits{}.workers + 8; ++i) {
+    for (int i = 0; i < 40; ++i) {
         auto phone = "137" + std::to_string(10000000 + i);
         if (postJson("/Common/SendSms", {{"Phone", phone}, {"ActionType", 0}})["Code"] == 200) ++sent;
     }
