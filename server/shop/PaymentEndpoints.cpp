@@ -97,7 +97,10 @@ nlohmann::json weChatPayRequest(const std::string& prepayId, ShopState& state) {
 
 // Lapses every order whose time to pay is over, giving its coupon back.
 void lapseOverdueOrders(ShopState& state) {
-    for (auto& payment : state.payments.overdue(state.now())) {
+    auto overdue = state.payments.overdue(state.now());
+    if (overdue.empty()) return;
+    std::lock_guard change(state.database.mutex());
+    for (auto& payment : overdue) {
         if (!state.orders.changeState(payment.orderNo, OrderAwaitingPayment, OrderInvalid)) continue;
         if (!payment.ticketNo.empty()) state.tickets.setUsed(payment.ticketNo, false);
     }
@@ -168,6 +171,11 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     auto fee = wholeNumber(request.fields.text("OrderFee"));
     if (!fee || *fee != priced.order->appFee) return ShopReply::refusal(ShopCode::OrderPriceWrong);
 
+    // The request holds the shop's writer, so no other order spends the coupon between
+    // the check above and this.
+    if (!priced.order->ticketNo.empty() && !state.tickets.spend(priced.order->ticketNo))
+        return ShopReply::refusal(ShopCode::TicketUnusable);
+
     OrderRecord order;
     order.cusNo = customer.cusNo;
     order.state = *mode == PayMode::CashOnDelivery ? OrderCashOnDelivery : OrderAwaitingPayment;
@@ -179,7 +187,6 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     do order.orderNo = newOrderNumber(state);
     while (!state.orders.add(order));
     state.payments.add({order.orderNo, state.now() + state.payment.paymentWindowSeconds, priced.order->ticketNo, "", ""});
-    if (!priced.order->ticketNo.empty()) state.tickets.setUsed(priced.order->ticketNo, true);
     for (std::size_t i = 0; i < order.lines.size(); ++i)
         state.carts.take(customer.cusNo, priced.order->goodsIds[i], order.lines[i].colorId, order.lines[i].styleId,
                          order.lines[i].count);
