@@ -3,7 +3,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -180,7 +182,13 @@ int PaymentProviders::start() {
     if (impl_->port <= 0)
         throw std::runtime_error("the payment providers cannot listen on " + options.host + ":" +
                                  std::to_string(options.port));
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    impl_->thread = std::thread([this, ended] {
+        impl_->server.listen_after_bind();
+        *ended = true;
+    });
+    // A stop before the server runs would be lost and leave the thread listening for good.
+    while (!impl_->server.is_running() && !*ended) std::this_thread::yield();
     return impl_->port;
 }
 
