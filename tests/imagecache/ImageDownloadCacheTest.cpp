@@ -271,16 +271,16 @@ TEST_F(ImageCacheTest, PicturesAreDecodedNoLargerThanTheirViewsShowThem) {
 
     struct Case {
         CGSize view;
-        int pixelWidth;      // as decoded
-        std::size_t downloads;
+        int pixelWidth;  // as decoded
     };
     const Case cases[] = {
-        {{100, 50}, 225, 1},  // 200 x 100 pixels to cover: three eighths
-        {{100, 100}, 300, 1},  // 200 x 200: four eighths, read again from disk
-        {{60, 30}, 300, 1},    // covered by what memory holds
-        {{400, 300}, 600, 1},  // larger than the picture: whole
-        {{50, 50}, 600, 1},    // the whole picture serves any size
+        {{100, 50}, 225},   // 200 x 100 pixels to cover: three eighths
+        {{100, 100}, 300},  // 200 x 200: four eighths, read again from disk
+        {{60, 30}, 300},    // covered by what memory holds
+        {{400, 300}, 600},  // larger than the picture: whole
+        {{50, 50}, 600},    // the whole picture serves any size
     };
+    std::size_t downloads = cache().downloadCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.width);
         auto view = std::make_shared<UIImageView>(CGRect{{0, 0}, c.view});
@@ -289,7 +289,7 @@ TEST_F(ImageCacheTest, PicturesAreDecodedNoLargerThanTheirViewsShowThem) {
         EXPECT_EQ(view->image()->pixelWidth(), c.pixelWidth);
         EXPECT_DOUBLE_EQ(view->image()->size().width, 600);
         EXPECT_DOUBLE_EQ(view->image()->size().height, 400);
-        EXPECT_EQ(cache().downloadCount(), c.downloads);
+        EXPECT_EQ(cache().downloadCount(), downloads + 1);  // then read from disk
     }
     // A view that does not scale its picture shows every pixel of it.
     cache().clearMemory();
