@@ -85,7 +85,7 @@ struct Screen {
         board = std::make_shared<VLSearchShopBoard>();
         window->setRootViewController(board);
         board->view();
-        board->takeListReply(listReply(goods), true);
+        board->takeListReply(listReply(goods), 0);  // the first page
         window->layoutIfNeeded();
         // Through the first 100 goods (50 rows of 260 points) once, each screen waiting for
         // its pictures.
