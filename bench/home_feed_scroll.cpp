@@ -1,61 +1,61 @@
-// The home feed scrolled one screen per frame: carousel, quick entries, hot-sell blocks,
-// class blocks with their sideways goods rows and brand pictures, every row made or
-// reused, laid out and drawn. Goal: under 4 ms a frame. Read the median.
+// The demo shop's home feed scrolled one screen per frame: carousel, quick entries,
+// hot-sell blocks, class blocks with their sideways goods rows and brand pictures, every
+// row made or reused, laid out and drawn with its pictures. The feed comes from the demo
+// shop on this machine as the app asks for it, and every picture it shows is in the image
+// cache's memory before the frames are timed (the feed is scrolled through once, each
+// screen waiting for its pictures). Goal: under 4 ms a frame. Read the median.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "Catalogue/Home/VLHomeView.h"
 #include "ScrollRatio.h"
+#include "TestShopServer.h"
 #include "foundation/RunLoop.h"
+#include "kits/imagecache/ImageDownloadCache.h"
+#include "net/HTTPEngine.h"
 #include "render/Renderer.h"
+#include "uikit/UIScreen.h"
 #include "uikit/UIWindow.h"
 
 namespace {
 
-Value record(int type, const char* idKey, long id, const std::string& title) {
-    return Value::dictionary({
-        {"ActionData", Value::dictionary({{"ActionType", Value(type)}, {idKey, Value(std::to_string(id))}})},
-        {"ShowData", Value::dictionary({{"Title", Value(title)}, {"Price", Value(std::to_string(10 + id % 90) + ".90")},
-                                        {"EndTime", Value("2099-01-01 00:00:00")}})},
-    });
-}
-
-Value goods(long id) { return record(40, "GoodsID", id, "品牌" + std::to_string(id % 37) + " 第" + std::to_string(id) + "款保湿面霜"); }
-
-// A feed as the shop sends it, with the given number of blocks of each kind.
-Value feed(int blocks) {
-    auto heads = Value::mutableArray(), hots = Value::mutableArray(), tails = Value::mutableArray(),
-         brands = Value::mutableArray();
-    long id = 1;
-    for (int i = 0; i < 6; ++i) heads.add(record(90, "CollectionID", i + 1, "专题" + std::to_string(i)));
-    for (int i = 0; i < blocks; ++i) {
-        hots.add(Value::dictionary({{"BigPic", record(90, "CollectionID", i + 1, "热销" + std::to_string(i))},
-                                    {"SmallPics", Value::array({goods(id++), goods(id++)})}}));
-        auto list = Value::mutableArray();
-        for (int k = 0; k < 4 + i % 4; ++k) list.add(goods(id++));
-        tails.add(Value::dictionary({{"Banner", record(10, "TopClassID", i + 1, "分类" + std::to_string(i))}, {"List", list}}));
-        brands.add(record(i % 2 ? 50 : 90, i % 2 ? "BrandID" : "CollectionID", i + 1, "品牌" + std::to_string(i)));
-    }
-    return Value::dictionary({{"HeadPics", heads}, {"Hots", hots}, {"TailClasses", tails}, {"Brands", brands}});
-}
+bool settled() { return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0; }
 
 struct Screen {
-    explicit Screen(int blocks) {
+    Screen() {
+        testshop::ServerOptions options;
+        options.dataDir = testshop::ServerOptions::demoDataDir();
+        shop = std::make_unique<testshop::TestShopServer>(options);
+        shop->start();
+        auto& config = VLAppConfig::sharedInstance();
+        config.setWebApiBase(shop->webBaseURL());
+        config.setOrderApiBase(shop->orderBaseURL());
+        config.setImageHost(shop->imageBaseURL());
+        config.setCAFile(shop->caFilePath());
+
         RunLoop::main().setClock(std::make_shared<ManualClock>());
+        UIScreen::mainScreen()->setScale(2);
         VLScreen::share().setWidth(375);
         VLScreen::share().setHeight(667);
-        VLAppConfig::sharedInstance().setWebApiBase("http://127.0.0.1:9/");  // the page's own load never arrives
         window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 667));
         window->makeKeyAndVisible();
         page = VLHomeView::initWithFrame(CGRectMake(0, 0, 375, 667));
         window->addSubview(page);
-        page->takeFeed(feed(blocks));
+        settle();
+        // Once through the feed, each screen's pictures loaded before the next.
+        do {
+            frame();
+            settle();
+        } while (page->contentOffset().y > 0);
+        screens = frames;
+    }
+    void settle() {
+        RunLoop::main().runUntil([] { return settled(); }, 30);
         window->layoutIfNeeded();
     }
     // One frame: the feed moves on by a screen (back to the top at the end), lays out and
@@ -66,19 +66,28 @@ struct Screen {
         page->setContentOffset({0, next});
         window->layoutIfNeeded();
         benchmark::DoNotOptimize(renderer.renderScreen({375, 667}, {window.get()}));
+        ++frames;
     }
+    std::unique_ptr<testshop::TestShopServer> shop;
     Renderer renderer{2};
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<VLHomeView> page;
+    long frames = 0, screens = 0;
 };
 
-// Medians of 21 rounds of 30 drawn frames through a feed of 8 blocks of each kind.
+// Medians of 21 rounds of 30 drawn frames.
 void BM_HomeFeedScroll(benchmark::State& state) {
-    Screen screen(8);
+    Screen screen;
+    std::size_t downloads = ImageDownloadCache::shared().downloadCount();
     std::vector<double> ms;
     for (auto _ : state)
         for (int round = 0; round < 21; ++round) ms.push_back(scrollbench::perFrame(screen, 30));
     state.counters["ms_per_frame"] = scrollbench::median(ms);
+    state.counters["screens_in_feed"] = double(screen.screens);
+    state.counters["pictures"] = double(downloads);
+    // Pictures that were not in memory when their rows came back (0: every one was).
+    state.counters["pictures_missing_while_timed"] = double(ImageDownloadCache::shared().loadingCount());
+    state.counters["memory_MB"] = double(ImageDownloadCache::shared().memoryCost()) / (1 << 20);
 }
 BENCHMARK(BM_HomeFeedScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,19 +1,30 @@
 // A 10,000-row table whose rows each show a remote picture from the test shop server,
-// scrolled by a screen per frame and drawn: with the image cache warm (every picture in
-// memory), cold (nothing in memory or on disk; downloads and decoding run beside the
-// frames), and the same table without pictures. Decoding never runs on the frame path:
-// pictures arrive decoded and are only set on their views. The goal: per-frame time
-// within 1.5x of the table without pictures.
+// scrolled by a screen per frame and drawn, in three modes: "plain", the same table
+// without pictures; "warm", every picture in the image cache's memory; "cold", nothing in
+// memory or on disk, so the downloads and decoding run beside the frames and a row whose
+// picture has not arrived yet is drawn without it (the counter rows_with_picture says
+// which share of the rows drawn showed theirs). Decoding never runs on the frame path:
+// pictures arrive decoded and are only set on their views.
+//
+// Each mode is one benchmark of 9 repetitions, and the repetitions of the three run
+// interleaved in random order (Google Benchmark's random interleaving, on by default
+// here), so that the machine's changing speed falls on all three alike; read the medians.
+// At the end the program prints the ratios of the medians to the plain table's. The goal:
+// warm within 1.3x of plain.
 
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
@@ -106,44 +117,81 @@ struct Screen {
         table->setContentOffset({0, next});
         window->layoutIfNeeded();
         renderer.renderFrame(*window);
+        for (auto& cell : table->visibleCells()) {
+            ++rowsDrawn;
+            rowsWithPicture += cell->imageView()->image() != nullptr;
+        }
     }
+    long rowsDrawn = 0, rowsWithPicture = 0;
     std::shared_ptr<Rows> rows;
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<UITableView> table;
     Renderer renderer;
 };
 
-double perFrame(Screen& screen, int frames) {
-    for (int i = 0; i < 20; ++i) screen.frame();  // warm the reuse pool and the text caches
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) screen.frame();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
-}
+const char* const kModeNames[] = {"plain", "warm", "cold"};
+std::map<int, std::vector<double>> perMode;  // ms per frame of each repetition
 
-// Per-frame milliseconds of each mode and its ratio to the table without pictures.
+// One repetition of a mode: a fresh screen (set up untimed), 20 frames to fill the reuse
+// pool, then 200 timed frames.
 void BM_RemoteImageTableScroll(benchmark::State& state) {
-    double plain = 0, warm = 0, cold = 0;
-    {
+    static bool textsMeasured = [] {
         // The rows' texts are measured once per process: a pass first, so no mode pays it.
         Screen first(NoPictures);
-        perFrame(first, 200);
-    }
+        for (int i = 0; i < 200; ++i) first.frame();
+        return true;
+    }();
+    benchmark::DoNotOptimize(textsMeasured);
+    Mode mode = Mode(state.range(0));
+    Screen screen(mode);
+    for (int i = 0; i < 20; ++i) screen.frame();
+    screen.rowsDrawn = screen.rowsWithPicture = 0;
+    constexpr int kFrames = 200;
     for (auto _ : state) {
-        Screen none(NoPictures);
-        plain = perFrame(none, 200);
-        Screen coldScreen(Cold);
-        cold = perFrame(coldScreen, 200);
-        Screen warmScreen(Warm);
-        warm = perFrame(warmScreen, 200);
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) screen.frame();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(ms / 1000 / kFrames);
+        perMode[mode].push_back(ms / kFrames);
     }
-    state.counters["ms_per_frame_plain"] = plain;
-    state.counters["ms_per_frame_warm"] = warm;
-    state.counters["ms_per_frame_cold"] = cold;
-    state.counters["ratio_warm"] = plain > 0 ? warm / plain : 0;
-    state.counters["ratio_cold"] = plain > 0 ? cold / plain : 0;
+    state.SetLabel(kModeNames[mode]);
+    state.counters["rows_with_picture"] = screen.rowsDrawn ? double(screen.rowsWithPicture) / screen.rowsDrawn : 0;
 }
-BENCHMARK(BM_RemoteImageTableScroll)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoteImageTableScroll)
+    ->ArgName("mode")
+    ->DenseRange(NoPictures, Cold)
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->UseManualTime()
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The benchmark's own main, with the modes' repetitions interleaved unless told otherwise,
+// and the ratios printed at the end.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool told = false;
+    for (int i = 1; i < argc; ++i) told |= std::string(argv[i]).starts_with("--benchmark_enable_random_interleaving");
+    if (!told) args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    double plain = median(perMode[NoPictures]);
+    for (Mode mode : {Warm, Cold})
+        if (plain > 0 && !perMode[mode].empty())
+            std::printf("%s over plain, median ms per frame: %.3f / %.3f = %.2f (%zu repetitions)\n", kModeNames[mode],
+                        median(perMode[mode]), plain, median(perMode[mode]) / plain, perMode[mode].size());
+    return 0;
+}

@@ -1,15 +1,29 @@
-// Frame costs of the renderer on a 375 x 667 screen of 30 labels and 10 images, drawn as
-// the hosts draw the screen, against the 8.3 ms of a 120 Hz frame. Goals: full redraw
-// under 8 ms, one changed label under 0.3 ms (only its rectangle is painted again),
-// nothing changed under 0.05 ms.
+// Frame costs of the renderer, drawn as the hosts draw the screen, against the 8.3 ms of a
+// 120 Hz frame: a flat 375 x 667 screen of 30 labels and 10 images, and the app's real
+// home tab (the app launched against the demo shop, past its launch overlay, the feed and
+// its pictures loaded). Goals: the flat screen's full redraw under 8 ms, one changed label
+// under 0.3 ms (only its rectangle is painted again), nothing changed under 0.05 ms; the
+// home tab's full redraw (every view's content and every text laid out afresh, the whole
+// screen painted; pictures drawn from their copies at their size) under 4 ms.
+// views_redrawn is the number of views whose content the last timed frame drew.
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppCore/AppDelegate/AppDelegate.h"
+#include "AppCore/AppDelegate/MainStoryboard.h"
+#include "AppCore/Config/VLAppConfig.h"
+#include "TestShopServer.h"
+#include "foundation/RunLoop.h"
 #include "host/HeadlessHost.h"
+#include "kits/imagecache/ImageDownloadCache.h"
+#include "net/HTTPEngine.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/UIWindow.h"
@@ -59,7 +73,52 @@ struct Screen {
     std::vector<std::shared_ptr<UIImageView>> images;
 };
 
-void report(benchmark::State& state, Screen& screen) {
+// The app on its home tab, against the demo shop.
+struct HomeTab {
+    HomeTab() {
+        testshop::ServerOptions options;
+        options.dataDir = testshop::ServerOptions::demoDataDir();
+        shop = std::make_unique<testshop::TestShopServer>(options);
+        shop->start();
+        auto& config = VLAppConfig::sharedInstance();
+        config.setWebApiBase(shop->webBaseURL());
+        config.setOrderApiBase(shop->orderBaseURL());
+        config.setImageHost(shop->imageBaseURL());
+        config.setCAFile(shop->caFilePath());
+        host.clock().set(double(std::time(nullptr)));  // signed requests are fresh for the shop
+        app = UIApplication::sharedApplication();
+        delegate = std::make_shared<AppDelegate>();
+        delegate->setWindow(host.window());
+        MainStoryboard::instantiateInitialWindow(*delegate);
+        app->setDelegate(delegate);
+        app->launch();
+        // Past the launch overlay, with the feed's replies and pictures in.
+        for (int i = 0; i < 10; ++i) {
+            host.advance(1);
+            RunLoop::main().runUntil([] {
+                return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
+            }, 30);
+        }
+        host.screenshot();
+    }
+    void frame() { benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()})); }
+    // Every view in the window asks to be drawn again.
+    void invalidateAll() {
+        std::function<void(UIView&)> mark = [&](UIView& view) {
+            view.setNeedsDisplay();
+            for (auto& sub : view.subviews()) mark(*sub);
+        };
+        mark(*host.window());
+    }
+
+    std::unique_ptr<testshop::TestShopServer> shop;
+    HeadlessHost host;
+    std::shared_ptr<UIApplication> app;
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+template <class AnyScreen>
+void report(benchmark::State& state, AnyScreen& screen) {
     state.counters["budget_120Hz_ms"] = 8.3;
     state.counters["views_redrawn"] = screen.host.renderer().stats().contentRedraws;
     double pixels = 0;
@@ -99,6 +158,34 @@ void BM_NothingDirty(benchmark::State& state) {
     report(state, screen);
 }
 BENCHMARK(BM_NothingDirty)->Unit(benchmark::kMicrosecond);
+
+HomeTab& homeTab() {
+    static HomeTab* tab = new HomeTab();
+    return *tab;
+}
+
+// The home tab with every view's content drawn and every text laid out afresh, the whole
+// screen painted.
+void BM_HomeTabFullRedraw(benchmark::State& state) {
+    HomeTab& tab = homeTab();
+    tab.host.renderer().setFullRepaint(true);
+    for (auto _ : state) {
+        TextLayout::clearCache();
+        tab.invalidateAll();
+        tab.frame();
+    }
+    tab.host.renderer().setFullRepaint(false);
+    report(state, tab);
+}
+BENCHMARK(BM_HomeTabFullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_HomeTabNothingDirty(benchmark::State& state) {
+    HomeTab& tab = homeTab();
+    tab.frame();
+    for (auto _ : state) tab.frame();
+    report(state, tab);
+}
+BENCHMARK(BM_HomeTabNothingDirty)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -40,3 +40,30 @@ function(velmora_test name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# velmora_platform_layer(NAME [FLAT] PUBLIC|PRIVATE LINK...) adds the current folder's
+# sources (its subfolders too, unless FLAT) and links to the one platform library, and
+# defines NAME as a target that stands for the layer: linking it links velmora_platform.
+function(velmora_platform_layer name)
+  cmake_parse_arguments(ARG "FLAT" "" "PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  target_sources(velmora_platform PRIVATE ${srcs})
+  # The other layers are already inside the library.
+  list(FILTER ARG_PUBLIC EXCLUDE REGEX "^platform_")
+  list(FILTER ARG_PRIVATE EXCLUDE REGEX "^platform_")
+  target_link_libraries(velmora_platform PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE velmora_platform)
+endfunction()
+
+# velmora_bind_own_functions(TARGET): a shared library's calls and vtable entries that name
+# its own functions are bound when it is linked, not looked up by name across every loaded
+# library at each start (about 3,300 fewer lookups for the platform's). Data (typeinfo,
+# statics of inline functions) is still bound by name, so each stays one in the process.
+function(velmora_bind_own_functions target)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
+endfunction()

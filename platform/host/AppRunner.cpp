@@ -7,12 +7,14 @@
 #include <string>
 
 #include "foundation/RunLoop.h"
+#include "foundation/Sandbox.h"
 #include "host/FirstScreen.h"
 #include "host/LaunchHeap.h"
 #include "render/Renderer.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIApplicationLaunchOptions.h"
 #include "uikit/UIScreen.h"
+#include "uikit/graphics/TextEngine.h"
 
 namespace {
 
@@ -47,10 +49,19 @@ int runWindowed(int argc, char** argv, const MakeApplicationDelegate& makeDelega
     return entry(argc, argv, makeDelegate, options, why);
 }
 
+// An app that carries its own font configuration (Fonts/fonts.conf among its resources)
+// finds and matches its fonts with that one, before any text is laid out.
+void useAppFontConfiguration() {
+    std::string path = Sandbox::resourcePath() + "/Fonts/fonts.conf";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) TextEngine::useFontConfiguration(path);
+}
+
 }  // namespace
 
 int runInWindow(int argc, char** argv, const MakeApplicationDelegate& makeDelegate, WindowHostOptions options) {
     prepareLaunchHeap();
+    useAppFontConfiguration();
     if (!(options.size.width > 0 && options.size.height > 0)) options.size = {375, 667};
     std::string why;
     // SDL_VIDEODRIVER asks for a driver by name (tests ask for the off-screen one).

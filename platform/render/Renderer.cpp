@@ -51,6 +51,7 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
         cairo_image_surface_get_width(frame_) == width && cairo_image_surface_get_height(frame_) == height) {
         reused_ = true;
         damage_.clear();
+        compositor_.resetStats();  // this frame drew nothing
         return frame_;
     }
     reused_ = false;

@@ -1,7 +1,11 @@
 #include "uikit/UIImageView.h"
 
-#include <algorithm>
+#include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "uikit/graphics/ScaledPictures.h"
 #include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
 
@@ -18,6 +22,8 @@ UIImageView::UIImageView(std::shared_ptr<UIImage> image) : UIImageView(CGRectZer
 void UIImageView::setImage(std::shared_ptr<UIImage> image) {
     if (image_ == image) return;
     image_ = std::move(image);
+    scaled_.reset();
+    scaledImage_ = nullptr;
     setNeedsDisplay();
 }
 
@@ -78,5 +84,40 @@ void UIImageView::drawRect(CGRect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!shown || !context) return;
     CGRect target = imageRectForContentMode(contentMode(), shown->size(), bounds());
-    shown->drawInContext(*context, target);
+    if (!drawScaledCopy(shown, target)) shown->drawInContext(*context, target);
+}
+
+// Where the context maps points onto pixels by a plain scale, the picture covers a box of
+// whole pixels (its corners rounded, as vector pictures are laid): drawn there from a copy
+// of exactly that size, it is a copy of pixels, not a filtered read of the full bitmap.
+bool UIImageView::drawScaledCopy(const std::shared_ptr<UIImage>& image, CGRect target) {
+    auto context = UIGraphicsGetCurrentContext();
+    cairo_t* cr = context->cairo();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
+    double px = std::round((m.xx * target.minX() + m.x0) * sx), py = std::round((m.yy * target.minY() + m.y0) * sy);
+    double width = std::round((m.xx * target.maxX() + m.x0) * sx) - px;
+    double height = std::round((m.yy * target.maxY() + m.y0) * sy) - py;
+    if (!(width >= 1 && height >= 1 && width <= 1 << 14 && height <= 1 << 14)) return false;
+    int w = int(width), h = int(height);
+    if (!scaled_ || scaledImage_ != image.get() || scaledWidth_ != w || scaledHeight_ != h) {
+        scaled_ = ScaledPictures::shared().picture(image, w, h);
+        scaledImage_ = image.get();
+        scaledWidth_ = w;
+        scaledHeight_ = h;
+    }
+    if (!scaled_) return false;
+    cairo_save(cr);
+    context->setBlendMode(kCGBlendModeNormal);
+    cairo_identity_matrix(cr);
+    cairo_scale(cr, 1 / sx, 1 / sy);
+    cairo_set_source_surface(cr, scaled_.get(), px, py);
+    cairo_rectangle(cr, px, py, w, h);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, context->alpha());
+    cairo_restore(cr);
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "uikit/UIView.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 class UIImage;
 
 class UIImageView : public UIView {
@@ -31,7 +33,16 @@ public:
     void drawRect(CGRect rect) override;
 
 private:
+    // Draws a bitmap from its copy at the pixel size it covers; false when the context
+    // turns or skews it, or no copy is kept for it.
+    bool drawScaledCopy(const std::shared_ptr<UIImage>& image, CGRect target);
+
     std::shared_ptr<UIImage> image_;
     std::shared_ptr<UIImage> highlightedImage_;
     bool highlighted_ = false;
+    // The shown picture as scaled for the last draw (ScaledPictures), kept while neither
+    // the picture nor the size it covers changes.
+    std::shared_ptr<cairo_surface_t> scaled_;
+    const UIImage* scaledImage_ = nullptr;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
 };

@@ -256,4 +256,49 @@ TEST_F(ImageCacheTest, AFastScrollGetsEveryPictureAndSkipsThoseOfRowsAlreadyGone
     EXPECT_TRUE(logged.empty()) << logged.front();
 }
 
+// A JPEG shown smaller than its pixels is decoded at the eighth of its size that covers the
+// view's pixels, keeping its size in points; a view that shows it larger reads it again
+// from disk, and the whole picture then serves every size.
+TEST_F(ImageCacheTest, PicturesAreDecodedNoLargerThanTheirViewsShowThem) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 400);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Bytes jpeg = ImageCodec::encodeJPEG(surface, 90);
+    cairo_surface_destroy(surface);
+    serve("photo.jpg", std::string(jpeg.begin(), jpeg.end()));
+
+    struct Case {
+        CGSize view;
+        int pixelWidth;  // as decoded
+    };
+    const Case cases[] = {
+        {{100, 50}, 225},   // 200 x 100 pixels to cover: three eighths
+        {{100, 100}, 300},  // 200 x 200: four eighths, read again from disk
+        {{60, 30}, 300},    // covered by what memory holds
+        {{400, 300}, 600},  // larger than the picture: whole
+        {{50, 50}, 600},    // the whole picture serves any size
+    };
+    std::size_t downloads = cache().downloadCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.width);
+        auto view = std::make_shared<UIImageView>(CGRect{{0, 0}, c.view});
+        setImageWithURL(view, url("photo.jpg"));
+        ASSERT_TRUE(waitFor([&] { return view->image() != nullptr; }));
+        EXPECT_EQ(view->image()->pixelWidth(), c.pixelWidth);
+        EXPECT_DOUBLE_EQ(view->image()->size().width, 600);
+        EXPECT_DOUBLE_EQ(view->image()->size().height, 400);
+        EXPECT_EQ(cache().downloadCount(), downloads + 1);  // then read from disk
+    }
+    // A view that does not scale its picture shows every pixel of it.
+    cache().clearMemory();
+    auto centred = std::make_shared<UIImageView>(CGRectMake(0, 0, 50, 50));
+    centred->setContentMode(UIViewContentMode::Center);
+    setImageWithURL(centred, url("photo.jpg"));
+    ASSERT_TRUE(waitFor([&] { return centred->image() != nullptr; }));
+    EXPECT_EQ(centred->image()->pixelWidth(), 600);
+    EXPECT_TRUE(logged.empty());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "net/HTTPClient.h"
 #include "net/HTTPEngine.h"
 #include "uikit/graphics/ImageDecoding.h"
+#include "uikit/graphics/ScaledPictures.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace fs = std::filesystem;
@@ -85,8 +86,9 @@ std::shared_ptr<NSError> loadError(long code, const std::string& url, const std:
 
 }  // namespace
 
-std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes, std::string* why) {
-    return decodeImageBytes(bytes, scaleFromName(url), why);
+std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes, std::string* why,
+                                               ImageFit fit) {
+    return decodeImageBytes(bytes, scaleFromName(url), why, fit.width, fit.height);
 }
 
 ImageDownloadCache& ImageDownloadCache::shared() {
@@ -99,12 +101,12 @@ std::string ImageDownloadCache::diskDirectory() {
     return (fs::path(Sandbox::cachesDirectory()) / "com.velmora.imagecache").string();
 }
 
-std::uint64_t ImageDownloadCache::loadImage(const std::string& url, ImageLoadCompletion completion) {
+std::uint64_t ImageDownloadCache::loadImage(const std::string& url, ImageLoadCompletion completion, ImageFit fit) {
     if (url.empty()) {
         if (completion) completion(nullptr, loadError(NSURLErrorBadURL, url, "No picture address"), ImageCacheSource::None);
         return 0;
     }
-    if (auto image = imageFromMemory(url)) {
+    if (auto image = imageFromMemory(url, fit)) {
         if (completion) completion(image, nullptr, ImageCacheSource::Memory);
         return 0;
     }
@@ -122,7 +124,12 @@ std::uint64_t ImageDownloadCache::loadImage(const std::string& url, ImageLoadCom
     }
     auto [load, isNew] = loads_.try_emplace(url);
     load->second.waiters.push_back({token, std::move(completion)});
-    if (isNew) lookOnDisk(url);
+    ImageFit& asked = load->second.fit;
+    if (isNew)
+        asked = fit;
+    else if (!asked.whole())
+        asked = fit.whole() ? fit : ImageFit{std::max(asked.width, fit.width), std::max(asked.height, fit.height)};
+    if (isNew) lookOnDisk(url, fit);
     return token;
 }
 
@@ -138,18 +145,22 @@ void ImageDownloadCache::cancelAll() {
         for (auto& waiter : load.waiters) waiter.completion = nullptr;
 }
 
-std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url) {
+std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url, ImageFit fit) {
     auto found = memoryIndex_.find(url);
     if (found == memoryIndex_.end()) return nullptr;
+    const MemoryEntry& entry = *found->second;
+    // Decoded smaller than this view shows it: not good enough.
+    if (entry.reduced && (fit.whole() || fit.width > entry.image->pixelWidth() || fit.height > entry.image->pixelHeight()))
+        return nullptr;
     memory_.splice(memory_.begin(), memory_, found->second);
     return found->second->image;
 }
 
-void ImageDownloadCache::lookOnDisk(const std::string& url) {
+void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
     std::string path = filePathFor(url);
     // Only this load reads or removes the file: a write comes after it misses, once it is
     // back on the main loop, so the read needs no place in the write queue's order.
-    imageDecodeQueue().async([this, url, path] {
+    imageDecodeQueue().async([this, url, path, fit] {
         std::string bytes;
         std::shared_ptr<UIImage> image;
         std::error_code error;
@@ -158,10 +169,18 @@ void ImageDownloadCache::lookOnDisk(const std::string& url) {
             // kept: moved out of the way, as other unreadable files are.
             setAsideUnreadableFile(path, "not a file", "image cache");
         } else if (readFile(path, bytes)) {
-            image = decodeDownloadedImage(url, bytes);
+            image = decodeDownloadedImage(url, bytes, nullptr, fit);
             if (!image) fs::remove(path, error);  // damaged on disk: fetch it again
         }
-        RunLoop::main().dispatchAsync([this, url, image = std::move(image)] {
+        RunLoop::main().dispatchAsync([this, url, fit, image = std::move(image)] {
+            // A view that asked meanwhile shows it larger than it was decoded for.
+            auto load = loads_.find(url);
+            const ImageFit& asked = load != loads_.end() ? load->second.fit : fit;
+            if (image && image->scale() < scaleFromName(url) &&
+                (asked.whole() || asked.width > image->pixelWidth() || asked.height > image->pixelHeight())) {
+                lookOnDisk(url, asked);
+                return;
+            }
             if (image)
                 finish(url, image, nullptr, ImageCacheSource::Disk);
             else
@@ -224,9 +243,11 @@ void ImageDownloadCache::startDownload(const std::string& url) {
             return;
         }
         std::string path = filePathFor(url);
-        imageWorkQueue().async([this, url, path, bytes = std::move(response.body)] {
+        auto load = loads_.find(url);
+        ImageFit fit = load != loads_.end() ? load->second.fit : ImageFit{};
+        imageWorkQueue().async([this, url, path, fit, bytes = std::move(response.body)] {
             std::string why;
-            auto image = decodeDownloadedImage(url, bytes, &why);
+            auto image = decodeDownloadedImage(url, bytes, &why, fit);
             if (image) writeFile(path, bytes);
             RunLoop::main().dispatchAsync([this, url, image = std::move(image), why = std::move(why)] {
                 if (image) {
@@ -243,7 +264,7 @@ void ImageDownloadCache::startDownload(const std::string& url) {
 }
 
 void ImageDownloadCache::finish(const std::string& url, std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error,
-                                ImageCacheSource source) {
+                                                ImageCacheSource source) {
     auto found = loads_.find(url);
     if (found == loads_.end()) return;
     auto waiters = std::move(found->second.waiters);
@@ -261,7 +282,8 @@ void ImageDownloadCache::remember(const std::string& url, const std::shared_ptr<
         memoryIndex_.erase(found);
     }
     std::size_t cost = costOf(*image);
-    memory_.push_front({url, image, cost});
+    // A picture decoded whole (a PNG, or a JPEG that needed every pixel) serves any size.
+    memory_.push_front({url, image, cost, image->scale() < scaleFromName(url)});
     memoryIndex_[url] = memory_.begin();
     memoryCost_ += cost;
     evict();
@@ -279,10 +301,12 @@ void ImageDownloadCache::evict() {
 
 void ImageDownloadCache::setMemoryLimit(std::size_t bytes) {
     memoryLimit_ = bytes;
+    ScaledPictures::shared().setLimit(bytes / 4);
     evict();
 }
 
 void ImageDownloadCache::clearMemory() {
+    ScaledPictures::shared().clear();
     memory_.clear();
     memoryIndex_.clear();
     memoryCost_ = 0;

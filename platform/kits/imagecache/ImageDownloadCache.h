@@ -29,6 +29,13 @@ class UIImage;
 // Where a picture came from.
 enum class ImageCacheSource { None, Memory, Disk, Network };
 
+// The pixels a picture is shown at, so that it need not be decoded larger (a JPEG is
+// decoded at the smallest of its eighths that covers them); 0 x 0 asks for it whole.
+struct ImageFit {
+    int width = 0, height = 0;
+    bool whole() const { return width <= 0 || height <= 0; }
+};
+
 // The picture, or nullptr with the error that kept it away.
 using ImageLoadCompletion =
     std::function<void(std::shared_ptr<UIImage> image, std::shared_ptr<NSError> error, ImageCacheSource source)>;
@@ -39,8 +46,9 @@ public:
 
     // Loads the picture at the address. With the picture in memory the completion runs
     // before this returns; otherwise on a later turn of the main loop. Answers a token
-    // for cancel() (0 when the completion has already run).
-    std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion);
+    // for cancel() (0 when the completion has already run). A picture kept smaller than
+    // `fit` asks is read again from disk at the larger size.
+    std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion, ImageFit fit = {});
     // The completion of that load will not run; a running download goes on for the
     // others, one still waiting its turn is dropped once nobody waits for it.
     void cancel(std::uint64_t token);
@@ -48,10 +56,13 @@ public:
     // The downloads go on and their pictures are kept.
     void cancelAll();
 
-    // The picture when it is in memory, without touching the disk or the network.
-    std::shared_ptr<UIImage> imageFromMemory(const std::string& url);
+    // The picture when it is in memory at least as large as `fit`, without touching the
+    // disk or the network.
+    std::shared_ptr<UIImage> imageFromMemory(const std::string& url, ImageFit fit = {});
 
-    // Bytes the pictures in memory take (4 per pixel) and the most they may take.
+    // Bytes the pictures in memory take (4 per pixel) and the most they may take. The
+    // copies of pictures scaled to their size on screen (ScaledPictures) are bounded with
+    // them, by a quarter of the limit, and cleared with them.
     std::size_t memoryCost() const { return memoryCost_; }
     std::size_t memoryLimit() const { return memoryLimit_; }
     void setMemoryLimit(std::size_t bytes);
@@ -80,14 +91,16 @@ private:
     };
     struct Load {
         std::vector<Waiter> waiters;
+        ImageFit fit;  // the largest any waiter asked for
     };
     struct MemoryEntry {
         std::string url;
         std::shared_ptr<UIImage> image;
         std::size_t cost;
+        bool reduced;  // decoded smaller than whole, for the views that asked
     };
 
-    void lookOnDisk(const std::string& url);
+    void lookOnDisk(const std::string& url, ImageFit fit);
     void download(const std::string& url);
     void startDownload(const std::string& url);
     void startWaitingDownloads();
@@ -111,6 +124,7 @@ private:
 
 // Decodes downloaded bytes (PNG or JPEG) into a picture; nullptr, with the reason in
 // `why` when given, for anything else and for a picture of too many pixels. A file name
-// ending "@2x" or "@3x" before its extension sets the scale. Safe off the main thread.
+// ending "@2x" or "@3x" before its extension sets the scale. A JPEG is decoded no larger
+// than `fit` needs. Safe off the main thread.
 std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes,
-                                               std::string* why = nullptr);
+                                               std::string* why = nullptr, ImageFit fit = {});

@@ -1,7 +1,10 @@
 #include "kits/imagecache/RemoteImage.h"
 
+#include <cmath>
+
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
+#include "uikit/UIScreen.h"
 
 namespace {
 
@@ -26,14 +29,28 @@ std::shared_ptr<PendingImageLoad> pendingOf(const UIView& view, const std::strin
 
 using Apply = std::function<void(UIView& view, std::shared_ptr<UIImage> image)>;
 
-void bindRemoteImage(const std::shared_ptr<UIView>& view, const std::string& key, const std::string& url,
+// The pixels a picture drawn scaled into the view's bounds can cover at most; whole when
+// the view has no size yet.
+ImageFit fitOf(const UIView& view) {
+    CGSize size = view.bounds().size;
+    double scale = UIScreen::mainScreen()->scale();
+    if (!(size.width > 0 && size.height > 0 && scale > 0)) return {};
+    return {int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale))};
+}
+
+bool scalesItsImage(UIViewContentMode mode) {
+    return mode == UIViewContentMode::ScaleToFill || mode == UIViewContentMode::ScaleAspectFit ||
+           mode == UIViewContentMode::ScaleAspectFill;
+}
+
+void bindRemoteImage(const std::shared_ptr<UIView>& view, const std::string& key, const std::string& url, ImageFit fit,
           std::shared_ptr<UIImage> placeholder, const Apply& apply, ImageLoadCompletion completion) {
     if (!view) return;
     if (auto earlier = pendingOf(*view, key)) ImageDownloadCache::shared().cancel(earlier->token);
     view->setAssociatedObject(std::string_view(key), Value());
 
     auto& cache = ImageDownloadCache::shared();
-    if (auto image = url.empty() ? nullptr : cache.imageFromMemory(url)) {
+    if (auto image = url.empty() ? nullptr : cache.imageFromMemory(url, fit)) {
         view->setAssociatedObject(std::string_view(key), Value::object(std::make_shared<PendingImageLoad>(url, 0)));
         apply(*view, image);
         if (completion) completion(image, nullptr, ImageCacheSource::Memory);
@@ -57,21 +74,23 @@ void bindRemoteImage(const std::shared_ptr<UIView>& view, const std::string& key
             view->setNeedsLayout();
         }
         if (completion) completion(image, error, source);
-    });
+    }, fit);
 }
 
 }  // namespace
 
 void setImageWithURL(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                      std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
-    bindRemoteImage(imageView, keyFor("view", UIControlStateNormal), url, std::move(placeholder),
+    ImageFit fit = imageView && scalesItsImage(imageView->contentMode()) ? fitOf(*imageView) : ImageFit{};
+    bindRemoteImage(imageView, keyFor("view", UIControlStateNormal), url, fit, std::move(placeholder),
          [](UIView& view, std::shared_ptr<UIImage> image) { static_cast<UIImageView&>(view).setImage(std::move(image)); },
          std::move(completion));
 }
 
 void setImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
                      std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
-    bindRemoteImage(button, keyFor("image", state), url, std::move(placeholder),
+    // A button shows its image no larger than itself.
+    bindRemoteImage(button, keyFor("image", state), url, button ? fitOf(*button) : ImageFit{}, std::move(placeholder),
          [state](UIView& view, std::shared_ptr<UIImage> image) {
              static_cast<UIButton&>(view).setImage(std::move(image), state);
          },
@@ -80,7 +99,7 @@ void setImageWithURL(const std::shared_ptr<UIButton>& button, const std::string&
 
 void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
                                std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
-    bindRemoteImage(button, keyFor("background", state), url, std::move(placeholder),
+    bindRemoteImage(button, keyFor("background", state), url, button ? fitOf(*button) : ImageFit{}, std::move(placeholder),
          [state](UIView& view, std::shared_ptr<UIImage> image) {
              static_cast<UIButton&>(view).setBackgroundImage(std::move(image), state);
          },

@@ -180,7 +180,15 @@ void jpegQuiet(j_common_ptr, int) {}
 constexpr J_COLOR_SPACE kSurfaceByteOrder =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-cairo_surface_t* decodeJPEG(const Bytes& data) {
+// The eighths libjpeg decodes at: the fewest that keep fitWidth x fitHeight covered.
+int eighthsToCover(unsigned width, unsigned height, int fitWidth, int fitHeight) {
+    if (fitWidth <= 0 || fitHeight <= 0 || width == 0 || height == 0) return 8;
+    for (int m = 1; m < 8; ++m)
+        if ((width * m + 7) / 8 >= unsigned(fitWidth) && (height * m + 7) / 8 >= unsigned(fitHeight)) return m;
+    return 8;
+}
+
+cairo_surface_t* decodeJPEG(const Bytes& data, int fitWidth, int fitHeight, double* reduction) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -196,6 +204,9 @@ cairo_surface_t* decodeJPEG(const Bytes& data) {
     jpeg_mem_src(&info, data.data(), data.size());
     jpeg_read_header(&info, TRUE);
     info.out_color_space = kSurfaceByteOrder;
+    info.scale_num = eighthsToCover(info.image_width, info.image_height, fitWidth, fitHeight);
+    info.scale_denom = 8;
+    if (reduction) *reduction = 8.0 / info.scale_num;
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(info.output_width), int(info.output_height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) std::longjmp(error.jump, 1);
@@ -216,7 +227,8 @@ cairo_surface_t* decodeJPEG(const Bytes& data) {
 
 namespace ImageCodec {
 
-cairo_surface_t* decode(const Bytes& data, std::string* why) {
+cairo_surface_t* decode(const Bytes& data, std::string* why, int fitWidth, int fitHeight, double* reduction) {
+    if (reduction) *reduction = 1;
     auto size = imageSizeFromHeader(data.data(), data.size());
     std::string refusal = size ? imageSizeRefusal(*size) : "not a PNG or JPEG picture";
     if (!refusal.empty()) {
@@ -224,7 +236,7 @@ cairo_surface_t* decode(const Bytes& data, std::string* why) {
         else if (size) NSLog("pictures: refused one of %s", refusal.c_str());
         return nullptr;
     }
-    cairo_surface_t* surface = data[0] == 0x89 ? decodePNG(data) : decodeJPEG(data);
+    cairo_surface_t* surface = data[0] == 0x89 ? decodePNG(data) : decodeJPEG(data, fitWidth, fitHeight, reduction);
     if (!surface && why) *why = "a damaged PNG or JPEG picture";
     return surface;
 }

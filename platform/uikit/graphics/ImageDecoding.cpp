@@ -29,10 +29,13 @@ DispatchQueue& imageDecodeQueue() {
     return *queues[next++ % count];
 }
 
-std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale, std::string* why) {
-    cairo_surface_t* surface = ImageCodec::decode(Bytes(bytes.begin(), bytes.end()), why);
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale, std::string* why, int fitWidth,
+                                          int fitHeight) {
+    double reduction = 1;
+    cairo_surface_t* surface =
+        ImageCodec::decode(Bytes(bytes.begin(), bytes.end()), why, fitWidth, fitHeight, &reduction);
     if (!surface) return nullptr;
-    auto image = std::make_shared<UIImage>(surface, scale > 0 ? scale : 1);
+    auto image = std::make_shared<UIImage>(surface, (scale > 0 ? scale : 1) / reduction);
     cairo_surface_destroy(surface);  // the image holds its own reference
     return image;
 }

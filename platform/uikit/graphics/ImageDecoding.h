@@ -19,8 +19,10 @@ DispatchQueue& imageDecodeQueue();
 
 // PNG or JPEG bytes as a picture at the given scale; nullptr for anything else and for
 // a picture of more pixels than a picture may have, with the reason in `why` when given
-// (ImageCodec::decode). Safe on any thread.
-std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1, std::string* why = nullptr);
+// (ImageCodec::decode). Given the pixels it is shown at, a JPEG may be decoded smaller:
+// its size in points stays, its scale drops with the pixels left out. Safe on any thread.
+std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale = 1, std::string* why = nullptr,
+                                          int fitWidth = 0, int fitHeight = 0);
 
 // Decodes on the image queue and hands the result to `done` on a later turn of the main
 // loop: the picture, or nullptr and why it was refused.

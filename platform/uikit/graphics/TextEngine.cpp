@@ -7,6 +7,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+
 namespace TextEngine {
 
 PangoContext* context() {
@@ -34,6 +36,28 @@ void fontsChanged() {
     PangoFontMap* map = pango_context_get_font_map(context());
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     pango_context_changed(context());
+}
+
+bool useFontConfiguration(const std::string& path) {
+    FcConfig* config = nullptr;
+    if (path.empty()) {
+        config = FcInitLoadConfigAndFonts();
+    } else {
+        config = FcConfigCreate();
+        if (config && (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(path.c_str()), FcTrue) ||
+                       !FcConfigBuildFonts(config))) {
+            FcConfigDestroy(config);
+            config = nullptr;
+        }
+    }
+    bool used = config && FcConfigSetCurrent(config);
+    if (config) FcConfigDestroy(config);  // the current configuration holds its own reference
+    if (!used) {
+        std::fprintf(stderr, "TextEngine: the font configuration %s could not be loaded\n", path.c_str());
+        return false;
+    }
+    fontsChanged();
+    return true;
 }
 
 std::string resolvedFamily(const std::string& family, int pangoWeight, bool italic) {

@@ -1,0 +1,92 @@
+#include "uikit/graphics/ScaledPictures.h"
+
+#include <cairo.h>
+
+#include <functional>
+
+#include "uikit/graphics/CGContext.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+// The picture drawn once through its own path (halvings, then cairo's good filter) into
+// a buffer of the size shown.
+cairo_surface_t* scaled(const UIImage& image, int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    {
+        CGContext context(cr, {double(width), double(height)}, 1);
+        image.drawInContext(context, {{0, 0}, {double(width), double(height)}});
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+}  // namespace
+
+std::size_t ScaledPictures::KeyHash::operator()(const Key& k) const noexcept {
+    return std::hash<const void*>()(k.image) ^ (std::size_t(k.width) * 0x9E3779B1u) ^ (std::size_t(k.height) << 20);
+}
+
+ScaledPictures& ScaledPictures::shared() {
+    static ScaledPictures* pictures = new ScaledPictures();
+    return *pictures;
+}
+
+std::shared_ptr<cairo_surface_t> ScaledPictures::picture(const std::shared_ptr<UIImage>& image, int width, int height) {
+    if (!image || width <= 0 || height <= 0 || image->isVector() || image->isPlaceholder() || image->isResizable())
+        return nullptr;
+    if (width == image->pixelWidth() && height == image->pixelHeight() && image->surface())
+        return {cairo_surface_reference(image->surface()), cairo_surface_destroy};  // shown at its size
+    std::size_t cost = std::size_t(width) * std::size_t(height) * 4;
+    if (cost > limit_ / 8) return nullptr;
+    Key key{image.get(), width, height};
+    if (auto found = index_.find(key); found != index_.end()) {
+        if (found->second->image.lock() == image) {
+            entries_.splice(entries_.begin(), entries_, found->second);
+            return found->second->pixels;
+        }
+        erase(found->second);  // a picture since gone, its address taken by another
+    }
+    cairo_surface_t* pixels = scaled(*image, width, height);
+    if (!pixels) return nullptr;
+    std::shared_ptr<cairo_surface_t> copy(pixels, cairo_surface_destroy);
+    entries_.push_front({key, image, copy, cost});
+    index_[key] = entries_.begin();
+    cost_ += cost;
+    // Copies of pictures that have gone are of no more use.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto next = std::next(it);
+        if (it->image.expired()) erase(it);
+        it = next;
+    }
+    trim();
+    return copy;
+}
+
+void ScaledPictures::erase(std::list<Entry>::iterator entry) {
+    cost_ -= entry->cost;
+    index_.erase(entry->key);
+    entries_.erase(entry);
+}
+
+void ScaledPictures::trim() {
+    // The newest copy stays: it is about to be drawn.
+    while (cost_ > limit_ && entries_.size() > 1) erase(std::prev(entries_.end()));
+}
+
+void ScaledPictures::setLimit(std::size_t bytes) {
+    limit_ = bytes;
+    trim();
+}
+
+void ScaledPictures::clear() {
+    entries_.clear();
+    index_.clear();
+    cost_ = 0;
+}

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "PixelProbe.h"
+#include "host/HeadlessHost.h"
+#include "uikit/UIImageView.h"
+#include "uikit/UIWindow.h"
+#include "uikit/graphics/ScaledPictures.h"
+#include "uikit/graphics/UIGraphics.h"
+
+namespace {
+
+// 600 x 600 pixels: black and white columns on the left half, solid red on the right.
+std::shared_ptr<UIImage> stripedPicture() {
+    constexpr int kSide = 600;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    auto* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+    cairo_surface_mark_dirty(surface);
+    auto image = UIImage::imageWithSurface(surface, 1);
+    cairo_surface_destroy(surface);
+    return image;
+}
+
+class ScaledPictureTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pictures().clear();
+        pictures().setLimit(16u << 20);
+    }
+    void TearDown() override { pictures().setLimit(16u << 20); }
+    static ScaledPictures& pictures() { return ScaledPictures::shared(); }
+    std::shared_ptr<UIImageView> show(const std::shared_ptr<UIImage>& image, CGRect frame) {
+        auto view = std::make_shared<UIImageView>(frame);
+        view->setImage(image);
+        host.window()->addSubview(view);
+        return view;
+    }
+    HeadlessHost host;
+};
+
+// Views showing one picture at one size on screen draw one copy scaled for that size,
+// which looks as the picture filtered down does: the columns averaged to grey.
+TEST_F(ScaledPictureTest, ViewsShowingAPictureAtOneSizeShareOneCopyLikeTheFilteredDraw) {
+    auto picture = stripedPicture();
+    show(picture, CGRectMake(10, 10, 100, 100));
+    show(picture, CGRectMake(150, 10, 100, 100));
+    auto shot = host.screenshot();
+    EXPECT_EQ(pictures().count(), 1u);
+    EXPECT_EQ(pictures().cost(), 200u * 200u * 4u);  // 100 points at 2 pixels a point
+
+    UIGraphicsBeginImageContextWithOptions({100, 100}, false, 2);
+    picture->drawInRect({{0, 0}, {100, 100}});
+    auto filtered = UIGraphicsGetImageFromCurrentImageContext();
+    UIGraphicsEndImageContext();
+    for (CGFloat left : {10.0, 150.0})
+        for (CGPoint at : {CGPoint{25, 50}, CGPoint{75, 50}, CGPoint{99.5, 99.5}, CGPoint{0, 0}}) {
+            SCOPED_TRACE(testing::Message() << left << " " << at.x << "," << at.y);
+            EXPECT_TRUE(colorAt(shot, left + at.x, 10 + at.y).near(colorAt(filtered, at.x, at.y), 2))
+                << colorAt(shot, left + at.x, 10 + at.y) << " vs " << colorAt(filtered, at.x, at.y);
+        }
+    EXPECT_TRUE(colorAt(shot, 35, 60).near({128, 128, 128}, 24)) << colorAt(shot, 35, 60);
+
+    // Another size is another copy; a picture shown at its own size needs none.
+    show(picture, CGRectMake(10, 150, 50, 50));
+    show(stripedPicture(), CGRectMake(0, 300, 300, 300));
+    host.screenshot();
+    EXPECT_EQ(pictures().count(), 2u);
+}
+
+// Copies stay within their limit, the newest kept; a copy goes when its picture goes.
+TEST_F(ScaledPictureTest, CopiesStayWithinTheLimitAndGoWithTheirPictures) {
+    pictures().setLimit(200u * 200u * 4u * 10);
+    std::vector<std::shared_ptr<UIImageView>> views;
+    for (int i = 0; i < 12; ++i) views.push_back(show(stripedPicture(), CGRectMake(0, i * 50, 100, 100)));
+    host.screenshot();
+    EXPECT_LE(pictures().cost(), pictures().limit());
+    EXPECT_EQ(pictures().count(), 10u);
+
+    // The views' pictures replaced: their copies are of no more use once a new one is made.
+    for (auto& view : views) view->setImage(nullptr);
+    show(stripedPicture(), CGRectMake(0, 0, 60, 60));
+    host.screenshot();
+    EXPECT_EQ(pictures().count(), 1u);
+}
+
+}  // namespace
