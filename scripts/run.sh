@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Velmora and runs it against the test shop: the shop server starts with its demo
 # data on free local ports, the app talks to it (web API, order API over HTTPS with the
-# shop's own certificate, pictures and pages), and the shop stops when the app exits.
+# shop's own certificate, pictures and pages), its payment apps to the payment providers
+# the server runs beside the shop (their keys are made in the run folder's payment-keys),
+# and the shop stops when the app exits.
 # In a window, or without a display, rendering the first screen to a PNG.
 # Arguments go to the app.
 set -euo pipefail
@@ -36,7 +38,8 @@ field() { sed -n "s/^  $1: *//p" "$SERVER_LOG" | head -n 1; }
 WEB=$(field "web API")
 ORDER=$(field "order API")
 CA=$(field "CA file")
-if [ -z "$WEB" ] || [ -z "$ORDER" ] || [ -z "$CA" ]; then
+PAYMENTS=$(field "payments")
+if [ -z "$WEB" ] || [ -z "$ORDER" ] || [ -z "$CA" ] || [ -z "$PAYMENTS" ]; then
   echo "The test shop did not say where it listens:" >&2
   cat "$SERVER_LOG" >&2
   exit 1
@@ -46,8 +49,8 @@ echo "Test shop: $WEB (orders $ORDER)"
 export VELMORA_WEB_API_BASE="$WEB"
 export VELMORA_ORDER_API_BASE="$ORDER"
 export VELMORA_IMAGE_HOST="${WEB}images/"
-# The payment apps' own back end is the demo shop too.
-export VELMORA_WXPAY_GATEWAY="$WEB"
+# The payment apps hand their orders to the providers' service beside the shop.
+export VELMORA_PAY_GATEWAY="$PAYMENTS"
 export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
 export VELMORA_CHAT_SERVICE_BASE="$WEB"
 export VELMORA_CA_FILE="$CA"

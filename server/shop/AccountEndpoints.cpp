@@ -27,14 +27,15 @@ ShopReply login(const ShopRequest& request, ShopState& state) {
     auto password = request.fields.text("Pwd");
     if (!phone || !password || password->empty()) return ShopReply::refusal(ShopCode::BadRequest);
     // Wrong passwords for a number make it wait, longer with each miss, before the next
-    // try is even checked.
-    if (state.limits.signInWait(*phone, state.now()) > 0) return ShopReply::refusal(ShopCode::TooManyTries);
+    // try is even checked; tries at the same moment count as they are checked.
+    auto attempt = state.limits.trySignIn(*phone, state.now());
+    if (!attempt) return ShopReply::refusal(ShopCode::TooManyTries);
     auto customer = state.customers.signIn(*phone, *password);
     if (!customer) {
-        state.limits.signInFailed(*phone, state.now());
+        attempt.failed(state.now());
         return ShopReply::refusal(ShopCode::WrongPassword);
     }
-    state.limits.signInSucceeded(*phone);
+    attempt.succeeded();
     return ShopReply::success(withSessionToken(userRecord(*customer, state), customer->cusNo, state), "登录成功");
 }
 
@@ -154,15 +155,27 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
     return ShopReply::success(userRecord(*customer, state), "修改成功");
 }
 
+// A change that hashes a password, slow on purpose: other changes do not wait for it, as
+// its stores' steps each hold the writer only for themselves.
+Endpoint hashingPasswords(const char* path, Signing signing, ShopReply (*handle)(const ShopRequest&, ShopState&)) {
+    Endpoint endpoint;
+    endpoint.path = path;
+    endpoint.signing = signing;
+    endpoint.handle = handle;
+    endpoint.effect = Effect::Changes;
+    endpoint.slowWork = true;
+    return endpoint;
+}
+
 }  // namespace
 
 void addAccountEndpoints(ShopRouter& router) {
     // The login board signs in unsigned; the silent sign-in at start-up signs.
-    router.add("/Account/Login", Signing::IfPresent, login, Effect::Changes);
+    router.add(hashingPasswords("/Account/Login", Signing::IfPresent, login));
     router.add("/Account/JointLogin", Signing::Required, jointLogin, Effect::Changes);
     router.add("/Account/CheckUser", Signing::Required, checkUser);
-    router.add("/Account/Reg", Signing::Required, registerCustomer, Effect::Changes);
-    router.add("/Account/ChangPwd", Signing::Required, changePassword, Effect::Changes);
+    router.add(hashingPasswords("/Account/Reg", Signing::Required, registerCustomer));
+    router.add(hashingPasswords("/Account/ChangPwd", Signing::Required, changePassword));
     router.add("/Account/UserInfoSet", Signing::Required, setUserInfo, Effect::Changes);
 }
 

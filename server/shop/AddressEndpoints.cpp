@@ -9,9 +9,6 @@ namespace testshop {
 
 namespace {
 
-constexpr std::int32_t kMaxNameLength = 20;
-constexpr std::int32_t kMaxDetailLength = 100;
-
 nlohmann::json addressJson(const AddressRecord& address) {
     return {
         {"AutoId", address.autoId},       {"Name", address.name},         {"Phone", address.phone},
@@ -47,7 +44,7 @@ std::optional<ShopReply> readAddress(const ShopRequest& request, ShopState& stat
     auto name = request.fields.nonEmptyText("Name");
     if (!name) return badAddress("请填写收货人");
     auto nameLength = utf16Length(*name);
-    if (!nameLength || *nameLength > kMaxNameLength) return badAddress("收货人不能超过20个字");
+    if (!nameLength || *nameLength > kMaxReceiverLength) return badAddress("收货人不能超过20个字");
     auto phone = request.fields.nonEmptyText("Phone");
     if (!phone) return badAddress("请填写联系电话");
     if (!isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);

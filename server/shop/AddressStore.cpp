@@ -39,7 +39,6 @@ void bindFields(Statement& statement, int first, const AddressRecord& address) {
 AddressStore::AddressStore(ShopDatabase& database) : database_(database) {}
 
 std::vector<AddressRecord> AddressStore::list(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_,
                     (std::string("SELECT ") + kColumns + " FROM addresses WHERE cus_no = ? ORDER BY auto_id").c_str());
     query.bind(1, cusNo);
@@ -49,7 +48,6 @@ std::vector<AddressRecord> AddressStore::list(std::int64_t cusNo) {
 }
 
 std::optional<AddressRecord> AddressStore::defaultAddress(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, (std::string("SELECT ") + kColumns +
                                 " FROM addresses WHERE cus_no = ? AND is_default = 1 ORDER BY auto_id LIMIT 1")
                                    .c_str());

@@ -69,7 +69,6 @@ bool AfterSaleStore::addApplication(const AfterSaleRecord& a) {
 }
 
 std::vector<AfterSaleRecord> AfterSaleStore::applications(const std::string& orderNo) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT cus_no, action_type, num, order_fee, question, imgs, created_at "
                                 "FROM after_sales WHERE order_no = ?");
     select.bind(1, orderNo);
@@ -82,7 +81,8 @@ std::vector<AfterSaleRecord> AfterSaleStore::applications(const std::string& ord
 
 bool AfterSaleStore::addReview(const CustomerReview& r) {
     std::lock_guard lock(database_.mutex());
-    if (!execute(database_, "BEGIN")) return false;
+    // Closing the line and adding the review stand or fall together, inside any larger change.
+    if (!execute(database_, "SAVEPOINT review")) return false;
     Statement close(database_, "UPDATE order_lines SET can_review = 0 "
                                "WHERE order_no = ? AND product_id = ? AND can_review != 0");
     close.bind(1, r.orderNo).bind(2, r.productId);
@@ -95,12 +95,12 @@ bool AfterSaleStore::addReview(const CustomerReview& r) {
         insert.bind(6, r.createTime).bind(7, r.text).bind(8, picturesJson(r.pictures));
         added = insert.run();
     }
-    execute(database_, added ? "COMMIT" : "ROLLBACK");
+    if (!added) execute(database_, "ROLLBACK TO review");
+    execute(database_, "RELEASE review");
     return added;
 }
 
 std::vector<CustomerReview> AfterSaleStore::reviewsOf(const std::string& productId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT order_no, cus_no, nick_name, head_url, create_time, review_text, imgs "
                                 "FROM customer_reviews WHERE product_id = ? ORDER BY rowid DESC");
     select.bind(1, productId);

@@ -1,29 +1,56 @@
 #include "AttemptLimits.h"
 
+#include <openssl/sha.h>
+
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace testshop {
 
-std::int64_t AttemptLimits::signInWait(const std::string& phone, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    auto found = misses_.find(phone);
-    if (found == misses_.end()) return 0;
-    return std::max<std::int64_t>(0, found->second.lockedUntil - now);
+AttemptLimits::SignInTry::SignInTry(SignInTry&& other) noexcept
+    : limits_(std::exchange(other.limits_, nullptr)), phone_(std::move(other.phone_)) {}
+
+AttemptLimits::SignInTry::~SignInTry() {
+    if (limits_) limits_->endSignIn(phone_, 0, 0);
 }
 
-void AttemptLimits::signInFailed(const std::string& phone, std::int64_t now) {
+void AttemptLimits::SignInTry::failed(std::int64_t now) {
+    if (auto* limits = std::exchange(limits_, nullptr)) limits->endSignIn(phone_, -1, now);
+}
+
+void AttemptLimits::SignInTry::succeeded() {
+    if (auto* limits = std::exchange(limits_, nullptr)) limits->endSignIn(phone_, 1, 0);
+}
+
+AttemptLimits::SignInTry AttemptLimits::trySignIn(const std::string& phone, std::int64_t now) {
     std::lock_guard lock(mutex_);
     auto& misses = misses_[phone];
-    ++misses.count;
-    int beyond = misses.count - kFreeWrongPasswords;
-    if (beyond < 0) return;
-    std::int64_t wait = kFirstWait << std::min(beyond, 8);
-    misses.lockedUntil = now + std::min(wait, kLongestWait);
+    // Before the first wait the free tries are left; after each wait, one.
+    int mayCheck = misses.lockedUntil > now ? 0 : std::max(1, kFreeWrongPasswords - misses.count);
+    if (misses.checking >= mayCheck) {
+        if (misses.count == 0 && misses.checking == 0) misses_.erase(phone);
+        return SignInTry(nullptr, phone);
+    }
+    ++misses.checking;
+    return SignInTry(this, phone);
 }
 
-void AttemptLimits::signInSucceeded(const std::string& phone) {
+void AttemptLimits::endSignIn(const std::string& phone, int outcome, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    misses_.erase(phone);
+    auto found = misses_.find(phone);
+    if (found == misses_.end()) return;
+    auto& misses = found->second;
+    --misses.checking;
+    if (outcome > 0) {
+        misses.count = 0;
+        misses.lockedUntil = 0;
+    } else if (outcome < 0) {
+        ++misses.count;
+        int beyond = misses.count - kFreeWrongPasswords;
+        if (beyond >= 0) misses.lockedUntil = now + std::min(kFirstWait << std::min(beyond, 8), kLongestWait);
+    }
+    if (misses.count == 0 && misses.checking == 0) misses_.erase(found);
 }
 
 bool AttemptLimits::take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now) {
@@ -42,12 +69,32 @@ bool AttemptLimits::takeSms(const std::string& phone, const std::string& client,
     return true;
 }
 
-bool AttemptLimits::firstUse(const std::string& signature, std::int64_t expiresAt, std::int64_t now) {
-    std::lock_guard lock(mutex_);
-    // Signatures past their window cannot come back fresh; they are dropped as they age.
-    for (auto it = signatures_.begin(); it != signatures_.end();)
-        it = it->second < now ? signatures_.erase(it) : std::next(it);
-    return signatures_.emplace(signature, expiresAt).second;
+AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, std::int64_t expiresAt,
+                                                        std::int64_t now) {
+    // 128 bits of its SHA-256 stand for the signature: a fixed, small size per entry.
+    unsigned char hash[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(signature.data()), signature.size(), hash);
+    Digest digest;
+    std::memcpy(digest.data(), hash, sizeof digest);
+    auto later = std::greater<Expiry>();
+    std::lock_guard lock(signatureMutex_);
+    // Signatures past their window cannot come back fresh; the soonest to age go first.
+    while (!expiries_.empty() && expiries_.front().first < now) {
+        signatures_.erase(expiries_.front().second);
+        std::pop_heap(expiries_.begin(), expiries_.end(), later);
+        expiries_.pop_back();
+    }
+    if (signatures_.count(digest)) return SignatureUse::Seen;
+    if (signatures_.size() >= kRememberedSignatures) return SignatureUse::TooMany;
+    signatures_.insert(digest);
+    expiries_.emplace_back(expiresAt, digest);
+    std::push_heap(expiries_.begin(), expiries_.end(), later);
+    return SignatureUse::First;
+}
+
+std::size_t AttemptLimits::rememberedSignatures() {
+    std::lock_guard lock(signatureMutex_);
+    return signatures_.size();
 }
 
 }  // namespace testshop

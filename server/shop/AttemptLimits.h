@@ -3,11 +3,15 @@
 // a cap on SMS codes per number and per client, and signed changes taken only once.
 // Kept in memory: a restart of the shop starts every count afresh.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace testshop {
 
@@ -19,30 +23,63 @@ public:
     static constexpr std::int64_t kSmsWindow = 600;     // seconds
     static constexpr std::size_t kSmsPerNumber = 5;     // per window
     static constexpr std::size_t kSmsPerClient = 30;    // per window
+    // Signatures remembered at most (about 80 bytes each); beyond, signed changes are
+    // refused until older ones age out, rather than a replay let through.
+    static constexpr std::size_t kRememberedSignatures = 1'000'000;
 
-    // Seconds until this number may try a password again; 0 when it may now.
-    std::int64_t signInWait(const std::string& phone, std::int64_t now);
-    void signInFailed(const std::string& phone, std::int64_t now);
-    void signInSucceeded(const std::string& phone);
+    // One try at a number's password, taken while the number may try. Tries being checked
+    // count against the free ones, so tries at the same moment cannot check more passwords
+    // than tries one after another would. Ends with failed() or succeeded(); a try dropped
+    // without either (an error on the way) counts as neither.
+    class SignInTry {
+    public:
+        SignInTry(SignInTry&& other) noexcept;
+        SignInTry& operator=(SignInTry&&) = delete;
+        ~SignInTry();
+        explicit operator bool() const { return limits_ != nullptr; }
+        void failed(std::int64_t now);
+        void succeeded();
+
+    private:
+        friend class AttemptLimits;
+        SignInTry(AttemptLimits* limits, std::string phone) : limits_(limits), phone_(std::move(phone)) {}
+        AttemptLimits* limits_;
+        std::string phone_;
+    };
+    // Refused (false) while the number waits, or while as many tries as it may make now
+    // are being checked.
+    SignInTry trySignIn(const std::string& phone, std::int64_t now);
 
     // Whether a code may be sent now; counts the send when it may.
     bool takeSms(const std::string& phone, const std::string& client, std::int64_t now);
 
-    // False when this signature was seen before; it is remembered until it would be stale
-    // anyway (expiresAt).
-    bool firstUse(const std::string& signature, std::int64_t expiresAt, std::int64_t now);
+    enum class SignatureUse { First, Seen, TooMany };
+    // Seen when this signature was used before; it is remembered until it would be stale
+    // anyway (expiresAt). O(log n) in the signatures remembered.
+    SignatureUse useSignature(const std::string& signature, std::int64_t expiresAt, std::int64_t now);
+    std::size_t rememberedSignatures();
 
 private:
     struct Misses {
         int count = 0;
+        int checking = 0;  // tries taken and not yet ended
         std::int64_t lockedUntil = 0;
     };
+    using Digest = std::array<std::uint64_t, 2>;
+    struct DigestHash {
+        std::size_t operator()(const Digest& digest) const { return static_cast<std::size_t>(digest[0]); }
+    };
+    using Expiry = std::pair<std::int64_t, Digest>;
+
     static bool take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now);
+    void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
 
     std::mutex mutex_;
     std::map<std::string, Misses> misses_;
     std::map<std::string, std::deque<std::int64_t>> smsByPhone_, smsByClient_;
-    std::map<std::string, std::int64_t> signatures_;  // signature -> when it may be forgotten
+    std::mutex signatureMutex_;
+    std::unordered_set<Digest, DigestHash> signatures_;
+    std::vector<Expiry> expiries_;  // a heap, soonest first
 };
 
 }  // namespace testshop

@@ -31,7 +31,6 @@ CartStore::CartStore(ShopDatabase& database) : database_(database) {
 }
 
 std::vector<CartLine> CartStore::lines(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT line_id, goods_id, color_id, style_id, count FROM cart_lines "
                                 "WHERE cus_no = ? ORDER BY line_id");
     select.bind(1, cusNo);
@@ -42,7 +41,6 @@ std::vector<CartLine> CartStore::lines(std::int64_t cusNo) {
 }
 
 std::int64_t CartStore::countOfGoods(std::int64_t cusNo, std::int64_t goodsId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT COALESCE(SUM(count), 0) FROM cart_lines WHERE cus_no = ? AND goods_id = ?");
     select.bind(1, cusNo).bind(2, goodsId);
     return select.step() ? select.integer(0) : 0;
@@ -50,7 +48,6 @@ std::int64_t CartStore::countOfGoods(std::int64_t cusNo, std::int64_t goodsId) {
 
 std::int64_t CartStore::countOfLine(std::int64_t cusNo, std::int64_t goodsId, const std::string& colorId,
                                     const std::string& styleId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT count FROM cart_lines WHERE cus_no = ? AND goods_id = ? AND color_id = ? "
                                 "AND style_id = ?");
     select.bind(1, cusNo).bind(2, goodsId).bind(3, colorId).bind(4, styleId);

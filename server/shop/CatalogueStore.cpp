@@ -32,6 +32,13 @@ CREATE TABLE goods (id INTEGER PRIMARY KEY, name TEXT NOT NULL, class_id INTEGER
     fav_count INTEGER NOT NULL, on_sale TEXT NOT NULL, purchase_limit INTEGER NOT NULL,
     have_ticket INTEGER NOT NULL, desc_html TEXT NOT NULL, search_text TEXT NOT NULL);
 CREATE INDEX goods_by_class ON goods(class_id);
+CREATE INDEX goods_by_sub_class ON goods(sub_class_id);
+CREATE INDEX goods_by_top_class ON goods(top_class_id);
+CREATE INDEX goods_by_brand ON goods(brand_id, price_cents);
+CREATE INDEX goods_newest ON goods(on_sale DESC, id);
+CREATE INDEX goods_best_selling ON goods(sell_count DESC, id);
+CREATE INDEX goods_by_price ON goods(price_cents, id);
+CREATE INDEX goods_dearest ON goods(price_cents DESC, id);
 CREATE TABLE goods_images (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, url TEXT NOT NULL,
     PRIMARY KEY (goods_id, position));
 CREATE TABLE goods_options (goods_id INTEGER NOT NULL, color_id TEXT NOT NULL, color_name TEXT NOT NULL,
@@ -373,19 +380,19 @@ std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
     auto path = std::filesystem::temp_directory_path() / ("velmora-catalogue-" + md5Hex(contents) + ".sqlite");
     if (std::filesystem::exists(path)) return path;
     auto building = path.string() + ".building-" + std::to_string(::getpid());
-    {
+    try {
         ShopDatabase ready(building);
-        execute(ready, kSchema);
-        execute(ready, "BEGIN");
-        try {
+        {
+            std::lock_guard filling(ready.mutex());
+            execute(ready, kSchema);
             Loader(ready, folder).run();
-            execute(ready, "COMMIT");
-        } catch (...) {
-            execute(ready, "ROLLBACK");
-            std::error_code ignored;
-            std::filesystem::remove(building, ignored);
-            throw;
         }
+        // Other shops attach it, read only: a plain file without a log beside it.
+        ready.executeOutsideTransaction("PRAGMA journal_mode = DELETE");
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(building, ignored);
+        throw;
     }
     // Whoever finishes last puts the same file in place.
     std::filesystem::rename(building, path);
@@ -400,38 +407,51 @@ CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
 }
 
 void CatalogueStore::load(const std::filesystem::path& folder) {
-    std::lock_guard lock(database_.mutex());
-    execute(database_, kSchema);
-    if (!std::filesystem::is_directory(folder)) return;
-    // Reading the files row by row is slow; a ready database of the same files is copied.
+    if (!std::filesystem::is_directory(folder)) {
+        std::lock_guard lock(database_.mutex());
+        execute(database_, kSchema);
+        return;
+    }
+    // Reading the files row by row is slow; a ready database of the same files is copied,
+    // in one transaction with the emptying of the tables.
     auto ready = readyCatalogue(folder);
-    Statement attach(database_, "ATTACH DATABASE ? AS ready");
-    attach.bind(1, ready.string());
-    attach.run();
+    database_.attach(ready.string(), "ready");
     try {
-        execute(database_, "BEGIN");
-        for (auto* table : kTables) execute(database_, ("INSERT INTO main." + std::string(table) +
-                                                        " SELECT * FROM ready." + table).c_str());
-        execute(database_, "COMMIT");
+        std::lock_guard lock(database_.mutex());
+        execute(database_, kSchema);
+        for (auto* table : kTables)
+            execute(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
     } catch (...) {
-        execute(database_, "ROLLBACK");
-        execute(database_, "DETACH DATABASE ready");
+        database_.detach("ready");
         throw;
     }
-    execute(database_, "DETACH DATABASE ready");
+    database_.detach("ready");
 }
 
-std::vector<GoodsSummary> CatalogueStore::goods(const GoodsQuery& query) {
-    std::lock_guard lock(database_.mutex());
+namespace {
+
+// The goods list's query with only the filters asked, so SQLite can walk an index: the
+// order's for a whole list (stopping after the page), the class's or brand's for a part.
+std::string goodsSql(const GoodsQuery& query) {
     std::string sql = std::string("SELECT ") + kSummaryColumns + " FROM goods g";
     if (query.collectionId) sql += " JOIN album_goods a ON a.goods_id = g.id AND a.album_id = ?5";
-    sql += " WHERE (?1 = 0 OR ?1 IN (g.class_id, g.sub_class_id, g.top_class_id))"
-           " AND (?2 = 0 OR g.brand_id = ?2)"
-           " AND (?3 = '' OR instr(g.search_text, ?3) > 0)";
+    sql += " WHERE 1";
+    if (query.classId) sql += " AND (g.class_id = ?1 OR g.sub_class_id = ?1 OR g.top_class_id = ?1)";
+    if (query.brandId) sql += " AND g.brand_id = ?2";
+    if (!query.keyword.empty()) sql += " AND instr(g.search_text, ?3) > 0";
     sql += orderClause(query.order);
     sql += " LIMIT ?4 OFFSET ?6";
-    Statement select(database_, sql.c_str());
-    select.bind(1, query.classId).bind(2, query.brandId).bind(3, query.keyword).bind(4, query.take);
+    return sql;
+}
+
+}  // namespace
+
+std::vector<GoodsSummary> CatalogueStore::goods(const GoodsQuery& query) {
+    Statement select(database_, goodsSql(query).c_str());
+    if (query.classId) select.bind(1, query.classId);
+    if (query.brandId) select.bind(2, query.brandId);
+    if (!query.keyword.empty()) select.bind(3, query.keyword);
+    select.bind(4, query.take);
     if (query.collectionId) select.bind(5, query.collectionId);
     select.bind(6, query.skip);
     std::vector<GoodsSummary> list;
@@ -439,8 +459,14 @@ std::vector<GoodsSummary> CatalogueStore::goods(const GoodsQuery& query) {
     return list;
 }
 
+std::string CatalogueStore::goodsQueryPlan(const GoodsQuery& query) {
+    Statement explain(database_, ("EXPLAIN QUERY PLAN " + goodsSql(query)).c_str());
+    std::string plan;
+    while (explain.step()) plan += explain.text(3) + "\n";
+    return plan;
+}
+
 std::optional<GoodsSummary> CatalogueStore::goodsById(std::int64_t id) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string("SELECT ") + kSummaryColumns + " FROM goods g WHERE g.id = ?").c_str());
     select.bind(1, id);
     if (!select.step()) return std::nullopt;
@@ -448,13 +474,12 @@ std::optional<GoodsSummary> CatalogueStore::goodsById(std::int64_t id) {
 }
 
 std::optional<ListSummary> CatalogueStore::list(ListKind kind, std::int64_t id) {
-    std::lock_guard lock(database_.mutex());
     // The lowest price is the price text of the cheapest goods in the list.
     const char* sql = nullptr;
     switch (kind) {
         case ListKind::Class:
-            sql = "SELECT c.id, c.level, c.name, c.img_url, '', (SELECT g.price FROM goods g WHERE c.id IN "
-                  "(g.class_id, g.sub_class_id, g.top_class_id) ORDER BY g.price_cents LIMIT 1) FROM classes c WHERE c.id = ?";
+            sql = "SELECT c.id, c.level, c.name, c.img_url, '', (SELECT g.price FROM goods g WHERE g.class_id = c.id "
+                  "OR g.sub_class_id = c.id OR g.top_class_id = c.id ORDER BY g.price_cents LIMIT 1) FROM classes c WHERE c.id = ?";
             break;
         case ListKind::Brand:
             sql = "SELECT b.id, 0, b.name, b.img_url, '', (SELECT g.price FROM goods g WHERE g.brand_id = b.id "
@@ -479,7 +504,6 @@ std::optional<ListSummary> CatalogueStore::list(ListKind kind, std::int64_t id) 
 }
 
 std::optional<std::string> CatalogueStore::document(const std::string& name) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT body FROM feeds WHERE name = ?");
     select.bind(1, name);
     if (!select.step()) return std::nullopt;
@@ -487,7 +511,6 @@ std::optional<std::string> CatalogueStore::document(const std::string& name) {
 }
 
 std::int64_t CatalogueStore::goodsCount() {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT count(*) FROM goods");
     return select.step() ? select.integer(0) : 0;
 }

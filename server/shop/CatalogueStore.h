@@ -72,6 +72,8 @@ public:
     void load(const std::filesystem::path& folder);
 
     std::vector<GoodsSummary> goods(const GoodsQuery& query);
+    // SQLite's plan for that list, one step a line, to check which indexes it walks.
+    std::string goodsQueryPlan(const GoodsQuery& query);
     std::optional<GoodsSummary> goodsById(std::int64_t id);
     std::optional<ListSummary> list(ListKind kind, std::int64_t id);
     std::optional<std::string> document(const std::string& name);  // a feed's JSON text

@@ -5,7 +5,6 @@
 namespace testshop {
 
 std::vector<ClassEntry> childClasses(ShopDatabase& database, std::int64_t parentId) {
-    std::lock_guard lock(database.mutex());
     Statement select(database,
                      "SELECT id, name, img_url, banner FROM classes WHERE parent_id = ? ORDER BY position, id");
     select.bind(1, parentId);
@@ -15,14 +14,12 @@ std::vector<ClassEntry> childClasses(ShopDatabase& database, std::int64_t parent
 }
 
 bool classExists(ShopDatabase& database, std::int64_t id, int level) {
-    std::lock_guard lock(database.mutex());
     Statement select(database, "SELECT 1 FROM classes WHERE id = ? AND level = ?");
     select.bind(1, id).bind(2, std::int64_t(level));
     return select.step();
 }
 
 std::vector<std::int64_t> brandsOfTopClass(ShopDatabase& database, std::int64_t topClassId) {
-    std::lock_guard lock(database.mutex());
     Statement select(database, "SELECT id FROM brands WHERE top_class_id = ? ORDER BY id");
     select.bind(1, topClassId);
     std::vector<std::int64_t> ids;
@@ -31,7 +28,6 @@ std::vector<std::int64_t> brandsOfTopClass(ShopDatabase& database, std::int64_t 
 }
 
 std::vector<std::string> hotWords(ShopDatabase& database) {
-    std::lock_guard lock(database.mutex());
     Statement select(database, "SELECT word FROM hot_words ORDER BY position");
     std::vector<std::string> words;
     while (select.step()) words.push_back(select.text(0));

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "FieldRules.h"
+#include "ReadTransaction.h"
 #include "ShopRouter.h"
 
 namespace testshop {
@@ -12,7 +13,7 @@ namespace {
 
 // "Class/More": [{Name, TailClasses: [{ID, Name, ImgUrl}]}] in the catalogue's order.
 ShopReply classesWithTails(const ShopRequest&, ShopState& state) {
-    std::lock_guard lock(state.database.mutex());
+    ReadTransaction reading(state.database);
     auto classes = nlohmann::json::array();
     Statement tops(state.database, "SELECT id, name FROM classes WHERE level = 1 ORDER BY position, id");
     Statement tails(state.database,
@@ -46,7 +47,6 @@ std::string withAbsolutePictures(const std::string& html, const ShopState& state
 ShopReply goodsDescription(const ShopRequest& request, ShopState& state) {
     auto id = wholeNumber(request.fields.text("productid"));
     if (!id || *id <= 0) return ShopReply::refusal(ShopCode::BadRequest);
-    std::lock_guard lock(state.database.mutex());
     Statement select(state.database, "SELECT desc_html FROM goods WHERE id = ?");
     select.bind(1, *id);
     if (!select.step()) return ShopReply::refusal(ShopCode::GoodsUnknown);

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "FieldRules.h"
+#include "PictureSize.h"
+#include "SignedInCustomer.h"
 #include "UploadNames.h"
 #include "ShopRouter.h"
 
@@ -26,12 +28,23 @@ ShopReply sendSms(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("", "验证码已发送");
 }
 
+// Only a signed-in customer uploads, pictures whose decoded size stays within bounds, and
+// no more bytes a minute than the allowance.
 ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
+    auto customer = signedInCustomer(request, state);
+    if (!customer) return *customer.refusal;
     if (request.files.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    std::size_t bytes = 0;
     for (auto& file : request.files) {
-        if (!pictureExtension(file.content)) return ShopReply::refusal(ShopCode::BadPicture);
         if (file.content.size() > kLargestUpload) return ShopReply::refusal(ShopCode::PictureTooLarge);
+        auto size = pictureSize(file.content);
+        if (!size) return ShopReply::refusal(ShopCode::BadPicture);
+        if (size->width > kLargestPictureSide || size->height > kLargestPictureSide)
+            return ShopReply::refusal(ShopCode::PictureTooLarge, "图片尺寸不能超过4096×4096像素");
+        bytes += file.content.size();
     }
+    if (!state.uploadAllowance.take(customer.cusNo, bytes, state.now()))
+        return ShopReply::refusal(ShopCode::TooManyTries, "上传过于频繁，请稍后再试");
     std::filesystem::create_directories(state.uploadsDir);
     nlohmann::json addresses = nlohmann::json::array();
     for (auto& file : request.files) {

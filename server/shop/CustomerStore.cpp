@@ -25,7 +25,6 @@ CustomerStore::CustomerStore(ShopDatabase& database, int hashIterations)
     : database_(database), hashIterations_(hashIterations) {}
 
 std::optional<CustomerRecord> CustomerStore::byCusNo(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, (std::string("SELECT ") + kCustomerColumns + " FROM customers WHERE cus_no = ?").c_str());
     query.bind(1, cusNo);
     if (!query.step()) return std::nullopt;
@@ -33,7 +32,6 @@ std::optional<CustomerRecord> CustomerStore::byCusNo(std::int64_t cusNo) {
 }
 
 std::optional<CustomerRecord> CustomerStore::byPhone(const std::string& phone) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, (std::string("SELECT ") + kCustomerColumns + " FROM customers WHERE phone = ?").c_str());
     query.bind(1, phone);
     if (!query.step()) return std::nullopt;
@@ -41,7 +39,6 @@ std::optional<CustomerRecord> CustomerStore::byPhone(const std::string& phone) {
 }
 
 std::optional<CustomerRecord> CustomerStore::byOpenId(const std::string& openId) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT c.cus_no, c.phone, c.nick_name, c.head_url, c.email, c.points "
                                "FROM social_accounts s JOIN customers c ON c.cus_no = s.cus_no WHERE s.open_id = ?");
     query.bind(1, openId);
@@ -53,7 +50,6 @@ std::optional<CustomerRecord> CustomerStore::signIn(const std::string& phone, co
     std::optional<CustomerRecord> customer;
     std::string storedHash;
     {
-        std::lock_guard lock(database_.mutex());
         Statement query(database_, (std::string("SELECT ") + kCustomerColumns +
                                    ", password_hash FROM customers WHERE phone = ? AND password_hash IS NOT NULL")
                                       .c_str());

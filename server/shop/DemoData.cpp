@@ -235,8 +235,10 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     }
     auto regions = root / "regions" / "regions.tsv";
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
-    auto made = loadCustomers(root / "customers.json", state);
     state.catalogue.load(root / "catalogue");
+    // The rest is one transaction: one write of the log instead of one per row.
+    std::lock_guard loading(state.database.mutex());
+    auto made = loadCustomers(root / "customers.json", state);
     state.groupBuys.load(root / "groupbuys.json", state.now());
     loadOrders(root / "orders.json", state);
     loadHeldPromotions(root / "held-promotions.json", made, state);

@@ -48,7 +48,6 @@ bool FavouriteStore::remove(std::int64_t cusNo, std::int64_t goodsId) {
 }
 
 std::vector<std::int64_t> FavouriteStore::list(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT goods_id FROM favourites WHERE cus_no = ?1 ORDER BY added DESC");
     query.bind(1, cusNo);
     std::vector<std::int64_t> ids;

@@ -44,7 +44,6 @@ void FeedbackStore::add(const FeedbackRecord& feedback) {
 }
 
 std::vector<FeedbackRecord> FeedbackStore::all() {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT cus_no, os_type, os_version, app_version, info, time FROM feedback ORDER BY id");
     std::vector<FeedbackRecord> list;
     while (query.step())

@@ -7,6 +7,10 @@
 
 namespace testshop {
 
+// The longest receiver name and address detail an address may have, in UTF-16 units.
+inline constexpr std::int32_t kMaxReceiverLength = 20;
+inline constexpr std::int32_t kMaxDetailLength = 100;
+
 // Eleven ASCII digits.
 bool isPhoneNumber(const std::string& text);
 // 6 to 12 characters counted as the app counts them (UTF-16 units); invalid UTF-8 fails.

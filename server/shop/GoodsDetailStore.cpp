@@ -1,4 +1,5 @@
 #include "GoodsDetailStore.h"
+#include "ReadTransaction.h"
 
 namespace testshop {
 
@@ -25,7 +26,7 @@ constexpr const char* kRuleColumns = "id, title, amount, spend_limit, ticket_typ
 }  // namespace
 
 std::optional<GoodsDetail> GoodsDetailStore::detail(std::int64_t goodsId) {
-    std::lock_guard lock(database_.mutex());
+    ReadTransaction reading(database_);
     Statement goods(database_, "SELECT id, name, price, market_price, discount, img_url, postage, points, sell_count, "
                                "fav_count, purchase_limit, have_ticket FROM goods WHERE id = ?");
     goods.bind(1, goodsId);
@@ -76,7 +77,6 @@ std::optional<GoodsDetail> GoodsDetailStore::detail(std::int64_t goodsId) {
 }
 
 std::vector<GoodsOption> GoodsDetailStore::options(std::int64_t goodsId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT color_id, color_name, style_id, style_name, stock FROM goods_options "
                                 "WHERE goods_id = ? ORDER BY rowid");
     select.bind(1, goodsId);
@@ -87,7 +87,6 @@ std::vector<GoodsOption> GoodsDetailStore::options(std::int64_t goodsId) {
 
 std::optional<GoodsOption> GoodsDetailStore::option(std::int64_t goodsId, const std::string& colorId,
                                                     const std::string& styleId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT color_id, color_name, style_id, style_name, stock FROM goods_options "
                                 "WHERE goods_id = ? AND color_id = ? AND style_id = ?");
     select.bind(1, goodsId).bind(2, colorId).bind(3, styleId);
@@ -96,7 +95,6 @@ std::optional<GoodsOption> GoodsDetailStore::option(std::int64_t goodsId, const 
 }
 
 std::vector<GoodsReview> GoodsDetailStore::reviews(std::int64_t goodsId, std::int64_t skip, std::int64_t take) {
-    std::lock_guard lock(database_.mutex());
     // The customers' own reviews, newest first, before the catalogue's.
     Statement select(database_, "SELECT nick_name, head_url, create_time, review_text, imgs FROM ("
                                 "SELECT 0 AS kind, -rowid AS place, nick_name, head_url, create_time, review_text, "
@@ -117,7 +115,6 @@ std::vector<GoodsReview> GoodsDetailStore::reviews(std::int64_t goodsId, std::in
 }
 
 std::vector<TicketRule> GoodsDetailStore::ticketRules() {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string("SELECT ") + kRuleColumns + " FROM ticket_rules ORDER BY position").c_str());
     std::vector<TicketRule> list;
     while (select.step()) list.push_back(readRule(select));
@@ -125,7 +122,6 @@ std::vector<TicketRule> GoodsDetailStore::ticketRules() {
 }
 
 std::optional<TicketRule> GoodsDetailStore::ticketRule(const std::string& id) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, (std::string("SELECT ") + kRuleColumns + " FROM ticket_rules WHERE id = ?").c_str());
     select.bind(1, id);
     if (!select.step()) return std::nullopt;

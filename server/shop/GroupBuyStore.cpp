@@ -115,7 +115,6 @@ std::optional<GroupBuy> GroupBuyStore::find(const std::string& id) {
 }
 
 std::int64_t GroupBuyStore::joinsOf(const GroupBuy& groupBuy) {
-    std::lock_guard lock(database_.mutex());
     Statement count(database_, "SELECT COUNT(*) FROM group_joins WHERE group_id = ?1");
     count.bind(1, groupBuy.id);
     return groupBuy.earlierJoins + (count.step() ? count.integer(0) : 0);

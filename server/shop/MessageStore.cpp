@@ -45,7 +45,6 @@ std::int64_t MessageStore::add(const MessageRecord& message) {
 }
 
 std::vector<MessageRecord> MessageStore::list(std::int64_t cusNo, std::int64_t skip, std::int64_t take) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT id, cus_no, title, content, create_time, msg_type, url, action FROM messages "
                                "WHERE cus_no = ? ORDER BY create_time DESC, id DESC LIMIT ? OFFSET ?");
     query.bind(1, cusNo).bind(2, take).bind(3, skip);

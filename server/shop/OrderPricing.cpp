@@ -1,5 +1,7 @@
 #include "OrderPricing.h"
 
+#include <map>
+
 #include "GoodsDetailStore.h"
 #include "Money.h"
 #include "ShopState.h"
@@ -47,6 +49,7 @@ PricingResult priceOrder(const nlohmann::json& details, const std::string& ticke
     if (!details.is_array() || details.empty()) return refuse(ShopCode::OrderLinesWrong);
     GoodsDetailStore store(state.database);
     PricedOrder order;
+    std::map<std::int64_t, std::int64_t> boughtByGoods;  // ordered before and in this order
     for (auto& detail : details) {
         if (!detail.is_object()) return refuse(ShopCode::OrderLinesWrong);
         auto goodsId = centsOf(textOf(detail, "Product_ID"));  // digits only, read as a whole number
@@ -59,8 +62,15 @@ PricingResult priceOrder(const nlohmann::json& details, const std::string& ticke
         if (!option) return refuse(ShopCode::OptionUnknown);
         if (num < 1 || num > kLargestLineCount) return refuse(ShopCode::OrderLinesWrong);
         if (num > option->stock) return refuse(ShopCode::OutOfStock);
-        if (goods->purchaseLimit > 0 && num > goods->purchaseLimit)
-            return refuse(ShopCode::OverLimit, "该商品每人限购" + std::to_string(goods->purchaseLimit) + "件");
+        if (goods->purchaseLimit > 0) {
+            // Every line of the goods in this order and the customer's earlier orders count.
+            auto bought = boughtByGoods.find(id);
+            if (bought == boughtByGoods.end())
+                bought = boughtByGoods.emplace(id, state.orders.countOrdered(cusNo, std::to_string(id))).first;
+            bought->second += num;
+            if (bought->second > goods->purchaseLimit)
+                return refuse(ShopCode::OverLimit, "该商品每人限购" + std::to_string(goods->purchaseLimit) + "件");
+        }
         auto price = centsOf(goods->summary.price);
         if (!price || centsOf(textOf(detail, "OrderPrice")) != price) return refuse(ShopCode::OrderPriceWrong);
         OrderLine line;

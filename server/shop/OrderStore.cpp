@@ -1,4 +1,5 @@
 #include "OrderStore.h"
+#include "ReadTransaction.h"
 
 #include <limits>
 
@@ -96,7 +97,7 @@ bool OrderStore::add(const OrderRecord& order) {
 }
 
 std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take) {
-    std::lock_guard lock(database_.mutex());
+    ReadTransaction reading(database_);
     Statement query(database_, "SELECT order_no, state, shipped, create_time, express_url, ticket_fee, ticket, "
                                "receive_man, phone, province_id, province, city_id, city, area_id, area, "
                                "street_id, street, detail FROM orders WHERE cus_no = ? AND (? = 0 OR state = ?) "
@@ -154,13 +155,21 @@ std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std
 }
 
 std::optional<OrderRecord> OrderStore::find(const std::string& orderNo) {
-    std::lock_guard lock(database_.mutex());
+    ReadTransaction reading(database_);
     Statement owner(database_, "SELECT cus_no FROM orders WHERE order_no = ?");
     owner.bind(1, orderNo);
     if (!owner.step()) return std::nullopt;
     for (auto& order : list(owner.integer(0), false, 0, std::numeric_limits<std::int64_t>::max()))
         if (order.orderNo == orderNo) return order;
     return std::nullopt;
+}
+
+std::int64_t OrderStore::countOrdered(std::int64_t cusNo, const std::string& productId) {
+    Statement sum(database_, "SELECT COALESCE(SUM(l.count), 0) FROM orders o JOIN order_lines l ON l.order_no = o.order_no "
+                             "WHERE o.cus_no = ? AND o.state IN (?, ?, ?) AND l.product_id = ?");
+    sum.bind(1, cusNo).bind(2, std::int64_t{OrderAwaitingPayment}).bind(3, std::int64_t{OrderPaid});
+    sum.bind(4, std::int64_t{OrderCashOnDelivery}).bind(5, productId);
+    return sum.step() ? sum.integer(0) : 0;
 }
 
 bool OrderStore::changeState(const std::string& orderNo, int from, int to) {
@@ -200,7 +209,6 @@ bool OrderStore::markReceived(const std::string& orderNo, std::int64_t at) {
 }
 
 std::optional<OrderDelivery> OrderStore::delivery(const std::string& orderNo) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT shipped_at, received_at FROM order_deliveries WHERE order_no = ?");
     query.bind(1, orderNo);
     if (!query.step()) return std::nullopt;

@@ -57,6 +57,9 @@ public:
     std::vector<OrderRecord> list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take);
     // The order of that number, whoever's it is.
     std::optional<OrderRecord> find(const std::string& orderNo);
+    // How many of a goods the customer has ordered in orders that still count against its
+    // limit: awaiting payment, paid, or paid on delivery.
+    std::int64_t countOrdered(std::int64_t cusNo, const std::string& productId);
     // Moves the order from one state to another; false when it was not in the first.
     bool changeState(const std::string& orderNo, int from, int to);
 

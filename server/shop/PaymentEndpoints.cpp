@@ -10,8 +10,9 @@
 #include "GoodsDetailStore.h"
 #include "HexText.h"
 #include "Money.h"
+#include "OrderAddress.h"
 #include "OrderPricing.h"
-#include "ProviderSignature.h"
+#include "PaymentSigning.h"
 #include "RequestSignature.h"
 #include "ShopRouter.h"
 #include "SignedInCustomer.h"
@@ -61,9 +62,12 @@ std::string subjectOf(const OrderRecord& order) {
     return subject;
 }
 
-// The Alipay order string, signed for the provider: key="value" pairs joined by "&".
-std::string alipayOrderString(const OrderRecord& order, const std::string& amount, ShopState& state) {
+// The Alipay order string, signed with the merchant key: key="value" pairs joined by "&".
+// Alipay hands passback_params back in its notice, so the shop knows which attempt paid.
+std::string alipayOrderString(const OrderRecord& order, const std::string& amount, const std::string& attemptId,
+                              ShopState& state) {
     std::map<std::string, std::string> fields{
+        {"passback_params", attemptId},
         {"partner", state.payment.alipayPartner},
         {"seller_id", state.payment.alipayPartner},
         {"out_trade_no", order.orderNo},
@@ -74,11 +78,9 @@ std::string alipayOrderString(const OrderRecord& order, const std::string& amoun
         {"payment_type", "1"},
         {"_input_charset", "utf-8"},
     };
-    fields["sign"] = providerSignature(fields, state.payment.providerKey);
+    fields["sign"] = testpay::hmacSignature(fields, state.payment.keys.merchant);
     fields["sign_type"] = "HMAC-SHA256";
-    std::string text;
-    for (auto& [key, value] : fields) text += (text.empty() ? "" : "&") + key + "=\"" + value + "\"";
-    return text;
+    return testpay::orderString(fields);
 }
 
 // The WeChat Pay request that opens the WeChat app, signed with the merchant key that
@@ -89,21 +91,23 @@ nlohmann::json weChatPayRequest(const std::string& prepayId, ShopState& state) {
         {"partnerid", state.payment.weChatMerchantId}, {"prepayid", prepayId},
         {"timestamp", std::to_string(state.now())},
     };
-    std::string text;
-    for (auto& [key, value] : fields) text += key + "=" + value + "&";
-    fields["sign"] = md5Hex(text + "key=" + state.payment.weChatMerchantKey);
+    fields["sign"] = testpay::weChatPaySignature(fields, state.payment.keys.merchant);
     return fields;
 }
 
 // Lapses every order whose time to pay is over, giving its coupon back.
 void lapseOverdueOrders(ShopState& state) {
-    for (auto& payment : state.payments.overdue(state.now())) {
+    auto overdue = state.payments.overdue(state.now());
+    if (overdue.empty()) return;
+    std::lock_guard change(state.database.mutex());
+    for (auto& payment : overdue) {
         if (!state.orders.changeState(payment.orderNo, OrderAwaitingPayment, OrderInvalid)) continue;
         if (!payment.ticketNo.empty()) state.tickets.setUsed(payment.ticketNo, false);
     }
 }
 
-// The reply that starts a payment, for either request.
+// The reply that starts a payment, for either request. Each is a new attempt that voids
+// the order's earlier ones, so a prepayment or order string handed out before cannot pay.
 ShopReply payReply(const OrderRecord& order, PayMode mode, ShopState& state) {
     auto amount = moneyText(payCentsOf(order));
     nlohmann::json data{{"out_trand_no", order.orderNo},
@@ -114,11 +118,13 @@ ShopReply payReply(const OrderRecord& order, PayMode mode, ShopState& state) {
                         {"WxPayParams", {{"prepay_id", ""}, {"appid", state.payment.weChatPayAppId},
                                          {"mch_id", state.payment.weChatMerchantId}}}};
     if (mode == PayMode::Alipay) {
-        data["AliPayParams"] = alipayOrderString(order, amount, state);
+        auto attemptId = "ap" + randomHex(14);
+        state.payments.startAttempt(order.orderNo, attemptId);
+        data["AliPayParams"] = alipayOrderString(order, amount, attemptId, state);
         data["notify_url"] = state.link("/Pay/AlipayNotify");
     } else if (mode == PayMode::WeChat) {
         auto prepayId = "wx" + randomHex(14);
-        state.payments.setPrepayId(order.orderNo, prepayId);
+        state.payments.startAttempt(order.orderNo, prepayId);
         data["WxPayParams"]["prepay_id"] = prepayId;
         data["notify_url"] = state.link("/Pay/WxPayNotify");
         data["WxPayRequest"] = weChatPayRequest(prepayId, state);
@@ -156,15 +162,7 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     auto mode = payModeOf(request.fields.text("PayMode"));
     if (!mode) return ShopReply::refusal(ShopCode::PayModeUnknown);
     AddressRecord address;
-    address.name = request.fields.text("ReceiveMan").value_or("");
-    address.phone = request.fields.text("Phone").value_or("");
-    address.province = request.fields.text("Province").value_or("");
-    address.city = request.fields.text("City").value_or("");
-    address.area = request.fields.text("Area").value_or("");
-    address.street = request.fields.text("Street").value_or("");
-    address.detail = request.fields.text("DetailAddress").value_or("");
-    if (address.name.empty() || address.phone.empty() || address.province.empty())
-        return ShopReply::refusal(ShopCode::OrderAddressMissing);
+    if (auto refusal = readOrderAddress(request, state, address)) return *refusal;
     const nlohmann::json* details = request.fields.find("OrderDetail");
     lapseOverdueOrders(state);
     auto priced = priceOrder(details ? *details : nlohmann::json(), request.fields.text("TiketNo").value_or(""),
@@ -172,6 +170,11 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     if (!priced.order) return *priced.refusal;
     auto fee = wholeNumber(request.fields.text("OrderFee"));
     if (!fee || *fee != priced.order->appFee) return ShopReply::refusal(ShopCode::OrderPriceWrong);
+
+    // The request holds the shop's writer, so no other order spends the coupon between
+    // the check above and this.
+    if (!priced.order->ticketNo.empty() && !state.tickets.spend(priced.order->ticketNo))
+        return ShopReply::refusal(ShopCode::TicketUnusable);
 
     OrderRecord order;
     order.cusNo = customer.cusNo;
@@ -184,7 +187,6 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     do order.orderNo = newOrderNumber(state);
     while (!state.orders.add(order));
     state.payments.add({order.orderNo, state.now() + state.payment.paymentWindowSeconds, priced.order->ticketNo, "", ""});
-    if (!priced.order->ticketNo.empty()) state.tickets.setUsed(priced.order->ticketNo, true);
     for (std::size_t i = 0; i < order.lines.size(); ++i)
         state.carts.take(customer.cusNo, priced.order->goodsIds[i], order.lines[i].colorId, order.lines[i].styleId,
                          order.lines[i].count);
@@ -194,14 +196,14 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
 // The customer's own order of the number in the field, after lapsing overdue ones.
 std::optional<OrderRecord> ownOrder(const ShopRequest& request, ShopState& state, const char* field,
                                     std::optional<ShopReply>& refusal) {
-    auto cusNo = tokenCustomer(request, state);
-    if (!cusNo) {
-        refusal = ShopReply::refusal(ShopCode::SignInRequired);
+    auto customer = signedInCustomer(request, state);
+    if (!customer) {
+        refusal = customer.refusal;
         return std::nullopt;
     }
     lapseOverdueOrders(state);
     auto order = state.orders.find(request.fields.text(field).value_or(""));
-    if (!order || order->cusNo != *cusNo) {
+    if (!order || order->cusNo != customer.cusNo) {
         refusal = ShopReply::refusal(ShopCode::OrderUnknown);
         return std::nullopt;
     }
@@ -212,17 +214,15 @@ ShopReply reOrder(const ShopRequest& request, ShopState& state) {
     std::optional<ShopReply> refusal;
     auto order = ownOrder(request, state, "OrderNo", refusal);
     if (!order) return *refusal;
+    // Paying again goes through one of the payment apps; the awaiting board offers no other.
     auto mode = payModeOf(request.fields.text("PayMode"));
-    if (!mode) return ShopReply::refusal(ShopCode::PayModeUnknown);
+    if (!mode || *mode == PayMode::CashOnDelivery)
+        return ShopReply::refusal(ShopCode::PayModeUnknown, "请选择微信或支付宝支付");
     if (order->state != OrderAwaitingPayment)
         return ShopReply::refusal(ShopCode::OrderNotAwaiting, order->state == OrderInvalid ? "订单已失效，请重新下单"
                                                                                           : "该订单无需支付");
     if (!state.payments.find(order->orderNo))  // an order from before payments were kept
         state.payments.add({order->orderNo, state.now() + state.payment.paymentWindowSeconds, "", "", ""});
-    if (*mode == PayMode::CashOnDelivery) {
-        state.orders.changeState(order->orderNo, OrderAwaitingPayment, OrderCashOnDelivery);
-        state.payments.setPaidBy(order->orderNo, "cod");
-    }
     return payReply(*order, *mode, state);
 }
 

@@ -13,10 +13,8 @@ std::string environmentOr(const char* name, const char* fallback) {
 
 PaymentSettings PaymentSettings::fromEnvironment() {
     PaymentSettings settings;
-    settings.providerKey = environmentOr("VELMORA_PAY_PROVIDER_KEY", "VelmoraDemoPayProviderKey2026");
     settings.weChatPayAppId = environmentOr("VELMORA_WXPAY_APP_ID", "wx8091a2b3c4d5e6f7");
     settings.weChatMerchantId = environmentOr("VELMORA_WXPAY_MERCHANT_ID", "1900012345");
-    settings.weChatMerchantKey = environmentOr("VELMORA_WXPAY_MERCHANT_KEY", "VelmoraDemoMerchantKey2026abcdef");
     settings.alipayPartner = environmentOr("VELMORA_ALIPAY_PARTNER", "2088000000000001");
     const char* window = std::getenv("VELMORA_ORDER_PAY_SECONDS");
     if (window && *window) {

@@ -15,6 +15,10 @@ CREATE TABLE IF NOT EXISTS order_payments (
     paid_by TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS order_payments_by_prepay ON order_payments (prepay_id);
+CREATE TABLE IF NOT EXISTS payment_attempts (
+    attempt_id TEXT PRIMARY KEY,
+    order_no TEXT NOT NULL REFERENCES orders(order_no)
+);
 )SQL";
 
 OrderPayment readPayment(const Statement& row) {
@@ -61,11 +65,24 @@ std::optional<OrderPayment> PaymentStore::findByPrepayId(const std::string& prep
     return readPayment(select);
 }
 
-void PaymentStore::setPrepayId(const std::string& orderNo, const std::string& prepayId) {
+void PaymentStore::startAttempt(const std::string& orderNo, const std::string& attemptId) {
     std::lock_guard lock(database_.mutex());
+    Statement insert(database_, "INSERT INTO payment_attempts (attempt_id, order_no) VALUES (?, ?)");
+    insert.bind(1, attemptId).bind(2, orderNo);
+    if (!insert.run()) database_.fail("cannot keep a payment attempt");
     Statement update(database_, "UPDATE order_payments SET prepay_id = ? WHERE order_no = ?");
-    update.bind(1, prepayId).bind(2, orderNo);
-    if (!update.run()) database_.fail("cannot keep a prepayment");
+    update.bind(1, attemptId).bind(2, orderNo);
+    if (!update.run()) database_.fail("cannot keep a payment attempt");
+}
+
+std::optional<PaymentAttempt> PaymentStore::attempt(const std::string& attemptId) {
+    if (attemptId.empty()) return std::nullopt;
+    std::lock_guard lock(database_.mutex());
+    Statement select(database_, "SELECT a.order_no, p.prepay_id = a.attempt_id FROM payment_attempts a "
+                                "LEFT JOIN order_payments p ON p.order_no = a.order_no WHERE a.attempt_id = ?");
+    select.bind(1, attemptId);
+    if (!select.step()) return std::nullopt;
+    return PaymentAttempt{attemptId, select.text(0), select.integer(1) == 1};
 }
 
 void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& provider) {

@@ -1,7 +1,9 @@
 #pragma once
 // What the shop keeps of an order's payment beside the order itself: when it lapses if
-// nobody pays, the coupon it spent, the WeChat Pay prepayment made for it, and how it was
-// paid. Orders made before this record existed (the demo's) never lapse.
+// nobody pays, the coupon it spent, the payment attempts handed to the providers (a WeChat
+// Pay prepayment or an Alipay order string each) and how it was paid. Only the latest
+// attempt may pay the order: asking to pay again voids the earlier ones. Orders made before
+// this record existed (the demo's) never lapse.
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +14,17 @@
 
 namespace testshop {
 
+struct PaymentAttempt {
+    std::string attemptId;  // a WeChat Pay prepay id, or the id an Alipay order string carries
+    std::string orderNo;
+    bool current = false;   // the order's latest attempt
+};
+
 struct OrderPayment {
     std::string orderNo;
     std::int64_t deadline = 0;  // seconds since 1970
     std::string ticketNo;       // empty without a coupon
-    std::string prepayId;       // the latest WeChat Pay prepayment
+    std::string prepayId;       // the current payment attempt
     std::string paidBy;         // "alipay" or "wxpay" once paid
 };
 
@@ -26,8 +34,11 @@ public:
 
     void add(const OrderPayment& payment);
     std::optional<OrderPayment> find(const std::string& orderNo);
+    // The order of a current attempt only.
     std::optional<OrderPayment> findByPrepayId(const std::string& prepayId);
-    void setPrepayId(const std::string& orderNo, const std::string& prepayId);
+    // Makes the attempt the order's current one; those before it can no longer pay.
+    void startAttempt(const std::string& orderNo, const std::string& attemptId);
+    std::optional<PaymentAttempt> attempt(const std::string& attemptId);
     void setPaidBy(const std::string& orderNo, const std::string& provider);
     // Orders whose deadline has passed, paid or not; the caller keeps those still waiting.
     std::vector<OrderPayment> overdue(std::int64_t now);

@@ -44,7 +44,6 @@ void PointStore::add(std::int64_t cusNo, const PointLine& line) {
 }
 
 std::vector<PointLine> PointStore::page(std::int64_t cusNo, std::int64_t skip, std::int64_t take) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT create_time, point, memo FROM point_lines WHERE cus_no = ? "
                                 "ORDER BY rowid DESC LIMIT ? OFFSET ?");
     select.bind(1, cusNo).bind(2, take).bind(3, skip);

@@ -4,14 +4,17 @@
 
 namespace testshop {
 
-ReadTransaction::ReadTransaction(ShopDatabase& database) : database_(database), lock_(database.mutex()) {
-    sqlite3* db = database_.handle();
-    open_ = sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+ReadTransaction::ReadTransaction(ShopDatabase& database) : database_(database) {
+    if (database_.threadConnection()) return;
+    lease_.emplace(database_.borrowReader());
+    lease_->connection().execute("BEGIN");
+    database_.enter(lease_->connection());
 }
 
 ReadTransaction::~ReadTransaction() {
-    if (!open_) return;
-    sqlite3* db = database_.handle();
+    if (!lease_) return;
+    database_.leave(lease_->connection());
+    sqlite3* db = lease_->connection().handle();
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// A run of many reads (a whole home feed) in one read transaction: SQLite then takes and
-// checks the file's lock once instead of once per query. The database's lock is held
-// meanwhile, so no other thread's statements join the transaction.
+// A run of reads (a whole home feed, a goods page) from one committed state of the shop,
+// on one reader connection: SQLite takes its snapshot once instead of once per query, and
+// a change committed meanwhile is seen by none or all of them. Inside a change (the
+// writer held) or another read transaction it joins that one.
 
-#include <mutex>
+#include <optional>
 
 #include "ShopDatabase.h"
 
@@ -18,8 +19,7 @@ public:
 
 private:
     ShopDatabase& database_;
-    std::lock_guard<std::recursive_mutex> lock_;
-    bool open_ = false;  // false inside a transaction begun elsewhere, which stays its own
+    std::optional<ShopDatabase::ReaderLease> lease_;  // empty when joined to another
 };
 
 }  // namespace testshop

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <memory>
 
 #include "ValueDescription.h"
@@ -39,14 +40,30 @@ const char* signatureStatusName(SignatureStatus status) {
     return "invalid";
 }
 
+namespace {
+
+// Opening a collator reads the locale's rules, which cost more than the rest of a request;
+// each thread keeps the one it opened (a collator is not to be shared between threads).
+UCollator* collatorFor(const std::string& locale) {
+    thread_local std::map<std::string, std::unique_ptr<UCollator, CollatorCloser>> opened;
+    auto found = opened.find(locale);
+    if (found == opened.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale.c_str(), &status));
+        if (U_FAILURE(status)) collator.reset();
+        found = opened.emplace(locale, std::move(collator)).first;
+    }
+    return found->second.get();
+}
+
+}  // namespace
+
 std::vector<std::string> collatedKeys(std::vector<std::string> keys, const std::string& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale.c_str(), &status));
-    if (U_FAILURE(status)) collator.reset();
+    UCollator* collator = collatorFor(locale);
     std::stable_sort(keys.begin(), keys.end(), [&](const std::string& a, const std::string& b) {
         if (collator) {
             UErrorCode error = U_ZERO_ERROR;
-            auto order = ucol_strcollUTF8(collator.get(), a.data(), static_cast<int32_t>(a.size()), b.data(),
+            auto order = ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
                                           static_cast<int32_t>(b.size()), &error);
             if (U_SUCCESS(error) && order != UCOL_EQUAL) return order == UCOL_LESS;
         }

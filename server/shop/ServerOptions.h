@@ -30,8 +30,9 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int webPort = 0;    // plain HTTP web API; 0 picks a free port
     int orderPort = 0;  // HTTPS order API; 0 picks a free port
+    int paymentsPort = 0;  // the payment providers' service, plain HTTP; 0 picks a free port
     std::string dataDir;       // demo data (JSON and pictures); empty starts an empty shop
-    std::string runDir;        // certificate and uploads; empty makes a fresh temporary folder
+    std::string runDir;        // certificate, payment keys and uploads; empty makes a fresh temporary folder
     std::string databasePath;  // SQLite file; empty makes a fresh one in runDir
     bool testRoutes = true;    // the loopback-only /_test/ routes
     int passwordHashIterations = 100000;
@@ -45,7 +46,8 @@ struct ServerOptions {
     bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off
 
-    // The payment providers' shared key, the WeChat Pay merchant and the payment window.
+    // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
+    // from the run folder.
     PaymentSettings payment = PaymentSettings::fromEnvironment();
     // The demo data folder of the source tree.
     static std::string demoDataDir();

@@ -44,7 +44,6 @@ std::string SessionStore::issue(std::int64_t cusNo, std::int64_t now) {
 
 std::optional<std::int64_t> SessionStore::customerOf(const std::string& token, std::int64_t now) {
     if (token.empty()) return std::nullopt;
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT cus_no FROM sessions WHERE token_hash = ? AND expires_at > ?");
     query.bind(1, sha256Hex(token)).bind(2, now);
     if (!query.step()) return std::nullopt;

@@ -42,10 +42,10 @@ enum class ShopCode : int {
     OrderUnknown = 513,        // no order of that number for this customer
     OrderNotAwaiting = 514,    // the order is paid, lapsed or paid on delivery
     PayModeUnknown = 515,      // a pay mode the shop does not take for this order
-    ProviderSignatureWrong = 516,  // a provider's notification not signed with the shared key
+    ProviderSignatureWrong = 516,  // a provider's notice or question not signed with its key
     PaymentAmountWrong = 517,  // a provider reports an amount other than the order's
     CartLineUnknown = 518,     // the cart holds no such line
-    OrderAddressMissing = 519, // the delivery address lacks a receiver, phone or region
+    OrderAddressMissing = 519, // the order names no delivery address at all
     AfterSaleTaken = 540,      // the order already has an after-sale application
     ReviewNotOpen = 541,       // the line is reviewed already, or may not be reviewed
     AfterSaleTypeUnknown = 542, // an after-sale type other than return (0) or exchange (1)

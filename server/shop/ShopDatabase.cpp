@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
 namespace testshop {
 
 namespace {
@@ -54,74 +58,184 @@ CREATE TABLE IF NOT EXISTS sms_codes (
     failed_attempts INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (phone, action_type)
 );
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at);
+CREATE INDEX IF NOT EXISTS addresses_by_customer ON addresses (cus_no);
 )SQL";
+
+
+thread_local std::vector<std::pair<const ShopDatabase*, DatabaseConnection*>> heldConnections;
 
 }  // namespace
 
-ShopDatabase::ShopDatabase(const std::string& path) {
+void WriterLock::lock() {
+    if (heldByThisThread()) {
+        ++depth_;
+        return;
+    }
+    mutex_.lock();
+    owner_ = std::this_thread::get_id();
+    depth_ = 1;
+    finished_ = false;
+    exceptionsAtBegin_ = std::uncaught_exceptions();
+    auto& writer = *database_.writer_;
+    database_.enter(writer);
+    try {
+        // IMMEDIATE: the write lock of the file is taken now, so nothing this transaction
+        // reads can change before it writes.
+        writer.execute("BEGIN IMMEDIATE");
+    } catch (...) {
+        database_.leave(writer);
+        owner_ = std::thread::id();
+        depth_ = 0;
+        mutex_.unlock();
+        throw;
+    }
+}
+
+void WriterLock::unlock() {
+    if (--depth_ > 0) return;
+    if (!finished_) finish(std::uncaught_exceptions() <= exceptionsAtBegin_);
+    database_.leave(*database_.writer_);
+    owner_ = std::thread::id();
+    mutex_.unlock();
+}
+
+void WriterLock::finish(bool keep) {
+    finished_ = true;
+    sqlite3* db = database_.writer_->handle();
+    if (sqlite3_get_autocommit(db)) return;  // SQLite ended it itself after an error
+    if (keep && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (keep) std::fprintf(stderr, "velmora-server: a change could not be stored: %s\n", sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void WriterLock::commit() {
+    if (!heldByThisThread() || depth_ != 1 || finished_) return;
+    finished_ = true;
+    sqlite3* db = database_.writer_->handle();
+    if (sqlite3_get_autocommit(db)) throw DatabaseError("the change was undone after an error");
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    std::string message = sqlite3_errmsg(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw DatabaseError("cannot store the change: " + message);
+}
+
+ShopDatabase::ShopDatabase(const std::string& path) : path_(path) {
+    // Readers open the same file: a private or in-memory database would be another one.
+    if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
+        throw DatabaseError("the shop's database must be a file, not \"" + path + "\"");
     // Customers' password hashes and codes are for the shop alone: the file is made, or
     // kept, readable by its owner only (SQLite gives its journals the same mode).
-    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
-        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::fchmod(fd, 0600);
-            ::close(fd);
-        }
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
     }
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw DatabaseError("cannot open database " + path + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    execute("PRAGMA foreign_keys = ON");
+    writer_ = std::make_unique<DatabaseConnection>(path, DatabaseConnection::Role::Writer);
     createSchema();
 }
 
-ShopDatabase::~ShopDatabase() { sqlite3_close(db_); }
-
-void ShopDatabase::createSchema() { execute(kSchema); }
-
-void ShopDatabase::execute(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw DatabaseError("database set-up failed: " + message);
-    }
+ShopDatabase::~ShopDatabase() {
+    idleReaders_.clear();
+    writer_.reset();
 }
 
-std::int64_t ShopDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+void ShopDatabase::createSchema() {
+    std::lock_guard lock(writerLock_);
+    writer_->execute(kSchema);
+}
 
-int ShopDatabase::changes() const { return sqlite3_changes(db_); }
+sqlite3* ShopDatabase::handle() const { return writer_->handle(); }
+
+std::int64_t ShopDatabase::lastInsertId() const { return sqlite3_last_insert_rowid(writer_->handle()); }
+
+int ShopDatabase::changes() const { return sqlite3_changes(writer_->handle()); }
 
 void ShopDatabase::fail(const char* what) const {
-    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_));
+    auto* connection = threadConnection();
+    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg((connection ? connection : writer_.get())->handle()));
 }
 
-Statement::Statement(ShopDatabase& database, const char* sql) : database_(database) {
-    if (sqlite3_prepare_v2(database.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK)
-        database.fail("cannot prepare statement");
+void ShopDatabase::executeOutsideTransaction(const char* sql) {
+    if (writerLock_.heldByThisThread()) throw DatabaseError(std::string("cannot run inside a transaction: ") + sql);
+    std::lock_guard raw(writerLock_.mutex_);
+    writer_->execute(sql);
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+void ShopDatabase::attach(const std::string& path, const std::string& name) {
+    char* sql = sqlite3_mprintf("ATTACH DATABASE %Q AS %w", path.c_str(), name.c_str());
+    std::string text = sql ? sql : "";
+    sqlite3_free(sql);
+    executeOutsideTransaction(text.c_str());
+}
+
+void ShopDatabase::detach(const std::string& name) {
+    char* sql = sqlite3_mprintf("DETACH DATABASE %w", name.c_str());
+    std::string text = sql ? sql : "";
+    sqlite3_free(sql);
+    executeOutsideTransaction(text.c_str());
+}
+
+ShopDatabase::ReaderLease ShopDatabase::borrowReader() {
+    {
+        std::lock_guard lock(poolMutex_);
+        if (!idleReaders_.empty()) {
+            auto connection = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+            return ReaderLease(*this, std::move(connection));
+        }
+    }
+    return ReaderLease(*this, std::make_unique<DatabaseConnection>(path_, DatabaseConnection::Role::Reader));
+}
+
+ShopDatabase::ReaderLease::~ReaderLease() {
+    if (!connection_) return;
+    std::lock_guard lock(database_->poolMutex_);
+    if (database_->idleReaders_.size() < kIdleReaders) database_->idleReaders_.push_back(std::move(connection_));
+}
+
+DatabaseConnection* ShopDatabase::threadConnection() const {
+    for (auto it = heldConnections.rbegin(); it != heldConnections.rend(); ++it)
+        if (it->first == this) return it->second;
+    return nullptr;
+}
+
+void ShopDatabase::enter(DatabaseConnection& connection) const { heldConnections.emplace_back(this, &connection); }
+
+void ShopDatabase::leave(DatabaseConnection& connection) const {
+    auto it = std::find(heldConnections.rbegin(), heldConnections.rend(), std::pair<const ShopDatabase*, DatabaseConnection*>(this, &connection));
+    if (it != heldConnections.rend()) heldConnections.erase(std::next(it).base());
+}
+
+Statement::Statement(ShopDatabase& database, const char* sql) {
+    connection_ = database.threadConnection();
+    if (!connection_) {
+        lease_.emplace(database.borrowReader());
+        connection_ = &lease_->connection();
+    }
+    statement_ = connection_->take(sql);
+}
+
+Statement::~Statement() { connection_->give(statement_); }
+
+void Statement::fail(const char* what) const {
+    throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(connection_->handle()));
+}
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) database_.fail("cannot bind");
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) fail("cannot bind");
     return *this;
 }
 
 Statement& Statement::bind(int index, const std::string& value) {
     if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK)
-        database_.fail("cannot bind");
+        fail("cannot bind");
     return *this;
 }
 
 Statement& Statement::bindNull(int index) {
-    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) database_.fail("cannot bind");
+    if (sqlite3_bind_null(statement_, index) != SQLITE_OK) fail("cannot bind");
     return *this;
 }
 
@@ -135,14 +249,14 @@ bool Statement::step() {
     int result = sqlite3_step(statement_);
     if (result == SQLITE_ROW) return true;
     if (result == SQLITE_DONE) return false;
-    database_.fail("query failed");
+    fail("query failed");
 }
 
 bool Statement::run() {
     int result = sqlite3_step(statement_);
     if (result == SQLITE_DONE || result == SQLITE_ROW) return true;
     if ((result & 0xFF) == SQLITE_CONSTRAINT) return false;
-    database_.fail("change failed");
+    fail("change failed");
 }
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(statement_, column); }

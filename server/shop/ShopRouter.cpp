@@ -92,12 +92,20 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
             if (signature == SignatureStatus::Valid && endpoint->effect == Effect::Changes) {
                 auto signedAt = std::strtoll(request.fields.text("T").value_or("0").c_str(), nullptr, 10);
                 auto key = signedUnder + " " + request.fields.text("val").value_or("");
-                if (!state.limits.firstUse(key, signedAt + state.signing.maxSkewSeconds, state.now()))
-                    return ShopReply::refusal(ShopCode::ReplayedRequest);
+                switch (state.limits.useSignature(key, signedAt + state.signing.maxSkewSeconds, state.now())) {
+                    case AttemptLimits::SignatureUse::First: break;
+                    case AttemptLimits::SignatureUse::Seen: return ShopReply::refusal(ShopCode::ReplayedRequest);
+                    case AttemptLimits::SignatureUse::TooMany:
+                        return ShopReply::refusal(ShopCode::TooManyTries, "请求过于频繁，请稍后再试");
+                }
             }
         }
         try {
-            return endpoint->handle(request, state);
+            if (endpoint->effect != Effect::Changes || endpoint->slowWork) return endpoint->handle(request, state);
+            std::lock_guard change(state.database.mutex());
+            auto reply = endpoint->handle(request, state);
+            state.database.mutex().commit();
+            return reply;
         } catch (const std::exception& error) {
             std::fprintf(stderr, "velmora-server: %s failed: %s\n", request.functionPath.c_str(), error.what());
             return ShopReply::refusal(ShopCode::ServerFault);

@@ -25,6 +25,8 @@ enum class Reach { Web, Order, Both };
 // is taken once: the signature names its time only to the second, so the same signature
 // again is either a replay or a second submission. Reads may repeat (a refresh, the same
 // page asked twice within a second), since the two cannot be told apart.
+// A change runs as one transaction holding the shop's writer: what it checks cannot change
+// before it writes (a coupon spent, stock, a limit), and it is stored before it is answered.
 enum class Effect { Reads, Changes };
 
 struct Endpoint {
@@ -38,6 +40,7 @@ struct Endpoint {
     bool logged = true;
     bool idInPath = false;      // the path is "/Controller/" and the request adds a decimal id to it
     bool nameInPath = false;    // the same with a name of letters and digits (an order number)
+    bool slowWork = false;      // a change that hashes a password: its stores' steps are its transactions
 };
 
 class ShopRouter {
@@ -74,6 +77,7 @@ void addTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);
+void addProviderTestRoutes(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
 void addGroupBuyEndpoints(ShopRouter& router);
 void addAfterSaleEndpoints(ShopRouter& router);

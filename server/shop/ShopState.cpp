@@ -21,6 +21,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),
       payments(database),
+      trades(database),
       payment(options.payment),
       groupBuys(database),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}

@@ -21,6 +21,7 @@
 #include "OrderStore.h"
 #include "PaymentSettings.h"
 #include "PaymentStore.h"
+#include "ProviderTradeStore.h"
 #include "RegionTable.h"
 #include "RequestLog.h"
 #include "ScriptedReplies.h"
@@ -29,6 +30,7 @@
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
 #include "TicketStore.h"
+#include "UploadAllowance.h"
 #include "PointStore.h"
 #include "GroupBuyStore.h"
 
@@ -53,6 +55,7 @@ public:
     SmsCodeStore sms;
     SessionStore sessions;
     AttemptLimits limits;
+    UploadAllowance uploadAllowance;
     RequestLog log;
     ScriptedReplies scripts;
     ChatAgent chatAgent;
@@ -60,6 +63,7 @@ public:
     const std::string socialPublicKey;
     const std::string uploadsDir;
     PaymentStore payments;
+    ProviderTradeStore trades;
     const PaymentSettings payment;
     GroupBuyStore groupBuys;
 

@@ -41,7 +41,6 @@ SentSms SmsCodeStore::issue(const std::string& phone, SmsAction action, std::int
 }
 
 std::optional<SentSms> SmsCodeStore::latest(const std::string& phone) {
-    std::lock_guard lock(database_.mutex());
     Statement query(database_, "SELECT action_type, code, sent_at FROM sms_codes WHERE phone = ? "
                                "ORDER BY sent_at DESC, rowid DESC LIMIT 1");
     query.bind(1, phone);

@@ -6,6 +6,8 @@
 
 #include "DemoData.h"
 #include "HttpListener.h"
+#include "PaymentProviders.h"
+#include "PaymentKeys.h"
 #include "SelfSignedCertificate.h"
 #include "ShopRouter.h"
 #include "ShopState.h"
@@ -46,6 +48,7 @@ ShopRouter makeRouter(bool testRoutes) {
     if (testRoutes) {
         addTestRoutes(router);
         addOrderDeliveryTestRoutes(router);
+        addProviderTestRoutes(router);
     }
     return router;
 }
@@ -60,9 +63,11 @@ struct TestShopServer::Impl {
     ShopRouter router;
     CertificateFiles certificate;
     std::unique_ptr<HttpListener> web, order;
+    std::unique_ptr<testpay::PaymentProviders> providers;
     int webPort = 0, orderPort = 0;
 
     ~Impl() {
+        providers.reset();
         web.reset();
         order.reset();
         state.reset();
@@ -81,6 +86,8 @@ TestShopServer::TestShopServer(ServerOptions options) : impl_(std::make_unique<I
         impl_->ownsRunDir = true;
     }
     std::filesystem::create_directories(impl_->runDir);
+    impl_->options.payment.keys =
+        loadOrMakePaymentKeys((std::filesystem::path(impl_->runDir) / "payment-keys").string());
     auto databasePath = impl_->options.databasePath.empty()
                             ? (std::filesystem::path(impl_->runDir) / "shop.sqlite").string()
                             : impl_->options.databasePath;
@@ -121,9 +128,27 @@ void TestShopServer::start() {
         throw;
     }
     impl_->state->setWebBaseURL(webBaseURL());
+    // The payment providers beside the shop, with the keys of the run folder.
+    testpay::ProviderOptions providers;
+    providers.host = options.host;
+    providers.port = options.paymentsPort;
+    providers.merchantKey = options.payment.keys.merchant;
+    providers.alipayKey = options.payment.keys.alipay;
+    providers.weChatPayKey = options.payment.keys.weChatPay;
+    providers.merchantBaseURL = webBaseURL();
+    if (options.webOverHttps) providers.caFile = impl_->certificate.certificatePath;
+    impl_->providers = std::make_unique<testpay::PaymentProviders>(providers);
+    try {
+        impl_->providers->start();
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
 void TestShopServer::stop() {
+    if (impl_->providers) impl_->providers->stop();
+    impl_->providers.reset();
     if (impl_->web) impl_->web->stop();
     if (impl_->order) impl_->order->stop();
     impl_->web.reset();
@@ -147,6 +172,10 @@ std::string TestShopServer::webBaseURL() const {
 
 std::string TestShopServer::orderBaseURL() const {
     return "https://" + hostForURL(impl_->options.host) + ":" + std::to_string(impl_->orderPort) + "/";
+}
+
+std::string TestShopServer::paymentsBaseURL() const {
+    return impl_->providers ? impl_->providers->baseURL() : std::string();
 }
 
 std::string TestShopServer::imageBaseURL() const { return webBaseURL() + "images/"; }

@@ -1,7 +1,9 @@
 #pragma once
 // The test shop server: a real peer for the app. The web API listens over plain HTTP and
 // the order API over HTTPS (a certificate made at start-up); both answer paths of the form
-// Controller/Action after their base URL with the envelope {Code, Data, Message}.
+// Controller/Action after their base URL with the envelope {Code, Data, Message}. Beside
+// the shop, on a listener of their own, run the payment providers (server/payments); the
+// keys of the payments are made at the first start in the run folder's payment-keys.
 //
 // In-process use (tests):
 //     TestShopServer server;              // free loopback ports, fresh database
@@ -42,12 +44,15 @@ public:
 
     std::string webBaseURL() const;    // "http://127.0.0.1:<port>/"
     std::string orderBaseURL() const;  // "https://127.0.0.1:<port>/"
+    // The payment providers' service ("http://127.0.0.1:<port>/"), which the app's payment
+    // apps hand their orders to; it tells the shop what was paid.
+    std::string paymentsBaseURL() const;
     std::string imageBaseURL() const;  // demo pictures, under the web listener
     std::string pageBaseURL() const;   // static pages, under the web listener
     int webPort() const;
     int orderPort() const;
     std::string caFilePath() const;  // the order listener's certificate, for the client's CA setting
-    std::string runDir() const;
+    std::string runDir() const;  // certificate, payment keys, uploads
 
     std::vector<ReceivedRequest> requests() const;
     void clearRequests();

@@ -42,7 +42,6 @@ TicketStore::TicketStore(ShopDatabase& database) : database_(database) {
 }
 
 std::vector<HeldTicket> TicketStore::list(std::int64_t cusNo) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT ticket_no, rule_id, begin_time, end_time, used FROM tickets "
                                 "WHERE cus_no = ? ORDER BY rowid");
     select.bind(1, cusNo);
@@ -53,7 +52,6 @@ std::vector<HeldTicket> TicketStore::list(std::int64_t cusNo) {
 }
 
 bool TicketStore::holds(std::int64_t cusNo, const std::string& ruleId) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT 1 FROM tickets WHERE cus_no = ? AND rule_id = ?");
     select.bind(1, cusNo).bind(2, ruleId);
     return select.step();
@@ -61,8 +59,8 @@ bool TicketStore::holds(std::int64_t cusNo, const std::string& ruleId) {
 
 std::string TicketStore::add(std::int64_t cusNo, const std::string& ruleId, std::int64_t now, std::int64_t validDays) {
     std::lock_guard lock(database_.mutex());
-    Statement count(database_, "SELECT COUNT(*) FROM tickets");
-    std::int64_t serial = count.step() ? count.integer(0) + 1 : 1;
+    Statement last(database_, "SELECT COALESCE(MAX(rowid), 0) FROM tickets");
+    std::int64_t serial = last.step() ? last.integer(0) + 1 : 1;
     auto number = "T" + std::to_string(cusNo) + "-" + ruleId + "-" + std::to_string(serial);
     Statement insert(database_, "INSERT INTO tickets (ticket_no, cus_no, rule_id, begin_time, end_time) "
                                 "VALUES (?, ?, ?, ?, ?)");
@@ -73,7 +71,6 @@ std::string TicketStore::add(std::int64_t cusNo, const std::string& ruleId, std:
 }
 
 std::optional<HeldTicket> TicketStore::find(std::int64_t cusNo, const std::string& ticketNo) {
-    std::lock_guard lock(database_.mutex());
     Statement select(database_, "SELECT ticket_no, rule_id, begin_time, end_time, used FROM tickets "
                                 "WHERE cus_no = ? AND ticket_no = ?");
     select.bind(1, cusNo).bind(2, ticketNo);
@@ -86,6 +83,17 @@ void TicketStore::setUsed(const std::string& ticketNo, bool used) {
     Statement update(database_, "UPDATE tickets SET used = ? WHERE ticket_no = ?");
     update.bind(1, std::int64_t{used ? 1 : 0}).bind(2, ticketNo);
     if (!update.run()) database_.fail("cannot mark a ticket");
+}
+
+}  // namespace testshop
+
+namespace testshop {
+
+bool TicketStore::spend(const std::string& ticketNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement update(database_, "UPDATE tickets SET used = 1 WHERE ticket_no = ? AND used = 0");
+    update.bind(1, ticketNo);
+    return update.run() && database_.changes() == 1;
 }
 
 }  // namespace testshop

@@ -29,6 +29,8 @@ public:
     std::optional<HeldTicket> find(std::int64_t cusNo, const std::string& ticketNo);
     // Spends a ticket on an order, or gives it back when the order lapses.
     void setUsed(const std::string& ticketNo, bool used);
+    // Spends the ticket only if it is unspent; false when it was spent already.
+    bool spend(const std::string& ticketNo);
 
 private:
     ShopDatabase& database_;

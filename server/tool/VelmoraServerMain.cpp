@@ -1,6 +1,6 @@
 // velmora-server: the test shop as a process, for the demo.
-//   velmora-server [--data DIR] [--port N] [--order-port N] [--db FILE] [--host ADDRESS] [--run-dir DIR]
-//                  [--web-https]
+//   velmora-server [--data DIR] [--port N] [--order-port N] [--payments-port N] [--db FILE] [--host ADDRESS]
+//                  [--run-dir DIR] [--web-https]
 
 #include <csignal>
 #include <cstdio>
@@ -15,16 +15,17 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: velmora-server [--data DIR] [--port N] [--order-port N] [--db FILE] [--host ADDRESS] "
-                 "[--run-dir DIR] [--web-https]\n"
+                 "usage: velmora-server [--data DIR] [--port N] [--order-port N] [--payments-port N] [--db FILE] "
+                 "[--host ADDRESS] [--run-dir DIR] [--web-https]\n"
                  "  --data      demo data folder (default: the source tree's server/demo)\n"
                  "  --port      web API port, plain HTTP (default 8080)\n"
                  "  --web-https serve the web API over HTTPS too (needed for sign-ins from other machines)\n"
                  "  --order-port order API port, HTTPS (default: --port + 1)\n"
+                 "  --payments-port the payment providers' port, plain HTTP (default: --port + 2)\n"
                  "  --db        SQLite file kept between runs (default: a fresh one in the run folder)\n"
                  "  --host      address to listen on (default 127.0.0.1)\n"
-                 "  --run-dir   folder for the certificate and uploads (default: next to --db, else a fresh\n"
-                 "              temporary one)\n");
+                 "  --run-dir   folder for the certificate, the payment keys (made at the first start, kept in\n"
+                 "              payment-keys/) and uploads (default: next to --db, else a fresh temporary one)\n");
 }
 
 bool readPort(const char* text, int& port) {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     options.dataDir = testshop::ServerOptions::demoDataDir();
     options.webPort = 8080;
     options.orderPort = -1;
+    options.paymentsPort = -1;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
             ok = readPort(value, options.webPort);
         else if (flag == "--order-port")
             ok = readPort(value, options.orderPort);
+        else if (flag == "--payments-port")
+            ok = readPort(value, options.paymentsPort);
         else if (flag == "--db")
             options.databasePath = value;
         else if (flag == "--host")
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     // Uploaded pictures live as long as the customers that point at them.
     if (!options.databasePath.empty() && options.runDir.empty()) options.runDir = options.databasePath + ".files";
     if (options.orderPort < 0) options.orderPort = options.webPort == 0 ? 0 : options.webPort + 1;
+    if (options.paymentsPort < 0) options.paymentsPort = options.webPort == 0 ? 0 : options.webPort + 2;
 
     // The listener threads inherit the blocked signals, so only sigwait below sees them.
     sigset_t signals;
@@ -92,10 +97,13 @@ int main(int argc, char** argv) {
     try {
         testshop::TestShopServer server(options);
         server.start();
-        std::printf("Velmora test shop\n  web API:   %s\n  order API: %s\n  CA file:   %s\n  pictures:  %s\n"
-                    "  SMS codes: curl '%s_test/sms?Phone=<phone>' (this machine only)\n",
-                    server.webBaseURL().c_str(), server.orderBaseURL().c_str(), server.caFilePath().c_str(),
-                    server.imageBaseURL().c_str(), server.webBaseURL().c_str());
+        std::printf("Velmora test shop\n  web API:   %s\n  order API: %s\n  payments:  %s\n  CA file:   %s\n"
+                    "  pictures:  %s\n  pay keys:  %s/payment-keys\n"
+                    "  SMS codes: curl '%s_test/sms?Phone=<phone>' (this machine only)\n"
+                    "  refunds:   curl '%s_test/payments/refunds' (this machine only)\n",
+                    server.webBaseURL().c_str(), server.orderBaseURL().c_str(), server.paymentsBaseURL().c_str(),
+                    server.caFilePath().c_str(), server.imageBaseURL().c_str(), server.runDir().c_str(),
+                    server.webBaseURL().c_str(), server.webBaseURL().c_str());
         std::fflush(stdout);
         int received = 0;
         sigwait(&signals, &received);

@@ -33,8 +33,10 @@ TEST_F(VLAppConfigTest, DefaultsPointAtTheLocalDemoServer) {
     EXPECT_EQ(config.signSalt(), "VelmoraShopSalt2026");
     EXPECT_EQ(config.signSalt().size(), 19u);
     EXPECT_EQ(config.caFile(), "");
+    // The merchant key comes from the payment provider's own setting, never from the app.
+    EXPECT_EQ(config.value("weChatPayMerchantKey"), "");
     for (auto& key : VLAppConfig::keys()) {
-        if (key == "caFile") continue;
+        if (key == "caFile" || key == "weChatPayMerchantKey") continue;
         EXPECT_FALSE(config.value(key).empty()) << key;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include "AppCore/Network/VLSessionToken.h"
 #include "ShopServerFixture.h"
+#include "ShopState.h"
 #include "foundation/Log.h"
 #include "foundation/NSURL.h"
 #include "net/HTTPEngine.h"
@@ -27,9 +29,17 @@ protected:
     Outcome get(const std::string& path, const Value& parameters = Value()) {
         return wait([&](auto ok, auto fail) { ZWNetworkManager::GET(web(path), parameters, ok, fail); });
     }
+    // Uploads go out signed in, as the shop takes them from customers only.
+    std::int64_t uploader() {
+        static const std::int64_t cusNo = server().addCustomer("13700000005", "secret123");
+        return cusNo;
+    }
     Outcome upload(const Value& files, const Value& parameters = Value()) {
-        return wait(
+        VLSessionToken::setToken(server().state().sessions.issue(uploader(), server().now()));
+        auto outcome = wait(
             [&](auto ok, auto fail) { ZWNetworkManager::UPLOAD(web("Common/UploadImg"), files, parameters, ok, fail); });
+        VLSessionToken::forget();
+        return outcome;
     }
     testshop::ReceivedRequest lastRequest() {
         auto log = server().requests();
@@ -113,11 +123,11 @@ TEST_F(ZWNetworkManagerTest, PostAndJSONHandOverTheWholeEnvelope) {
 
 TEST_F(ZWNetworkManagerTest, UploadNamesItsPartsByHowManyFilesThereAre) {
     auto image = Value::object(smallImage());
-    auto one = upload(Value::array({image}), Value::dictionary({{"CusNo", Value("5")}}));
+    auto one = upload(Value::array({image}), Value::dictionary({{"CusNo", Value(std::to_string(uploader()))}}));
     ASSERT_FALSE(one.error) << one.error->description();
     EXPECT_TRUE(one.object.isText());  // the address of the stored picture
     auto request = lastRequest();
-    EXPECT_EQ(request.field("CusNo"), "5");
+    EXPECT_EQ(request.field("CusNo"), std::to_string(uploader()));
     ASSERT_EQ(request.files.size(), 1u);
     EXPECT_EQ(request.files[0].fieldName, "PhyPath");
     EXPECT_EQ(request.files[0].contentType, "applicaiton/json");
@@ -139,7 +149,8 @@ TEST_F(ZWNetworkManagerTest, UploadAttachesFilesByPathAndURLAndSkipsOtherElement
     auto folder = std::filesystem::temp_directory_path() / ("vlm-upload-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto path = (folder / "face one.jpg").string();
-    std::ofstream(path, std::ios::binary) << std::string("\xFF\xD8\xFF\xE0jpeg", 8);
+    std::filesystem::copy_file(testshop::ServerOptions::demoDataDir() + "/images/goods/goods-009.jpg", path,
+                               std::filesystem::copy_options::overwrite_existing);
     auto url = NSURL::URLWithString("file://" + folder.string() + "/face%20one.jpg");
     ASSERT_TRUE(url);
 
@@ -151,7 +162,7 @@ TEST_F(ZWNetworkManagerTest, UploadAttachesFilesByPathAndURLAndSkipsOtherElement
         EXPECT_EQ(file.fieldName, "Filedata[]");
         EXPECT_EQ(file.fileName, "face one.jpg");
         EXPECT_EQ(file.contentType, "image/jpeg");
-        EXPECT_EQ(file.size, 8u);
+        EXPECT_EQ(file.size, std::filesystem::file_size(path));
     }
 
     server().clearRequests();

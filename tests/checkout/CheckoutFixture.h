@@ -1,7 +1,7 @@
 #pragma once
 // The whole app against a fresh demo shop for each test, signed in as the demo customer
 // 10001 (a default address in 浙江省), WeChat installed, the payment apps talking to the
-// same shop. The shop's clock follows the app's manual clock, so waits and payment
+// payment providers' service beside the shop. The shop's clock follows the app's manual clock, so waits and payment
 // windows pass together.
 
 #include <atomic>
@@ -50,7 +50,7 @@ protected:
         server = std::make_unique<testshop::TestShopServer>(options);
         server->start();
         pointAppAtShop(*server);
-        payment_provider::setGateway(server->webBaseURL());
+        payment_provider::setGateway(server->paymentsBaseURL());
         WXApi::resetForTesting();
         VLCartCounts::shared().clear();  // counts set in an earlier test's cart
         ProgressHUD::dismiss();

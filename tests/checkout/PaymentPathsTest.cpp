@@ -114,6 +114,7 @@ TEST_F(PaymentPaths, CartToAlipayPaidShowsTheSuccessBannerAfterTheWait) {
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->success());
     ASSERT_EQ(placedOrder().state, testshop::OrderPaid);
+    EXPECT_EQ(requestsTo("/Pay/AlipayNotify"), 1);  // Alipay's service told the shop, not the app
     EXPECT_EQ(result->order_ID(), placedOrder().orderNo);
     EXPECT_TRUE(driver.findByText("订单号：" + result->order_ID()));
     shoot("result-paid.png");
@@ -184,6 +185,8 @@ TEST_F(PaymentPaths, WeChatPaidAndCancelledThenPaidAgainFromTheAwaitingBoard) {
     EXPECT_TRUE(result->success());
     EXPECT_EQ(result->order_ID(), waiting.orderNo);
     EXPECT_EQ(orderState(waiting.orderNo), "0");
+    EXPECT_EQ(requestsTo("/Pay/WxPayNotify"), 1);
+    EXPECT_EQ(server->state().trades.refunds().size(), 0u);
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().stringForKey(VLOrderIDDefaultsKey).text().empty());
 }
 
@@ -243,7 +246,7 @@ protected:
     void configure(testshop::ServerOptions& options) override { options.payment.paymentWindowSeconds = 60; }
 };
 
-TEST_F(LapsingOrders, AnOrderNotPaidInTimeLapsesAndCannotBePaid) {
+TEST_F(LapsingOrders, AnOrderPaidAfterItLapsedIsOwedBackAndCannotBePaidAgain) {
     auto confirm = confirmFirstLine();
     ASSERT_TRUE(confirm);
     choosePayMode("支付宝支付");
@@ -251,11 +254,16 @@ TEST_F(LapsingOrders, AnOrderNotPaidInTimeLapsesAndCannotBePaid) {
     EXPECT_EQ(sheetAmount(), "￥176.90");
     auto number = placedOrder().orderNo;
     advance(61);
-    tapText("确认付款");  // the shop no longer takes the payment
-    ASSERT_TRUE(waitFor([] { return PaymentSheet::current() == nullptr; }));
-    host.advance(6);
-    EXPECT_FALSE(top<VLOrderCompleteBoard>());
+    tapText("确认付款");  // Alipay takes the money; the shop keeps it for refund
+    auto result = waitForResult();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->success());
+    EXPECT_TRUE(driver.findByText("订单失败！"));
     EXPECT_EQ(orderState(number), "2");
+    auto owed = server->state().trades.refunds();
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_EQ(owed[0].orderNo, number);
+    EXPECT_EQ(owed[0].cents, 17690);
 
     auto board = std::make_shared<VLWaitPayBoard>();
     board->setOrderNum(number);

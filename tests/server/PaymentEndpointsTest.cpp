@@ -1,68 +1,13 @@
-#include "Money.h"
-#include "ProviderSignature.h"
-#include "ShopServerFixture.h"
-#include "ShopState.h"
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "PaymentFixture.h"
 
 namespace testshop {
 namespace {
 
-// Goods 1001 sells at 166.90 without a limit; 1003 at 80.00, at most 2 a customer.
-// Coupon rule 1 takes 10 off from 99, rule 2 takes 50 off from 199.
-class PaymentEndpoints : public ShopServerFixture {
-protected:
-    void SetUp() override {
-        ShopServerFixture::SetUp();
-        signIn(kDemoPhone, kDemoPassword);
-    }
-    nlohmann::json order(const std::string& path, const nlohmann::json& body, bool sign = true) {
-        httplib::SSLClient client("127.0.0.1", server->orderPort());
-        client.set_ca_cert_path(server->caFilePath().c_str());
-        client.enable_server_certificate_verification(true);
-        auto sent = sign ? signedBody(body, path) : body;
-        return envelopeOf(client.Post(path.c_str(), authorization(), sent.dump(), "application/json"));
-    }
-    static nlohmann::json line(const std::string& goods, int num, const std::string& price, const std::string& color = "1",
-                               const std::string& style = "1") {
-        return {{"Product_ID", goods}, {"Name", "x"}, {"Color_id", color}, {"Color_Nm", ""}, {"Style_id", style},
-                {"Style_Nm", ""},      {"OrderNum", std::to_string(num)}, {"OrderPrice", price}, {"OrderOldPrice", price}};
-    }
-    nlohmann::json submitBody(nlohmann::json lines, const std::string& fee, const std::string& payMode = "支付宝",
-                              const std::string& ticket = "") {
-        return {{"CusNo", std::to_string(kDemoCusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
-                {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
-                {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号"}, {"PayMode", payMode},
-                {"OrderDetail", lines}, {"TiketNo", ticket}, {"OrderFee", fee}, {"Receipt_Type", "00"},
-                {"Receipt_Title", ""}, {"Remark", ""}};
-    }
-    nlohmann::json submit(nlohmann::json lines, const std::string& fee, const std::string& payMode = "支付宝",
-                          const std::string& ticket = "") {
-        return order("/Order/OrderSubmitV2", submitBody(std::move(lines), fee, payMode, ticket));
-    }
-    int stateOf(const std::string& orderNo) {
-        auto found = server->state().orders.find(orderNo);
-        return found ? found->state : -1;
-    }
-    nlohmann::json notify(const std::string& path, std::map<std::string, std::string> fields,
-                          const std::string& key = "VelmoraDemoPayProviderKey2026") {
-        fields["sign"] = providerSignature(fields, key);
-        return envelopeOf(web->Post(path.c_str(), nlohmann::json(fields).dump(), "application/json"));
-    }
-    nlohmann::json alipayPaid(const std::string& orderNo, const std::string& amount) {
-        return notify("/Pay/AlipayNotify", {{"out_trade_no", orderNo}, {"total_fee", amount}, {"trade_status", "TRADE_SUCCESS"}});
-    }
-    std::vector<std::string> offeredTickets(const std::string& total) {
-        auto reply = order("/Order/OrderTicket", {{"CusNo", std::to_string(kDemoCusNo)}, {"OrderFee", total}}, false);
-        EXPECT_EQ(reply["Code"], 200) << reply.dump();
-        std::vector<std::string> numbers;
-        for (auto& t : reply["Data"]) numbers.push_back(t["TicketNo"]);
-        return numbers;
-    }
-    std::string collect(const std::string& rule) {
-        auto reply = postJson("/Activity/GetTicket", {{"CusNo", std::to_string(kDemoCusNo)}, {"TicketRuleID", rule}}, false);
-        EXPECT_EQ(reply["Code"], 200) << reply.dump();
-        return reply["Data"]["TicketNo"];
-    }
-};
+class PaymentEndpoints : public PaymentFixture {};
 
 TEST_F(PaymentEndpoints, CartListsItsLinesAtTodaysPricesWithRecommendationsAndDeletesOne) {
     for (auto [goods, color, style] : {std::tuple{"1001", "1", "2"}, std::tuple{"1003", "1", "1"}})
@@ -108,13 +53,84 @@ TEST_F(PaymentEndpoints, TheShopPricesTheOrderAndRefusesWhatDoesNotMatch) {
     };
     auto before = server->state().orders.list(kDemoCusNo, false, 0, 100).size();
     for (auto& c : cases) EXPECT_EQ(order("/Order/OrderSubmitV2", c.body)["Code"], c.code) << c.what;
-    auto noAddress = submitBody({line("1001", 1, "166.90")}, "166");
-    noAddress["Province"] = "";
-    EXPECT_EQ(order("/Order/OrderSubmitV2", noAddress)["Code"], 519);
     EXPECT_EQ(server->state().orders.list(kDemoCusNo, false, 0, 100).size(), before);  // none was made
 
     sessionToken.clear();
     EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 420);
+}
+
+TEST_F(PaymentEndpoints, TheDeliveryAddressIsHeldToTheRulesOfTheAddressForm) {
+    struct Case {
+        const char* what;
+        const char* field;
+        nlohmann::json value;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"no receiver", "ReceiveMan", " ", 431, "请填写收货人"},
+        {"a receiver of 21 characters", "ReceiveMan", "王王王王王王王王王王王王王王王王王王王王王", 431, "收货人不能超过20个字"},
+        {"no phone", "Phone", "", 431, "请填写联系电话"},
+        {"a phone of letters", "Phone", "1361111222a", 417, "请输入正确的手机号码"},
+        {"a province that is none", "Province", "火星省", 431, "请选择所在地区"},
+        {"a city of another province", "City", "广州市", 431, "请选择所在地区"},
+        {"an area of another city", "Area", "天河区", 431, "请选择所在地区"},
+        {"a street of another area", "Street", "粤海街道", 431, "请选择街道"},
+        {"no street", "Street", "", 431, "请选择街道"},
+        {"no detail", "DetailAddress", "", 431, "请填写详细地址"},
+        {"a detail of 101 characters", "DetailAddress", std::string(101, 'a'), 431, "详细地址不能超过100个字"},
+        {"a detail that is a list", "DetailAddress", nlohmann::json::array({"a"}), 400, nullptr},
+    };
+    auto before = server->state().orders.list(kDemoCusNo, false, 0, 100).size();
+    for (auto& c : cases) {
+        auto body = submitBody({line("1001", 1, "166.90")}, "166");
+        body[c.field] = c.value;
+        auto reply = order("/Order/OrderSubmitV2", body);
+        EXPECT_EQ(reply["Code"], c.code) << c.what;
+        if (c.message) {
+            EXPECT_EQ(reply["Message"], c.message) << c.what;
+        }
+    }
+    auto none = submitBody({line("1001", 1, "166.90")}, "166");
+    for (auto* field : {"ReceiveMan", "Phone", "Province", "City", "Area", "Street", "DetailAddress"}) none[field] = "";
+    EXPECT_EQ(order("/Order/OrderSubmitV2", none)["Message"], "请选择收货地址！");
+    EXPECT_EQ(server->state().orders.list(kDemoCusNo, false, 0, 100).size(), before);  // none was made
+
+    auto reply = submit({line("1001", 1, "166.90")}, "166");  // the form's own address
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    auto placed = server->state().orders.find(reply["Data"]["out_trand_no"]);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->address.street, "西溪街道");
+    EXPECT_EQ(placed->address.streetId, 330106004);
+}
+
+TEST_F(PaymentEndpoints, PayingAgainAndAskingWhetherPaidAreForTheOrdersOwnerOnly) {
+    auto reply = submit({line("1001", 1, "166.90")}, "166");
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    std::string number = reply["Data"]["out_trand_no"];
+    const std::string mine = std::to_string(kDemoCusNo), others = std::to_string(kOtherCusNo);
+    struct Case {
+        const char* what;
+        std::string path;
+        nlohmann::json body;
+        bool signedIn;
+        int code;
+    } cases[] = {
+        {"re-order naming another customer", "/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}, {"CusNo", others}},
+         true, 421},
+        {"paid? naming another customer", "/Order/PaySuccess", {{"orderno", number}, {"CusNo", others}}, true, 421},
+        {"re-order naming no number", "/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}, {"CusNo", "x"}}, true, 400},
+        {"re-order without a sign-in", "/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}}, false, 420},
+        {"paid? without a sign-in", "/Order/PaySuccess", {{"orderno", number}}, false, 420},
+        {"re-order on delivery", "/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "货到付款"}, {"CusNo", mine}}, true, 515},
+        {"re-order naming its owner", "/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}, {"CusNo", mine}}, true, 200},
+        {"paid? naming its owner", "/Order/PaySuccess", {{"orderno", number}, {"CusNo", mine}}, true, 200},
+    };
+    const std::string token = sessionToken;
+    for (auto& c : cases) {
+        sessionToken = c.signedIn ? token : "";
+        EXPECT_EQ(order(c.path, c.body)["Code"], c.code) << c.what;
+    }
+    EXPECT_EQ(stateOf(number), OrderAwaitingPayment);  // never switched to cash on delivery
 }
 
 TEST_F(PaymentEndpoints, AnAlipayOrderIsPaidOnlyByTheProvidersSignedNoticeOfItsAmount) {
@@ -133,13 +149,14 @@ TEST_F(PaymentEndpoints, AnAlipayOrderIsPaidOnlyByTheProvidersSignedNoticeOfItsA
 
     // The app's word is not enough, nor a notice under another key or of another amount.
     EXPECT_EQ(order("/Order/PaySuccess", {{"orderno", number}})["Data"]["Ispay"], false);
-    EXPECT_EQ(notify("/Pay/AlipayNotify", {{"out_trade_no", number}, {"total_fee", "246.90"}, {"trade_status", "TRADE_SUCCESS"}},
-                     "guessed")["Code"], 516);
-    EXPECT_EQ(alipayPaid(number, "0.01")["Code"], 517);
+    EXPECT_EQ(alipayPaid(reply, "A1", "", keys().merchant)["Code"], 516);
+    EXPECT_EQ(alipayPaid(reply, "A1", "", keys().weChatPay)["Code"], 516);
+    EXPECT_EQ(alipayPaid(reply, "A1", "0.01")["Code"], 517);
     EXPECT_EQ(stateOf(number), OrderAwaitingPayment);
-    EXPECT_EQ(alipayPaid(number, "246.90")["Code"], 200);
-    EXPECT_EQ(alipayPaid(number, "246.90")["Code"], 200);  // a repeated notice
+    EXPECT_EQ(alipayPaid(reply, "A1")["Code"], 200);
+    EXPECT_EQ(alipayPaid(reply, "A1")["Code"], 200);  // a repeated notice
     EXPECT_EQ(stateOf(number), OrderPaid);
+    EXPECT_EQ(refunds().size(), 0u);
 
     auto paid = order("/Order/PaySuccess", {{"orderno", number}});
     EXPECT_EQ(paid["Data"]["Ispay"], true);
@@ -170,9 +187,11 @@ TEST_F(PaymentEndpoints, ACouponIsSpentWithTheOrderAndReturnedWhenItLapses) {
     EXPECT_EQ(order("/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}})["Message"], "订单已失效，请重新下单");
     EXPECT_EQ(stateOf(number), OrderInvalid);
     EXPECT_EQ(offeredTickets("333.80"), (std::vector<std::string>{small, large}));
-    auto prepay = reply["Data"]["WxPayParams"]["prepay_id"].get<std::string>();
-    EXPECT_EQ(notify("/Pay/WxPayNotify", {{"prepay_id", prepay}, {"total_fee", "166.90"}, {"result_code", "SUCCESS"}})["Code"],
-              514);
+    // Paid all the same: the money is owed back, and the order stays lapsed.
+    EXPECT_EQ(weChatPaid(reply, "W1")["Code"], 200);
+    EXPECT_EQ(stateOf(number), OrderInvalid);
+    ASSERT_EQ(refunds().size(), 1u);
+    EXPECT_EQ(refunds()[0]["Reason"], "the order is lapsed");
 }
 
 TEST_F(PaymentEndpoints, WeChatPayRequestsComeSignedWithTheMerchantKeyAndCashOnDeliveryNeedsNoPayment) {
@@ -185,19 +204,22 @@ TEST_F(PaymentEndpoints, WeChatPayRequestsComeSignedWithTheMerchantKeyAndCashOnD
     std::string text;
     for (auto* key : {"appid", "noncestr", "package", "partnerid", "prepayid", "timestamp"})
         text += std::string(key) + "=" + request[key].get<std::string>() + "&";
-    EXPECT_EQ(request["sign"], md5Hex(text + "key=VelmoraDemoMerchantKey2026abcdef"));
+    EXPECT_EQ(request["sign"], md5Hex(text + "key=" + keys().merchant));
 
     // Paying again asks for a fresh prepayment; the older one is no longer the order's.
     auto again = order("/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "微信"}});
     ASSERT_EQ(again["Code"], 200) << again.dump();
     std::string prepay = again["Data"]["WxPayParams"]["prepay_id"];
     EXPECT_NE(prepay, request["prepayid"]);
-    auto info = notify("/Pay/WxPrepayInfo", {{"prepay_id", prepay}});
+    auto info = notify("/Pay/WxPrepayInfo", {{"prepay_id", prepay}}, keys().weChatPay);
     EXPECT_EQ(info["Data"]["total_fee"], "170.00");
     EXPECT_EQ(info["Data"]["out_trade_no"], number);
-    EXPECT_EQ(notify("/Pay/WxPayNotify", {{"prepay_id", prepay}, {"total_fee", "170.00"}, {"result_code", "SUCCESS"}})["Code"],
-              200);
+    EXPECT_EQ(info["Data"]["notify_url"], server->webBaseURL() + "Pay/WxPayNotify");
+    EXPECT_EQ(notify("/Pay/WxPrepayInfo", {{"prepay_id", request["prepayid"].get<std::string>()}}, keys().weChatPay)["Code"], 513);
+    EXPECT_EQ(notify("/Pay/WxPrepayInfo", {{"prepay_id", prepay}}, keys().alipay)["Code"], 516);
+    EXPECT_EQ(weChatPaid(again, "W1")["Code"], 200);
     EXPECT_EQ(stateOf(number), OrderPaid);
+    EXPECT_EQ(notify("/Pay/WxPrepayInfo", {{"prepay_id", prepay}}, keys().weChatPay)["Code"], 514);  // nothing to pay
 
     auto cash = submit({line("1001", 1, "166.90")}, "166", "货到付款");
     ASSERT_EQ(cash["Code"], 200);
@@ -210,13 +232,86 @@ TEST_F(PaymentEndpoints, PayingAnOrderCreditsAPointForEachWholeYuanOnce) {
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     std::string number = reply["Data"]["out_trand_no"];
     EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Data"]["Points"], 120);  // not before it is paid
-    ASSERT_EQ(alipayPaid(number, "176.90")["Code"], 200);
-    ASSERT_EQ(alipayPaid(number, "176.90")["Code"], 200);  // a repeated notice credits nothing more
+    ASSERT_EQ(alipayPaid(reply, "A1")["Code"], 200);
+    ASSERT_EQ(alipayPaid(reply, "A1")["Code"], 200);  // a repeated notice credits nothing more
     EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Data"]["Points"], 296);
     auto bill = postForm("/Account/CusPointList", {{"CusNo", std::to_string(kDemoCusNo)}, {"PageNo", "1"}, {"Num", "10"}});
     ASSERT_EQ(bill["Code"], 200) << bill.dump();
     EXPECT_EQ(bill["Data"][0]["Point"], "+176");
     EXPECT_EQ(bill["Data"][0]["Memo"], "贝恩嘉 家庭装婴儿配方奶粉");
+}
+
+TEST_F(PaymentEndpoints, ASecondPaymentOfAnOrderIsKeptForRefundAndEachTradeCountsOnce) {
+    auto first = submit({line("1001", 1, "166.90")}, "166", "微信");
+    ASSERT_EQ(first["Code"], 200) << first.dump();
+    std::string number = first["Data"]["out_trand_no"];
+    // Paying again with Alipay voids the WeChat prepayment handed out before.
+    auto second = order("/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}});
+    ASSERT_EQ(second["Code"], 200) << second.dump();
+    auto third = order("/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}});
+    ASSERT_EQ(third["Code"], 200) << third.dump();
+    EXPECT_EQ(notify("/Pay/WxPrepayInfo", {{"prepay_id", first["Data"]["WxPayParams"]["prepay_id"].get<std::string>()}}, keys().weChatPay)["Code"],
+              513);
+
+    struct Case {
+        const char* what;
+        std::function<nlohmann::json()> notice;
+        int state;
+        std::size_t refunds;
+        const char* reason;
+    } cases[] = {
+        {"the voided WeChat prepayment", [&] { return weChatPaid(first, "W1"); }, OrderAwaitingPayment, 1,
+         "an attempt voided by a later one"},
+        {"the voided Alipay order string", [&] { return alipayPaid(second, "A1"); }, OrderAwaitingPayment, 2,
+         "an attempt voided by a later one"},
+        {"the current order string", [&] { return alipayPaid(third, "A2"); }, OrderPaid, 2, nullptr},
+        {"the current one replayed", [&] { return alipayPaid(third, "A2"); }, OrderPaid, 2, nullptr},
+        {"a voided one replayed", [&] { return weChatPaid(first, "W1"); }, OrderPaid, 2, nullptr},
+        {"the same order string paid twice", [&] { return alipayPaid(third, "A3"); }, OrderPaid, 3,
+         "the order is paid already"},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.notice()["Code"], 200) << c.what;  // the provider stops sending it
+        EXPECT_EQ(stateOf(number), c.state) << c.what;
+        auto owed = refunds();
+        ASSERT_EQ(owed.size(), c.refunds) << c.what;
+        if (c.reason) {
+            EXPECT_EQ(owed.back()["Reason"], c.reason) << c.what;
+        }
+    }
+    auto owed = refunds();
+    EXPECT_EQ(owed[0]["Provider"], "wxpay");
+    EXPECT_EQ(owed[0]["TradeNo"], "W1");
+    EXPECT_EQ(owed[2]["TradeNo"], "A3");
+    EXPECT_EQ(owed[2]["OrderNo"], number);
+    EXPECT_EQ(owed[2]["Amount"], "176.90");
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Data"]["Points"], 296);  // credited for one payment only
+    EXPECT_EQ(server->state().trades.find("alipay", "A2")->outcome, TradeOutcome::Paid);
+}
+
+TEST_F(PaymentEndpoints, ReplayedNoticesFromManyThreadsPayTheOrderOnce) {
+    for (int round = 0; round < 5; ++round) {
+        auto reply = submit({line("1001", 1, "166.90")}, "166");
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        std::vector<std::thread> threads;
+        std::atomic<int> taken{0};
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&, i, round] {
+                httplib::Client client("127.0.0.1", server->webPort());
+                auto fields = testpay::orderStringFields(reply["Data"]["AliPayParams"].get<std::string>());
+                testpay::Fields notice{{"out_trade_no", fields["out_trade_no"]}, {"trade_no", (i % 2 ? "A" : "B") + std::to_string(round)},
+                                       {"total_fee", fields["total_fee"]}, {"trade_status", "TRADE_SUCCESS"},
+                                       {"passback_params", fields["passback_params"]}};
+                notice["sign"] = testpay::hmacSignature(notice, keys().alipay);
+                auto result = client.Post("/Pay/AlipayNotify", nlohmann::json(notice).dump(), "application/json");
+                if (result && nlohmann::json::parse(result->body)["Code"] == 200) ++taken;
+            });
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(taken.load(), 8);
+        EXPECT_EQ(stateOf(reply["Data"]["out_trand_no"]), OrderPaid);
+        // Two trades of one order: one paid it, the other is owed back, whichever came first.
+        EXPECT_EQ(refunds().size(), static_cast<std::size_t>(round + 1));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "PictureBytes.h"
 #include "RequestSignature.h"
 #include "TestShopServer.h"
 
@@ -102,11 +103,10 @@ protected:
         sessionToken = reply["Data"]["Token"].get<std::string>();
     }
 
-    // Uploads a small PNG as the avatar picker does; answers the picture's address.
+    // Uploads a small PNG as the avatar picker does, signed in; answers the picture's address.
     std::string uploadPicture() {
-        httplib::MultipartFormDataItems part = {
-            {"PhyPath", std::string("\x89PNG\r\n\x1A\n", 8) + "picture", "avatar.jpg", "image/jpeg"}};
-        auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", part));
+        httplib::MultipartFormDataItems part = {{"PhyPath", pngOfSize(2, 2), "avatar.jpg", "image/jpeg"}};
+        auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", authorization(), part));
         EXPECT_EQ(reply["Code"], 200) << reply.dump();
         return reply["Data"].is_string() ? reply["Data"].get<std::string>() : "";
     }

@@ -14,7 +14,12 @@ namespace {
 
 class ShopServer : public ShopServerFixture {};
 
-const std::string kPngBytes = std::string("\x89PNG\r\n\x1A\n", 8) + "rest-of-picture";
+const std::string kPngBytes = pngOfSize(3, 2);
+
+std::string demoJpeg() {
+    std::ifstream in(ServerOptions::demoDataDir() + "/images/goods/goods-009.jpg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST_F(ShopServer, VersionRecordCarriesAbsoluteAddresses) {
     auto reply = envelopeOf(web->Get("/Version/ios?apptype=0"));
@@ -29,9 +34,10 @@ TEST_F(ShopServer, VersionRecordCarriesAbsoluteAddresses) {
     EXPECT_EQ(reply["Data"]["StartupImg"], "http://elsewhere/a.png");
 }
 
-TEST_F(ShopServer, UploadKeepsPicturesAndServesThemBack) {
+TEST_F(ShopServer, UploadKeepsPicturesOfASignedInCustomerAndServesThemBack) {
+    signIn(kDemoPhone, kDemoPassword);
     httplib::MultipartFormDataItems one = {{"PhyPath", kPngBytes, "IMG2026-01-01-10-00-00.PNG", "applicaiton/json"}};
-    auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", one));
+    auto reply = envelopeOf(web->Post("/Common/UploadImg?FileType=HEADIMG", authorization(), one));
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     auto address = reply["Data"].get<std::string>();
     ASSERT_EQ(address.rfind(server->webBaseURL() + "uploads/", 0), 0u) << address;
@@ -41,24 +47,64 @@ TEST_F(ShopServer, UploadKeepsPicturesAndServesThemBack) {
     EXPECT_EQ(server->requests().back().queryValue("FileType"), "HEADIMG");
 
     httplib::MultipartFormDataItems two = {{"Filedata[]", kPngBytes, "a.PNG", "image/png"},
-                                           {"Filedata[]", "\xFF\xD8\xFF\xE0jpeg", "b.PNG", "image/jpeg"}};
-    reply = envelopeOf(web->Post("/Common/UploadImg", two));
+                                           {"Filedata[]", demoJpeg(), "b.PNG", "image/jpeg"}};
+    reply = envelopeOf(web->Post("/Common/UploadImg", authorization(), two));
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     EXPECT_EQ(reply["Data"].size(), 2u);
 }
 
-TEST_F(ShopServer, UploadRefusesWhatIsNotAPicture) {
+TEST_F(ShopServer, UploadRefusesStrangersAndWhatIsNotASmallEnoughPicture) {
+    httplib::MultipartFormDataItems picture = {{"PhyPath", kPngBytes, "a.PNG", "image/png"}};
+    EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", picture))["Code"], 420);  // nobody signed in
+    signIn(kDemoPhone, kDemoPassword);
+    std::string jpeg = demoJpeg();
     struct Case {
+        const char* what;
         httplib::MultipartFormDataItems parts;
         int code;
+        const char* message;
     } cases[] = {
-        {{{"PhyPath", "<script>alert(1)</script>", "IMG.PNG", "image/png"}}, 416},
-        {{{"PhyPath", kPngBytes, "a.PNG", "image/png"}, {"PhyPath", "GIF89a", "b.PNG", "image/png"}}, 416},
-        {{{"Note", "no file here", "", ""}}, 400},
-        {{{"PhyPath", std::string(kPngBytes) + std::string(5 * 1024 * 1024, '\0'), "big.png", "image/png"}}, 433},
+        {"a script", {{"PhyPath", "<script>alert(1)</script>", "IMG.PNG", "image/png"}}, 416, "图片格式不正确"},
+        {"one of two no picture", {{"PhyPath", kPngBytes, "a.PNG", "image/png"}, {"PhyPath", "GIF89a", "b.PNG", "image/png"}},
+         416, "图片格式不正确"},
+        {"a PNG signature alone", {{"PhyPath", std::string("\x89PNG\r\n\x1A\n", 8) + "rest", "a.png", "image/png"}}, 416,
+         "图片格式不正确"},
+        {"a cut-off JPEG", {{"PhyPath", jpeg.substr(0, 40), "a.jpg", "image/jpeg"}}, 416, "图片格式不正确"},
+        {"no file", {{"Note", "no file here", "", ""}}, 400, nullptr},
+        {"over 5 MB", {{"PhyPath", kPngBytes + std::string(5 * 1024 * 1024, '\0'), "big.png", "image/png"}}, 433, nullptr},
+        {"30000 x 30000 in a few bytes", {{"PhyPath", pngOfSize(30000, 30000), "huge.png", "image/png"}}, 433,
+         "图片尺寸不能超过4096×4096像素"},
+        {"one side too long", {{"PhyPath", pngOfSize(4097, 10), "wide.png", "image/png"}}, 433,
+         "图片尺寸不能超过4096×4096像素"},
     };
-    for (auto& c : cases) EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", c.parts))["Code"], c.code);
+    for (auto& c : cases) {
+        auto reply = envelopeOf(web->Post("/Common/UploadImg", authorization(), c.parts));
+        EXPECT_EQ(reply["Code"], c.code) << c.what;
+        if (c.message) {
+            EXPECT_EQ(reply["Message"], c.message) << c.what;
+        }
+    }
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(server->runDir()) / "uploads"));
+    httplib::MultipartFormDataItems largest = {{"PhyPath", pngOfSize(4096, 4096), "a.png", "image/png"}};
+    EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), largest))["Code"], 200);
+}
+
+TEST_F(ShopServer, OneCustomerUploadsAtMostTwentyMegabytesAMinute) {
+    signIn(kDemoPhone, kDemoPassword);
+    // Pictures of 4,000,000 bytes: five fit in a minute, the sixth waits until the first is a minute old.
+    httplib::MultipartFormDataItems picture = {{"PhyPath", kPngBytes + std::string(4'000'000, '\0'), "a.png", "image/png"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), picture))["Code"], 200) << i;
+        clock += 10;
+    }
+    auto refused = envelopeOf(web->Post("/Common/UploadImg", authorization(), picture));
+    EXPECT_EQ(refused["Code"], 423);
+    EXPECT_EQ(refused["Message"], "上传过于频繁，请稍后再试");
+    signIn(kOtherPhone, kOtherPassword);  // another customer has an allowance of his own
+    EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), picture))["Code"], 200);
+    signIn(kDemoPhone, kDemoPassword);
+    clock += 10;
+    EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), picture))["Code"], 200);
 }
 
 TEST_F(ShopServer, MalformedRequestsGetAnEnvelopeRefusal) {

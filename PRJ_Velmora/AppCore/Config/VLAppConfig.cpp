@@ -38,7 +38,8 @@ const Setting kSettings[] = {
     {"weChatAppId", "wx0a1b2c3d4e5f6071"},
     {"weChatAppSecret", "1f2e3d4c5b6a79880123456789abcdef"},
     {"weChatPayAppId", "wx8091a2b3c4d5e6f7"},
-    {"weChatPayMerchantKey", "VelmoraDemoMerchantKey2026abcdef"},
+    // No payment key is built into the app: the shop signs WeChat Pay requests itself.
+    {"weChatPayMerchantKey", ""},
     {"shareAppKey", "0a1b2c3d4e5f"},
     {"chatSiteId", "vlm1000"},
     {"chatKey", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},

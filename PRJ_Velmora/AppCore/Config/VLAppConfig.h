@@ -70,6 +70,7 @@ public:
     std::string weChatAppId() const { return value("weChatAppId"); }
     std::string weChatAppSecret() const { return value("weChatAppSecret"); }
     std::string weChatPayAppId() const { return value("weChatPayAppId"); }
+    // Empty unless the file or the environment gives one: the shop signs the requests.
     std::string weChatPayMerchantKey() const { return value("weChatPayMerchantKey"); }
     std::string shareAppKey() const { return value("shareAppKey"); }
     std::string chatSiteId() const { return value("chatSiteId"); }

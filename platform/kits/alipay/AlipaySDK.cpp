@@ -39,25 +39,6 @@ Value fieldsOf(const Value& source) {
 
 namespace {
 
-// key="value" pairs of an order string, quotes removed.
-payment_provider::Fields orderFields(const std::string& orderString) {
-    payment_provider::Fields fields;
-    std::size_t start = 0;
-    while (start < orderString.size()) {
-        std::size_t end = orderString.find("\"&", start);
-        end = end == std::string::npos ? orderString.size() : end + 1;
-        std::string pair = orderString.substr(start, end - start);
-        auto equals = pair.find('=');
-        if (equals != std::string::npos) {
-            std::string value = pair.substr(equals + 1);
-            value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-            fields[pair.substr(0, equals)] = value;
-        }
-        start = end + 1;
-    }
-    return fields;
-}
-
 std::string percentEncoded(const std::string& text) {
     static const char* digits = "0123456789ABCDEF";
     std::string out;
@@ -85,38 +66,38 @@ void answer(const std::string& scheme, const std::string& status, const std::str
 }  // namespace
 
 void AlipaySDK::payOrder(const std::string& orderString, const std::string& fromScheme, CompletionBlock completion) {
-    auto fields = orderFields(orderString);
-    auto sign = fields["sign"];
-    fields.erase("sign");
-    fields.erase("sign_type");
-    if (sign.empty() || sign != payment_provider::signature(fields) || fields["out_trade_no"].empty()) {
-        NSLog("Alipay: the order string is not signed by its merchant");
-        Value failed = Value::dictionary(
-            {{"resultStatus", Value(kAlipayResultStatusFailed)}, {"result", Value("")}, {"memo", Value("订单信息无效")}});
-        RunLoop::main().dispatchAsync([completion, failed] {
-            if (completion) completion(failed);
-        });
-        return;
-    }
-    payment_provider::Fields notice{
-        {"out_trade_no", fields["out_trade_no"]}, {"total_fee", fields["total_fee"]}, {"trade_status", "TRADE_SUCCESS"}};
-    std::string notifyURL = fields["notify_url"];
-    PaymentSheet::present(
-        "支付宝", fields["subject"], fields["total_fee"], "确认付款", UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1),
-        [notice, notifyURL, orderString, fromScheme, completion](bool pay) {
-            auto sheet = PaymentSheet::current();
-            if (!pay) {
-                if (sheet) sheet->dismiss();
-                answer(fromScheme, "6001", "", "用户中途取消", completion);
+    // Alipay's service checks the merchant's signature and opens a trade; the person then
+    // pays or cancels in the sheet.
+    payment_provider::post(
+        "alipay/order", {{"order_string", orderString}},
+        [fromScheme, completion](bool opened, const Value& trade, const std::string& message) {
+            if (!opened) {
+                NSLog("Alipay: the order was refused: %s", message.c_str());
+                Value failed = Value::dictionary({{"resultStatus", Value(kAlipayResultStatusFailed)},
+                                                  {"result", Value("")},
+                                                  {"memo", Value(message.empty() ? "订单信息无效" : message)}});
+                if (completion) completion(failed);
                 return;
             }
-            if (sheet) sheet->setWorking("正在付款…");
-            payment_provider::postSigned(
-                notifyURL, notice,
-                [orderString, fromScheme, completion](bool taken, const Value&) {
-                    if (auto sheet = PaymentSheet::current()) sheet->dismiss();
-                    if (taken) answer(fromScheme, kAlipayResultStatusPaid, orderString + "&success=\"true\"", "", completion);
-                    else answer(fromScheme, kAlipayResultStatusFailed, "", "支付失败", completion);
+            std::string tradeNo = trade["trade_no"].text();
+            PaymentSheet::present(
+                "支付宝", trade["subject"].text(), trade["total_fee"].text(), "确认付款",
+                UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1), [tradeNo, fromScheme, completion](bool pay) {
+                    auto sheet = PaymentSheet::current();
+                    if (!pay) {
+                        if (sheet) sheet->dismiss();
+                        answer(fromScheme, "6001", "", "用户中途取消", completion);
+                        return;
+                    }
+                    if (sheet) sheet->setWorking("正在付款…");
+                    payment_provider::post(
+                        "alipay/pay", {{"trade_no", tradeNo}},
+                        [fromScheme, completion](bool paid, const Value& result, const std::string& message) {
+                            if (auto sheet = PaymentSheet::current()) sheet->dismiss();
+                            if (paid) answer(fromScheme, kAlipayResultStatusPaid, result["result"].text(), "", completion);
+                            else answer(fromScheme, kAlipayResultStatusFailed, "", message.empty() ? "支付失败" : message,
+                                        completion);
+                        });
                 });
         });
 }

@@ -28,10 +28,10 @@ public:
     void processOrderWithPaymentResult(const std::shared_ptr<NSURL>& url, CompletionBlock completion);
 
     // Opens the Alipay app on an order string the merchant's server prepared and signed:
-    // the person sees the order and pays or cancels; Alipay tells the merchant's server
-    // (its notify_url) and answers the app through "<scheme>://safepay/?..." as the real
-    // app does. An order string that is not signed by the merchant is refused at once,
-    // through the block ("4000").
+    // Alipay's service (payment_provider::gateway()) checks the signature, the person sees
+    // the order and pays or cancels; Alipay tells the merchant's server (its notify_url)
+    // and answers the app through "<scheme>://safepay/?..." as the real app does. An
+    // order string the service refuses ends through the block ("4000", with its memo).
     void payOrder(const std::string& orderString, const std::string& fromScheme, CompletionBlock completion);
 
     // The result dictionary of a "safepay" URL, or the absent value for any other URL.

@@ -1,8 +1,5 @@
 #include "kits/payment/PaymentProvider.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <cstdlib>
 
 #include "net/HTTPClient.h"
@@ -10,57 +7,36 @@
 namespace payment_provider {
 
 namespace {
-std::string environmentOr(const char* name, const char* fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
+std::string& gatewayStorage() {
+    static std::string url = [] {
+        const char* value = std::getenv("VELMORA_PAY_GATEWAY");
+        std::string base = value && *value ? value : "http://127.0.0.1:8082/";
+        if (base.back() != '/') base += '/';
+        return base;
+    }();
+    return url;
 }
 
-std::string& gatewayStorage() {
-    static std::string url = environmentOr("VELMORA_WXPAY_GATEWAY", "http://127.0.0.1:8080/");
-    return url;
+std::string textOf(const Value& value) {
+    if (value.isText()) return value.text();
+    if (value.isNumber()) return value.description();
+    return "";
 }
 }  // namespace
 
-const std::string& providerKey() {
-    static const std::string key = environmentOr("VELMORA_PAY_PROVIDER_KEY", "VelmoraDemoPayProviderKey2026");
-    return key;
-}
-
-std::string signature(const Fields& fields) {
-    std::string text;
-    for (const auto& [name, value] : fields) {
-        if (name == "sign") continue;
-        if (!text.empty()) text += '&';
-        text += name + "=" + value;
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    const std::string& key = providerKey();
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), digest, &length);
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
-}
-
-void postSigned(const std::string& url, Fields fields, std::function<void(bool taken, const Value& data)> done) {
-    fields["sign"] = signature(fields);
+void post(const std::string& path, const Fields& fields, Answer answer) {
     std::vector<DictionaryEntry> entries;
     for (auto& [name, value] : fields) entries.emplace_back(name, Value(value));
     auto client = HTTPClient::client();
     client->setTimeoutInterval(15);
+    client->setRequestSerializer(HTTPRequestSerializer::JSON);
     client->POST(
-        url, Value::dictionary(std::move(entries)),
-        [done](const HTTPResponse&, const Value& reply) {
-            bool taken = reply["Code"].isNumber() ? reply["Code"].description() == "200" : reply["Code"].text() == "200";
-            if (done) done(taken, reply["Data"]);
+        gateway() + path, Value::dictionary(std::move(entries)),
+        [answer](const HTTPResponse&, const Value& reply) {
+            if (answer) answer(textOf(reply["Code"]) == "200", reply["Data"], textOf(reply["Message"]));
         },
-        [done](const HTTPResponse&, const std::shared_ptr<NSError>&) {
-            if (done) done(false, Value());
+        [answer](const HTTPResponse&, const std::shared_ptr<NSError>&) {
+            if (answer) answer(false, Value(), "无法连接支付服务");
         });
 }
 

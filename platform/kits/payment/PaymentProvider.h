@@ -1,7 +1,8 @@
 #pragma once
-// What the payment apps share with the shop's server behind the app's back: a key both
-// sides sign their messages with (VELMORA_PAY_PROVIDER_KEY), and the notice a provider
-// sends the server once a person has paid. The app itself never holds the key.
+// How the payment apps reach their providers' service (Alipay's and WeChat Pay's back
+// ends, which the test shop server runs beside the shop): they hand it what the shop
+// prepared and signed, and it charges once the person confirms. The apps hold no key:
+// the service checks the shop's signature and tells the shop itself what was paid.
 
 #include <functional>
 #include <map>
@@ -12,18 +13,15 @@
 namespace payment_provider {
 
 using Fields = std::map<std::string, std::string>;
+// Called once on the main queue: whether the service answered Code 200, its Data, and the
+// Message for the person (or why the service could not be reached).
+using Answer = std::function<void(bool ok, const Value& data, const std::string& message)>;
 
-const std::string& providerKey();
-// HMAC-SHA256 over "k=v&k=v" in key order, "sign" left out; lower-case hex.
-std::string signature(const Fields& fields);
+// Posts the fields as JSON to a path of the service ("alipay/order").
+void post(const std::string& path, const Fields& fields, Answer answer);
 
-// Posts the fields with their signature to the server; the block gets whether the server
-// took them (Code 200) and the reply's Data.
-void postSigned(const std::string& url, Fields fields, std::function<void(bool taken, const Value& data)> done);
-
-// Tests and the demo point the provider's own back end somewhere else.
+// The service's address: VELMORA_PAY_GATEWAY, else the demo's (the shop's port + 2).
 void setGateway(std::string baseURL);
-// Where WeChat Pay's back end answers: VELMORA_WXPAY_GATEWAY, or the demo server.
 const std::string& gateway();
 
 }  // namespace payment_provider

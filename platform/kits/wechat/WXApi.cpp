@@ -102,11 +102,10 @@ void answerPay(const std::string& appId, int ret) {
     if (url) UIApplication::sharedApplication()->openIncomingURL(url);
 }
 
-void showPaySheet(const std::string& appId, const std::string& prepayId, const Value& prepayment) {
-    std::string amount = prepayment["total_fee"].text();
+void showPaySheet(const std::string& appId, const std::string& tradeNo, const Value& trade) {
     PaymentSheet::present(
-        "微信支付", prepayment["subject"].text(), amount, "确认支付", UIColor::colorWithRed(26 / 255.0, 173 / 255.0, 25 / 255.0, 1),
-        [appId, prepayId, amount](bool pay) {
+        "微信支付", trade["subject"].text(), trade["total_fee"].text(), "确认支付",
+        UIColor::colorWithRed(26 / 255.0, 173 / 255.0, 25 / 255.0, 1), [appId, tradeNo](bool pay) {
             auto sheet = PaymentSheet::current();
             if (!pay) {
                 if (sheet) sheet->dismiss();
@@ -114,28 +113,34 @@ void showPaySheet(const std::string& appId, const std::string& prepayId, const V
                 return;
             }
             if (sheet) sheet->setWorking("正在支付…");
-            payment_provider::postSigned(payment_provider::gateway() + "Pay/WxPayNotify",
-                                         {{"prepay_id", prepayId}, {"total_fee", amount}, {"result_code", "SUCCESS"}},
-                                         [appId](bool taken, const Value&) {
-                                             if (auto sheet = PaymentSheet::current()) sheet->dismiss();
-                                             answerPay(appId, taken ? WXSuccess : WXErrCodeCommon);
-                                         });
+            payment_provider::post("wxpay/pay", {{"trade_no", tradeNo}}, [appId](bool paid, const Value&, const std::string&) {
+                if (auto sheet = PaymentSheet::current()) sheet->dismiss();
+                answerPay(appId, paid ? WXSuccess : WXErrCodeCommon);
+            });
         });
 }
 }  // namespace
 
 bool WXApi::sendReq(const PayReq& request) {
     if (!isWXAppInstalled() || appIdStorage().empty() || request.prepayId.empty()) return false;
-    std::string appId = appIdStorage(), prepayId = request.prepayId;
-    payment_provider::postSigned(payment_provider::gateway() + "Pay/WxPrepayInfo", {{"prepay_id", prepayId}},
-                                 [appId, prepayId](bool known, const Value& prepayment) {
-                                     if (!known) {
-                                         NSLog("WeChat Pay: prepayment %s is unknown", prepayId.c_str());
-                                         answerPay(appId, WXErrCodeCommon);
-                                         return;
-                                     }
-                                     showPaySheet(appId, prepayId, prepayment);
-                                 });
+    // WeChat Pay's service checks the request's signature and asks the merchant what the
+    // prepayment is for before the person sees anything.
+    payment_provider::Fields fields{{"appid", request.openID},
+                                    {"partnerid", request.partnerId},
+                                    {"prepayid", request.prepayId},
+                                    {"noncestr", request.nonceStr},
+                                    {"timestamp", std::to_string(request.timeStamp)},
+                                    {"package", request.package},
+                                    {"sign", request.sign}};
+    std::string appId = appIdStorage();
+    payment_provider::post("wxpay/request", fields, [appId](bool opened, const Value& trade, const std::string& message) {
+        if (!opened) {
+            NSLog("WeChat Pay: the pay request was refused: %s", message.c_str());
+            answerPay(appId, WXErrCodeCommon);
+            return;
+        }
+        showPaySheet(appId, trade["trade_no"].text(), trade);
+    });
     return true;
 }
 

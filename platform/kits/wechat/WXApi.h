@@ -38,9 +38,11 @@ public:
     // The response the URL carries, or nullptr when it is no WeChat return URL for this app.
     static std::shared_ptr<BaseResp> responseFromURL(const std::shared_ptr<NSURL>& url);
 
-    // Opens WeChat on a pay request: WeChat Pay's back end (payment_provider::gateway())
-    // says what the prepayment is for, the person pays or cancels, WeChat Pay tells the
-    // merchant's server and WeChat answers the app with "<appid>://pay/?ret=...".
+    // Opens WeChat on a pay request: WeChat Pay's service (payment_provider::gateway())
+    // refuses a request whose sign is not the merchant's and asks the merchant's server
+    // what the prepayment is for; the person pays or cancels, WeChat Pay tells the
+    // merchant's server and WeChat answers the app with "<appid>://pay/?ret=..." (-1 when
+    // the service refused the request or the payment).
     // NO when WeChat is not installed, the app is not registered or the request has no
     // prepayment.
     static bool sendReq(const PayReq& request);

@@ -1,0 +1,446 @@
+// The test shop under load, beside a bare cpp-httplib server with the same worker count in
+// the same run. Keep-alive clients in a closed loop (each sends its next request when the
+// last is answered), every request signed as the app signs it, at 1, 8 and 64 clients:
+//   goods list   Product/ProductList, Take 10 (web listener)
+//   goods page   Product/ProductDetailV2 (web listener)
+//   cart add     Account/CartAdd, signed in (web listener)
+//   order        Order/OrderSubmitV2 with a coupon, signed in (HTTPS order listener)
+//   bare         the bare server answering the goods list's request with its reply's bytes
+// then a soak of cart adds at 8 clients (the first and the last 10 s, the process's RSS),
+// and the time to start a shop with the demo data.
+//
+// Goals: goods list at 8 clients at least 30% of the bare server's rate; its p99 at 64
+// clients under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s
+// within 10% of its first; start under 300 ms; RSS flat across the soak.
+//
+// Clients and shop share this process, so the CPU figures count both; the bare server's
+// row shows what the clients and HTTP alone cost. Run it as `bench_shop_load [--seconds S]
+// [--soak S] [--clients 1,8,64] [--only list,page,cart,order,bare,soak,start]`; under
+// `taskset -c 0,1` for the 2-core figures.
+
+#include <httplib.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GoodsDetailStore.h"
+#include "HttpListener.h"
+#include "RequestSignature.h"
+#include "ShopState.h"
+#include "TestShopServer.h"
+
+namespace {
+
+using namespace testshop;
+using Clock = std::chrono::steady_clock;
+
+std::int64_t wallSeconds() { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    file >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
+
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+}
+
+bool succeeded(const httplib::Result& result) {
+    return result && result->status == 200 && result->body.compare(0, 11, "{\"Code\":200") == 0;
+}
+
+// What one client does for its n-th request.
+using Send = std::function<httplib::Result(httplib::Client&, std::uint64_t n)>;
+using MakeClient = std::function<std::unique_ptr<httplib::Client>()>;
+
+struct Cell {
+    std::uint64_t done = 0, failed = 0;
+    double seconds = 0, cpu = 0;
+    std::vector<double> latenciesMs;
+    double rate() const { return done / seconds; }
+    double percentile(double p) const {
+        if (latenciesMs.empty()) return 0;
+        auto sorted = latenciesMs;
+        auto at = std::size_t(p * double(sorted.size() - 1));
+        std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
+        return sorted[at];
+    }
+};
+
+// Runs the clients for the given time; perSecond, when given, gets each second's count.
+Cell run(int clients, double seconds, const MakeClient& makeClient, const std::function<Send(int)>& sendFor,
+         std::vector<std::uint64_t>* perSecond = nullptr, std::vector<double>* rss = nullptr) {
+    std::atomic<bool> stop{false};
+    std::barrier ready(clients + 1);
+    std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+    std::vector<std::uint64_t> failures(static_cast<std::size_t>(clients), 0);
+    std::atomic<std::uint64_t> completed{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i)
+        threads.emplace_back([&, i] {
+            auto client = makeClient();
+            client->set_keep_alive(true);
+            client->set_tcp_nodelay(true);  // as libcurl does: the body goes out without waiting
+            client->set_read_timeout(30, 0);
+            auto send = sendFor(i);
+            std::uint64_t n = 0;
+            send(*client, n++);  // connects (and shakes hands) before the clock starts
+            ready.arrive_and_wait();
+            auto& mine = latencies[std::size_t(i)];
+            mine.reserve(1 << 16);
+            while (!stop.load(std::memory_order_relaxed)) {
+                auto begin = Clock::now();
+                auto result = send(*client, n++);
+                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                if (!succeeded(result)) ++failures[std::size_t(i)];
+                completed.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    ready.arrive_and_wait();
+    auto cpuBefore = cpuSeconds();
+    auto begin = Clock::now();
+    std::uint64_t last = 0;
+    for (int second = 1; second <= int(seconds); ++second) {
+        std::this_thread::sleep_until(begin + std::chrono::seconds(second));
+        auto now = completed.load();
+        if (perSecond) perSecond->push_back(now - last);
+        if (rss) rss->push_back(residentMegabytes());
+        last = now;
+    }
+    auto remainder = seconds - int(seconds);
+    if (remainder > 0) std::this_thread::sleep_for(std::chrono::duration<double>(remainder));
+    stop = true;
+    for (auto& thread : threads) thread.join();
+    Cell cell;
+    cell.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    cell.cpu = cpuSeconds() - cpuBefore;
+    for (int i = 0; i < clients; ++i) {
+        cell.failed += failures[std::size_t(i)];
+        cell.latenciesMs.insert(cell.latenciesMs.end(), latencies[std::size_t(i)].begin(), latencies[std::size_t(i)].end());
+    }
+    cell.done = cell.latenciesMs.size();
+    return cell;
+}
+
+void printCell(const char* name, int clients, const Cell& cell) {
+    std::printf("%-12s %3d clients  %8.0f req/s  p50 %7.2f ms  p99 %7.2f ms  CPU %6.0f us/req  failed %llu  load %s\n",
+                name, clients, cell.rate(), cell.percentile(0.5), cell.percentile(0.99),
+                cell.done ? cell.cpu * 1e6 / double(cell.done) : 0.0, static_cast<unsigned long long>(cell.failed),
+                loadAverage().c_str());
+    std::fflush(stdout);
+}
+
+struct Options {
+    double seconds = 3;
+    double soak = 60;
+    std::vector<int> clients{1, 8, 64};
+    std::set<std::string> only;
+    bool wants(const std::string& name) const { return only.empty() || only.count(name); }
+};
+
+Options readOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i], value = argv[i + 1];
+        std::vector<std::string> parts;
+        std::stringstream list(value);
+        for (std::string part; std::getline(list, part, ',');) parts.push_back(part);
+        if (flag == "--seconds") options.seconds = std::stod(value);
+        else if (flag == "--soak") options.soak = std::stod(value);
+        else if (flag == "--clients") {
+            options.clients.clear();
+            for (auto& part : parts) options.clients.push_back(std::stoi(part));
+        } else if (flag == "--only") options.only.insert(parts.begin(), parts.end());
+        else {
+            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+            std::exit(2);
+        }
+    }
+    return options;
+}
+
+// The shop's customers for the clients, each with a session token.
+struct Customer {
+    std::int64_t cusNo = 0;
+    std::string token;
+};
+
+class LoadShop {
+public:
+    LoadShop() {
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        // Customers are made by the hundred here; nothing measured signs in.
+        options.passwordHashIterations = 1000;
+        server_ = std::make_unique<TestShopServer>(options);
+        server_->start();
+        // Goods without a limit per customer, options with room for 40 adds per cart line.
+        GoodsDetailStore store(server_->state().database);
+        for (auto& goods : server_->state().catalogue.goods([] {
+                 GoodsQuery all;
+                 all.take = 100000;
+                 return all;
+             }())) {
+            goodsIds_.push_back(goods.id);
+            auto detail = store.detail(goods.id);
+            if (!detail || detail->purchaseLimit > 0) continue;
+            for (auto& option : store.options(goods.id))
+                if (option.stock >= 50) cartOptions_.push_back({goods.id, option.colorId, option.styleId});
+        }
+    }
+
+    TestShopServer& server() { return *server_; }
+    const std::vector<std::int64_t>& goodsIds() const { return goodsIds_; }
+    struct CartOption {
+        std::int64_t goodsId;
+        std::string colorId, styleId;
+    };
+    const std::vector<CartOption>& cartOptions() const { return cartOptions_; }
+
+    Customer newCustomer() {
+        auto& state = server_->state();
+        CustomerRecord record;
+        record.phone = "170" + std::to_string(10000000 + customers_++);
+        auto made = state.customers.create(record, "load-test-1");
+        return {made->cusNo, state.sessions.issue(made->cusNo, state.now())};
+    }
+
+    // Coupons of rule 1 (10 off from 99), made in one change.
+    std::vector<std::string> tickets(std::int64_t cusNo, int count) {
+        auto& state = server_->state();
+        std::lock_guard change(state.database.mutex());
+        std::vector<std::string> made;
+        for (int i = 0; i < count; ++i) made.push_back(state.tickets.add(cusNo, "1", state.now(), 30));
+        return made;
+    }
+
+private:
+    std::unique_ptr<TestShopServer> server_;
+    std::vector<std::int64_t> goodsIds_;
+    std::vector<CartOption> cartOptions_;
+    int customers_ = 0;
+};
+
+httplib::Result post(httplib::Client& client, const std::string& path, const nlohmann::json& body,
+                     const SigningSettings& signing, const std::string& token = "") {
+    auto signedBody = signedCopy(body, path, signing, wallSeconds());
+    httplib::Headers headers;
+    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+    return client.Post(path.c_str(), headers, signedBody.dump(), "application/json");
+}
+
+nlohmann::json goodsListBody(std::uint64_t n) {
+    return {{"Skip", std::to_string((n % 20) * 10)}, {"Take", "10"}, {"CateId", "0"}, {"Brand_Id", "0"}, {"OrderBy", "new"}};
+}
+
+// Cart adds for one client: each goes to a cart line of its own customer at most 40 times,
+// signed with a time that differs for each of those 40, then the next customer.
+class CartAdds {
+public:
+    CartAdds(LoadShop& shop, std::mutex& setup) : shop_(shop), setup_(setup) {}
+    httplib::Result operator()(httplib::Client& client, std::uint64_t n) {
+        auto& options = shop_.cartOptions();
+        std::uint64_t perCustomer = options.size() * 40;
+        if (customers_.size() <= n / perCustomer) {
+            std::lock_guard lock(setup_);
+            customers_.push_back(shop_.newCustomer());
+            firstUse_.push_back(wallSeconds());
+        }
+        auto& customer = customers_[n / perCustomer];
+        auto& option = options[n % options.size()];
+        auto use = std::int64_t((n % perCustomer) / options.size());
+        nlohmann::json body{{"Product_ID", std::to_string(option.goodsId)}, {"Num", "1"},
+                            {"CusNo", std::to_string(customer.cusNo)}, {"Color_ID", option.colorId},
+                            {"Style_ID", option.styleId}};
+        auto path = std::string("/Account/CartAdd");
+        auto signedBody = signedCopy(body, path, shop_.server().signing(), firstUse_[n / perCustomer] - use);
+        return client.Post(path.c_str(), {{"Authorization", "Bearer " + customer.token}}, signedBody.dump(),
+                           "application/json");
+    }
+
+private:
+    LoadShop& shop_;
+    std::mutex& setup_;
+    std::vector<Customer> customers_;
+    std::vector<std::int64_t> firstUse_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = readOptions(argc, argv);
+    std::printf("shop_load: %d cores usable, load average %s\n", usableCores(), loadAverage().c_str());
+
+    if (options.wants("start")) {
+        std::vector<double> starts, cpu;
+        for (int i = 0; i < 6; ++i) {
+            ServerOptions shopOptions;
+            shopOptions.dataDir = ServerOptions::demoDataDir();
+            auto begin = Clock::now();
+            auto cpuBefore = cpuSeconds();
+            TestShopServer shop(shopOptions);
+            shop.start();
+            starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            cpu.push_back((cpuSeconds() - cpuBefore) * 1000);
+        }
+        // The first may make the catalogue's ready file in the temporary folder.
+        std::sort(starts.begin() + 1, starts.end());
+        std::sort(cpu.begin() + 1, cpu.end());
+        std::printf("start with demo data: first %.0f ms, then median %.0f ms (min %.0f), CPU median %.0f ms  load %s\n",
+                    starts[0], starts[3], starts[1], cpu[3], loadAverage().c_str());
+    }
+
+    LoadShop shop;
+    auto& server = shop.server();
+    const auto signing = server.signing();
+    std::mutex setup;
+    auto webClient = [&] { return std::make_unique<httplib::Client>("127.0.0.1", server.webPort()); };
+    auto orderClient = [&] {
+        auto client = std::make_unique<httplib::Client>("https://127.0.0.1:" + std::to_string(server.orderPort()));
+        client->set_ca_cert_path(server.caFilePath().c_str());
+        client->enable_server_certificate_verification(true);
+        return client;
+    };
+
+    // The bare server: the same workers, the goods list's reply as it stands.
+    ListenerLimits limits;
+    httplib::Server bare;
+    bare.new_task_queue = [workers = limits.workers] { return new httplib::ThreadPool(workers); };
+    bare.set_tcp_nodelay(true);
+    std::string goodsListReply;
+    {
+        httplib::Client client("127.0.0.1", server.webPort());
+        goodsListReply = post(client, "/Product/ProductList", goodsListBody(0), signing)->body;
+    }
+    bare.Post(".*", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content(goodsListReply, "application/json; charset=utf-8");
+    });
+    int barePort = bare.bind_to_any_port("127.0.0.1");
+    std::thread bareThread([&] { bare.listen_after_bind(); });
+    while (!bare.is_running()) std::this_thread::yield();
+    std::printf("workers per listener: %zu\n", limits.workers);
+
+    for (int clients : options.clients) {
+        if (options.wants("bare")) {
+            auto cell = run(clients, options.seconds, [&] { return std::make_unique<httplib::Client>("127.0.0.1", barePort); },
+                            [&](int) -> Send {
+                                return [&](httplib::Client& client, std::uint64_t n) {
+                                    return post(client, "/Product/ProductList", goodsListBody(n), signing);
+                                };
+                            });
+            printCell("bare", clients, cell);
+        }
+        if (options.wants("list")) {
+            auto cell = run(clients, options.seconds, webClient, [&](int) -> Send {
+                return [&](httplib::Client& client, std::uint64_t n) {
+                    return post(client, "/Product/ProductList", goodsListBody(n), signing);
+                };
+            });
+            printCell("goods list", clients, cell);
+        }
+        if (options.wants("page")) {
+            auto cell = run(clients, options.seconds, webClient, [&](int i) -> Send {
+                return [&, i](httplib::Client& client, std::uint64_t n) {
+                    auto id = shop.goodsIds()[(n * 7 + std::uint64_t(i)) % shop.goodsIds().size()];
+                    return post(client, "/Product/ProductDetailV2", {{"Product_ID", std::to_string(id)}}, signing);
+                };
+            });
+            printCell("goods page", clients, cell);
+        }
+        if (options.wants("cart")) {
+            auto cell = run(clients, options.seconds, webClient, [&](int) -> Send {
+                auto adds = std::make_shared<CartAdds>(shop, setup);
+                return [adds](httplib::Client& client, std::uint64_t n) { return (*adds)(client, n); };
+            });
+            printCell("cart add", clients, cell);
+        }
+        if (options.wants("order")) {
+            // Enough coupons for every client at 4,000 orders a second.
+            int perClient = int(4000 * (options.seconds + 1)) / clients + 2;
+            auto cell = run(clients, options.seconds, orderClient, [&](int) -> Send {
+                Customer customer;
+                std::vector<std::string> tickets;
+                {
+                    std::lock_guard lock(setup);
+                    customer = shop.newCustomer();
+                    tickets = shop.tickets(customer.cusNo, perClient);
+                }
+                auto body = std::make_shared<nlohmann::json>(nlohmann::json{
+                    {"CusNo", std::to_string(customer.cusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
+                    {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
+                    {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号"}, {"PayMode", "支付宝"},
+                    {"OrderDetail", {{{"Product_ID", "1001"}, {"Name", "x"}, {"Color_id", "1"}, {"Color_Nm", ""},
+                                      {"Style_id", "1"}, {"Style_Nm", ""}, {"OrderNum", "1"}, {"OrderPrice", "166.90"},
+                                      {"OrderOldPrice", "166.90"}}}},
+                    {"OrderFee", "156"}, {"Receipt_Type", "00"}, {"Receipt_Title", ""}, {"Remark", ""}});
+                return [&, body, customer, tickets](httplib::Client& client, std::uint64_t n) {
+                    (*body)["TiketNo"] = tickets[std::min<std::size_t>(n, tickets.size() - 1)];
+                    return post(client, "/Order/OrderSubmitV2", *body, signing, customer.token);
+                };
+            });
+            printCell("order+coupon", clients, cell);
+        }
+    }
+
+    if (options.wants("soak") && options.soak >= 20) {
+        std::vector<std::uint64_t> perSecond;
+        std::vector<double> rss;
+        auto before = residentMegabytes();
+        auto cell = run(8, options.soak, webClient, [&](int) -> Send {
+            auto adds = std::make_shared<CartAdds>(shop, setup);
+            return [adds](httplib::Client& client, std::uint64_t n) { return (*adds)(client, n); };
+        }, &perSecond, &rss);
+        auto sum = [&](std::size_t from, std::size_t to) {
+            std::uint64_t total = 0;
+            for (auto i = from; i < to; ++i) total += perSecond[i];
+            return double(total) / double(to - from);
+        };
+        auto first = sum(0, 10), lastTen = sum(perSecond.size() - 10, perSecond.size());
+        std::printf("soak cart add 8 clients %.0f s: first 10 s %.0f req/s, last 10 s %.0f req/s (%+.1f%%), "
+                    "p99 %.2f ms, failed %llu\n",
+                    cell.seconds, first, lastTen, (lastTen - first) * 100 / first, cell.percentile(0.99),
+                    static_cast<unsigned long long>(cell.failed));
+        std::printf("soak RSS: before %.1f MB, after 10 s %.1f MB, at the end %.1f MB, most %.1f MB; "
+                    "signatures remembered %zu  load %s\n",
+                    before, rss[9], rss.back(), *std::max_element(rss.begin(), rss.end()),
+                    server.state().limits.rememberedSignatures(), loadAverage().c_str());
+    }
+
+    bare.stop();
+    bareThread.join();
+    server.stop();
+    return 0;
+}

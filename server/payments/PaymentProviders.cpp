@@ -1,0 +1,208 @@
+#include "PaymentProviders.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "MerchantClient.h"
+#include "PaymentSigning.h"
+#include "ProviderTrades.h"
+
+namespace testpay {
+
+namespace {
+
+constexpr std::size_t kMaxBody = 64 * 1024;
+
+struct Reply {
+    int code = 200;
+    nlohmann::json data = nlohmann::json::object();
+    std::string message;
+};
+
+Reply refused(int code, std::string message) { return {code, nullptr, std::move(message)}; }
+
+// The text fields of a JSON object or a form body; nothing else is taken.
+Fields fieldsOf(const httplib::Request& request) {
+    Fields fields;
+    auto json = nlohmann::json::parse(request.body, nullptr, false);
+    if (json.is_object()) {
+        for (auto& [name, value] : json.items())
+            if (value.is_string()) fields[name] = value.get<std::string>();
+            else if (value.is_number()) fields[name] = value.dump();
+        return fields;
+    }
+    for (auto& [name, value] : request.params) fields[name] = value;
+    return fields;
+}
+
+nlohmann::json tradeData(const Trade& trade) {
+    return {{"trade_no", trade.tradeNo},
+            {"subject", trade.subject},
+            {"total_fee", trade.amount},
+            {"out_trade_no", trade.outTradeNo}};
+}
+
+}  // namespace
+
+struct PaymentProviders::Impl {
+    ProviderOptions options;
+    ProviderTrades trades;
+    MerchantClient merchant;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    explicit Impl(ProviderOptions o) : options(std::move(o)), merchant(options.caFile) {}
+
+    // An order string the shop signed with the merchant key opens a trade.
+    Reply alipayOrder(const Fields& request) {
+        auto it = request.find("order_string");
+        auto fields = orderStringFields(it == request.end() ? "" : it->second);
+        auto sign = fields["sign"];
+        if (sign.empty() || !hmacSignatureMatches(fields, sign, options.merchantKey) || fields["out_trade_no"].empty() ||
+            fields["notify_url"].empty())
+            return refused(400, "订单信息无效");
+        Trade trade;
+        trade.provider = "alipay";
+        trade.outTradeNo = fields["out_trade_no"];
+        trade.attemptId = fields["passback_params"];
+        trade.subject = fields["subject"];
+        trade.amount = fields["total_fee"];
+        trade.notifyURL = fields["notify_url"];
+        trade.orderString = it->second;
+        return {200, tradeData(trades.open(trade)), ""};
+    }
+
+    // The person confirmed: Alipay charges and tells the shop; the same trade never
+    // charges twice, and asking again only sends the same notice again.
+    Reply alipayPay(const Fields& request) {
+        auto trade = findTrade(request, "alipay");
+        if (!trade) return refused(404, "交易不存在");
+        Fields notice{{"out_trade_no", trade->outTradeNo}, {"trade_no", trade->tradeNo},
+                      {"total_fee", trade->amount},        {"trade_status", "TRADE_SUCCESS"},
+                      {"passback_params", trade->attemptId}, {"sign_type", "HMAC-SHA256"}};
+        auto answer = merchant.post(trade->notifyURL, notice, options.alipayKey);
+        if (!answer.taken) return refused(500, "支付失败");
+        trades.markCharged(trade->tradeNo);
+        return {200, {{"result", trade->orderString + "&success=\"true\""}}, ""};
+    }
+
+    // A WeChat Pay request signed with the merchant key opens a trade for what the shop
+    // says its prepayment is.
+    Reply weChatRequest(const Fields& request) {
+        Fields signedFields;
+        for (auto* name : {"appid", "partnerid", "prepayid", "noncestr", "timestamp", "package"}) {
+            auto it = request.find(name);
+            signedFields[name] = it == request.end() ? "" : it->second;
+        }
+        auto sign = request.find("sign");
+        if (sign == request.end() || !weChatPaySignatureMatches(signedFields, sign->second, options.merchantKey))
+            return refused(400, "支付请求签名错误");
+        auto prepayment = askPrepayment(signedFields["prepayid"]);
+        if (!prepayment.taken) return refused(404, "订单已失效");
+        auto text = [&](const char* name) {
+            auto& value = prepayment.data[name];
+            return value.is_string() ? value.get<std::string>() : std::string();
+        };
+        Trade trade;
+        trade.provider = "wxpay";
+        trade.outTradeNo = text("out_trade_no");
+        trade.attemptId = signedFields["prepayid"];
+        trade.subject = text("subject");
+        trade.amount = text("total_fee");
+        trade.notifyURL = text("notify_url");
+        return {200, tradeData(trades.open(trade)), ""};
+    }
+
+    // The person confirmed: WeChat Pay makes sure the prepayment still stands (a later one
+    // voids it), charges and tells the shop.
+    Reply weChatPay(const Fields& request) {
+        auto trade = findTrade(request, "wxpay");
+        if (!trade) return refused(404, "交易不存在");
+        if (!trade->charged && !askPrepayment(trade->attemptId).taken) return refused(404, "订单已失效");
+        Fields notice{{"prepay_id", trade->attemptId}, {"transaction_id", trade->tradeNo},
+                      {"out_trade_no", trade->outTradeNo}, {"total_fee", trade->amount}, {"result_code", "SUCCESS"}};
+        auto answer = merchant.post(trade->notifyURL, notice, options.weChatPayKey);
+        if (!answer.taken) return refused(500, "支付失败");
+        trades.markCharged(trade->tradeNo);
+        return {200, nlohmann::json::object(), ""};
+    }
+
+    MerchantAnswer askPrepayment(const std::string& prepayId) {
+        return merchant.post(options.merchantBaseURL + "Pay/WxPrepayInfo", {{"prepay_id", prepayId}},
+                             options.weChatPayKey);
+    }
+
+    std::optional<Trade> findTrade(const Fields& request, const char* provider) {
+        auto it = request.find("trade_no");
+        auto trade = it == request.end() ? std::nullopt : trades.find(it->second);
+        if (!trade || trade->provider != provider) return std::nullopt;
+        return trade;
+    }
+
+    void route(const char* path, Reply (Impl::*handle)(const Fields&)) {
+        server.Post(path, [this, handle](const httplib::Request& request, httplib::Response& response) {
+            Reply reply;
+            try {
+                reply = (this->*handle)(fieldsOf(request));
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "velmora-payments: %s failed: %s\n", request.path.c_str(), error.what());
+                reply = refused(500, "支付服务出错");
+            }
+            nlohmann::json body{{"Code", reply.code}, {"Data", reply.data}, {"Message", reply.message}};
+            response.set_content(body.dump(), "application/json; charset=utf-8");
+        });
+    }
+};
+
+PaymentProviders::PaymentProviders(ProviderOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
+    auto& server = impl_->server;
+    server.set_payload_max_length(kMaxBody);
+    server.set_read_timeout(5, 0);
+    server.set_keep_alive_max_count(20);
+    impl_->route("/alipay/order", &Impl::alipayOrder);
+    impl_->route("/alipay/pay", &Impl::alipayPay);
+    impl_->route("/wxpay/request", &Impl::weChatRequest);
+    impl_->route("/wxpay/pay", &Impl::weChatPay);
+}
+
+PaymentProviders::~PaymentProviders() { stop(); }
+
+int PaymentProviders::start() {
+    if (impl_->thread.joinable()) return impl_->port;
+    auto& options = impl_->options;
+    impl_->port = options.port == 0 ? impl_->server.bind_to_any_port(options.host)
+                                    : (impl_->server.bind_to_port(options.host, options.port) ? options.port : -1);
+    if (impl_->port <= 0)
+        throw std::runtime_error("the payment providers cannot listen on " + options.host + ":" +
+                                 std::to_string(options.port));
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    impl_->thread = std::thread([this, ended] {
+        impl_->server.listen_after_bind();
+        *ended = true;
+    });
+    // A stop before the server runs would be lost and leave the thread listening for good.
+    while (!impl_->server.is_running() && !*ended) std::this_thread::yield();
+    return impl_->port;
+}
+
+void PaymentProviders::stop() {
+    if (!impl_->thread.joinable()) return;
+    impl_->server.stop();
+    impl_->thread.join();
+}
+
+std::string PaymentProviders::baseURL() const {
+    auto host = impl_->options.host;
+    if (host == "0.0.0.0" || host.empty()) host = "127.0.0.1";
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    return "http://" + host + ":" + std::to_string(impl_->port) + "/";
+}
+
+}  // namespace testpay
