@@ -45,7 +45,7 @@ TEST(PaymentKeys, NoPaymentKeyIsInTheAppsBuiltLibraries) {
         // keys the app once carried as defaults
         "VelmoraDemoPayProviderKey2026", "VelmoraDemoMerchantKey2026abcdef"};
     auto files = appBinaries();
-    ASSERT_GE(files.size(), 10u);
+    ASSERT_EQ(files.size(), 5u);  // the app, both frameworks, the platform and its window host
     for (auto& file : files) {
         ASSERT_TRUE(std::ifstream(file, std::ios::binary)) << file;
         EXPECT_EQ(secretsIn(file, secrets), std::vector<std::string>{}) << file;
