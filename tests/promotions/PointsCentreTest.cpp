@@ -7,6 +7,7 @@
 #include "Promotions/Points/VLIntegralBoard.h"
 #include "Promotions/Points/VLIntegralCells.h"
 #include "uikit/UILabel.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalFromTheSignIn) {
     EXPECT_EQ(board->integralListArr()[0]->goodsName, "蓝牙降噪耳机");
     EXPECT_TRUE(driver.findByText("1634"));
     EXPECT_TRUE(driver.findByText("维莫会员"));
-    EXPECT_TRUE(driver.writeScreenshot("points-centre.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("points-centre.png")));
 
     EXPECT_TRUE(loadMoreTo(20));
     EXPECT_TRUE(loadMoreTo(25));
