@@ -191,9 +191,9 @@ TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
     };
     for (auto [path, type] : {Served{"/images/startup.jpg", "image/jpeg"}, Served{"/images/avatar-xiaowei.png", "image/png"},
                               Served{"/pages/download.html", "text/html"},
-                              Served{"/images/goods/goods-001.jpg", "image/jpeg"},
-                              Served{"/images/goods/goods-120.jpg", "image/jpeg"},
-                              Served{"/images/banners/banner-06.jpg", "image/jpeg"}}) {
+                              Served{"/images/goods/milk-1.jpg", "image/jpeg"},
+                              Served{"/images/goods/zzz-4.jpg", "image/jpeg"},
+                              Served{"/images/banners/album-1.jpg", "image/jpeg"}}) {
         auto result = web->Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 200) << path;
