@@ -160,6 +160,12 @@ void ImageDownloadCache::lookOnDisk(const std::string& url) {
 }
 
 void ImageDownloadCache::download(const std::string& url) {
+    // The views that asked may all have been given other addresses while the disk was
+    // read (the lookups come back in any order from several queues): nothing to fetch.
+    if (!anyoneWaitsFor(url)) {
+        loads_.erase(url);
+        return;
+    }
     if (activeDownloads_ >= kMaxDownloads) {
         waitingDownloads_.push_back(url);
         return;
