@@ -453,8 +453,18 @@ def build_tickets():
         {"TicketRuleID": "2", "Title": "满199减50", "Amount": "50", "Limit": "199", "TicketType": "全场商品可用", "ValidDays": 15},
         {"TicketRuleID": "3", "Title": "母婴专享券", "Amount": "20", "Limit": "149", "TicketType": "仅限母婴类商品", "ValidDays": 30},
         {"TicketRuleID": "4", "Title": "美妆满减券", "Amount": "30", "Limit": "299", "TicketType": "仅限美妆类商品", "ValidDays": 20},
-        {"TicketRuleID": "5", "Title": "新人无门槛券", "Amount": "5", "Limit": "0", "TicketType": "新用户专享", "ValidDays": 7},
+        {"TicketRuleID": "5", "Title": "新人无门槛券", "Amount": "5", "Limit": "0", "TicketType": "新用户专享", "ValidDays": 7, "NewCustomersOnly": True},
         {"TicketRuleID": "6", "Title": "数码狂欢券", "Amount": "100", "Limit": "999", "TicketType": "仅限数码类商品", "ValidDays": 10},
+        {"TicketRuleID": "7", "Title": "满99减10", "Amount": "10", "Limit": "99", "TicketType": "全场商品可用", "ValidDays": 30},
+        {"TicketRuleID": "8", "Title": "满299减40", "Amount": "40", "Limit": "299", "TicketType": "全场商品可用", "ValidDays": 20},
+        {"TicketRuleID": "9", "Title": "满499减80", "Amount": "80", "Limit": "499", "TicketType": "全场商品可用", "ValidDays": 14},
+        {"TicketRuleID": "10", "Title": "奶粉专享券", "Amount": "15", "Limit": "199", "TicketType": "仅限奶粉类商品", "ValidDays": 30},
+        {"TicketRuleID": "11", "Title": "纸尿裤满减券", "Amount": "20", "Limit": "159", "TicketType": "仅限纸尿裤类商品", "ValidDays": 21},
+        {"TicketRuleID": "12", "Title": "洗护满减券", "Amount": "10", "Limit": "89", "TicketType": "仅限洗护类商品", "ValidDays": 15},
+        {"TicketRuleID": "13", "Title": "玩具专享券", "Amount": "25", "Limit": "199", "TicketType": "仅限玩具类商品", "ValidDays": 30},
+        {"TicketRuleID": "14", "Title": "家居满减券", "Amount": "30", "Limit": "259", "TicketType": "仅限家居类商品", "ValidDays": 20},
+        {"TicketRuleID": "15", "Title": "食品满减券", "Amount": "8", "Limit": "69", "TicketType": "仅限食品类商品", "ValidDays": 10},
+        {"TicketRuleID": "16", "Title": "周末狂欢券", "Amount": "60", "Limit": "599", "TicketType": "全场商品可用", "ValidDays": 7},
     ]
 
 

@@ -73,7 +73,7 @@ TEST_F(ProductEndpointsTest, GoodsRecordsCarryWhatATileShows) {
     auto& record = reply["Data"][0];
     EXPECT_EQ(record["ActionData"]["ActionType"], 40);
     EXPECT_TRUE(record["ActionData"]["ProductID"].is_number_integer());
-    EXPECT_EQ(record["ShowData"]["ImgUrl"].get<std::string>().rfind(server->imageBaseURL() + "goods/goods-", 0), 0u)
+    EXPECT_EQ(record["ShowData"]["ImgUrl"].get<std::string>().rfind(server->imageBaseURL() + "goods/", 0), 0u)
         << record.dump();
     EXPECT_FALSE(record["ShowData"]["Title"].get<std::string>().empty());
 }

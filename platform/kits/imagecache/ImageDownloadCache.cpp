@@ -125,8 +125,10 @@ void ImageDownloadCache::cancel(std::uint64_t token) {
 }
 
 void ImageDownloadCache::cancelAll() {
-    for (auto& [url, load] : loads_)
+    for (auto& [url, load] : loads_) {
         for (auto& waiter : load.waiters) waiter.completion = nullptr;
+        load.kept = true;
+    }
 }
 
 std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url) {
@@ -176,6 +178,7 @@ void ImageDownloadCache::download(const std::string& url) {
 bool ImageDownloadCache::anyoneWaitsFor(const std::string& url) const {
     auto found = loads_.find(url);
     if (found == loads_.end()) return false;
+    if (found->second.kept) return true;
     for (auto& waiter : found->second.waiters)
         if (waiter.completion) return true;
     return false;

@@ -41,7 +41,8 @@ public:
     // for cancel() (0 when the completion has already run).
     std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion);
     // The completion of that load will not run; a running download goes on for the
-    // others, one still waiting its turn is dropped once nobody waits for it.
+    // others, one not started yet (its file still being looked for, or waiting its turn)
+    // is dropped once nobody waits for it.
     void cancel(std::uint64_t token);
     // No completion waiting now will run; views keep what they show until asked again.
     // The downloads go on and their pictures are kept.
@@ -79,6 +80,7 @@ private:
     };
     struct Load {
         std::vector<Waiter> waiters;
+        bool kept = false;  // fetched even with nobody waiting (cancelAll)
     };
     struct MemoryEntry {
         std::string url;
