@@ -12,7 +12,15 @@ goods.json     the goods with prices, options and stock, parameters, description
 albums.json    collections of goods with an end of sale
 hotwords.json  the search hot words
 home.json      the home feed as references ({"Goods": id}, {"Collection": id}, ...)
-promotions.json coupon rules and group buys
+tickets.json   the coupon rules
+
+It also writes scripts/pictures/demo-pictures.json, the goods pictures and banners these
+files name, which scripts/pictures/make-demo-pictures.py draws from the icon set, and gives
+the goods lines of server/demo/orders.json their goods' names and pictures. Run
+scripts/make-demo-reviews.py after it.
+
+Times are hours from the shop's start (brands' and albums' "EndsAfterHours"), so a demo
+always shows sales still running; the goods lists' on-sale dates only order them.
 """
 
 import json
@@ -21,9 +29,11 @@ import random
 
 random.seed(20261213)
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "server", "demo", "catalogue")
-PICTURES = 120  # images/goods/goods-001.jpg ... goods-120.jpg
-BANNERS = 6     # images/banners/banner-01.jpg ... banner-06.jpg
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "server", "demo", "catalogue")
+PICTURE_PLAN = os.path.join(HERE, "pictures", "demo-pictures.json")
+VARIANTS = 4        # colourings of each goods picture: images/goods/<icon>-1.jpg ... -4.jpg
+GOODS_PER_TAIL = 30  # at least: three pages of a tail class's list
 
 # Top class -> sub-classes -> tail classes with the nouns their goods are named from,
 # the colours and styles their options take, and their parameter rows.
@@ -100,6 +110,42 @@ TREE = [
     ]),
 ]
 
+# What the goods of each tail class look like: outline icons of the icon set showing that
+# kind of thing. Goods whose noun names something more particular take NOUN_ICONS instead.
+TAIL_ICONS = {
+    "婴儿奶粉": ["milk", "baby-bottle"], "成长奶粉": ["milk", "milkshake"], "纸尿裤": ["diaper"],
+    "拉拉裤": ["diaper"], "奶瓶": ["baby-bottle"], "辅食": ["bowl-spoon"],
+    "面霜": ["cylinder", "droplet-heart"], "精华": ["vaccine-bottle", "droplet"], "口红": ["brush", "color-swatch"],
+    "粉底": ["palette", "droplet-half"], "女士香水": ["perfume", "spray"], "男士香水": ["perfume", "spray"],
+    "连衣裙": ["woman", "hanger"], "针织衫": ["needle-thread", "hanger-2"], "衬衫": ["shirt", "tie"],
+    "夹克": ["jacket", "hanger"], "围巾": ["needle-thread", "snowflake"], "帽子": ["sun-high"],
+    "运动鞋": ["shoe", "run"], "高跟鞋": ["shoe"], "双肩包": ["backpack"], "旅行箱": ["luggage"],
+    "坚果": ["nut"], "饼干": ["cookie"], "茶叶": ["teapot", "leaf"], "咖啡": ["coffee", "mug"],
+    "大米": ["bowl-chopsticks", "grain"], "食用油": ["bottle", "droplet-half"],
+    "充电器": ["plug", "battery-charging"], "耳机": ["headphones", "device-airpods"], "键盘": ["keyboard"],
+    "鼠标": ["mouse", "mouse-2"], "四件套": ["bed", "bed-flat"], "枕头": ["pillow", "zzz"],
+    "炒锅": ["grill-spatula", "flame"], "刀具": ["slice", "tools-kitchen"], "收纳箱": ["box", "archive"],
+    "衣架": ["hanger", "clothes-rack"], "洗发水": ["bottle", "droplets"], "沐浴露": ["bath", "droplets"],
+    "牙膏": ["dental"], "电动牙刷": ["dental"], "瑜伽垫": ["yoga", "stretching"],
+    "哑铃": ["dumbbell", "barbell", "weight"], "帐篷": ["tent", "campfire"], "登山杖": ["trekking", "mountain"],
+    "维生素": ["pill", "pills", "capsule"], "蛋白粉": ["milkshake", "barbell"],
+    "血压计": ["heart-rate-monitor", "heartbeat"], "体温计": ["thermometer", "temperature"],
+}
+NOUN_ICONS = {
+    "婴儿米粉": ["bowl-spoon"], "果泥": ["apple"], "磨牙饼干": ["cookie"], "宽口径奶瓶": ["baby-bottle"],
+    "针织帽": ["snowflake"], "棒球帽": ["ball-baseball"], "渔夫帽": ["sun-high"], "绑带凉鞋": ["flip-flops"],
+    "无线充电板": ["device-mobile-charging"], "移动电源": ["battery-charging"], "快充充电器": ["plug"],
+    "蓝牙耳机": ["device-airpods", "earphone-bluetooth"], "降噪耳机": ["headphones"], "运动耳机": ["headset"],
+    "陶瓷刀": ["slice"], "水果刀": ["slice"], "维生素D滴剂": ["medicine-syrup"], "维生素C泡腾片": ["pills"],
+    "天幕": ["tent"], "红外额温枪": ["temperature"], "咖啡豆": ["coffee"], "冻干咖啡粉": ["mug"],
+}
+
+# The tail class each top class leads with ("BannerClass"): the class's banner opens its list.
+FEATURED_TAILS = ["婴儿奶粉", "口红", "连衣裙", "运动鞋", "坚果", "耳机", "四件套", "电动牙刷", "瑜伽垫", "维生素"]
+# Slogans of the banners: per top class, then per brand.
+CLASS_SLOGANS = ["新手爸妈 一站备齐", "大牌直降 低至七折", "冬装上新 限时九折", "轻盈出行 舒适每一步", "办公室零食铺 满99包邮",
+                 "好声音 随身听", "好眠焕新 亲肤柔软", "清新一整天", "居家开练 燃脂塑形", "每日营养 全家安心"]
+
 # Option colours and styles by top class (colour list, style list); empty means no options.
 OPTIONS = {
     "母婴": (["经典款", "有机款"], ["1段", "2段", "3段"]),
@@ -145,6 +191,9 @@ BRANDS = [
 ]
 
 ADJECTIVES = ["经典", "新款", "进口", "升级版", "加厚", "轻盈", "限定", "热卖", "精选", "家庭装", "臻选", "基础款"]
+# From the thirteenth goods of a class on, so that no two goods of a class share a name.
+MORE_ADJECTIVES = ["人气", "优选", "实惠装", "便携", "高端", "简约", "国货", "畅销", "尊享", "大容量", "迷你", "专业款",
+                   "春季款", "亲肤", "柔护", "超值装", "匠心", "自然", "清新", "典藏", "舒享", "都市", "小巧", "全能"]
 
 POSTAGE = [
     "全场包邮",
@@ -154,8 +203,42 @@ POSTAGE = [
 ]
 
 
-def picture(number):
-    return "/images/goods/goods-%03d.jpg" % number
+def picture(icon, variant):
+    """The goods picture of an icon in one of its colourings (0 to VARIANTS - 1)."""
+    return "/images/goods/%s-%d.jpg" % (icon, variant % VARIANTS + 1)
+
+
+def banner(name):
+    return "/images/banners/%s.jpg" % name
+
+
+def goods_icons(tail_name, noun):
+    return NOUN_ICONS.get(noun, TAIL_ICONS[tail_name])
+
+
+def goods_pictures(tail_name, noun, position, tail_index):
+    """The three pictures of the goods at that position of its tail class's list: its icon in
+    three colourings. Neighbours in the list differ in colouring, and in icon where the
+    class has several."""
+    icons = goods_icons(tail_name, noun)
+    icon = icons[position % len(icons)]
+    first = position + tail_index
+    return [picture(icon, first + j) for j in range(3)]
+
+
+def dress_goods(goods, tails):
+    """Gives every goods its pictures, in the order its tail class's list shows them (the
+    newest first), so that no two neighbours look the same."""
+    for tail_index, (tail, sub, top, nouns) in enumerate(tails):
+        listed = sorted((g for g in goods if g["ClassID"] == tail["ID"]), key=lambda g: (g["OnSale"], -g["ID"]),
+                        reverse=True)
+        for position, g in enumerate(listed):
+            imgs = goods_pictures(tail["Name"], g.pop("Noun"), position, tail_index)
+            g["ImgUrl"] = imgs[0]
+            g["Imgs"] = imgs
+            items = g["Desc"]["Items"]
+            items[1]["Content"], items[2]["Content"] = imgs[0], imgs[1]
+            g["Desc"]["Html"] += "".join('<img src="%s"/>' % item["Content"] for item in items if item["Type"] == 1)
 
 
 def price_text(value):
@@ -166,22 +249,20 @@ def build_classes():
     classes = []
     tails = []  # (tail dict, top name, nouns)
     for t, (top_name, subs) in enumerate(TREE, start=1):
-        top = {"ID": t, "Name": top_name, "ImgUrl": "", "Banner": "/images/banners/banner-%02d.jpg" % ((t - 1) % BANNERS + 1),
-               "Subs": []}
+        featured = FEATURED_TAILS[t - 1]
+        top = {"ID": t, "Name": top_name, "ImgUrl": "", "Banner": "", "BannerClass": 0, "Subs": []}
         for s, (sub_name, tail_list) in enumerate(subs, start=1):
             sub = {"ID": t * 100 + s, "Name": sub_name, "ImgUrl": "", "Tails": []}
             for k, (tail_name, nouns) in enumerate(tail_list, start=1):
-                tail = {"ID": (t * 100 + s) * 100 + k, "Name": tail_name, "ImgUrl": ""}
+                tail = {"ID": (t * 100 + s) * 100 + k, "Name": tail_name,
+                        "ImgUrl": goods_pictures(tail_name, nouns[0], 0, 0)[0]}
+                if tail_name == featured:
+                    top["Banner"] = banner("tail-%d" % tail["ID"])
+                    top["BannerClass"] = tail["ID"]
                 sub["Tails"].append(tail)
                 tails.append((tail, sub, top, nouns))
             top["Subs"].append(sub)
         classes.append(top)
-    # Each tail class owns a run of the goods pictures, so a class's goods look alike.
-    for i, (tail, sub, top, _) in enumerate(tails):
-        first = i * PICTURES // len(tails) + 1
-        last = (i + 1) * PICTURES // len(tails)
-        tail["Pictures"] = list(range(first, last + 1))
-        tail["ImgUrl"] = picture(first)
     for top in classes:
         top["ImgUrl"] = top["Subs"][0]["Tails"][0]["ImgUrl"]
         for sub in top["Subs"]:
@@ -192,7 +273,9 @@ def build_classes():
 def build_brands():
     brands = []
     for i, (name, top_name) in enumerate(BRANDS, start=1):
-        brands.append({"ID": i, "Name": name, "TopClass": top_name, "ImgUrl": ""})
+        # A brand's sale runs from a day to nine days on after the shop starts.
+        brands.append({"ID": i, "Name": name, "TopClass": top_name, "ImgUrl": banner("brand-%02d" % i),
+                       "EndsAfterHours": 26 + (i * 37) % 190})
     return brands
 
 
@@ -205,74 +288,82 @@ def discount_text(price, market):
     return "%.1f折" % tenths
 
 
+def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newer):
+    """The n-th goods of a tail class. `newer` says whether it went on sale in the second half
+    of the year (the first goods of each class) or the first (those added to fill the lists)."""
+    top_name = top["Name"]
+    class_brands = [b for b in brands if b["TopClass"] == top_name]
+    low, high = PRICE_RANGE[top_name]
+    colours, styles = OPTIONS[top_name]
+    brand = class_brands[n % len(class_brands)]
+    noun = nouns[n % len(nouns)]
+    if n < len(ADJECTIVES):
+        adjective = ADJECTIVES[(n + tail["ID"]) % len(ADJECTIVES)]
+    else:
+        adjective = MORE_ADJECTIVES[(n * 7 + tail["ID"]) % len(MORE_ADJECTIVES)]
+    name = "%s %s%s" % (brand["Name"], adjective, noun)
+    if n % 5 == 3:
+        name += "（%s）" % rng.choice(["两件装", "礼盒装", "旗舰款", "官方正品 假一赔十", "年货节专享"])
+    price = round(rng.uniform(low, high)) - 0.1 * rng.choice([0, 1, 1, 1])
+    if n % 4 == 0:
+        market = price
+    else:
+        market = round(price / rng.choice([0.5, 0.6, 0.75, 0.8, 0.85, 0.9]))
+    options = []
+    if colours and n % 6 != 5:
+        style_count = rng.randint(1, len(styles))
+        colour_count = rng.randint(1, len(colours))
+        for c in range(colour_count):
+            for s in range(style_count):
+                options.append({"Color_ID": str(c + 1), "Color_Nm": colours[c],
+                                "Style_ID": str(s + 1), "Style_Nm": styles[s],
+                                "Stock": rng.choice([0, 3, 12, 40, 99, 200]) if (c + s) else 99})
+    params = [{"Name": p, "Value": rng.choice(values)} for p, values in PARAMS[top_name]]
+    params.insert(0, {"Name": "品牌", "Value": brand["Name"]})
+    if n % 7 == 2:
+        params.append({"Name": "温馨提示", "Value": "商品图片仅供参考，因拍摄灯光及显示器色差等原因，"
+                                                     "实物颜色可能与图片略有差异，请以收到的实物为准。"})
+    # The pictures come later (dress_goods), once the list's order is known.
+    desc_items = [
+        {"Type": 2, "Content": "%s，%s精选好物，品质保证。" % (name, top_name), "ImgWidth": 0, "ImgHeight": 0},
+        {"Type": 1, "Content": "", "ImgWidth": 750, "ImgHeight": 750},
+        {"Type": 1, "Content": "", "ImgWidth": 750, "ImgHeight": 1000},
+    ]
+    html = "<p>%s</p><p>品牌：%s　分类：%s / %s</p>" % (name, brand["Name"], sub["Name"], tail["Name"])
+    day = rng.randint(1, 150)
+    sold = [0, 3, 18, 56, 120, 348, 1024, 2688, 9032] if newer else [0, 2, 5, 9, 14, 23, 37]
+    return {
+        "ID": goods_id,
+        "Name": name,
+        "ClassID": tail["ID"],
+        "BrandID": brand["ID"],
+        "Price": price_text(price),
+        "MarketPrice": price_text(market),
+        "Discount": discount_text(price, market),
+        "Noun": noun,
+        "ImgUrl": "",
+        "Imgs": [],
+        "Postage": POSTAGE[(n + tail["ID"]) % len(POSTAGE)],
+        "Points": int(price),
+        "SellCount": rng.choice(sold) + n,
+        "FavCount": rng.choice([0, 2, 15, 66, 230, 801]),
+        "OnSale": "2026-%02d-%02d 10:00:00" % ((7 if newer else 1) + day // 31, day % 28 + 1),
+        "Limit": rng.choice([0, 0, 2, 5, 10]),
+        "HaveTicket": n % 3 == 0,
+        "Gifts": [],
+        "Params": params,
+        "Desc": {"Items": desc_items, "Html": html},
+        "Options": options,
+    }
+
+
 def build_goods(tails, brands):
     goods = []
     next_id = 1001
-    for tail, sub, top, nouns in tails:
-        top_name = top["Name"]
-        class_brands = [b for b in brands if b["TopClass"] == top_name]
+    for tail_index, (tail, sub, top, nouns) in enumerate(tails):
         count = random.randint(11, 16)
-        low, high = PRICE_RANGE[top_name]
-        colours, styles = OPTIONS[top_name]
         for n in range(count):
-            brand = class_brands[n % len(class_brands)]
-            noun = nouns[n % len(nouns)]
-            adjective = ADJECTIVES[(n + tail["ID"]) % len(ADJECTIVES)]
-            name = "%s %s%s" % (brand["Name"], adjective, noun)
-            if n % 5 == 3:
-                name += "（%s）" % random.choice(["两件装", "礼盒装", "旗舰款", "官方正品 假一赔十", "年货节专享"])
-            price = round(random.uniform(low, high)) - 0.1 * random.choice([0, 1, 1, 1])
-            if n % 4 == 0:
-                market = price
-            else:
-                market = round(price / random.choice([0.5, 0.6, 0.75, 0.8, 0.85, 0.9]))
-            pictures = tail["Pictures"]
-            main = pictures[n % len(pictures)]
-            imgs = [picture(pictures[(n + j) % len(pictures)]) for j in range(min(3, len(pictures)))]
-            options = []
-            if colours and n % 6 != 5:
-                style_count = random.randint(1, len(styles))
-                colour_count = random.randint(1, len(colours))
-                for c in range(colour_count):
-                    for s in range(style_count):
-                        options.append({"Color_ID": str(c + 1), "Color_Nm": colours[c],
-                                        "Style_ID": str(s + 1), "Style_Nm": styles[s],
-                                        "Stock": random.choice([0, 3, 12, 40, 99, 200]) if (c + s) else 99})
-            params = [{"Name": p, "Value": random.choice(values)} for p, values in PARAMS[top_name]]
-            params.insert(0, {"Name": "品牌", "Value": brand["Name"]})
-            if n % 7 == 2:
-                params.append({"Name": "温馨提示", "Value": "商品图片仅供参考，因拍摄灯光及显示器色差等原因，"
-                                                             "实物颜色可能与图片略有差异，请以收到的实物为准。"})
-            desc_items = [
-                {"Type": 2, "Content": "%s，%s精选好物，品质保证。" % (name, top_name), "ImgWidth": 0, "ImgHeight": 0},
-                {"Type": 1, "Content": picture(main), "ImgWidth": 750, "ImgHeight": 750},
-                {"Type": 1, "Content": picture(pictures[(n + 1) % len(pictures)]), "ImgWidth": 750, "ImgHeight": 1000},
-            ]
-            html = ("<p>%s</p><p>品牌：%s　分类：%s / %s</p>" % (name, brand["Name"], sub["Name"], tail["Name"])
-                    + "".join('<img src="%s"/>' % item["Content"] for item in desc_items if item["Type"] == 1))
-            day = random.randint(1, 150)
-            goods.append({
-                "ID": next_id,
-                "Name": name,
-                "ClassID": tail["ID"],
-                "BrandID": brand["ID"],
-                "Price": price_text(price),
-                "MarketPrice": price_text(market),
-                "Discount": discount_text(price, market),
-                "ImgUrl": picture(main),
-                "Imgs": imgs,
-                "Postage": POSTAGE[(n + tail["ID"]) % len(POSTAGE)],
-                "Points": int(price),
-                "SellCount": random.choice([0, 3, 18, 56, 120, 348, 1024, 2688, 9032]) + n,
-                "FavCount": random.choice([0, 2, 15, 66, 230, 801]),
-                "OnSale": "2026-%02d-%02d 10:00:00" % (7 + day // 31, day % 28 + 1),
-                "Limit": random.choice([0, 0, 2, 5, 10]),
-                "HaveTicket": n % 3 == 0,
-                "Gifts": [],
-                "Params": params,
-                "Desc": {"Items": desc_items, "Html": html},
-                "Options": options,
-            })
+            goods.append(make_goods(random, next_id, n, tail, sub, top, nouns, tail_index, brands, True))
             next_id += 1
     # Gifts: small goods of the care and food classes come with some goods.
     small = [g["ID"] for g in goods if float(g["Price"]) < 40]
@@ -280,6 +371,18 @@ def build_goods(tails, brands):
         if i % 9 == 4:
             g["Gifts"] = random.sample([s for s in small if s != g["ID"]], 1 + i % 2)
     return goods
+
+
+def fill_tail_classes(goods, tails, brands):
+    """Goods on sale earlier in the year, after the others in every list, so that each tail
+    class holds GOODS_PER_TAIL or more: its list pages three times and more."""
+    rng = random.Random(20261214)
+    next_id = max(g["ID"] for g in goods) + 1
+    for tail_index, (tail, sub, top, nouns) in enumerate(tails):
+        have = sum(1 for g in goods if g["ClassID"] == tail["ID"])
+        for n in range(have, GOODS_PER_TAIL + rng.randint(0, 6)):
+            goods.append(make_goods(rng, next_id, n, tail, sub, top, nouns, tail_index, brands, False))
+            next_id += 1
 
 
 def build_albums(goods, classes):
@@ -291,81 +394,139 @@ def build_albums(goods, classes):
                 tail_top[tail["ID"]] = top["Name"]
     for g in goods:
         by_top.setdefault(tail_top[g["ClassID"]], []).append(g["ID"])
+    # Title, top class (None: every class), size, hours it runs on after the shop starts.
     themes = [
-        ("双十二年终狂欢", None, 40, "2026-12-31 23:59:59", 1),
-        ("冬季暖心好物", "服饰", 24, "2027-01-20 23:59:59", 2),
-        ("新品首发", None, 32, "2027-02-01 12:00:00", 3),
-        ("宝宝必备清单", "母婴", 26, "2027-01-08 20:00:00", 4),
-        ("办公室零食铺", "食品", 22, "2027-01-15 23:59:59", 5),
-        ("居家焕新季", "家居", 25, "2027-03-01 00:00:00", 6),
-        ("开练吧！运动季", "运动户外", 18, "2027-02-14 23:59:59", 1),
-        ("美妆节 大牌直降", "美妆", 28, "2027-01-01 23:59:59", 2),
+        ("双十二年终狂欢", None, 40, 431),
+        ("冬季暖心好物", "服饰", 24, 911),
+        ("新品首发", None, 32, 1164),
+        ("宝宝必备清单", "母婴", 26, 596),
+        ("办公室零食铺", "食品", 22, 767),
+        ("居家焕新季", "家居", 25, 1848),
+        ("开练吧！运动季", "运动户外", 18, 1487),
+        ("美妆节 大牌直降", "美妆", 28, 455),
     ]
     albums = []
-    for i, (title, top_name, size, end, banner) in enumerate(themes, start=1):
+    for i, (title, top_name, size, hours) in enumerate(themes, start=1):
         pool = by_top[top_name] if top_name else [g["ID"] for g in goods]
         chosen = random.sample(pool, min(size, len(pool)))
-        albums.append({"ID": i, "Title": title, "ImgUrl": "/images/banners/banner-%02d.jpg" % banner,
-                       "EndTime": end, "Goods": chosen})
+        albums.append({"ID": i, "Title": title, "ImgUrl": banner("album-%d" % i), "TopClass": top_name,
+                       "EndsAfterHours": hours, "Goods": chosen})
     return albums
 
 
+def featured_tail(classes, top_id):
+    top = classes[top_id - 1]
+    return next(t for sub in top["Subs"] for t in sub["Tails"] if t["ID"] == top["BannerClass"])
+
+
 def build_home(goods, classes, albums, brands):
-    by_class = {}
+    by_tail = {}
     for g in goods:
-        by_class.setdefault(g["ClassID"] // 10000, []).append(g["ID"])
+        by_tail.setdefault(g["ClassID"], []).append(g["ID"])
+    head_goods = goods[7]
     head = [
         {"Collection": 1},
-        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": "/images/banners/banner-02.jpg"}},
-        {"Class": 1, "ImgUrl": "/images/banners/banner-03.jpg"},
-        {"Brand": 3, "ImgUrl": "/images/banners/banner-04.jpg"},
-        {"Goods": goods[7]["ID"], "ImgUrl": "/images/banners/banner-05.jpg"},
-        {"Collection": 3, "ImgUrl": "/images/banners/banner-06.jpg"},
+        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": banner("winter-sale")}},
+        {"Class": classes[0]["BannerClass"], "ImgUrl": classes[0]["Banner"]},
+        {"Brand": 3, "ImgUrl": brands[2]["ImgUrl"]},
+        {"Goods": head_goods["ID"], "ImgUrl": banner("goods-%d" % head_goods["ID"])},
+        {"Collection": 3},
     ]
     hots = []
     for i, album in enumerate(albums[1:4]):
         picks = album["Goods"][:2]
         hots.append({"BigPic": {"Collection": album["ID"]}, "SmallPics": [{"Goods": picks[0]}, {"Goods": picks[1]}]})
-    # Rows of 6, 4, 7, 5 and 6 goods: from 5 on a row ends in a see-more tile.
+    # The leading tail classes of the first five top classes, in rows of 6, 4, 7, 5 and 6
+    # goods: from 5 on a row ends in a see-more tile, which opens the tail class's list.
     tail_blocks = []
     for top, size in zip(classes[:5], [6, 4, 7, 5, 6]):
-        ids = by_class[top["ID"]]
-        tail_blocks.append({"Banner": {"Class": top["ID"], "ImgUrl": top["Banner"]},
-                            "List": [{"Goods": gid} for gid in ids[:size]]})
-    brand_refs = [{"Brand": b["ID"], "ImgUrl": "/images/banners/banner-%02d.jpg" % (i + 2)} for i, b in enumerate(brands[:4])] + [
-        {"Collection": 4}, {"Collection": 5}] + [
-        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": "/images/banners/banner-06.jpg"}}]
+        tail_blocks.append({"Banner": {"Class": top["BannerClass"], "ImgUrl": top["Banner"]},
+                            "List": [{"Goods": gid} for gid in by_tail[top["BannerClass"]][:size]]})
+    brand_refs = [{"Brand": b["ID"]} for b in brands[:4]] + [{"Collection": 4}, {"Collection": 5}] + [
+        {"Web": {"Url": "/pages/winter-sale.html", "Title": "冬季焕新 满199减50", "ImgUrl": banner("winter-sale")}}]
     return {"HeadPics": head, "Hots": hots, "TailClasses": tail_blocks, "Brands": brand_refs}
 
 
-def build_promotions(goods):
-    rules = [
+def build_tickets():
+    return [
         {"TicketRuleID": "1", "Title": "全场通用券", "Amount": "10", "Limit": "99", "TicketType": "全场商品可用", "ValidDays": 30},
         {"TicketRuleID": "2", "Title": "满199减50", "Amount": "50", "Limit": "199", "TicketType": "全场商品可用", "ValidDays": 15},
         {"TicketRuleID": "3", "Title": "母婴专享券", "Amount": "20", "Limit": "149", "TicketType": "仅限母婴类商品", "ValidDays": 30},
         {"TicketRuleID": "4", "Title": "美妆满减券", "Amount": "30", "Limit": "299", "TicketType": "仅限美妆类商品", "ValidDays": 20},
-        {"TicketRuleID": "5", "Title": "新人无门槛券", "Amount": "5", "Limit": "0", "TicketType": "新用户专享", "ValidDays": 7},
+        {"TicketRuleID": "5", "Title": "新人无门槛券", "Amount": "5", "Limit": "0", "TicketType": "新用户专享", "ValidDays": 7, "NewCustomersOnly": True},
         {"TicketRuleID": "6", "Title": "数码狂欢券", "Amount": "100", "Limit": "999", "TicketType": "仅限数码类商品", "ValidDays": 10},
+        {"TicketRuleID": "7", "Title": "满99减10", "Amount": "10", "Limit": "99", "TicketType": "全场商品可用", "ValidDays": 30},
+        {"TicketRuleID": "8", "Title": "满299减40", "Amount": "40", "Limit": "299", "TicketType": "全场商品可用", "ValidDays": 20},
+        {"TicketRuleID": "9", "Title": "满499减80", "Amount": "80", "Limit": "499", "TicketType": "全场商品可用", "ValidDays": 14},
+        {"TicketRuleID": "10", "Title": "奶粉专享券", "Amount": "15", "Limit": "199", "TicketType": "仅限奶粉类商品", "ValidDays": 30},
+        {"TicketRuleID": "11", "Title": "纸尿裤满减券", "Amount": "20", "Limit": "159", "TicketType": "仅限纸尿裤类商品", "ValidDays": 21},
+        {"TicketRuleID": "12", "Title": "洗护满减券", "Amount": "10", "Limit": "89", "TicketType": "仅限洗护类商品", "ValidDays": 15},
+        {"TicketRuleID": "13", "Title": "玩具专享券", "Amount": "25", "Limit": "199", "TicketType": "仅限玩具类商品", "ValidDays": 30},
+        {"TicketRuleID": "14", "Title": "家居满减券", "Amount": "30", "Limit": "259", "TicketType": "仅限家居类商品", "ValidDays": 20},
+        {"TicketRuleID": "15", "Title": "食品满减券", "Amount": "8", "Limit": "69", "TicketType": "仅限食品类商品", "ValidDays": 10},
+        {"TicketRuleID": "16", "Title": "周末狂欢券", "Amount": "60", "Limit": "599", "TicketType": "全场商品可用", "ValidDays": 7},
     ]
-    groups = []
-    picks = [g for g in goods if float(g["Price"]) > 60][::37][:10]
-    for i, g in enumerate(picks, start=1):
-        price = float(g["Price"])
-        groups.append({
-            "GroupID": str(100 + i),
-            "ProductID": g["ID"],
-            "GroupPrice": price_text(round(price * 0.7, 1)),
-            "NeedNum": [2, 3, 5, 10][i % 4],
-            "JoinNum": [0, 1, 2, 4][i % 4],
-            # Hours from the moment the shop starts: a negative start has already begun.
-            "StartsInHours": [-30, -2, 5, -1, 26][i % 5],
-            "LastsHours": [48, 72, 24][i % 3],
-        })
-    return {"TicketRules": rules, "GroupBuys": groups}
 
 
-def write(name, value, one_per_line=False):
-    path = os.path.join(ROOT, name)
+def class_icons(top):
+    return [icon for sub in top["Subs"] for t in sub["Tails"] for icon in TAIL_ICONS[t["Name"]]]
+
+
+def three_icons(*lists):
+    """The first three different icons of the lists, in turn."""
+    seen = []
+    for icon in [icon for icons in lists for icon in icons]:
+        if icon not in seen:
+            seen.append(icon)
+    return (seen * 3)[:3]
+
+
+ALBUM_LINES = ["全场满199减50 年终好价", "围巾针织 暖冬必备", "本周新品 首发专享价", "从奶粉到拉拉裤 一站备齐",
+               "坚果咖啡饼干 满99包邮", "家居好物 满300减60", "跑鞋瑜伽垫 低至六折", "大牌直降 晚霜粉底低至七折"]
+
+
+def picture_plan(goods, classes, brands, albums, home_goods_id):
+    """Every picture the catalogue names, as make-demo-pictures.py draws it."""
+    plan = {"Goods": [], "Banners": []}
+    used = sorted({url for g in goods for url in g["Imgs"]} | {t["ImgUrl"] for top in classes
+                                                              for sub in top["Subs"] for t in sub["Tails"]})
+    icons = sorted({url.rsplit("/", 1)[1].rsplit("-", 1)[0] for url in used})
+    for url in used:
+        name = url.rsplit("/", 1)[1][:-len(".jpg")]
+        icon, variant = name.rsplit("-", 1)
+        plan["Goods"].append({"File": url, "Icon": icon, "Variant": int(variant) - 1,
+                              "IconIndex": icons.index(icon)})
+    hue = lambda i: (i * 53 + 7) % 360
+    for t, top in enumerate(classes):
+        tail = featured_tail(classes, top["ID"])
+        nouns = next(n for _, tails in TREE[t][1] for name, n in tails if name == tail["Name"])
+        plan["Banners"].append({"File": top["Banner"], "Title": tail["Name"], "Line": CLASS_SLOGANS[t],
+                                "Icons": three_icons(TAIL_ICONS[tail["Name"]], *[NOUN_ICONS.get(n, []) for n in nouns],
+                                                     class_icons(top)),
+                                "Hue": hue(t)})
+    for b in brands:
+        top = next(c for c in classes if c["Name"] == b["TopClass"])
+        plan["Banners"].append({"File": b["ImgUrl"], "Title": b["Name"], "Line": "%s品牌日 限时特惠" % b["TopClass"],
+                                "Icons": three_icons(class_icons(top)[b["ID"] % 2::2], class_icons(top)),
+                                "Hue": hue(b["ID"] + 10)})
+    for a in albums:
+        top = next((c for c in classes if c["Name"] == a["TopClass"]), None)
+        everything = ["gift", "shopping-bag", "discount"] if a["ID"] == 1 else ["sparkles", "package", "shopping-bag"]
+        icons = three_icons(class_icons(top)[::2]) if top else everything
+        plan["Banners"].append({"File": a["ImgUrl"], "Title": a["Title"].split(" ")[0],
+                                "Line": ALBUM_LINES[a["ID"] - 1], "Icons": icons, "Hue": hue(a["ID"] + 30)})
+    plan["Banners"].append({"File": banner("winter-sale"), "Title": "冬季焕新", "Line": "满199减50 暖心好物低至五折",
+                            "Icons": ["jacket", "snowflake", "gift"], "Hue": 200})
+    g = next(g for g in goods if g["ID"] == home_goods_id)
+    tail = next(t for top in classes for sub in top["Subs"] for t in sub["Tails"] if t["ID"] == g["ClassID"])
+    plan["Banners"].append({"File": banner("goods-%d" % g["ID"]), "Title": tail["Name"] + "囤货价",
+                            "Line": "%s 今日特价%s元" % (g["Name"].split(" ")[0], g["Price"]),
+                            "Icons": three_icons(TAIL_ICONS[tail["Name"]], ["mood-kid"]), "Hue": 30})
+    return plan
+
+
+def write(name, value, one_per_line=False, folder=ROOT):
+    path = os.path.join(folder, name)
     with open(path, "w", encoding="utf-8") as out:
         if one_per_line:  # a long list: one entry a line, so it reads and diffs line by line
             out.write("[\n" + ",\n".join(json.dumps(v, ensure_ascii=False) for v in value) + "\n]\n")
@@ -374,29 +535,48 @@ def write(name, value, one_per_line=False):
             out.write("\n")
 
 
+def match_orders(goods):
+    """The demo orders' goods lines show the names and pictures the catalogue gives their goods."""
+    path = os.path.join(ROOT, "..", "orders.json")
+    by_id = {g["ID"]: g for g in goods}
+    lines = []
+    for line in open(path, encoding="utf-8").read().split("\n"):
+        text = line.rstrip().rstrip(",")
+        if text.startswith("{"):
+            order = json.loads(text)
+            for item in order["OrderDetail"]:
+                g = by_id[int(item["Product_ID"])]
+                item["Name"], item["ImgUrl"] = g["Name"], g["ImgUrl"]
+            line = json.dumps(order, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")
+        lines.append(line)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("\n".join(lines))
+
+
 def main():
     os.makedirs(ROOT, exist_ok=True)
     classes, tails = build_classes()
     brands = build_brands()
-    for top in classes:
-        top_brands = [b for b in brands if b["TopClass"] == top["Name"]]
-        for b in top_brands:
-            b["ImgUrl"] = top["Banner"]
     goods = build_goods(tails, brands)
     albums = build_albums(goods, classes)
-    for top in classes:
-        for sub in top["Subs"]:
-            for tail in sub["Tails"]:
-                del tail["Pictures"]
+    fill_tail_classes(goods, tails, brands)
+    dress_goods(goods, tails)
+    home = build_home(goods, classes, albums, brands)
+    plan = picture_plan(goods, classes, brands, albums, goods[7]["ID"])
+    for a in albums:
+        del a["TopClass"]
     write("classes.json", classes)
     write("brands.json", brands)
     write("goods.json", goods, one_per_line=True)
     write("albums.json", albums)
     write("hotwords.json", ["奶粉", "纸尿裤", "面霜", "口红", "围巾", "坚果", "蓝牙耳机", "四件套", "洗发水",
                             "瑜伽垫", "维生素", "连衣裙"])
-    write("home.json", build_home(goods, classes, albums, brands))
-    write("promotions.json", build_promotions(goods))
-    print("%d top classes, %d tail classes, %d goods, %d albums" % (len(classes), len(tails), len(goods), len(albums)))
+    write("home.json", home)
+    write("tickets.json", build_tickets())
+    write(os.path.basename(PICTURE_PLAN), plan, folder=os.path.dirname(PICTURE_PLAN))
+    match_orders(goods)
+    print("%d top classes, %d tail classes, %d goods, %d albums, %d pictures" % (
+        len(classes), len(tails), len(goods), len(albums), len(plan["Goods"]) + len(plan["Banners"])))
 
 
 if __name__ == "__main__":

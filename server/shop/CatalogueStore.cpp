@@ -21,10 +21,12 @@ DROP TABLE IF EXISTS classes; DROP TABLE IF EXISTS brands; DROP TABLE IF EXISTS 
 DROP TABLE IF EXISTS goods_images; DROP TABLE IF EXISTS goods_options; DROP TABLE IF EXISTS goods_params;
 DROP TABLE IF EXISTS goods_desc_items; DROP TABLE IF EXISTS goods_gifts; DROP TABLE IF EXISTS albums;
 DROP TABLE IF EXISTS album_goods; DROP TABLE IF EXISTS hot_words; DROP TABLE IF EXISTS feeds;
-DROP TABLE IF EXISTS ticket_rules; DROP TABLE IF EXISTS group_buys; DROP TABLE IF EXISTS reviews;
+DROP TABLE IF EXISTS ticket_rules; DROP TABLE IF EXISTS reviews; DROP TABLE IF EXISTS catalogue_start;
 CREATE TABLE classes (id INTEGER PRIMARY KEY, parent_id INTEGER NOT NULL, level INTEGER NOT NULL,
-    name TEXT NOT NULL, img_url TEXT NOT NULL, banner TEXT NOT NULL, position INTEGER NOT NULL);
-CREATE TABLE brands (id INTEGER PRIMARY KEY, name TEXT NOT NULL, img_url TEXT NOT NULL, top_class_id INTEGER NOT NULL);
+    name TEXT NOT NULL, img_url TEXT NOT NULL, banner TEXT NOT NULL, banner_class_id INTEGER NOT NULL,
+    position INTEGER NOT NULL);
+CREATE TABLE brands (id INTEGER PRIMARY KEY, name TEXT NOT NULL, img_url TEXT NOT NULL, top_class_id INTEGER NOT NULL,
+    ends_after_hours INTEGER NOT NULL);
 CREATE TABLE goods (id INTEGER PRIMARY KEY, name TEXT NOT NULL, class_id INTEGER NOT NULL,
     sub_class_id INTEGER NOT NULL, top_class_id INTEGER NOT NULL, brand_id INTEGER NOT NULL,
     price TEXT NOT NULL, price_cents INTEGER NOT NULL, market_price TEXT NOT NULL, discount TEXT NOT NULL,
@@ -50,7 +52,8 @@ CREATE TABLE goods_desc_items (goods_id INTEGER NOT NULL, position INTEGER NOT N
     content TEXT NOT NULL, img_width INTEGER NOT NULL, img_height INTEGER NOT NULL, PRIMARY KEY (goods_id, position));
 CREATE TABLE goods_gifts (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, gift_id INTEGER NOT NULL,
     PRIMARY KEY (goods_id, position));
-CREATE TABLE albums (id INTEGER PRIMARY KEY, title TEXT NOT NULL, img_url TEXT NOT NULL, end_time TEXT NOT NULL);
+CREATE TABLE albums (id INTEGER PRIMARY KEY, title TEXT NOT NULL, img_url TEXT NOT NULL,
+    ends_after_hours INTEGER NOT NULL);
 CREATE TABLE album_goods (album_id INTEGER NOT NULL, position INTEGER NOT NULL, goods_id INTEGER NOT NULL,
     PRIMARY KEY (album_id, position));
 CREATE TABLE hot_words (position INTEGER PRIMARY KEY, word TEXT NOT NULL);
@@ -58,12 +61,10 @@ CREATE TABLE feeds (name TEXT PRIMARY KEY, body TEXT NOT NULL);
 CREATE TABLE ticket_rules (id TEXT PRIMARY KEY, title TEXT NOT NULL, amount TEXT NOT NULL,
     spend_limit TEXT NOT NULL, ticket_type TEXT NOT NULL, valid_days INTEGER NOT NULL, position INTEGER NOT NULL,
     new_customers_only INTEGER NOT NULL);
-CREATE TABLE group_buys (id TEXT PRIMARY KEY, goods_id INTEGER NOT NULL, group_price TEXT NOT NULL,
-    need_num INTEGER NOT NULL, join_num INTEGER NOT NULL, starts_in_hours INTEGER NOT NULL,
-    lasts_hours INTEGER NOT NULL);
 CREATE TABLE reviews (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, nick_name TEXT NOT NULL,
-    head_url TEXT NOT NULL, create_time TEXT NOT NULL, review_text TEXT NOT NULL, imgs TEXT NOT NULL,
+    head_url TEXT NOT NULL, days_ago INTEGER NOT NULL, review_text TEXT NOT NULL, imgs TEXT NOT NULL,
     PRIMARY KEY (goods_id, position));
+CREATE TABLE catalogue_start (seconds INTEGER NOT NULL);
 )SQL";
 
 void execute(ShopDatabase& database, const char* sql) {
@@ -152,7 +153,7 @@ public:
         loadAlbums();
         loadHotWords();
         loadFeeds();
-        loadPromotions();
+        loadTicketRules();
         loadReviews();
     }
 
@@ -163,13 +164,13 @@ private:
     }
 
     void loadClasses() {
-        Statement insert(db_, "INSERT INTO classes VALUES (?, ?, ?, ?, ?, ?, ?)");
+        Statement insert(db_, "INSERT INTO classes VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         auto add = [&](const nlohmann::json& entry, std::int64_t parent, int level, int position) {
             if (!entry.is_object() || number(entry, "ID") <= 0 || text(entry, "Name").empty())
                 fault("classes.json", "every class needs an ID and a Name");
             insert.bind(1, number(entry, "ID")).bind(2, parent).bind(3, std::int64_t(level));
             insert.bind(4, text(entry, "Name")).bind(5, text(entry, "ImgUrl")).bind(6, text(entry, "Banner"));
-            insert.bind(7, std::int64_t(position));
+            insert.bind(7, number(entry, "BannerClass")).bind(8, std::int64_t(position));
             if (!insert.run()) fault("classes.json", "class " + text(entry, "ID") + " appears twice");
             insert.reset();
         };
@@ -188,10 +189,10 @@ private:
     }
 
     void loadBrands() {
-        Statement insert(db_, "INSERT INTO brands VALUES (?, ?, ?, (SELECT id FROM classes WHERE level = 1 AND name = ?))");
+        Statement insert(db_, "INSERT INTO brands VALUES (?, ?, ?, (SELECT id FROM classes WHERE level = 1 AND name = ?), ?)");
         for (auto& brand : file("brands.json", nlohmann::json::value_t::array)) {
             insert.bind(1, number(brand, "ID")).bind(2, text(brand, "Name")).bind(3, text(brand, "ImgUrl"));
-            insert.bind(4, text(brand, "TopClass"));
+            insert.bind(4, text(brand, "TopClass")).bind(5, number(brand, "EndsAfterHours"));
             if (!insert.run()) fault("brands.json", "brand " + text(brand, "ID") + " is not a brand of a known class");
             insert.reset();
             brandNames_[number(brand, "ID")] = text(brand, "Name");
@@ -261,7 +262,8 @@ private:
         Statement member(db_, "INSERT INTO album_goods VALUES (?, ?, ?)");
         for (auto& entry : file("albums.json", nlohmann::json::value_t::array)) {
             auto id = number(entry, "ID");
-            album.bind(1, id).bind(2, text(entry, "Title")).bind(3, text(entry, "ImgUrl")).bind(4, text(entry, "EndTime"));
+            album.bind(1, id).bind(2, text(entry, "Title")).bind(3, text(entry, "ImgUrl"));
+            album.bind(4, number(entry, "EndsAfterHours"));
             if (id <= 0 || !album.run()) fault("albums.json", "album " + text(entry, "ID") + " needs an ID of its own");
             album.reset();
             std::int64_t position = 0;
@@ -289,28 +291,20 @@ private:
         insert.bind(1, home.dump()).run();
     }
 
-    void loadPromotions() {
-        const auto& promotions = file("promotions.json", nlohmann::json::value_t::object);
+    void loadTicketRules() {
         Statement rule(db_, "INSERT INTO ticket_rules VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         std::int64_t position = 0;
-        for (auto& r : listAt(promotions, "TicketRules")) {
+        for (auto& r : file("tickets.json", nlohmann::json::value_t::array)) {
             rule.bind(1, text(r, "TicketRuleID")).bind(2, text(r, "Title")).bind(3, text(r, "Amount"));
             rule.bind(4, text(r, "Limit")).bind(5, text(r, "TicketType")).bind(6, number(r, "ValidDays"));
             rule.bind(7, position++).bind(8, std::int64_t(flag(r, "NewCustomersOnly")));
-            if (!rule.run()) fault("promotions.json", "ticket rule " + text(r, "TicketRuleID") + " appears twice");
+            if (!rule.run()) fault("tickets.json", "ticket rule " + text(r, "TicketRuleID") + " appears twice");
             rule.reset();
-        }
-        Statement group(db_, "INSERT INTO group_buys VALUES (?, ?, ?, ?, ?, ?, ?)");
-        for (auto& g : listAt(promotions, "GroupBuys")) {
-            group.bind(1, text(g, "GroupID")).bind(2, number(g, "ProductID")).bind(3, text(g, "GroupPrice"));
-            group.bind(4, number(g, "NeedNum")).bind(5, number(g, "JoinNum")).bind(6, number(g, "StartsInHours"));
-            group.bind(7, number(g, "LastsHours"));
-            if (!group.run()) fault("promotions.json", "group buy " + text(g, "GroupID") + " appears twice");
-            group.reset();
         }
     }
 
-    // Each entry {ProductID, Reviews: [{NickName, HeadUrl, CreateTime, ReviewText, Imgs}]}, newest first.
+    // Each entry {ProductID, Reviews: [{NickName, HeadUrl, DaysAgo, ReviewText, Imgs}]}, newest first; a
+    // review is dated DaysAgo days before the shop's start.
     void loadReviews() {
         Statement insert(db_, "INSERT INTO reviews VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (auto& entry : file("reviews.json", nlohmann::json::value_t::array)) {
@@ -321,7 +315,7 @@ private:
                 for (auto& url : listAt(r, "Imgs"))
                     if (url.is_string()) pictures.push_back(url);
                 insert.bind(1, goodsId).bind(2, position++).bind(3, text(r, "NickName")).bind(4, text(r, "HeadUrl"));
-                insert.bind(5, text(r, "CreateTime")).bind(6, text(r, "ReviewText")).bind(7, pictures.dump());
+                insert.bind(5, number(r, "DaysAgo")).bind(6, text(r, "ReviewText")).bind(7, pictures.dump());
                 if (!insert.run()) fault("reviews.json", "goods " + std::to_string(goodsId) + " is listed twice");
                 insert.reset();
             }
@@ -364,14 +358,14 @@ const char* orderClause(GoodsOrder order) {
 const char* const kTables[] = {"classes",      "brands",      "goods",    "goods_images",
                                "goods_options", "goods_params", "goods_desc_items", "goods_gifts",
                                "albums",       "album_goods", "hot_words", "feeds",
-                               "ticket_rules", "group_buys", "reviews"};
+                               "ticket_rules", "reviews"};
 
 // A database of the catalogue files, kept in the temporary folder under a name made from
 // the files' contents and the schema, so every shop of the machine reads them once.
 std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
     std::string contents = kSchema;
     for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
-                       "promotions.json", "reviews.json"}) {
+                       "tickets.json", "reviews.json"}) {
         std::ifstream in(folder / name, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -406,19 +400,26 @@ CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
     execute(database_, kSchema);
 }
 
-void CatalogueStore::load(const std::filesystem::path& folder) {
+void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t start) {
+    auto fill = [&] {
+        execute(database_, kSchema);
+        Statement started(database_, "INSERT INTO catalogue_start VALUES (?)");
+        started.bind(1, start).run();
+    };
     if (!std::filesystem::is_directory(folder)) {
         std::lock_guard lock(database_.mutex());
-        execute(database_, kSchema);
+        fill();
         return;
     }
     // Reading the files row by row is slow; a ready database of the same files is copied,
-    // in one transaction with the emptying of the tables.
+    // in one transaction with the emptying of the tables. It is attached read-only and
+    // unlocked: shops starting together copy it at once instead of queueing for its lock
+    // (a write transaction would otherwise take one on every attached file).
     auto ready = readyCatalogue(folder);
-    database_.attach(ready.string(), "ready");
+    database_.attachUnchanging(ready.string(), "ready");
     try {
         std::lock_guard lock(database_.mutex());
-        execute(database_, kSchema);
+        fill();
         for (auto* table : kTables)
             execute(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
     } catch (...) {
@@ -473,24 +474,30 @@ std::optional<GoodsSummary> CatalogueStore::goodsById(std::int64_t id) {
     return readSummary(select);
 }
 
+// The China time a brand's or collection's sale ends, hours after the shop's start; '' without an end.
+std::string endText(const std::string& table) {
+    return "CASE WHEN " + table + ".ends_after_hours > 0 THEN strftime('%Y-%m-%d %H:%M:%S', (SELECT seconds FROM " +
+           "catalogue_start) + " + table + ".ends_after_hours * 3600, 'unixepoch', '+8 hours') ELSE '' END";
+}
+
 std::optional<ListSummary> CatalogueStore::list(ListKind kind, std::int64_t id) {
     // The lowest price is the price text of the cheapest goods in the list.
-    const char* sql = nullptr;
+    std::string sql;
     switch (kind) {
         case ListKind::Class:
             sql = "SELECT c.id, c.level, c.name, c.img_url, '', (SELECT g.price FROM goods g WHERE g.class_id = c.id "
                   "OR g.sub_class_id = c.id OR g.top_class_id = c.id ORDER BY g.price_cents LIMIT 1) FROM classes c WHERE c.id = ?";
             break;
         case ListKind::Brand:
-            sql = "SELECT b.id, 0, b.name, b.img_url, '', (SELECT g.price FROM goods g WHERE g.brand_id = b.id "
+            sql = "SELECT b.id, 0, b.name, b.img_url, " + endText("b") + ", (SELECT g.price FROM goods g WHERE g.brand_id = b.id "
                   "ORDER BY g.price_cents LIMIT 1) FROM brands b WHERE b.id = ?";
             break;
         case ListKind::Collection:
-            sql = "SELECT a.id, 0, a.title, a.img_url, a.end_time, (SELECT g.price FROM goods g JOIN album_goods m "
+            sql = "SELECT a.id, 0, a.title, a.img_url, " + endText("a") + ", (SELECT g.price FROM goods g JOIN album_goods m "
                   "ON m.goods_id = g.id WHERE m.album_id = a.id ORDER BY g.price_cents LIMIT 1) FROM albums a WHERE a.id = ?";
             break;
     }
-    Statement select(database_, sql);
+    Statement select(database_, sql.c_str());
     select.bind(1, id);
     if (!select.step()) return std::nullopt;
     ListSummary summary;

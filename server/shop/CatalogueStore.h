@@ -1,13 +1,14 @@
 #pragma once
 // The demo catalogue in the shop's database: the class tree, brands, goods with their
 // pictures, options and stock, parameters, description items and gifts, collections,
-// hot words, the home feed and the promotion rules. It is read from the JSON files of
+// hot words, the home feed and the coupon rules. It is read from the JSON files of
 // <data>/catalogue (see scripts/make-demo-catalogue.py) and rebuilt at every start, so
 // the files are the one source; other tables must not hold foreign keys into it.
 //
 // Tables (ids are the files' ids; prices are texts as shown, with cents for sorting):
-//   classes(id, parent_id, level 1..3, name, img_url, banner, position)
-//   brands(id, name, img_url, top_class_id)
+//   classes(id, parent_id, level 1..3, name, img_url, banner, banner_class_id (the tail class a
+//           top class's banner opens), position)
+//   brands(id, name, img_url, top_class_id, ends_after_hours (0: no end))
 //   goods(id, name, class_id (a tail class), sub_class_id, top_class_id, brand_id, price,
 //         price_cents, market_price, discount, img_url, postage, points, sell_count,
 //         fav_count, on_sale, purchase_limit, have_ticket, desc_html, search_text)
@@ -15,11 +16,12 @@
 //   goods_options(goods_id, color_id, color_name, style_id, style_name, stock)
 //   goods_desc_items(goods_id, position, type, content, img_width, img_height)
 //   goods_gifts(goods_id, position, gift_id)
-//   albums(id, title, img_url, end_time)   album_goods(album_id, position, goods_id)
+//   albums(id, title, img_url, ends_after_hours)   album_goods(album_id, position, goods_id)
 //   hot_words(position, word)   feeds(name, body): "home", the home feed's references
 //   ticket_rules(id, title, amount, spend_limit, ticket_type, valid_days, position, new_customers_only)
-//   group_buys(id, goods_id, group_price, need_num, join_num, starts_in_hours, lasts_hours)
-//   reviews(goods_id, position (newest first), nick_name, head_url, create_time, review_text, imgs (JSON list))
+//   reviews(goods_id, position (newest first), nick_name, head_url, days_ago, review_text, imgs (JSON list))
+//   catalogue_start(seconds): the shop's clock when the catalogue was loaded; the files give
+//   times as hours or days from then, so a demo's sales run on and its reviews lie behind it.
 
 #include <nlohmann/json.hpp>
 
@@ -68,8 +70,8 @@ public:
     // Replaces the catalogue with the files of the folder; a folder without them leaves
     // the catalogue empty. Throws std::runtime_error naming the file at fault. The files
     // are read into a database of their own in the temporary folder the first time, and
-    // copied from there by every later shop (tests start many).
-    void load(const std::filesystem::path& folder);
+    // copied from there by every later shop (tests start many). `start` is the shop's clock.
+    void load(const std::filesystem::path& folder, std::int64_t start);
 
     std::vector<GoodsSummary> goods(const GoodsQuery& query);
     // SQLite's plan for that list, one step a line, to check which indexes it walks.

@@ -6,10 +6,12 @@ namespace testshop {
 
 std::vector<ClassEntry> childClasses(ShopDatabase& database, std::int64_t parentId) {
     Statement select(database,
-                     "SELECT id, name, img_url, banner FROM classes WHERE parent_id = ? ORDER BY position, id");
+                     "SELECT id, name, img_url, banner, banner_class_id FROM classes WHERE parent_id = ? "
+                     "ORDER BY position, id");
     select.bind(1, parentId);
     std::vector<ClassEntry> entries;
-    while (select.step()) entries.push_back({select.integer(0), select.text(1), select.text(2), select.text(3)});
+    while (select.step())
+        entries.push_back({select.integer(0), select.text(1), select.text(2), select.text(3), select.integer(4)});
     return entries;
 }
 

@@ -13,6 +13,7 @@ namespace testshop {
 struct ClassEntry {
     std::int64_t id = 0;
     std::string name, imgUrl, banner;
+    std::int64_t bannerClassId = 0;  // a top class's banner opens this tail class's list
 };
 
 std::vector<ClassEntry> childClasses(ShopDatabase& database, std::int64_t parentId);

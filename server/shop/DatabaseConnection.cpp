@@ -9,7 +9,8 @@ namespace testshop {
 DatabaseConnection::DatabaseConnection(const std::string& path, Role role) {
     // Each connection is only ever used by one thread at a time, so SQLite's own
     // per-connection lock is not needed.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    // URIs let a file be attached read-only (the shop's own path is never one).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);

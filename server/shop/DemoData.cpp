@@ -1,12 +1,14 @@
 #include "DemoData.h"
 
 #include "GoodsDetailStore.h"
+#include "GroupBuyStore.h"
 #include "MessageEndpoints.h"
 #include "RegionTable.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -108,6 +110,17 @@ std::vector<std::int64_t> loadCustomers(const std::filesystem::path& path, ShopS
     return made;
 }
 
+// Demo times are given as whole days before the shop's start ("DaysAgo", 1 or more) and a
+// time of day ("Time"), so that what happened always lies in the past: "yyyy-MM-dd <Time>",
+// China time. Answers "" when the entry gives no "DaysAgo".
+std::string pastTime(const nlohmann::json& entry, std::int64_t now, const std::function<void(const std::string&)>& fail) {
+    if (!entry.contains("DaysAgo")) return "";
+    auto days = numberOf(entry, "DaysAgo");
+    auto time = textOf(entry, "Time");
+    if (days < 1 || time.empty()) fail("DaysAgo must be 1 or more and Time a time of day: " + entry.dump());
+    return chinaDateTime(now - days * 24 * 3600).substr(0, 10) + " " + time;
+}
+
 bool flagOf(const nlohmann::json& object, const char* key) {
     auto found = object.find(key);
     if (found == object.end()) return false;
@@ -131,7 +144,8 @@ OrderLine readOrderLine(const nlohmann::json& object) {
     return line;
 }
 
-// Demo orders, one object each in the form the order list answers, with the customer's CusNo.
+// Demo orders, one object each in the form the order list answers, with the customer's CusNo,
+// dated by "DaysAgo" and "Time".
 void loadOrders(const std::filesystem::path& path, ShopState& state) {
     auto list = readJsonFile(path);
     if (list.is_null()) return;
@@ -146,7 +160,8 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
         if (order.orderNo.empty() || !state.customers.byCusNo(order.cusNo)) fail("an order needs OrderNo and a known CusNo");
         if (order.state < OrderPaid || order.state > OrderAwaitingPayment) fail("order " + order.orderNo + " has no known state");
         order.shipped = flagOf(entry, "Issend");
-        order.createTime = textOf(entry, "CreateTime");
+        order.createTime = pastTime(entry, state.now(), fail);
+        if (order.createTime.empty()) order.createTime = textOf(entry, "CreateTime");
         order.expressUrl = textOf(entry, "ExpressUrl");
         order.ticketFee = textOf(entry, "TicketFee");
         order.ticket = entry.contains("TicketInfo") && entry["TicketInfo"].is_object() ? entry["TicketInfo"] : nullptr;
@@ -172,7 +187,8 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
     }
 }
 
-// Demo messages, one object each in the form the message centre answers, with the customer's CusNo.
+// Demo messages, one object each in the form the message centre answers, with the customer's CusNo,
+// dated by "DaysAgo" and "Time".
 void loadMessages(const std::filesystem::path& path, ShopState& state) {
     auto list = readJsonFile(path);
     if (list.is_null()) return;
@@ -180,6 +196,7 @@ void loadMessages(const std::filesystem::path& path, ShopState& state) {
     if (!list.is_array()) fail("must hold a list of messages");
     for (auto& entry : list) {
         if (!entry.is_object()) fail("every message must be an object");
+        if (auto shown = pastTime(entry, state.now(), fail); !shown.empty()) entry["CreateTimeStr"] = shown;
         auto message = readMessage(entry);
         if (message.id <= 0 || !state.customers.byCusNo(message.cusNo)) fail("a message needs an ID and a known CusNo");
         if (message.title.empty()) fail("message " + std::to_string(message.id) + " has no Title");
@@ -235,7 +252,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     }
     auto regions = root / "regions" / "regions.tsv";
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
-    state.catalogue.load(root / "catalogue");
+    state.catalogue.load(root / "catalogue", state.now());
     // The rest is one transaction: one write of the log instead of one per row.
     std::lock_guard loading(state.database.mutex());
     auto made = loadCustomers(root / "customers.json", state);

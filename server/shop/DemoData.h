@@ -6,7 +6,9 @@
 // customers' messages (messages.json), the customer-service agent's script
 // (chat/agent.json), the customers' coupons and points (held-promotions.json) and the
 // group buys (groupbuys.json, GroupBuyStore.h).
-// Pictures and pages in images/ and pages/ are served as they are.
+// Pictures and pages in images/ and pages/ are served as they are. Dates are relative to the
+// shop's clock at the load: orders, messages and reviews lie days behind it, sales of brands
+// and collections end hours after it.
 
 #include <string>
 

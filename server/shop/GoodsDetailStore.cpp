@@ -99,7 +99,8 @@ std::vector<GoodsReview> GoodsDetailStore::reviews(std::int64_t goodsId, std::in
     Statement select(database_, "SELECT nick_name, head_url, create_time, review_text, imgs FROM ("
                                 "SELECT 0 AS kind, -rowid AS place, nick_name, head_url, create_time, review_text, "
                                 "imgs FROM customer_reviews WHERE product_id = ? UNION ALL "
-                                "SELECT 1, position, nick_name, head_url, create_time, review_text, imgs FROM reviews "
+                                "SELECT 1, position, nick_name, head_url, strftime('%Y-%m-%d', (SELECT seconds FROM "
+                                "catalogue_start) - days_ago * 86400, 'unixepoch', '+8 hours'), review_text, imgs FROM reviews "
                                 "WHERE goods_id = ?) ORDER BY kind, place LIMIT ? OFFSET ?");
     select.bind(1, std::to_string(goodsId)).bind(2, goodsId).bind(3, take).bind(4, skip);
     std::vector<GoodsReview> list;

@@ -14,16 +14,9 @@ namespace testshop {
 namespace {
 
 constexpr const char* kClassPrefix = "/Class/";
-constexpr int kBannerCount = 6;
 // Goods per group of a class page, in turn: a group of 6 or more ends in a see-more tile,
 // one of fewer than 4 takes a single row.
 constexpr std::int64_t kGroupSizes[] = {8, 3, 5};
-
-std::string bannerPicture(std::int64_t n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "/images/banners/banner-%02d.jpg", int(n % kBannerCount) + 1);
-    return name;
-}
 
 // The records of a list of references, leaving out what the catalogue does not hold.
 nlohmann::json records(const nlohmann::json& references, ShopState& state) {
@@ -68,20 +61,21 @@ ShopReply topClasses(const ShopRequest&, ShopState& state) {
     return ShopReply::success(list);
 }
 
-// "/Class/<id>": the class's carousel: its own banner, its brands and a collection.
+// "/Class/<id>": the class's carousel: its banner (opening the tail class it leads with),
+// its brands and a collection.
 ShopReply classHead(const ShopRequest& request, ShopState& state) {
     auto id = wholeNumber(request.functionPath.substr(std::string(kClassPrefix).size()));
     if (!id || !classExists(state.database, *id, 1)) return ShopReply::refusal(ShopCode::BadRequest, "分类不存在");
     nlohmann::json references = nlohmann::json::array();
-    references.push_back({{"Class", *id}, {"ImgUrl", bannerPicture(*id - 1)}});
-    std::int64_t n = *id;
-    for (auto brand : brandsOfTopClass(state.database, *id)) references.push_back({{"Brand", brand}, {"ImgUrl", bannerPicture(n++)}});
+    for (auto& top : childClasses(state.database, 0))
+        if (top.id == *id && top.bannerClassId) references.push_back({{"Class", top.bannerClassId}, {"ImgUrl", top.banner}});
+    for (auto brand : brandsOfTopClass(state.database, *id)) references.push_back({{"Brand", brand}});
     references.push_back({{"Collection", 1 + *id % 8}});
     return ShopReply::success({{"HeadPics", records(references, state)}});
 }
 
-// "Class/ClassData?id=": the class's tail classes as icons, and a group of goods for each
-// of its sub-classes under the sub-class's banner.
+// "Class/ClassData?id=": the class's tail classes, each as an icon and as a group of its
+// best-selling goods whose see-more tile opens the tail class's own list.
 ShopReply classData(const ShopRequest& request, ShopState& state) {
     auto id = wholeNumber(request.fields.text("id"));
     ReadTransaction reading(state.database);
@@ -89,16 +83,16 @@ ShopReply classData(const ShopRequest& request, ShopState& state) {
     nlohmann::json icons = nlohmann::json::array(), groups = nlohmann::json::array();
     std::size_t n = 0;
     for (auto& sub : childClasses(state.database, *id)) {
-        for (auto& tail : childClasses(state.database, sub.id)) icons.push_back({{"Class", tail.id}});
-        GoodsQuery query;
-        query.classId = sub.id;
-        query.order = GoodsOrder::SellCount;
-        query.take = kGroupSizes[n % std::size(kGroupSizes)];
-        auto goods = nlohmann::json::array();
-        for (auto& summary : state.catalogue.goods(query)) goods.push_back(goodsContentRecord(summary, state));
-        groups.push_back({{"Banner", contentRecord({{"Class", sub.id}, {"ImgUrl", bannerPicture(*id + long(n))}}, state)},
-                          {"List", goods}});
-        ++n;
+        for (auto& tail : childClasses(state.database, sub.id)) {
+            icons.push_back({{"Class", tail.id}});
+            GoodsQuery query;
+            query.classId = tail.id;
+            query.order = GoodsOrder::SellCount;
+            query.take = kGroupSizes[n++ % std::size(kGroupSizes)];
+            auto goods = nlohmann::json::array();
+            for (auto& summary : state.catalogue.goods(query)) goods.push_back(goodsContentRecord(summary, state));
+            groups.push_back({{"Banner", contentRecord({{"Class", tail.id}}, state)}, {"List", goods}});
+        }
     }
     return ShopReply::success({{"ClassIcons", records(icons, state)}, {"TailClasses", groups}});
 }

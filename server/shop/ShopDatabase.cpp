@@ -162,8 +162,20 @@ void ShopDatabase::executeOutsideTransaction(const char* sql) {
     writer_->execute(sql);
 }
 
-void ShopDatabase::attach(const std::string& path, const std::string& name) {
-    char* sql = sqlite3_mprintf("ATTACH DATABASE %Q AS %w", path.c_str(), name.c_str());
+void ShopDatabase::attachUnchanging(const std::string& path, const std::string& name) {
+    // A URI: the path's own '%', '?' and '#' are escaped so they stay part of it.
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?mode=ro&immutable=1";
+    char* sql = sqlite3_mprintf("ATTACH DATABASE %Q AS %w", uri.c_str(), name.c_str());
     std::string text = sql ? sql : "";
     sqlite3_free(sql);
     executeOutsideTransaction(text.c_str());

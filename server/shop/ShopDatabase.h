@@ -73,9 +73,10 @@ public:
     sqlite3* handle() const;
     [[noreturn]] void fail(const char* what) const;
 
-    // Makes another database file's tables readable on the writer as name.table; neither
-    // may be done inside a transaction.
-    void attach(const std::string& path, const std::string& name);
+    // Makes another database file's tables readable on the writer as name.table, read-only
+    // and without taking its locks, so the file must not change while attached (one put in
+    // place whole, by rename). Neither may be done inside a transaction.
+    void attachUnchanging(const std::string& path, const std::string& name);
     void detach(const std::string& name);
     // Runs a statement on the writer outside any transaction (a journal mode change).
     void executeOutsideTransaction(const char* sql);

@@ -8,6 +8,7 @@
 #include "uikit/UINavigationItem.h"
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/scroll/UIScrollView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(LoginBoardTest, Screenshot) {
     open();
     host.advance(1);
     // Written next to the test binary's working folder for a person to look at.
-    EXPECT_TRUE(driver.writeScreenshot("login_board.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("login_board.png")));
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(ZWNetworkManagerTest, UploadAttachesFilesByPathAndURLAndSkipsOtherElement
     auto folder = std::filesystem::temp_directory_path() / ("vlm-upload-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto path = (folder / "face one.jpg").string();
-    std::filesystem::copy_file(testshop::ServerOptions::demoDataDir() + "/images/goods/goods-009.jpg", path,
+    std::filesystem::copy_file(testshop::ServerOptions::demoDataDir() + "/images/goods/apple-1.jpg", path,
                                std::filesystem::copy_options::overwrite_existing);
     auto url = NSURL::URLWithString("file://" + folder.string() + "/face%20one.jpg");
     ASSERT_TRUE(url);

@@ -85,9 +85,10 @@ TEST_F(GoodsListBoardTest, ClassListPagesToItsEndAndSaysThereIsNoMore) {
     auto table = board->tableView();
     ASSERT_TRUE(scrollToEnd(*board));
     auto requests = requestsTo("/Product/ProductList");
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].field("Skip"), "0");
-    EXPECT_EQ(requests[1].field("Skip"), "10");
+    // Its 30 goods come in three full pages; the fourth, empty, ends the list.
+    ASSERT_EQ(requests.size(), 4u);
+    for (std::size_t page = 0; page < requests.size(); ++page)
+        EXPECT_EQ(requests[page].field("Skip"), std::to_string(10 * page));
     for (auto& request : requests) {
         EXPECT_EQ(request.field("CateId"), "10101");
         EXPECT_EQ(request.field("Brand_Id"), "0");
@@ -96,8 +97,7 @@ TEST_F(GoodsListBoardTest, ClassListPagesToItsEndAndSaysThereIsNoMore) {
         EXPECT_EQ(request.signature, testshop::SignatureStatus::Valid);
     }
     std::size_t total = board->goods().size();
-    EXPECT_GT(total, 10u);
-    EXPECT_LT(total, 20u);
+    EXPECT_EQ(total, 30u);
     // The last row shows its left tile alone when the count is odd.
     auto lastRow = std::dynamic_pointer_cast<VLShoppingCell>(
         table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(long(total - 1) / 2, 0)));
@@ -112,9 +112,9 @@ TEST_F(GoodsListBoardTest, ClassListPagesToItsEndAndSaysThereIsNoMore) {
     EXPECT_EQ(table->contentOffset().y, -table->contentInset().top);
     ASSERT_TRUE(settle());
     driver.drag(CGPointMake(180, 250), CGPointMake(180, 500), 0.5, 10, 0.3);
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Product/ProductList").size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Product/ProductList").size() == 5; }));
     ASSERT_TRUE(waitFor([&] { return board->goods().size() == 10; }));
-    EXPECT_EQ(requestsTo("/Product/ProductList")[2].field("Skip"), "0");
+    EXPECT_EQ(requestsTo("/Product/ProductList")[4].field("Skip"), "0");
 }
 
 TEST_F(GoodsListBoardTest, ABrandListAsksForTheBrandsGoodsOnly) {

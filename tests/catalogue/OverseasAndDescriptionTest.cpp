@@ -147,8 +147,9 @@ TEST_F(OverseasAndDescriptionTest, DescriptionPageShowsTheServedHtml) {
     auto web = board->webView();
     EXPECT_EQ(web->frame(), CGRectMake(0, 0, 375, 667 - 50));
     EXPECT_TRUE(web->scalesPageToFit());
-    // The page's grey, and two pictures 750 points and more tall under the texts.
-    EXPECT_GT(web->scrollView()->contentSize().height, 700);
+    // The page's grey, and the goods' two pictures at the screen's width (about 300 points
+    // tall each) under the texts.
+    EXPECT_GT(web->scrollView()->contentSize().height, 600);
     auto shot = driver.screenshot();
     screenshot("description");
     EXPECT_EQ(at(shot, 370, 560), (RGBA{241, 241, 241, 255}));

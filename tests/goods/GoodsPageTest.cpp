@@ -19,7 +19,7 @@ TEST_F(GoodsPageTest, ShowsTheGoodsWithPicturesHeaderOptionsPromotionsDescriptio
     const Section expected[] = {Section::Pictures, Section::Header, Section::Options, Section::Promotions,
                                 Section::Description, Section::Parameters, Section::Reviews, Section::AllReviews};
     for (long s = 0; s < 8; ++s) EXPECT_EQ(board->sectionKind(s), expected[s]) << s;
-    EXPECT_EQ(board->imageArray().size(), 2u);
+    EXPECT_EQ(board->imageArray().size(), 3u);
     EXPECT_EQ(board->webImageArray().size(), 2u);  // the text item of the description makes no row
     EXPECT_EQ(table.numberOfRowsInSection(5), 5);
     EXPECT_EQ(board->commentArray().size(), 2u);
@@ -65,7 +65,7 @@ TEST_F(GoodsPageTest, APullDownRefreshesTheGoodsAndListsEachPartOnce) {
     host.advance(1);
     ASSERT_TRUE(waitFor([&] { return requestsTo("/Product/ProductDetailV2") == 2 && !ProgressHUD::isVisible(); }));
     host.advance(1);
-    EXPECT_EQ(board->imageArray().size(), 2u);
+    EXPECT_EQ(board->imageArray().size(), 3u);
     EXPECT_EQ(board->webImageArray().size(), 2u);
     EXPECT_EQ(board->goodsArray().size(), 1u);
     EXPECT_EQ(board->tableView()->numberOfRowsInSection(5), 5);

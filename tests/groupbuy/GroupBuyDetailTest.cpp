@@ -18,6 +18,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ protected:
         return store.status(*store.find(id), shopNow).joinNum;
     }
     void screenshot(const std::string& name) {
-        if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot("/tmp/" + name + ".png");
+        if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot(screenshotPath(name + ".png"));
     }
 };
 

@@ -10,6 +10,7 @@
 #include "ShopState.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(GroupBuyListTest, TheHeadCountsDownToTheOpeningThenReloadsAndLeadsWithThe
     host.advance(0.2);
     EXPECT_EQ(figures(cell), "0:1:30");
     EXPECT_TRUE(driver.findByText("暂未开启"));
-    EXPECT_TRUE(driver.writeScreenshot("groupbuy-list.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("groupbuy-list.png")));
 
     // The first tick after the reply shows the record's own seconds, then one less a tick.
     advance(1);
@@ -164,7 +165,7 @@ TEST_F(GroupBuyListTest, RowsShowEachStateAndPricesAndLoadMoreAppendsTheLastPage
     (void)driver.scrollToText(board->tableView(), "已有2人参团");
     auto price = driver.findByText("¥50.90 ¥89.00");
     ASSERT_TRUE(price);
-    EXPECT_TRUE(driver.writeScreenshot("groupbuy-rows.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("groupbuy-rows.png")));
 
     (void)driver.scrollToText(board->tableView(), "no such group buy", true, 6);
     ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 13; })) << board->groupListModelArr().size();

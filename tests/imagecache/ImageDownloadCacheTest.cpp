@@ -52,7 +52,8 @@ TEST_F(ImageCacheTest, AMissDownloadsOnceThenMemoryThenDiskAnswer) {
 
 TEST_F(ImageCacheTest, AReusedViewNeverShowsThePictureOfItsEarlierAddress) {
     auto placeholder = whitePlaceholder();
-    // The blue picture is in memory; the red one is still on its way when the cell is reused.
+    // The blue picture is in memory; the red one is still on its way (for another view too,
+    // so that it is fetched) when the cell is reused.
     auto warm = std::make_shared<UIImageView>();
     setImageWithURL(warm, url("blue.png"));
     ASSERT_TRUE(waitFor([&] { return warm->image() != nullptr; }));
@@ -71,8 +72,9 @@ TEST_F(ImageCacheTest, AReusedViewNeverShowsThePictureOfItsEarlierAddress) {
             setImageWithURL(warm, c.later);
             ASSERT_TRUE(waitFor([&] { return cache().imageFromMemory(c.later) != nullptr; }));
         }
-        auto cell = std::make_shared<UIImageView>();
+        auto cell = std::make_shared<UIImageView>(), other = std::make_shared<UIImageView>();
         setImageWithURL(cell, url("red.png"), placeholder);
+        setImageWithURL(other, url("red.png"), placeholder);
         EXPECT_EQ(cell->image(), placeholder);
         setImageWithURL(cell, c.later, placeholder);
         ASSERT_TRUE(waitFor([&] {

@@ -7,6 +7,7 @@
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/Search/VLSearchHistoryUtil.h"
 #include "ScriptedReplies.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(FavouritesTest, TheListPagesTheShopsFavouritesNewestFirst) {
     ASSERT_TRUE(goods);
     EXPECT_TRUE(driver.findByText(goods->name));
     EXPECT_TRUE(driver.findByText("￥" + goods->price));
-    EXPECT_TRUE(driver.writeScreenshot("favourites.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("favourites.png")));
 
     // Load-more pages on until a short page ends the list.
     for (std::size_t expected : {20u, 23u}) {
@@ -145,7 +146,7 @@ TEST_F(HistoryTest, TheLatestTwelveOpenedGoodsShowNewestFirstEachOnce) {
                                                     "1006", "1004", "1003", "1002"}));
     tapRow("我的浏览记录");
     EXPECT_TRUE(driver.findByText("商品 1005"));
-    EXPECT_TRUE(driver.writeScreenshot("history.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("history.png")));
 
     // Entries hold property-list values only; a missing picture is stored as "".
     Value stored = NSUserDefaults::standardUserDefaults().arrayForKey(kVLGoodsHistoryKey);

@@ -12,6 +12,7 @@
 #include "kits/imagecache/RemoteImage.h"
 #include "uikit/UIImageView.h"
 #include "uikit/graphics/UIImage.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(MyTabTest, SignedOutTheHeaderAsksForASignInAndOwnRecordsOpenTheLoginBoard
     my->viewWillAppear(false);
     host.advance(0.5);
     EXPECT_EQ(headerName(), "点击登录");
-    EXPECT_TRUE(driver.writeScreenshot("my_tab_signed_out.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("my_tab_signed_out.png")));
 
     for (const char* title : {"我的订单", "我的抵用券", "我的收藏", "我的浏览记录", "地址管理"}) {
         tapRow(title);
@@ -53,7 +54,7 @@ TEST_F(MyTabTest, SignedInTheHeaderShowsTheNicknameAndEveryRowOpensItsBoard) {
     EXPECT_EQ(imageURL(*avatar), server->webBaseURL() + "images/avatar-xiaowei.png");
     EXPECT_TRUE(waitFor([&] { return avatar->image() && avatar->image() != UIImage::imageNamed("默认头像"); }));
     EXPECT_TRUE(driver.findByText("电话客服          400-820-6688"));
-    EXPECT_TRUE(driver.writeScreenshot("my_tab_signed_in.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("my_tab_signed_in.png")));
 
     struct Case {
         const char* row;

@@ -7,6 +7,7 @@
 #include "uikit/UINavigationItem.h"
 #include "uikit/graphics/UIImage.h"
 #include "uikit/pickers/PhotoLibrary.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(ProfileBoardsTest, ANewNicknameReachesTheShopAndIsThereAfterARestart) {
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->title(), "个人信息");
     EXPECT_TRUE(driver.findByText("小维"));
-    EXPECT_TRUE(driver.writeScreenshot("profile.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("profile.png")));
 
     // Unchanged or empty, the form just closes.
     for (const char* typed : {"", "小维"}) {
@@ -80,7 +81,7 @@ TEST_F(ProfileBoardsTest, ANewNicknameReachesTheShopAndIsThereAfterARestart) {
 TEST_F(ProfileBoardsTest, APickedAvatarIsUploadedSavedAndThereAfterARestart) {
     const std::string library = host.dataFolder() + "/library";
     std::filesystem::create_directories(library);
-    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/server/demo/images/goods/goods-007.jpg",
+    std::filesystem::copy_file(std::string(VELMORA_SOURCE_DIR) + "/server/demo/images/goods/teapot-1.jpg",
                                library + "/IMG_0001.jpg", std::filesystem::copy_options::overwrite_existing);
     PhotoLibrary::setFolder(library);
     PhotoLibrary::setCameraSource({});  // no camera: the library opens at once

@@ -5,6 +5,7 @@
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "kits/placeholder/PlaceholderTextView.h"
 #include "uikit/UISwitch.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ TEST_F(SettingsBoardsTest, ClearingTheCacheEmptiesItTellsSoAndShowsTheNewSize) {
     host.advance(0.5);
     EXPECT_EQ(cacheSizeShown(), "3.2MB");
     EXPECT_TRUE(driver.findByText("韦尔莫 V1.0"));
-    EXPECT_TRUE(driver.writeScreenshot("settings.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("settings.png")));
 
     tapText("清理缓存");
     ASSERT_TRUE(waitFor([] { return MessageBanner::isVisible(); }));
     EXPECT_EQ(MessageBanner::message(), "缓存清理完成");
     host.advance(0.5);
-    EXPECT_TRUE(driver.writeScreenshot("settings_cache_cleared.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("settings_cache_cleared.png")));
     EXPECT_EQ(cacheSizeShown(), "0.0MB");
     EXPECT_EQ(ImageDownloadCache::shared().diskSize(), 0u);
     host.advance(3);
@@ -119,7 +120,7 @@ TEST_F(SettingsBoardsTest, FeedbackIsSentWithTheVersionsAndTheShopsRefusalIsShow
     ASSERT_TRUE(driver.pressReturn());
     EXPECT_FALSE(text->isFirstResponder());
     EXPECT_EQ(text->text(), "结算页打不开");
-    EXPECT_TRUE(driver.writeScreenshot("feedback.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("feedback.png")));
 
     tapText("提交");
     ASSERT_TRUE(waitFor([&] { return overlayText() == "您的意见已经提交，感谢支持！"; })) << overlayText();

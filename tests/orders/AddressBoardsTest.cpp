@@ -9,6 +9,7 @@
 #include "uikit/UINavigationItem.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(AddressBoardsTest, TheListShowsTheServersAddressesAndFollowsItsDefault) {
     ASSERT_TRUE(driver.tap(first->contentView()->subviews().front()));
     host.advance(1);
     EXPECT_EQ(top<VLAddressBoard>(), board);
-    EXPECT_TRUE(driver.writeScreenshot("address_list.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("address_list.png")));
 }
 
 TEST_F(AddressBoardsTest, AnAddressAddedThroughTheFormAndAllFourPickerLevelsReachesTheServerAndTheList) {
@@ -132,7 +133,7 @@ TEST_F(AddressBoardsTest, AnAddressAddedThroughTheFormAndAllFourPickerLevelsReac
     typeInto(form->addressTextView(), "北山路 1 号\n");  // the line break closes the keyboard
     EXPECT_EQ(form->addressTextView()->text(), "北山路 1 号");
     EXPECT_FALSE(form->addressTextView()->isFirstResponder());
-    EXPECT_TRUE(driver.writeScreenshot("address_form.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("address_form.png")));
     save();
     ASSERT_TRUE(waitFor([&] { return overlayText() == "添加成功"; })) << overlayText();
     host.advance(1.6);

@@ -8,6 +8,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(AfterSaleListTest, PaidOrdersShowOneSectionEachWithTheirLinesAndReviewBut
         EXPECT_FALSE(cell->applyButton()->isHidden());
         EXPECT_EQ(cell->evaluateButton()->isHidden(), !line.canReview);
     }
-    driver.writeScreenshot("aftersale-list.png");
+    driver.writeScreenshot(screenshotPath("aftersale-list.png"));
 }
 
 TEST_F(AfterSaleListTest, AReusedRowHidesTheReviewButtonForALineThatMayNotBeReviewed) {

@@ -29,6 +29,7 @@
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "uikit/pickers/PhotoLibrary.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
     pick({"IMG_0002.png", "IMG_0001.png"});
     ASSERT_EQ(form->imageArray()->size(), 2u);
     EXPECT_EQ(form->phoneButton()->frame(), CGRectMake(90 + 140, 240, 60, 60));
-    driver.writeScreenshot("aftersale-application.png");
+    driver.writeScreenshot(screenshotPath("aftersale-application.png"));
 
     tapView(board->submitButton());
     ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1 && top<VLApplyOrderBoard>() == list; }))
@@ -322,7 +323,7 @@ TEST_F(AfterSaleTest, AReviewWithPicturesShowsFirstAmongTheGoodsReviewsAndOnlyOn
     ASSERT_EQ(form->imageArray()->size(), 3u);
     const CGFloat side = (375 - 50) / 4.0;
     EXPECT_EQ(form->phoneButton()->frame(), CGRectMake(10 + 3 * (side + 10), 220, side, side));
-    driver.writeScreenshot("aftersale-review.png");
+    driver.writeScreenshot(screenshotPath("aftersale-review.png"));
 
     tapView(board->submitButton());
     ASSERT_TRUE(waitFor([&] { return overlayText() == "评论成功"; })) << overlayText();
@@ -364,7 +365,7 @@ TEST_F(AfterSaleTest, AReviewWithPicturesShowsFirstAmongTheGoodsReviewsAndOnlyOn
         return loaded == 3;
     }));
     host.advance(0.5);
-    driver.writeScreenshot("aftersale-review-listed.png");
+    driver.writeScreenshot(screenshotPath("aftersale-review-listed.png"));
     nav->popViewControllerAnimated(false);
     host.advance(0.5);
 

@@ -19,7 +19,7 @@ TEST_F(OrderLineCellTest, ALineShowsCountPricesAndOptionsWhateverTheType) {
     line->goods->name = "贝恩嘉 家庭装婴儿配方奶粉";
     line->goods->present = "12.50";
     line->goods->original = "15.00";
-    line->goods->urlImage = server->imageBaseURL() + "goods/goods-001.jpg";
+    line->goods->urlImage = server->imageBaseURL() + "goods/milk-1.jpg";
     line->color = std::make_shared<VLDetailsColorModel>();
     line->color->color_Nm = "经典款";
     line->color->style_Nm = "1段";

@@ -21,6 +21,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UIScrollView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST_F(OrderListTest, AShippedOrderOpensItsLogisticsPageAndShippingShowsOnReturn
     ASSERT_TRUE(waitFor([&] { return requestsTo(page) == 1; }));
     EXPECT_EQ(lastRequestTo(page)->query, (std::vector<std::pair<std::string, std::string>>{{"client", "ios"}}));
     host.advance(1);
-    EXPECT_TRUE(driver.writeScreenshot("order-logistics.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("order-logistics.png")));
 
     // The warehouse sends the waiting order out; back on the list it can be followed too.
     ASSERT_TRUE(server->state().orders.ship(kPaidWaitingInWarehouse, server->now()));
@@ -258,7 +259,7 @@ TEST_F(OrderListTest, ShowsEveryStateOnScreen) {
         for (auto* text : {"已付款", "货到付款", "订单已失效", "待付款"})
             for (auto& view : driver.findAllByText(text))
                 if (driver.isVisible(*view)) seen.insert(text);
-        EXPECT_TRUE(driver.writeScreenshot(std::string("order-list-") + (*orderNo ? orderNo : "top") + ".png"));
+        EXPECT_TRUE(driver.writeScreenshot(screenshotPath(std::string("order-list-") + (*orderNo ? orderNo : "top") + ".png")));
     }
     EXPECT_EQ(seen, (std::set<std::string>{"已付款", "货到付款", "订单已失效", "待付款"}));
 }
@@ -290,7 +291,7 @@ TEST_F(OrderListTest, TabsAndSwipesShowTheOtherListAndSelectItsTab) {
     EXPECT_EQ(board->segmentControl()->selectedIndex(), 1);
     EXPECT_EQ(board->segmentIndex(), 1);
     host.advance(1);
-    EXPECT_TRUE(driver.writeScreenshot("order-list-paid-page.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("order-list-paid-page.png")));
 }
 
 TEST_F(OrderListTest, AFailedPageKeepsTheListShowsWhyAndIsAskedAgain) {

@@ -16,6 +16,7 @@
 #include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(CouponCentreTest, OpeningTheCentreLoadsAllFourListsAtOnce) {
     EXPECT_EQ(rules(*list(3)), (Rules{"4", "6"}));
     EXPECT_TRUE(driver.findByText("全场通用券"));
     EXPECT_EQ(centre->segmentIndex(), 0);
-    EXPECT_TRUE(driver.writeScreenshot("coupon-centre-not-used.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-not-used.png")));
 }
 
 TEST_F(CouponCentreTest, CollectingACouponMarksItAndItIsListedAsNotUsedNext) {
@@ -133,7 +134,7 @@ TEST_F(CouponCentreTest, CollectingACouponMarksItAndItIsListedAsNotUsedNext) {
     EXPECT_EQ(rules(*list(1)), toCollect);  // the row stays, marked, until the list loads again
     EXPECT_TRUE(list(1)->discountArray()[0]->isReceived);
     EXPECT_EQ(row(1, 0)->buttonLabel()->titleForState(UIControlStateNormal), "已领取");
-    EXPECT_TRUE(driver.writeScreenshot("coupon-centre-collected.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-collected.png")));
     host.advance(3);  // the success overlay goes
 
     tapTab(0, "/Account/CusTicketList");
@@ -151,7 +152,7 @@ TEST_F(CouponCentreTest, ACouponMovesToExpiredAsTheShopsClockPassesItsLastDay) {
     tapTab(3, "/Account/CusTicketList");
     EXPECT_EQ(rules(*list(3)), (Rules{"3", "4", "6"}));
     EXPECT_EQ(centre->scrollerViews()->contentOffset().x, 3 * 375);
-    EXPECT_TRUE(driver.writeScreenshot("coupon-centre-expired.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-expired.png")));
     tapTab(0, "/Account/CusTicketList");
     EXPECT_EQ(rules(*list(0)), Rules{"1"});
 }
@@ -196,7 +197,7 @@ TEST_F(CouponCentreTest, ASwipeToTheNextPageSelectsItsTabAndReloadsItsList) {
     waitForReload(1);
     EXPECT_EQ(requestsTo("/Activity/TicketRuleList"), before + 1);
     EXPECT_EQ(rules(*list(1)), toCollect);
-    EXPECT_TRUE(driver.writeScreenshot("coupon-centre-swiped.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-swiped.png")));
 
     // Swiping back lands on the not-used tab; a swipe that goes nowhere reloads nothing.
     ASSERT_TRUE(driver.swipe(centre->scrollerViews(), 250, 0));

@@ -7,6 +7,7 @@
 #include "Promotions/Points/VLIntegralBoard.h"
 #include "Promotions/Points/VLIntegralCells.h"
 #include "uikit/UILabel.h"
+#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheShopHolds) {
     EXPECT_TRUE(driver.findByText("1634"));
     EXPECT_EQ(requestsTo("/Account/UserInfoSet"), 1);
     EXPECT_TRUE(driver.findByText("维莫会员"));
-    EXPECT_TRUE(driver.writeScreenshot("points-centre.png"));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("points-centre.png")));
 
     EXPECT_TRUE(loadMoreTo(20));
     EXPECT_TRUE(loadMoreTo(25));

@@ -198,7 +198,7 @@ TEST_F(AccountEndpoints, AnAvatarMustBeAPictureUploadedToThisShop) {
         {"http://elsewhere.example/uploads/a.png", 434, "/images/avatar-xiaowei.png"},
         {base + "uploads/../shop.db", 434, "/images/avatar-xiaowei.png"},
         {base + "uploads/0123456789abcdef0123456789abcdef.png", 434, "/images/avatar-xiaowei.png"},  // never uploaded
-        {base + "images/goods/goods-001.jpg", 434, "/images/avatar-xiaowei.png"},
+        {base + "images/goods/milk-1.jpg", 434, "/images/avatar-xiaowei.png"},
         {"javascript:alert(1)", 434, "/images/avatar-xiaowei.png"},
         {current, 200, "/images/avatar-xiaowei.png"},  // the nickname form sends the current one back
         {"", 200, "/images/avatar-xiaowei.png"},

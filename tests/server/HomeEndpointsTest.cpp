@@ -1,7 +1,9 @@
 // The home tab's endpoints from the demo catalogue: the feed with every kind of block, the
 // top classes, a class page's head pictures, icons and goods groups, the hot words, and
-// what an unknown class or a path the class pages do not have is answered.
+// what an unknown class or a path the class pages do not have is answered. Every class a
+// banner or group names is a tail class, whose list holds only its own goods.
 
+#include "GroupBuyStore.h"
 #include "ShopServerFixture.h"
 
 namespace testshop {
@@ -21,8 +23,8 @@ TEST_F(HomeEndpointsTest, HomeFeedHoldsEveryKindOfBlockAsContentRecords) {
     auto reply = get("/HomePage");
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     auto& data = reply["Data"];
-    // Carousel: a collection, a web page, a class, a brand and a goods.
-    EXPECT_EQ(actionTypes(data["HeadPics"]), (std::vector<int>{90, 60, 10, 50, 40, 90}));
+    // Carousel: a collection, a web page, a tail class, a brand and a goods.
+    EXPECT_EQ(actionTypes(data["HeadPics"]), (std::vector<int>{90, 60, 30, 50, 40, 90}));
     ASSERT_GE(data["Hots"].size(), 2u);
     for (auto& hot : data["Hots"]) {
         EXPECT_EQ(hot["BigPic"]["ActionData"]["ActionType"], 90);
@@ -31,11 +33,16 @@ TEST_F(HomeEndpointsTest, HomeFeedHoldsEveryKindOfBlockAsContentRecords) {
     // Goods rows both shorter than five (no see-more tile) and longer.
     std::vector<std::size_t> sizes;
     for (auto& block : data["TailClasses"]) {
-        EXPECT_EQ(block["Banner"]["ActionData"]["ActionType"], 10);
+        EXPECT_EQ(block["Banner"]["ActionData"]["ActionType"], 30);
         sizes.push_back(block["List"].size());
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{6, 4, 7, 5, 6}));
     EXPECT_EQ(actionTypes(data["Brands"]), (std::vector<int>{50, 50, 50, 50, 90, 90, 60}));
+    // Brands and collections run until a time after the shop's start.
+    for (auto& record : data["Brands"]) {
+        if (record["ActionData"]["ActionType"] == 60) continue;
+        EXPECT_GT(record["ShowData"]["EndTime"].get<std::string>(), chinaDateTime(server->now())) << record.dump();
+    }
     // Pictures are addresses the app can fetch.
     EXPECT_EQ(data["Brands"][0]["ShowData"]["ImgUrl"].get<std::string>().rfind(server->webBaseURL(), 0), 0u);
 }
@@ -50,19 +57,22 @@ TEST_F(HomeEndpointsTest, ClassPagesListTopClassesWithTheirHeadIconsAndGroups) {
     ASSERT_EQ(head["Code"], 200) << head.dump();
     auto types = actionTypes(head["Data"]["HeadPics"]);
     ASSERT_GE(types.size(), 3u);
-    EXPECT_EQ(types.front(), 10);
+    EXPECT_EQ(types.front(), 30);
+    EXPECT_EQ(head["Data"]["HeadPics"][0]["ShowData"]["Title"], "婴儿奶粉");
     EXPECT_EQ(types.back(), 90);
 
     auto data = get("/Class/ClassData?id=1");
     ASSERT_EQ(data["Code"], 200) << data.dump();
     EXPECT_EQ(actionTypes(data["Data"]["ClassIcons"]), std::vector<int>(6, 30));
+    // A group for each tail class, of its best sellers; its see-more tile opens its list.
     std::vector<std::size_t> sizes;
     for (auto& group : data["Data"]["TailClasses"]) {
-        EXPECT_EQ(group["Banner"]["ActionData"]["ActionType"], 20);
+        EXPECT_EQ(group["Banner"]["ActionData"]["ActionType"], 30);
         EXPECT_FALSE(group["Banner"]["ShowData"]["Title"].get<std::string>().empty());
         sizes.push_back(group["List"].size());
     }
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 3, 5}));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{8, 3, 5, 8, 3, 5}));
+    EXPECT_EQ(data["Data"]["TailClasses"][1]["Banner"]["ShowData"]["Title"], "成长奶粉");
     // A class of two sub-classes has four icons: one row on the page.
     EXPECT_EQ(get("/Class/ClassData?id=4")["Data"]["ClassIcons"].size(), 4u);
 }

@@ -35,7 +35,7 @@ TEST_F(MessageEndpointsTest, PagesAreCheckedAndHoldOnlyTheSignedInCustomersMessa
     }
     auto first = page("10002", "0", "1")["Data"][0];
     EXPECT_EQ(first["Title"], "双十二返场 满199减50");
-    EXPECT_EQ(first["CreateTimeStr"], "12-12 12:00");
+    EXPECT_EQ(first["CreateTimeStr"], "01-13 12:00");  // two days before the shop's clock, 15 January 2027
     EXPECT_EQ(first["Action"]["ActionData"]["ActionType"], 90);
     sessionToken.clear();
     EXPECT_EQ(page("10002", "0", "10")["Code"], 420);
@@ -45,7 +45,7 @@ TEST_F(MessageEndpointsTest, TheTestRouteAddsAMessageWhoseActionIsWrittenOutWhen
     auto added = envelopeOf(web->Post("/_test/message", httplib::Params{{"CusNo", "10002"},
                                                                         {"Title", "新品到货"},
                                                                         {"MsgType", "2"},
-                                                                        {"CreateTimeStr", "2026-12-14 08:00"},
+                                                                        {"CreateTimeStr", "2027-01-15 08:00"},
                                                                         {"Action", R"({"Web":{"Url":"/pages/notice/member-day.html"}})"}}));
     ASSERT_EQ(added["Code"], 200) << added.dump();
     for (auto bad : {httplib::Params{{"CusNo", "99"}, {"Title", "x"}}, httplib::Params{{"CusNo", "10002"}},

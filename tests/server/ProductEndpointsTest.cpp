@@ -73,7 +73,7 @@ TEST_F(ProductEndpointsTest, GoodsRecordsCarryWhatATileShows) {
     auto& record = reply["Data"][0];
     EXPECT_EQ(record["ActionData"]["ActionType"], 40);
     EXPECT_TRUE(record["ActionData"]["ProductID"].is_number_integer());
-    EXPECT_EQ(record["ShowData"]["ImgUrl"].get<std::string>().rfind(server->imageBaseURL() + "goods/goods-", 0), 0u)
+    EXPECT_EQ(record["ShowData"]["ImgUrl"].get<std::string>().rfind(server->imageBaseURL() + "goods/", 0), 0u)
         << record.dump();
     EXPECT_FALSE(record["ShowData"]["Title"].get<std::string>().empty());
 }
@@ -92,8 +92,8 @@ TEST_F(ProductEndpointsTest, SortOrdersAndPaging) {
         for (auto& record : (*page)["Data"]) ids.insert(record["ActionData"]["GoodsID"].get<std::string>());
     EXPECT_EQ(ids.size(), 20u);  // two pages, no goods twice
 
-    // The last page of a class is short: that ends the list.
-    auto tail = list({{"CateId", "10101"}, {"Skip", 10}});
+    // The last page of a class is short: that ends the list (口红 holds 31 goods).
+    auto tail = list({{"CateId", "20201"}, {"Skip", 30}});
     EXPECT_LT(tail["Data"].size(), 10u);
     EXPECT_GT(tail["Data"].size(), 0u);
 }

@@ -2,6 +2,9 @@
 #include <netinet/in.h>
 #include <arpa/inet.h>
 
+#include <sqlite3.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -17,7 +20,7 @@ class ShopServer : public ShopServerFixture {};
 const std::string kPngBytes = pngOfSize(3, 2);
 
 std::string demoJpeg() {
-    std::ifstream in(ServerOptions::demoDataDir() + "/images/goods/goods-009.jpg", std::ios::binary);
+    std::ifstream in(ServerOptions::demoDataDir() + "/images/goods/apple-1.jpg", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -237,9 +240,9 @@ TEST_F(ShopServer, DemoPicturesAndPagesAreServed) {
     };
     for (auto [path, type] : {Served{"/images/startup.jpg", "image/jpeg"}, Served{"/images/avatar-xiaowei.png", "image/png"},
                               Served{"/pages/download.html", "text/html"},
-                              Served{"/images/goods/goods-001.jpg", "image/jpeg"},
-                              Served{"/images/goods/goods-120.jpg", "image/jpeg"},
-                              Served{"/images/banners/banner-06.jpg", "image/jpeg"}}) {
+                              Served{"/images/goods/milk-1.jpg", "image/jpeg"},
+                              Served{"/images/goods/zzz-4.jpg", "image/jpeg"},
+                              Served{"/images/banners/album-1.jpg", "image/jpeg"}}) {
         auto result = web->Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 200) << path;
@@ -312,6 +315,38 @@ TEST(DemoDataLoader, NamesTheFileAndTheFault) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// Shops started together copy the one ready catalogue of the machine at once: none waits
+// for another's copy to end, let alone gives up on it ("database is locked").
+TEST(DemoDataLoader, AShopStartsWhileAnotherHoldsTheSharedCatalogue) {
+    auto folder = std::filesystem::temp_directory_path() / ("velmora-tmp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string previous = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    ServerOptions options;
+    options.dataDir = ServerOptions::demoDataDir();
+    options.passwordHashIterations = 1000;
+    { TestShopServer first(options); }  // puts the ready catalogue in place
+
+    std::filesystem::path ready;
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".sqlite") ready = entry.path();
+    ASSERT_FALSE(ready.empty());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(ready.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_NO_THROW({ TestShopServer second(options); });
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (tmpdir)
+        ::setenv("TMPDIR", previous.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     std::filesystem::remove_all(folder);
 }
 

@@ -224,18 +224,29 @@ TEST_F(HomeTabTest, CarouselTurnsEveryThreeSecondsAndOpensItsPicture) {
     openHome();
     auto carousel = homeView()->scroller();
     ASSERT_TRUE(carousel);
-    EXPECT_EQ(carousel->currentPage(), 0);
-    host.advance(3.5);
-    EXPECT_EQ(carousel->currentPage(), 1);
-    host.advance(3);
-    EXPECT_EQ(carousel->currentPage(), 2);
-    // The third picture is the first class's list.
+    const auto count = static_cast<std::int32_t>(homeView()->headPicsArray().size());
+    ASSERT_GE(count, 3);
+    // It began turning when its row first showed, which the feed's reply decides: the clock
+    // moves in tenths until it turns, and the count starts from that turn.
+    auto turnFrom = [&](std::int32_t page) {
+        for (int tenth = 0; tenth < 50 && carousel->currentPage() == page; ++tenth) host.advance(0.1);
+        return carousel->currentPage();
+    };
+    auto page = turnFrom(carousel->currentPage());
+    host.advance(2.7);
+    EXPECT_EQ(carousel->currentPage(), page) << "turned before three seconds";
+    host.advance(0.2 + 1);  // the turn, then its slide
+    EXPECT_EQ(carousel->currentPage(), (page + 1) % count);
+
+    // The third picture is the leading tail class of the first top class: its own list.
+    for (int turns = 0; turns < count && carousel->currentPage() != 2; ++turns) turnFrom(carousel->currentPage());
+    ASSERT_EQ(carousel->currentPage(), 2);
     ASSERT_TRUE(driver.tap(carousel));
     auto list = opened<VLSearchShopBoard>();
     ASSERT_TRUE(list);
     ASSERT_TRUE(list->album());
-    EXPECT_EQ(list->album()->type, 10u);
-    EXPECT_EQ(list->title(), "母婴");
+    EXPECT_EQ(list->album()->type, 30u);
+    EXPECT_EQ(list->title(), "婴儿奶粉");
 }
 
 TEST_F(HomeTabTest, FeedItemsOpenTheirListOrGoods) {

@@ -15,6 +15,7 @@
 #include "kits/hud/ProgressHUD.h"
 #include "testing/UIDriver.h"
 #include "uikit/UIView.h"
+#include "tests/support/Screenshots.h"
 
 class AppOnScreenTest : public ::testing::Test {
 protected:
@@ -42,9 +43,9 @@ protected:
     }
     // The text of the overlay on screen, or empty.
     static std::string overlayText() { return ProgressHUD::isVisible() ? ProgressHUD::status() : std::string(); }
-    // Keeps the screen as /tmp/<name>.png when VELMORA_KEEP_SCREENSHOTS is set.
+    // Keeps the screen as <name>.png under the build folder when VELMORA_KEEP_SCREENSHOTS is set.
     void screenshot(const char* name) {
-        if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot(std::string("/tmp/") + name + ".png");
+        if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot(screenshotPath(std::string(name) + ".png"));
     }
 
     HeadlessHost host;

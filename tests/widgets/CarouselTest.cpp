@@ -104,7 +104,12 @@ TEST_F(CarouselTest, OneOrNoPictureNeverScrollsShowsNoDotsAndNeverTurns) {
         EXPECT_FALSE(carousel->scrollView()->isScrollEnabled());
         EXPECT_FALSE(driver.isVisible(*carousel->pageControl()) && carousel->pageControl()->numberOfPages() > 1);
         EXPECT_EQ(carousel->scrollView()->subviews().size(), count == 1 ? 3u : 0u);
-        host.advance(10);
+        // A turn to the same picture would look the same once over: watch the slide itself.
+        auto still = carousel->scrollView()->contentOffset();
+        for (int step = 0; step < 40; ++step) {
+            host.advance(0.25);
+            ASSERT_EQ(carousel->scrollView()->contentOffset().x, still.x) << "moved after " << (step + 1) * 0.25 << " s";
+        }
         EXPECT_EQ(carousel->currentPage(), 0);
         EXPECT_EQ(shown(), count == 1 ? "图0" : "");
         carousel->removeFromSuperview();

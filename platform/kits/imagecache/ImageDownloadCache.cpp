@@ -141,8 +141,10 @@ void ImageDownloadCache::cancel(std::uint64_t token) {
 }
 
 void ImageDownloadCache::cancelAll() {
-    for (auto& [url, load] : loads_)
+    for (auto& [url, load] : loads_) {
         for (auto& waiter : load.waiters) waiter.completion = nullptr;
+        load.kept = true;
+    }
 }
 
 std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& url, ImageFit fit) {
@@ -190,6 +192,12 @@ void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
 }
 
 void ImageDownloadCache::download(const std::string& url) {
+    // The views that asked may all have been given other addresses while the disk was
+    // read (the lookups come back in any order from several queues): nothing to fetch.
+    if (!anyoneWaitsFor(url)) {
+        loads_.erase(url);
+        return;
+    }
     if (activeDownloads_ >= kMaxDownloads) {
         waitingDownloads_.push_back(url);
         return;
@@ -200,6 +208,7 @@ void ImageDownloadCache::download(const std::string& url) {
 bool ImageDownloadCache::anyoneWaitsFor(const std::string& url) const {
     auto found = loads_.find(url);
     if (found == loads_.end()) return false;
+    if (found->second.kept) return true;
     for (auto& waiter : found->second.waiters)
         if (waiter.completion) return true;
     return false;

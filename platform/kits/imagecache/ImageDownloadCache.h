@@ -50,7 +50,8 @@ public:
     // `fit` asks is read again from disk at the larger size.
     std::uint64_t loadImage(const std::string& url, ImageLoadCompletion completion, ImageFit fit = {});
     // The completion of that load will not run; a running download goes on for the
-    // others, one still waiting its turn is dropped once nobody waits for it.
+    // others, one not started yet (its file still being looked for, or waiting its turn)
+    // is dropped once nobody waits for it.
     void cancel(std::uint64_t token);
     // No completion waiting now will run; views keep what they show until asked again.
     // The downloads go on and their pictures are kept.
@@ -91,7 +92,8 @@ private:
     };
     struct Load {
         std::vector<Waiter> waiters;
-        ImageFit fit;  // the largest any waiter asked for
+        ImageFit fit;       // the largest any waiter asked for
+        bool kept = false;  // fetched even with nobody waiting (cancelAll)
     };
     struct MemoryEntry {
         std::string url;

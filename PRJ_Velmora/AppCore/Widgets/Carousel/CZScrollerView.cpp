@@ -107,7 +107,8 @@ void CZScrollerView::scrollViewDidScroll(UIScrollView& scrollView) {
         currentPage_ = static_cast<std::int32_t>(wrapped(currentPage_ - 1L));
         reloadDataAuto(true);
     }
-    if (autoScrolled_) {
+    // One picture has nothing to turn to: a turn would only slide it onto itself.
+    if (autoScrolled_ && imageCount_ > 1) {
         RunLoop::main().cancelPerforms(this);  // a reload above may have scheduled it already
         scheduleTurn();
     }
