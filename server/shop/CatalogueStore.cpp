@@ -2,15 +2,19 @@
 
 #include "RequestSignature.h"
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace testshop {
 
@@ -360,18 +364,37 @@ const char* const kTables[] = {"classes",      "brands",      "goods",    "goods
                                "albums",       "album_goods", "hot_words", "feeds",
                                "ticket_rules", "reviews"};
 
+// The MD5 of the schema and the catalogue files, read a block at a time.
+std::string catalogueDigest(const std::filesystem::path& folder) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!md5 || !EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr)) throw std::runtime_error("no MD5");
+    auto add = [&](const char* data, std::size_t size) { EVP_DigestUpdate(md5.get(), data, size); };
+    add(kSchema, std::strlen(kSchema));
+    std::vector<char> block(1 << 16);
+    for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
+                       "tickets.json", "reviews.json"}) {
+        add(name, std::strlen(name) + 1);  // the name and a '\0' between it and the file
+        std::ifstream in(folder / name, std::ios::binary);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            add(block.data(), static_cast<std::size_t>(in.gcount()));
+        add("", 1);
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(md5.get(), digest, &length);
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
 // A database of the catalogue files, kept in the temporary folder under a name made from
 // the files' contents and the schema, so every shop of the machine reads them once.
 std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
-    std::string contents = kSchema;
-    for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
-                       "tickets.json", "reviews.json"}) {
-        std::ifstream in(folder / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        contents += std::string(name) + '\0' + text.str() + '\0';
-    }
-    auto path = std::filesystem::temp_directory_path() / ("velmora-catalogue-" + md5Hex(contents) + ".sqlite");
+    auto path = std::filesystem::temp_directory_path() / ("velmora-catalogue-" + catalogueDigest(folder) + ".sqlite");
     if (std::filesystem::exists(path)) return path;
     auto building = path.string() + ".building-" + std::to_string(::getpid());
     try {
