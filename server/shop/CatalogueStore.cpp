@@ -16,7 +16,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kCatalogueSchema = R"SQL(
 DROP TABLE IF EXISTS classes; DROP TABLE IF EXISTS brands; DROP TABLE IF EXISTS goods;
 DROP TABLE IF EXISTS goods_images; DROP TABLE IF EXISTS goods_options; DROP TABLE IF EXISTS goods_params;
 DROP TABLE IF EXISTS goods_desc_items; DROP TABLE IF EXISTS goods_gifts; DROP TABLE IF EXISTS albums;
@@ -67,7 +67,7 @@ CREATE TABLE reviews (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, nick
 CREATE TABLE catalogue_start (seconds INTEGER NOT NULL);
 )SQL";
 
-void execute(ShopDatabase& database, const char* sql) {
+void executeCatalogueSql(ShopDatabase& database, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(database.handle(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
@@ -363,7 +363,7 @@ const char* const kTables[] = {"classes",      "brands",      "goods",    "goods
 // A database of the catalogue files, kept in the temporary folder under a name made from
 // the files' contents and the schema, so every shop of the machine reads them once.
 std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
-    std::string contents = kSchema;
+    std::string contents = kCatalogueSchema;
     for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
                        "tickets.json", "reviews.json"}) {
         std::ifstream in(folder / name, std::ios::binary);
@@ -378,7 +378,7 @@ std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
         ShopDatabase ready(building);
         {
             std::lock_guard filling(ready.mutex());
-            execute(ready, kSchema);
+            executeCatalogueSql(ready, kCatalogueSchema);
             Loader(ready, folder).run();
         }
         // Other shops attach it, read only: a plain file without a log beside it.
@@ -397,12 +397,12 @@ std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
 
 CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
-    execute(database_, kSchema);
+    executeCatalogueSql(database_, kCatalogueSchema);
 }
 
 void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t start) {
     auto fill = [&] {
-        execute(database_, kSchema);
+        executeCatalogueSql(database_, kCatalogueSchema);
         Statement started(database_, "INSERT INTO catalogue_start VALUES (?)");
         started.bind(1, start).run();
     };
@@ -421,7 +421,7 @@ void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t star
         std::lock_guard lock(database_.mutex());
         fill();
         for (auto* table : kTables)
-            execute(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
+            executeCatalogueSql(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
     } catch (...) {
         database_.detach("ready");
         throw;
