@@ -19,6 +19,9 @@ function(velmora_test name)
   add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestSandbox.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} platform_foundation
     GTest::gtest GTest::gmock GTest::gtest_main)
+  # Not position-independent: a sanitizer build's test binary carries millions of relative
+  # relocations, which the loader would apply at every start, and a suite is a start.
+  target_link_options(${name} PRIVATE -no-pie)
   target_compile_definitions(${name} PRIVATE
     VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELMORA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

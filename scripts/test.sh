@@ -41,7 +41,8 @@ print_report() {
 }
 trap print_report EXIT
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON >/dev/null
+# Unity batches: a fresh build reads each shared header once a batch instead of once a file.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_UNITY=ON >/dev/null
 timed Build: cmake --build "$BUILD" -j"$JOBS"
 
 # One CTest per GoogleTest suite; a failing suite's output names its failing cases.

@@ -24,7 +24,7 @@ namespace {
 constexpr double kReferenceDate = 978307200.0;
 constexpr std::size_t kMaxDepth = 512;
 
-void setError(std::string* error, std::string message) {
+void setPlistError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
@@ -54,7 +54,7 @@ plist_t newFarDate(double unixSeconds, std::string* error) {
     plist_from_xml(xml.c_str(), static_cast<std::uint32_t>(xml.size()), &node);
     if (!node || plist_get_node_type(node) != PLIST_DATE) {
         if (node) plist_free(node);
-        setError(error, "a property list cannot carry the date " + isoDate(unixSeconds));
+        setPlistError(error, "a property list cannot carry the date " + isoDate(unixSeconds));
         return nullptr;
     }
     return node;
@@ -163,7 +163,7 @@ Value fromPlist(plist_t node, bool mutableContainers, std::size_t depth) {
 
 plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
     if (depth > kMaxDepth) {
-        setError(error, "property list nests too deeply");
+        setPlistError(error, "property list nests too deeply");
         return nullptr;
     }
     switch (value.kind()) {
@@ -174,7 +174,7 @@ plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
         case Value::Kind::Date: {
             double since = value.dateValue() - kReferenceDate;
             if (!std::isfinite(since)) {
-                setError(error, "a property list cannot carry a date that is not a number");
+                setPlistError(error, "a property list cannot carry a date that is not a number");
                 return nullptr;
             }
             double whole = std::floor(since);
@@ -204,10 +204,10 @@ plist_t toPlist(const Value& value, std::size_t depth, std::string* error) {
             }
             return dict.release();
         }
-        case Value::Kind::Absent: setError(error, "a property list cannot carry an absent value"); return nullptr;
-        case Value::Kind::Null: setError(error, "a property list cannot carry the null value"); return nullptr;
+        case Value::Kind::Absent: setPlistError(error, "a property list cannot carry an absent value"); return nullptr;
+        case Value::Kind::Null: setPlistError(error, "a property list cannot carry the null value"); return nullptr;
         case Value::Kind::Object:
-            setError(error, "a property list cannot carry the object " + value.description());
+            setPlistError(error, "a property list cannot carry the object " + value.description());
             return nullptr;
     }
     return nullptr;
@@ -262,17 +262,17 @@ bool binaryHoldsNulText(std::string_view data) {
 
 Value PropertyListSerialization::decode(std::string_view data, unsigned options, std::string* error, Format* format) {
     if (data.empty()) {
-        setError(error, "property list is empty");
+        setPlistError(error, "property list is empty");
         return {};
     }
     if (data.size() > 0x7fffffff) {
-        setError(error, "property list is too large");
+        setPlistError(error, "property list is too large");
         return {};
     }
     bool binary = plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size()));
     plist_t root = nullptr;
     if (binary && binaryHoldsNulText(data)) {
-        setError(error, "binary property list holds a text with a NUL character");
+        setPlistError(error, "binary property list holds a text with a NUL character");
         return {};
     }
     if (binary) {
@@ -280,7 +280,7 @@ Value PropertyListSerialization::decode(std::string_view data, unsigned options,
     } else {
         // XML has no place for U+0000, and the reader asserts on a text holding one.
         if (data.find('\0') != std::string_view::npos) {
-            setError(error, "XML property list holds a NUL character");
+            setPlistError(error, "XML property list holds a NUL character");
             return {};
         }
         // The XML reader wants the text to end there.
@@ -289,12 +289,12 @@ Value PropertyListSerialization::decode(std::string_view data, unsigned options,
     }
     PlistHandle handle(root);
     if (!root) {
-        setError(error, binary ? "binary property list is not valid" : "XML property list is not valid");
+        setPlistError(error, binary ? "binary property list is not valid" : "XML property list is not valid");
         return {};
     }
     Value value = fromPlist(root, options & MutableContainers, 1);
     if (value.isAbsent()) {
-        setError(error, "property list holds a value that cannot be read");
+        setPlistError(error, "property list holds a value that cannot be read");
         return {};
     }
     if (format) *format = binary ? Format::Binary : Format::XML;
@@ -315,7 +315,7 @@ std::optional<Bytes> PropertyListSerialization::encode(const Value& value, Forma
     else
         plist_to_xml(root.get(), &out, &length);
     if (!out) {
-        setError(error, "property list could not be written");
+        setPlistError(error, "property list could not be written");
         return std::nullopt;
     }
     Bytes bytes(out, out + length);
@@ -334,18 +334,18 @@ bool PropertyListSerialization::isValidPropertyList(const Value& value) {
 Value PropertyListSerialization::readFile(const std::string& path, unsigned options, std::string* error) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
-        setError(error, path + " is not a file");
+        setPlistError(error, path + " is not a file");
         return {};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        setError(error, "cannot open " + path);
+        setPlistError(error, "cannot open " + path);
         return {};
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     Value value = decode(std::string_view(bytes), options, &why);
-    if (value.isAbsent()) setError(error, path + ": " + why);
+    if (value.isAbsent()) setPlistError(error, path + ": " + why);
     return value;
 }
 
@@ -373,7 +373,7 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::strin
     std::string temporary = path + ".XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) {
-        setError(error, "cannot write " + path + ": " + std::strerror(errno));
+        setPlistError(error, "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
     std::size_t written = 0;
@@ -390,7 +390,7 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::strin
     ok = (::close(fd) == 0) && ok;
     if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
-        setError(error, "cannot write " + path + ": " + std::strerror(errno));
+        setPlistError(error, "cannot write " + path + ": " + std::strerror(errno));
         ::unlink(temporary.c_str());
     }
     return ok;

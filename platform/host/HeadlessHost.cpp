@@ -16,7 +16,7 @@
 
 namespace {
 
-CGSize saneSize(CGSize size) {
+CGSize saneHostSize(CGSize size) {
     bool ok = std::isfinite(size.width) && std::isfinite(size.height) && size.width > 0 && size.height > 0;
     return ok ? size : CGSize{375, 667};
 }
@@ -30,7 +30,7 @@ std::vector<UIView*> visibleWindows() {
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(HeadlessHostOptions options) : size_(saneSize(options.size)), renderer_(kUIMainScreenScale) {
+HeadlessHost::HeadlessHost(HeadlessHostOptions options) : size_(saneHostSize(options.size)), renderer_(kUIMainScreenScale) {
     clock_ = std::make_shared<ManualClock>();
     RunLoop::main().setClock(clock_);
     if (options.dataFolder.empty()) {

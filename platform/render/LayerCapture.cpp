@@ -8,7 +8,7 @@
 
 namespace {
 
-const bool installed = [] {
+const bool captureInstalled = [] {
     setLayerRenderFunction([](CALayer& layer, CGContext& context) {
         // One compositor for captures, apart from the screen's, so a capture does not
         // evict the screen's cached content.

@@ -11,7 +11,7 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-std::shared_ptr<UIColor> defaultTint() { return UIColor::colorWithRed(0, 122 / 255.0, 1, 1); }
+std::shared_ptr<UIColor> defaultTabTint() { return UIColor::colorWithRed(0, 122 / 255.0, 1, 1); }
 
 // One tab: image centred above a 10-point title, with a red badge at the image's corner.
 class TabButton : public UIControl {
@@ -114,7 +114,7 @@ std::shared_ptr<UIView> UITabBar::viewForItemAtIndex(std::size_t index) const {
 void UITabBar::rebuild() {
     for (auto& b : buttons_) b->removeFromSuperview();
     buttons_.clear();
-    auto tint = tintColor() ? tintColor() : defaultTint();
+    auto tint = tintColor() ? tintColor() : defaultTabTint();
     auto plain = unselectedTint_ ? unselectedTint_ : UIColor::colorWithWhite(0.57, 1);
     std::weak_ptr<UITabBar> weak = sharedAs<UITabBar>();
     for (std::size_t i = 0; i < items_.size(); ++i) {

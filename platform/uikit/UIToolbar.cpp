@@ -6,8 +6,8 @@
 #include "uikit/graphics/UIColor.h"
 
 namespace {
-constexpr CGFloat kEdgeMargin = 16;
-constexpr CGFloat kItemSpacing = 8;
+constexpr CGFloat kToolbarEdgeMargin = 16;
+constexpr CGFloat kToolbarItemSpacing = 8;
 }  // namespace
 
 UIToolbar::UIToolbar(CGRect frame) : UIView(frame) {
@@ -66,10 +66,10 @@ void UIToolbar::layoutSubviews() {
         auto& item = items_[i];
         if (item->isSystemItem() && *item->systemItem() == UIBarButtonSystemItem::FlexibleSpace) ++flexible;
         else if (item->isSystemItem() && *item->systemItem() == UIBarButtonSystemItem::FixedSpace) used += item->width();
-        else if (itemViews_[i]) used += itemViews_[i]->frame().size.width + kItemSpacing;
+        else if (itemViews_[i]) used += itemViews_[i]->frame().size.width + kToolbarItemSpacing;
     }
-    CGFloat room = std::max(0.0, b.size.width - 2 * kEdgeMargin - used + (used > 0 ? kItemSpacing : 0));
-    CGFloat x = kEdgeMargin;
+    CGFloat room = std::max(0.0, b.size.width - 2 * kToolbarEdgeMargin - used + (used > 0 ? kToolbarItemSpacing : 0));
+    CGFloat x = kToolbarEdgeMargin;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         auto& item = items_[i];
         if (item->isSystemItem() && *item->systemItem() == UIBarButtonSystemItem::FlexibleSpace) {
@@ -79,7 +79,7 @@ void UIToolbar::layoutSubviews() {
         } else if (auto& view = itemViews_[i]) {
             CGSize s = view->frame().size;
             view->setFrame(CGRectMake(x, (b.size.height - s.height) / 2, s.width, s.height));
-            x += s.width + kItemSpacing;
+            x += s.width + kToolbarItemSpacing;
         }
     }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-WebFetcher& installed() {
+WebFetcher& installedWebFetcher() {
     static WebFetcher fetcher;
     return fetcher;
 }
@@ -35,7 +35,7 @@ void throughHTTPClient(const std::string& url, double timeoutInterval, WebFetchC
 
 const WebFetcher& webFetcher() {
     static const WebFetcher client = throughHTTPClient;
-    return installed() ? installed() : client;
+    return installedWebFetcher() ? installedWebFetcher() : client;
 }
 
-void setWebFetcher(WebFetcher fetcher) { installed() = std::move(fetcher); }
+void setWebFetcher(WebFetcher fetcher) { installedWebFetcher() = std::move(fetcher); }

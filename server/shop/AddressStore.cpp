@@ -4,10 +4,10 @@ namespace testshop {
 
 namespace {
 
-constexpr const char* kColumns =
+constexpr const char* kAddressColumns =
     "auto_id, name, phone, province_id, province, city_id, city, area_id, area, street_id, street, detail, is_default";
 
-AddressRecord readAddress(const Statement& row) {
+AddressRecord addressFromRow(const Statement& row) {
     AddressRecord address;
     address.autoId = row.integer(0);
     address.name = row.text(1);
@@ -40,20 +40,20 @@ AddressStore::AddressStore(ShopDatabase& database) : database_(database) {}
 
 std::vector<AddressRecord> AddressStore::list(std::int64_t cusNo) {
     Statement query(database_,
-                    (std::string("SELECT ") + kColumns + " FROM addresses WHERE cus_no = ? ORDER BY auto_id").c_str());
+                    (std::string("SELECT ") + kAddressColumns + " FROM addresses WHERE cus_no = ? ORDER BY auto_id").c_str());
     query.bind(1, cusNo);
     std::vector<AddressRecord> addresses;
-    while (query.step()) addresses.push_back(readAddress(query));
+    while (query.step()) addresses.push_back(addressFromRow(query));
     return addresses;
 }
 
 std::optional<AddressRecord> AddressStore::defaultAddress(std::int64_t cusNo) {
-    Statement query(database_, (std::string("SELECT ") + kColumns +
+    Statement query(database_, (std::string("SELECT ") + kAddressColumns +
                                 " FROM addresses WHERE cus_no = ? AND is_default = 1 ORDER BY auto_id LIMIT 1")
                                    .c_str());
     query.bind(1, cusNo);
     if (!query.step()) return std::nullopt;
-    return readAddress(query);
+    return addressFromRow(query);
 }
 
 void AddressStore::clearDefault(std::int64_t cusNo) {

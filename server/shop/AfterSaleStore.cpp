@@ -7,7 +7,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kAfterSaleSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS after_sales (
     order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
     cus_no INTEGER NOT NULL,
@@ -52,7 +52,7 @@ bool execute(ShopDatabase& database, const char* sql) {
 AfterSaleStore::AfterSaleStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kAfterSaleSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the after-sale tables: " + message);

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kCartSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS cart_lines (
     line_id INTEGER PRIMARY KEY AUTOINCREMENT,
     cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS cart_lines (
 CartStore::CartStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kCartSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the cart table: " + message);

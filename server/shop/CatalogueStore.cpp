@@ -20,7 +20,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kCatalogueSchema = R"SQL(
 DROP TABLE IF EXISTS classes; DROP TABLE IF EXISTS brands; DROP TABLE IF EXISTS goods;
 DROP TABLE IF EXISTS goods_images; DROP TABLE IF EXISTS goods_options; DROP TABLE IF EXISTS goods_params;
 DROP TABLE IF EXISTS goods_desc_items; DROP TABLE IF EXISTS goods_gifts; DROP TABLE IF EXISTS albums;
@@ -71,7 +71,7 @@ CREATE TABLE reviews (goods_id INTEGER NOT NULL, position INTEGER NOT NULL, nick
 CREATE TABLE catalogue_start (seconds INTEGER NOT NULL);
 )SQL";
 
-void execute(ShopDatabase& database, const char* sql) {
+void executeCatalogueSql(ShopDatabase& database, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(database.handle(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
@@ -369,7 +369,7 @@ std::string catalogueDigest(const std::filesystem::path& folder) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md5(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!md5 || !EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr)) throw std::runtime_error("no MD5");
     auto add = [&](const char* data, std::size_t size) { EVP_DigestUpdate(md5.get(), data, size); };
-    add(kSchema, std::strlen(kSchema));
+    add(kCatalogueSchema, std::strlen(kCatalogueSchema));
     std::vector<char> block(1 << 16);
     for (auto* name : {"classes.json", "brands.json", "goods.json", "albums.json", "hotwords.json", "home.json",
                        "tickets.json", "reviews.json"}) {
@@ -401,7 +401,7 @@ std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
         ShopDatabase ready(building);
         {
             std::lock_guard filling(ready.mutex());
-            execute(ready, kSchema);
+            executeCatalogueSql(ready, kCatalogueSchema);
             Loader(ready, folder).run();
         }
         // Other shops attach it, read only: a plain file without a log beside it.
@@ -420,12 +420,12 @@ std::filesystem::path readyCatalogue(const std::filesystem::path& folder) {
 
 CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
-    execute(database_, kSchema);
+    executeCatalogueSql(database_, kCatalogueSchema);
 }
 
 void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t start) {
     auto fill = [&] {
-        execute(database_, kSchema);
+        executeCatalogueSql(database_, kCatalogueSchema);
         Statement started(database_, "INSERT INTO catalogue_start VALUES (?)");
         started.bind(1, start).run();
     };
@@ -444,7 +444,7 @@ void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t star
         std::lock_guard lock(database_.mutex());
         fill();
         for (auto* table : kTables)
-            execute(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
+            executeCatalogueSql(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
     } catch (...) {
         database_.detach("ready");
         throw;

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-std::string requiredText(const nlohmann::json& script, const char* key) {
+std::string requiredScriptText(const nlohmann::json& script, const char* key) {
     auto found = script.find(key);
     if (found == script.end() || !found->is_string() || found->get<std::string>().empty())
         throw std::runtime_error(std::string("chat agent: \"") + key + "\" must be a text");
@@ -30,15 +30,15 @@ ChatAgent::ChatAgent()
 
 void ChatAgent::load(const nlohmann::json& script) {
     if (!script.is_object()) throw std::runtime_error("chat agent: the script must be an object");
-    auto name = requiredText(script, "Name"), greeting = requiredText(script, "Greeting");
-    auto goods = requiredText(script, "Goods"), fallback = requiredText(script, "Fallback");
+    auto name = requiredScriptText(script, "Name"), greeting = requiredScriptText(script, "Greeting");
+    auto goods = requiredScriptText(script, "Goods"), fallback = requiredScriptText(script, "Fallback");
     std::vector<Answer> answers;
     auto list = script.find("Answers");
     if (list != script.end()) {
         if (!list->is_array()) throw std::runtime_error("chat agent: \"Answers\" must be a list");
         for (auto& entry : *list) {
             Answer answer;
-            answer.reply = requiredText(entry, "Reply");
+            answer.reply = requiredScriptText(entry, "Reply");
             auto keywords = entry.find("Keywords");
             if (keywords == entry.end() || !keywords->is_array())
                 throw std::runtime_error("chat agent: every answer needs \"Keywords\"");

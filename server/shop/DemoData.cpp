@@ -37,7 +37,7 @@ std::int64_t numberOf(const nlohmann::json& object, const char* key) {
     return found != object.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
 }
 
-AddressRecord readAddress(const nlohmann::json& object, const std::filesystem::path& path, ShopState& state) {
+AddressRecord readDemoAddress(const nlohmann::json& object, const std::filesystem::path& path, ShopState& state) {
     AddressRecord address;
     address.name = textOf(object, "Name");
     address.phone = textOf(object, "Phone");
@@ -82,7 +82,7 @@ std::vector<std::int64_t> loadCustomers(const std::filesystem::path& path, ShopS
         made.push_back(created->cusNo);
         // "Address" is the one default address; "Addresses" a list, each flagged by IsDefault.
         if (entry.contains("Address") && entry["Address"].is_object()) {
-            auto address = readAddress(entry["Address"], path, state);
+            auto address = readDemoAddress(entry["Address"], path, state);
             address.isDefault = true;
             state.addresses.add(created->cusNo, address);
         }
@@ -103,7 +103,7 @@ std::vector<std::int64_t> loadCustomers(const std::filesystem::path& path, ShopS
             for (auto& address : entry["Addresses"]) {
                 if (!address.is_object())
                     throw std::runtime_error("demo data: " + path.string() + ": every address must be an object");
-                state.addresses.add(created->cusNo, readAddress(address, path, state));
+                state.addresses.add(created->cusNo, readDemoAddress(address, path, state));
             }
         }
     }

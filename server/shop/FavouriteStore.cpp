@@ -9,7 +9,7 @@ namespace testshop {
 namespace {
 
 // `added` is a running number, so two favourites added in one second keep their order.
-const char* const kSchema = R"SQL(
+const char* const kFavouriteSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS favourites (
     cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
     goods_id INTEGER NOT NULL,
@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS favourites (
 FavouriteStore::FavouriteStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kFavouriteSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the favourites table: " + message);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int64_t kLargestCartCount = 999;
 
-std::optional<std::int64_t> goodsIdOf(const ShopRequest& request) {
+std::optional<std::int64_t> pageGoodsIdOf(const ShopRequest& request) {
     auto id = wholeNumber(request.fields.text("Product_ID"));
     if (!id || *id <= 0) return std::nullopt;
     return id;
@@ -57,7 +57,7 @@ nlohmann::json detailJson(const GoodsDetail& detail, ShopState& state) {
 }
 
 ShopReply productDetail(const ShopRequest& request, ShopState& state) {
-    auto id = goodsIdOf(request);
+    auto id = pageGoodsIdOf(request);
     if (!id) return ShopReply::refusal(ShopCode::BadRequest);
     auto detail = GoodsDetailStore(state.database).detail(*id);
     if (!detail) return ShopReply::refusal(ShopCode::GoodsUnknown);
@@ -65,7 +65,7 @@ ShopReply productDetail(const ShopRequest& request, ShopState& state) {
 }
 
 ShopReply productItems(const ShopRequest& request, ShopState& state) {
-    auto id = goodsIdOf(request);
+    auto id = pageGoodsIdOf(request);
     if (!id) return ShopReply::refusal(ShopCode::BadRequest);
     GoodsDetailStore store(state.database);
     if (!store.detail(*id)) return ShopReply::refusal(ShopCode::GoodsUnknown);
@@ -80,7 +80,7 @@ ShopReply productItems(const ShopRequest& request, ShopState& state) {
 
 // Reviews are public: anyone may read them, signed in or not.
 ShopReply reviewList(const ShopRequest& request, ShopState& state) {
-    auto id = goodsIdOf(request);
+    auto id = pageGoodsIdOf(request);
     if (!id) return ShopReply::refusal(ShopCode::BadRequest);
     auto page = readPage(request, {PageStyle::PageNumber});
     if (!page) return *page.refusal;
@@ -102,7 +102,7 @@ ShopReply reviewList(const ShopRequest& request, ShopState& state) {
 ShopReply cartAdd(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
-    auto id = goodsIdOf(request);
+    auto id = pageGoodsIdOf(request);
     auto num = wholeNumber(request.fields.text("Num"));
     if (!id || !num || *num < 1 || *num > kLargestCartCount) return ShopReply::refusal(ShopCode::BadRequest);
     GoodsDetailStore store(state.database);

@@ -14,7 +14,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kGroupBuySchema = R"SQL(
 CREATE TABLE IF NOT EXISTS group_joins (
     group_id TEXT NOT NULL,
     cus_no INTEGER NOT NULL,
@@ -29,7 +29,7 @@ std::int64_t integerOf(const nlohmann::json& entry, const char* key, const std::
     return found->get<std::int64_t>();
 }
 
-std::string textOf(const nlohmann::json& entry, const char* key, const std::string& where) {
+std::string entryText(const nlohmann::json& entry, const char* key, const std::string& where) {
     auto found = entry.find(key);
     if (found == entry.end() || !found->is_string() || found->get<std::string>().empty())
         throw std::runtime_error("demo data: " + where + ": " + key + " must be a text");
@@ -50,7 +50,7 @@ std::string chinaDateTime(std::int64_t seconds) {
 GroupBuyStore::GroupBuyStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kGroupBuySchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the group joins table: " + message);
@@ -68,10 +68,10 @@ void GroupBuyStore::load(const std::filesystem::path& file, std::int64_t now) {
     for (auto& entry : list) {
         if (!entry.is_object()) throw std::runtime_error("demo data: " + file.string() + ": every group buy is an object");
         GroupBuy groupBuy;
-        groupBuy.id = textOf(entry, "GroupID", file.string());
+        groupBuy.id = entryText(entry, "GroupID", file.string());
         auto where = file.string() + " " + groupBuy.id;
         groupBuy.goodsId = integerOf(entry, "Product_ID", where);
-        groupBuy.groupPrice = textOf(entry, "GroupPrice", where);
+        groupBuy.groupPrice = entryText(entry, "GroupPrice", where);
         groupBuy.needNum = integerOf(entry, "NeedNum", where);
         groupBuy.earlierJoins = integerOf(entry, "JoinNum", where);
         groupBuy.beginTime = now + integerOf(entry, "OpensAfter", where);

@@ -21,7 +21,7 @@ ShopReply messageCenter(const ShopRequest& request, ShopState& state) {
 
 // Kept as "yyyy-MM-dd HH:mm" so that messages sort; shown without the year, which a
 // message-centre row has no room for.
-std::string shownTime(const std::string& stored) {
+std::string shownMessageTime(const std::string& stored) {
     return stored.size() == 16 && stored[4] == '-' && stored[10] == ' ' ? stored.substr(5) : stored;
 }
 
@@ -35,7 +35,7 @@ nlohmann::json messageJson(const MessageRecord& message, ShopState& state) {
     return {{"ID", message.id},
             {"Title", message.title},
             {"MsgContent", message.content},
-            {"CreateTimeStr", shownTime(message.createTime)},
+            {"CreateTimeStr", shownMessageTime(message.createTime)},
             {"MsgType", message.msgType},
             {"Url", message.url.empty() ? message.url : state.link(message.url)},
             {"Action", action}};

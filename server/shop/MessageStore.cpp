@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-constexpr const char* kSchema = R"SQL(
+constexpr const char* kMessageSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS messages (
     id INTEGER PRIMARY KEY,
     cus_no INTEGER NOT NULL,
@@ -25,7 +25,7 @@ CREATE INDEX IF NOT EXISTS messages_by_customer ON messages (cus_no, id);
 MessageStore::MessageStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kMessageSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the message table: " + message);

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-ShopReply badAddress(const std::string& message) { return ShopReply::refusal(ShopCode::BadAddress, message); }
+ShopReply refuseAddress(const std::string& message) { return ShopReply::refusal(ShopCode::BadAddress, message); }
 
 // The region of this name under the parent, or nothing.
 std::optional<Region> regionNamed(const RegionTable& regions, std::int64_t parentId, const std::string& name) {
@@ -25,11 +25,11 @@ std::optional<ShopReply> readOrderAddress(const ShopRequest& request, const Shop
     auto name = request.fields.nonEmptyText("ReceiveMan");
     if (!name && !request.fields.nonEmptyText("Phone") && !request.fields.nonEmptyText("Province"))
         return ShopReply::refusal(ShopCode::OrderAddressMissing);
-    if (!name) return badAddress("请填写收货人");
+    if (!name) return refuseAddress("请填写收货人");
     auto nameLength = utf16Length(*name);
-    if (!nameLength || *nameLength > kMaxReceiverLength) return badAddress("收货人不能超过20个字");
+    if (!nameLength || *nameLength > kMaxReceiverLength) return refuseAddress("收货人不能超过20个字");
     auto phone = request.fields.nonEmptyText("Phone");
-    if (!phone) return badAddress("请填写联系电话");
+    if (!phone) return refuseAddress("请填写联系电话");
     if (!isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
 
     auto regions = state.regions();
@@ -37,14 +37,14 @@ std::optional<ShopReply> readOrderAddress(const ShopRequest& request, const Shop
     std::vector<Region> chain;
     for (auto* field : {"Province", "City", "Area", "Street"}) {
         auto region = regionNamed(*regions, parent, request.fields.text(field).value_or(""));
-        if (!region) return badAddress(chain.size() < 3 ? "请选择所在地区" : "请选择街道");
+        if (!region) return refuseAddress(chain.size() < 3 ? "请选择所在地区" : "请选择街道");
         chain.push_back(*region);
         parent = region->id;
     }
     auto detail = request.fields.nonEmptyText("DetailAddress");
-    if (!detail) return badAddress("请填写详细地址");
+    if (!detail) return refuseAddress("请填写详细地址");
     auto detailLength = utf16Length(*detail);
-    if (!detailLength || *detailLength > kMaxDetailLength) return badAddress("详细地址不能超过100个字");
+    if (!detailLength || *detailLength > kMaxDetailLength) return refuseAddress("详细地址不能超过100个字");
 
     address.name = *name;
     address.phone = *phone;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int64_t kLargestLineCount = 99;
 
-std::string textOf(const nlohmann::json& object, const char* key) {
+std::string detailText(const nlohmann::json& object, const char* key) {
     auto found = object.find(key);
     if (found == object.end()) return "";
     if (found->is_string()) return found->get<std::string>();
@@ -52,13 +52,13 @@ PricingResult priceOrder(const nlohmann::json& details, const std::string& ticke
     std::map<std::int64_t, std::int64_t> boughtByGoods;  // ordered before and in this order
     for (auto& detail : details) {
         if (!detail.is_object()) return refuse(ShopCode::OrderLinesWrong);
-        auto goodsId = centsOf(textOf(detail, "Product_ID"));  // digits only, read as a whole number
-        auto count = centsOf(textOf(detail, "OrderNum"));
+        auto goodsId = centsOf(detailText(detail, "Product_ID"));  // digits only, read as a whole number
+        auto count = centsOf(detailText(detail, "OrderNum"));
         if (!goodsId || !count || *goodsId % 100 != 0 || *count % 100 != 0) return refuse(ShopCode::OrderLinesWrong);
         std::int64_t id = *goodsId / 100, num = *count / 100;
         auto goods = store.detail(id);
         if (!goods) return refuse(ShopCode::GoodsUnknown);
-        auto option = store.option(id, textOf(detail, "Color_id"), textOf(detail, "Style_id"));
+        auto option = store.option(id, detailText(detail, "Color_id"), detailText(detail, "Style_id"));
         if (!option) return refuse(ShopCode::OptionUnknown);
         if (num < 1 || num > kLargestLineCount) return refuse(ShopCode::OrderLinesWrong);
         if (num > option->stock) return refuse(ShopCode::OutOfStock);
@@ -72,7 +72,7 @@ PricingResult priceOrder(const nlohmann::json& details, const std::string& ticke
                 return refuse(ShopCode::OverLimit, "该商品每人限购" + std::to_string(goods->purchaseLimit) + "件");
         }
         auto price = centsOf(goods->summary.price);
-        if (!price || centsOf(textOf(detail, "OrderPrice")) != price) return refuse(ShopCode::OrderPriceWrong);
+        if (!price || centsOf(detailText(detail, "OrderPrice")) != price) return refuse(ShopCode::OrderPriceWrong);
         OrderLine line;
         line.productId = std::to_string(id);
         line.name = goods->summary.name;

@@ -9,7 +9,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kOrderSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS orders (
     order_no TEXT PRIMARY KEY,
     cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
@@ -62,7 +62,7 @@ std::string expressPath(const std::string& orderNo) { return "/express/" + order
 OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the order tables: " + message);

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kPaymentSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS order_payments (
     order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
     deadline INTEGER NOT NULL,
@@ -25,14 +25,14 @@ OrderPayment readPayment(const Statement& row) {
     return {row.text(0), row.integer(1), row.text(2), row.text(3), row.text(4)};
 }
 
-constexpr const char* kColumns = "SELECT order_no, deadline, ticket_no, prepay_id, paid_by FROM order_payments ";
+constexpr const char* kPaymentColumns = "SELECT order_no, deadline, ticket_no, prepay_id, paid_by FROM order_payments ";
 
 }  // namespace
 
 PaymentStore::PaymentStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kPaymentSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the payment table: " + message);
@@ -50,7 +50,7 @@ void PaymentStore::add(const OrderPayment& payment) {
 
 std::optional<OrderPayment> PaymentStore::find(const std::string& orderNo) {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kColumns) + "WHERE order_no = ?").c_str());
+    Statement select(database_, (std::string(kPaymentColumns) + "WHERE order_no = ?").c_str());
     select.bind(1, orderNo);
     if (!select.step()) return std::nullopt;
     return readPayment(select);
@@ -59,7 +59,7 @@ std::optional<OrderPayment> PaymentStore::find(const std::string& orderNo) {
 std::optional<OrderPayment> PaymentStore::findByPrepayId(const std::string& prepayId) {
     if (prepayId.empty()) return std::nullopt;
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kColumns) + "WHERE prepay_id = ?").c_str());
+    Statement select(database_, (std::string(kPaymentColumns) + "WHERE prepay_id = ?").c_str());
     select.bind(1, prepayId);
     if (!select.step()) return std::nullopt;
     return readPayment(select);
@@ -94,7 +94,7 @@ void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& prov
 
 std::vector<OrderPayment> PaymentStore::overdue(std::int64_t now) {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kColumns) + "WHERE deadline <= ? AND paid_by = '' ORDER BY order_no").c_str());
+    Statement select(database_, (std::string(kPaymentColumns) + "WHERE deadline <= ? AND paid_by = '' ORDER BY order_no").c_str());
     select.bind(1, now);
     std::vector<OrderPayment> list;
     while (select.step()) list.push_back(readPayment(select));

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kPointSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS point_lines (
     cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
     create_time TEXT NOT NULL,
@@ -21,7 +21,7 @@ CREATE INDEX IF NOT EXISTS point_lines_by_customer ON point_lines (cus_no);
 PointStore::PointStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kPointSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the points table: " + message);

@@ -6,7 +6,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kProviderTradeSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS provider_trades (
     provider TEXT NOT NULL,
     trade_no TEXT NOT NULL,
@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS provider_trades (
 );
 )SQL";
 
-constexpr const char* kColumns = "SELECT provider, trade_no, order_no, cents, time, outcome, reason FROM provider_trades ";
+constexpr const char* kTradeColumns = "SELECT provider, trade_no, order_no, cents, time, outcome, reason FROM provider_trades ";
 
 ProviderTrade readTrade(const Statement& row) {
     return {row.text(0), row.text(1), row.text(2), row.integer(3), row.integer(4),
@@ -31,7 +31,7 @@ ProviderTrade readTrade(const Statement& row) {
 ProviderTradeStore::ProviderTradeStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kProviderTradeSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the provider trade table: " + message);
@@ -57,7 +57,7 @@ void ProviderTradeStore::settle(const std::string& provider, const std::string& 
 
 std::optional<ProviderTrade> ProviderTradeStore::find(const std::string& provider, const std::string& tradeNo) {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kColumns) + "WHERE provider = ? AND trade_no = ?").c_str());
+    Statement select(database_, (std::string(kTradeColumns) + "WHERE provider = ? AND trade_no = ?").c_str());
     select.bind(1, provider).bind(2, tradeNo);
     if (!select.step()) return std::nullopt;
     return readTrade(select);
@@ -65,7 +65,7 @@ std::optional<ProviderTrade> ProviderTradeStore::find(const std::string& provide
 
 std::vector<ProviderTrade> ProviderTradeStore::refunds() {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kColumns) + "WHERE outcome = ? ORDER BY time, rowid").c_str());
+    Statement select(database_, (std::string(kTradeColumns) + "WHERE outcome = ? ORDER BY time, rowid").c_str());
     select.bind(1, static_cast<std::int64_t>(TradeOutcome::Refund));
     std::vector<ProviderTrade> list;
     while (select.step()) list.push_back(readTrade(select));

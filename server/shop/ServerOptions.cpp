@@ -6,7 +6,7 @@
 namespace testshop {
 
 namespace {
-std::string environmentOr(const char* name, const char* fallback) {
+std::string optionFromEnvironment(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
 }
@@ -27,13 +27,13 @@ std::int64_t sessionLifetimeFromEnvironment() {
 }
 
 std::string socialPublicKeyFromEnvironment() {
-    return environmentOr("VELMORA_SOCIAL_PUBLIC_KEY", "bb93e7e42865cff72a679c0458d84020cd066a973d1ebb692021e9ead290e751");
+    return optionFromEnvironment("VELMORA_SOCIAL_PUBLIC_KEY", "bb93e7e42865cff72a679c0458d84020cd066a973d1ebb692021e9ead290e751");
 }
 
 SigningSettings SigningSettings::fromEnvironment() {
     SigningSettings settings;
-    settings.salt = environmentOr("VELMORA_SIGN_SALT", "VelmoraShopSalt2026");
-    settings.collationLocale = environmentOr("VELMORA_LOCALE", "zh_CN");
+    settings.salt = optionFromEnvironment("VELMORA_SIGN_SALT", "VelmoraShopSalt2026");
+    settings.collationLocale = optionFromEnvironment("VELMORA_LOCALE", "zh_CN");
     return settings;
 }
 

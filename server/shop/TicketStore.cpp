@@ -8,7 +8,7 @@ namespace testshop {
 
 namespace {
 
-const char* const kSchema = R"SQL(
+const char* const kTicketSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS tickets (
     ticket_no TEXT PRIMARY KEY,
     cus_no INTEGER NOT NULL REFERENCES customers(cus_no),
@@ -34,7 +34,7 @@ std::string chinaDate(std::int64_t seconds) {
 TicketStore::TicketStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kTicketSchema, nullptr, nullptr, &error) != SQLITE_OK) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the ticket table: " + message);

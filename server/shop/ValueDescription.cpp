@@ -83,7 +83,7 @@ void appendQuoted(const std::string& text, std::string& out) {
 
 void indent(std::string& out, int level) { out.append(static_cast<std::size_t>(level) * 4, ' '); }
 
-void describe(const nlohmann::json& value, std::string& out, int level, bool nested) {
+void describeValue(const nlohmann::json& value, std::string& out, int level, bool nested) {
     if (value.is_null()) {
         out += "<null>";
     } else if (value.is_string()) {
@@ -95,7 +95,7 @@ void describe(const nlohmann::json& value, std::string& out, int level, bool nes
         out += "(\n";
         for (std::size_t i = 0; i < value.size(); ++i) {
             indent(out, level + 1);
-            describe(value[i], out, level + 1, true);
+            describeValue(value[i], out, level + 1, true);
             if (i + 1 < value.size()) out += ',';
             out += '\n';
         }
@@ -110,7 +110,7 @@ void describe(const nlohmann::json& value, std::string& out, int level, bool nes
             indent(out, level + 1);
             appendQuoted(key, out);
             out += " = ";
-            describe(value[key], out, level + 1, true);
+            describeValue(value[key], out, level + 1, true);
             out += ";\n";
         }
         indent(out, level);
@@ -124,7 +124,7 @@ void describe(const nlohmann::json& value, std::string& out, int level, bool nes
 
 std::string valueDescription(const nlohmann::json& value) {
     std::string out;
-    describe(value, out, 0, false);
+    describeValue(value, out, 0, false);
     return out;
 }
 

@@ -41,8 +41,8 @@ protected:
     std::size_t seen = 0;
 };
 
-using Boards = ::testing::Types<VLBaseBoard, VLTableViewBoard>;
-TYPED_TEST_SUITE(PageTrackingTest, Boards);
+using TrackedBoards = ::testing::Types<VLBaseBoard, VLTableViewBoard>;
+TYPED_TEST_SUITE(PageTrackingTest, TrackedBoards);
 
 TYPED_TEST(PageTrackingTest, PagesBeginAndEndUnderTheTitleTheyHaveAtThatMoment) {
     auto board = std::make_shared<TypeParam>();

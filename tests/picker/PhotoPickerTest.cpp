@@ -19,7 +19,7 @@
 
 namespace {
 
-void writePicture(const std::string& path, CGSize size) {
+void writeAlbumPicture(const std::string& path, CGSize size) {
     Bytes png = UIImagePNGRepresentation(halvesPicture(size));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
 }
@@ -42,10 +42,10 @@ protected:
         folder = host.dataFolder() + "/library";
         std::filesystem::create_directories(folder + "/微信");
         std::filesystem::create_directories(folder + "/空相册");
-        writePicture(folder + "/IMG_0001.png", {60, 40});
-        writePicture(folder + "/IMG_0002.png", {60, 40});
-        writePicture(folder + "/IMG_0003.png", {2000, 1000});
-        writePicture(folder + "/微信/WX_0001.png", {40, 60});
+        writeAlbumPicture(folder + "/IMG_0001.png", {60, 40});
+        writeAlbumPicture(folder + "/IMG_0002.png", {60, 40});
+        writeAlbumPicture(folder + "/IMG_0003.png", {2000, 1000});
+        writeAlbumPicture(folder + "/微信/WX_0001.png", {40, 60});
         PhotoLibrary::setFolder(folder);
     }
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <future>
 
+#include <nlohmann/json.hpp>
+
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "foundation/JSON.h"

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Account/FKUserHelper.h"

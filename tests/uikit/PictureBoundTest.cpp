@@ -64,7 +64,9 @@ TEST(PictureBound, HeadersGiveTheSizeAndTooManyPixelsAreRefused) {
         std::string why;
         cairo_surface_t* surface = ImageCodec::decode(asBytes(c.bytes), &why);
         EXPECT_EQ(surface == nullptr, c.why != nullptr);
-        if (c.why) EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        if (c.why) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
         if (surface) cairo_surface_destroy(surface);
     }
     EXPECT_TRUE(lines.empty());  // each caller that asked why logs for itself

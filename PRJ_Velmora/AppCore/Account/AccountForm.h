@@ -17,6 +17,10 @@ class NSNotification;
 
 namespace accountform {
 
+// A password's length in characters, at sign-in and registration alike.
+inline constexpr std::size_t kMinPasswordLength = 6;
+inline constexpr std::size_t kMaxPasswordLength = 12;
+
 std::shared_ptr<UIColor> accentColor();     // RGB(239, 46, 42)
 std::shared_ptr<UIColor> separatorColor();  // RGB(220, 220, 220)
 

@@ -2,6 +2,7 @@
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/VLSessionToken.h"
@@ -21,8 +22,6 @@
 #include "uikit/UINavigationController.h"
 
 namespace {
-
-std::string text(const Value& value) { return asNSString(value).text(); }
 
 bool isSuccessCode(const Value& reply) { return asInteger(reply["Code"]) == 200; }
 
@@ -63,7 +62,7 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     if (!record.isDictionary()) return false;
     auto user = FKUser::sharedInstance();
     user->setUserid(asInt(record["CusNo"]));
-    user->setUname(text(record["NickName"]));
+    user->setUname(valueText(record["NickName"]));
     user->setUphone(record["Phone"]);
     user->setUemail(record["email"]);
     user->setUAvatar(optionalReplyText(record["HeadUrl"]));
@@ -71,13 +70,13 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     user->setUstatus(judgeUserStatus(record) ? 1 : 0);
 
     auto address = VLAddressModel::addressWithId(asInteger(record["AutoId"]));
-    address->setName(text(record["Name"]));
-    address->setMobile(text(record["Phone"]));
-    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), text(record["Province"])));
-    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), text(record["City"])));
-    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), text(record["Area"])));
-    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), text(record["Street"])));
-    address->setDetailAddr(text(record["DetailAddr"]));
+    address->setName(valueText(record["Name"]));
+    address->setMobile(valueText(record["Phone"]));
+    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), valueText(record["Province"])));
+    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), valueText(record["City"])));
+    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), valueText(record["Area"])));
+    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), valueText(record["Street"])));
+    address->setDetailAddr(valueText(record["DetailAddr"]));
     address->setIs_default(true);
     user->setAddress(address);
 
@@ -117,13 +116,13 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
         VLAppConfig::sharedInstance().webApiBase() + "Account/JointLogin", parameters,
         [openId, weakBoard, hadBoard = board != nullptr](const Value& reply) {
             auto user = FKUser::sharedInstance();
-            if (text(reply["Code"]) != "200") {
+            if (valueText(reply["Code"]) != "200") {
                 signOutAfterFailedSignIn();
                 return;
             }
             Value data = asNSDictionary(reply["Data"]);
             VLSessionToken::takeFromSignIn(data);
-            user->setUname(text(data["NickName"]));
+            user->setUname(valueText(data["NickName"]));
             user->setUAvatar(optionalReplyText(data["HeadUrl"]));
             user->setUserid(asInt(data["CusNo"]));
             user->setGroupBuyPoints(optionalReplyText(data["Points"]));
@@ -178,12 +177,12 @@ bool FKUserHelper::parseUserInfoDictionary(const Value& reply, bool) {
         if (asInteger(reply["code"]) != 200) {
             user->setUserid(0);
             hideOverlayWhenBoardsLeave();
-            ProgressHUD::showStatus(text(reply["msg"]));
+            ProgressHUD::showStatus(valueText(reply["msg"]));
         }
         return false;
     }
     user->setUserid(asInt(data["uid"]));
-    user->setUname(is(asNSString(data["truename"]), Value("游客")) ? "榅桲新闻客户端网友" : text(data["truename"]));
+    user->setUname(is(asNSString(data["truename"]), Value("游客")) ? "榅桲新闻客户端网友" : valueText(data["truename"]));
     user->setUphone(data["phone"]);
     user->setUemail(data["email"]);
     user->setUAvatar(optionalReplyText(data["head_pic"]));

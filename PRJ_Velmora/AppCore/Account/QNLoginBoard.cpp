@@ -30,8 +30,6 @@
 using namespace accountform;
 
 namespace {
-const std::size_t kMinPasswordLength = 6;
-const std::size_t kMaxPasswordLength = 12;
 const CGFloat kSocialRowHeight = 220;
 }  // namespace
 

@@ -26,8 +26,6 @@ using namespace accountform;
 
 namespace {
 const std::size_t kPhoneLength = 11;
-const std::size_t kMinPasswordLength = 6;
-const std::size_t kMaxPasswordLength = 12;
 // Where a paused timer waits (the platform's distant future).
 const double kDistantFuture = 64092211200.0;
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-Value customerNumber() { return Value(std::to_string(FKUser::sharedInstance()->userid())); }
+Value collectionCustomerNumber() { return Value(std::to_string(FKUser::sharedInstance()->userid())); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void VLMyCollectionBoard::postDatas(int page) {
     Value parameters = Value::dictionary({{"KeyWords", Value("")},
                                           {"Skip", Value(static_cast<std::int64_t>(page) * 10)},
                                           {"Take", Value(10)},
-                                          {"CusNo", customerNumber()}});
+                                          {"CusNo", collectionCustomerNumber()}});
     std::weak_ptr<VLMyCollectionBoard> weak = sharedAs<VLMyCollectionBoard>();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/CusProductFavList", parameters,
@@ -55,7 +55,7 @@ void VLMyCollectionBoard::postDatas(int page) {
 }
 
 void VLMyCollectionBoard::postDelete(const std::shared_ptr<VLShopping>& goods, long row) {
-    Value parameters = Value::dictionary({{"Product_ID", Value(goods->product_ID.value_or(""))}, {"CusNo", customerNumber()}});
+    Value parameters = Value::dictionary({{"Product_ID", Value(goods->product_ID.value_or(""))}, {"CusNo", collectionCustomerNumber()}});
     std::weak_ptr<VLMyCollectionBoard> weak = sharedAs<VLMyCollectionBoard>();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/CusProductFavDelete", parameters,

@@ -1,17 +1,12 @@
 #include "AppCore/News/VLNewsCell.h"
 
+#include "AppCore/Base/VLRGBColor.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/News/VLNewsModel.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
-
-namespace {
-
-std::shared_ptr<UIColor> rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
-
-}  // namespace
 
 VLNewsCell::VLNewsCell(const std::string& reuseIdentifier) : VLNewsRowCell(reuseIdentifier) {
     const CGFloat W = VLScreen::share().width(), H = W / 5.14;
@@ -20,10 +15,10 @@ VLNewsCell::VLNewsCell(const std::string& reuseIdentifier) : VLNewsRowCell(reuse
     titleLabel_ = addLabel(CGRectMake(78, 10, 100, 30), 16, UIColor::darkGrayColor());
     // 30 points right of the icon, under the title, 10 points from the right edge.
     const CGFloat contentX = 15 + 33 + 30;
-    contentLabel_ = addLabel(CGRectMake(contentX, 40, W - contentX - 10, 20), 14, rgb(164, 165, 166));
+    contentLabel_ = addLabel(CGRectMake(contentX, 40, W - contentX - 10, 20), 14, vlRGB(164, 165, 166));
     timeLabel_ = addLabel(CGRectMake(W - 10, 15, 0, 20), 13, UIColor::darkGrayColor());
     auto line = std::make_shared<UIView>(CGRectMake(78, H, W - 83, 0.5));
-    line->setBackgroundColor(rgb(245, 246, 247));
+    line->setBackgroundColor(vlRGB(245, 246, 247));
     contentView()->addSubview(line);
 }
 

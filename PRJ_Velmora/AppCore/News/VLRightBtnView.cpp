@@ -1,5 +1,6 @@
 #include "AppCore/News/VLRightBtnView.h"
 
+#include "AppCore/Base/VLRGBColor.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "foundation/RunLoop.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr CGFloat kEntryHeight = 35;
 constexpr CGFloat kMenuWidth = 80;
-
-std::shared_ptr<UIColor> rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
 
 bool isIOS7OrLater() { return std::atof(UIDevice::currentDevice()->systemVersion().c_str()) >= 7; }
 
@@ -57,7 +56,7 @@ VLRightBtnView::VLRightBtnView(CGRect frame) : UIView(frame) {
         container_->addSubview(button);
         if (i == 0) {
             redTips_ = std::make_shared<UIView>(CGRectMake(kMenuWidth - 16, 7, 8, 8));
-            redTips_->setBackgroundColor(rgb(239, 46, 42));
+            redTips_->setBackgroundColor(vlRGB(239, 46, 42));
             redTips_->layer()->setCornerRadius(4);
             redTips_->setTag(kUnreadDotTag);
             redTips_->setHidden(true);
@@ -66,7 +65,7 @@ VLRightBtnView::VLRightBtnView(CGRect frame) : UIView(frame) {
     }
     for (CGFloat y : {50.0, 85.0}) {
         auto line = std::make_shared<UIView>(CGRectMake(0, y, kMenuWidth, 0.5));
-        line->setBackgroundColor(rgb(217, 217, 217));
+        line->setBackgroundColor(vlRGB(217, 217, 217));
         container_->addSubview(line);
     }
     animationView(*container_);

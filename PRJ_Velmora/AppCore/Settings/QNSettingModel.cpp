@@ -21,8 +21,8 @@ constexpr const char* kUserName = "SYSTEM_USER_NAME";
 constexpr const char* kUserPass = "SYSTEM_USER_PASS";
 
 // The keychain entry that holds the password of the last sign-in.
-constexpr const char* kSecretService = "com.velmora.settings";
-constexpr const char* kSecretAccount = "SYSTEM_USER_PASS";
+constexpr const char* kPasswordSecretService = "com.velmora.settings";
+constexpr const char* kPasswordSecretAccount = "SYSTEM_USER_PASS";
 
 Value readFile(const std::string& path) {
     return PropertyListSerialization::readFile(path, PropertyListSerialization::MutableContainers);
@@ -89,7 +89,7 @@ void QNSettingModel::migratePassword() {
     Value settings = file();
     if (!settings.isDictionary() || !settings.contains(kUserPass)) return;
     Value pass = settings[kUserPass];
-    if (pass.isText() && !SecretStore::shared().setSecret(kSecretService, kSecretAccount, pass.text())) return;
+    if (pass.isText() && !SecretStore::shared().setSecret(kPasswordSecretService, kPasswordSecretAccount, pass.text())) return;
     settings = settings.mutableCopy();
     settings.remove(kUserPass);
     save(settings);
@@ -146,7 +146,7 @@ std::optional<std::string> QNSettingModel::userName() {
 }
 
 std::optional<std::string> QNSettingModel::userPass() {
-    userPass_ = SecretStore::shared().secret(kSecretService, kSecretAccount);
+    userPass_ = SecretStore::shared().secret(kPasswordSecretService, kPasswordSecretAccount);
     return userPass_;
 }
 
@@ -194,9 +194,9 @@ void QNSettingModel::setUserName(const std::optional<std::string>& name) {
 void QNSettingModel::setUserPass(const std::optional<std::string>& pass) {
     userPass_ = pass;
     if (pass)
-        SecretStore::shared().setSecret(kSecretService, kSecretAccount, *pass);
+        SecretStore::shared().setSecret(kPasswordSecretService, kPasswordSecretAccount, *pass);
     else
-        SecretStore::shared().removeSecret(kSecretService, kSecretAccount);
+        SecretStore::shared().removeSecret(kPasswordSecretService, kPasswordSecretAccount);
 }
 
 std::string QNSettingModel::cssForSetting(const std::string& url) {

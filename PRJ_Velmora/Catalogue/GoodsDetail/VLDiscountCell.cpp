@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr CGFloat kRowHeight = 25;
+constexpr CGFloat kDiscountRowHeight = 25;
 constexpr CGFloat kLine = 30;  // a row and the 5 points under it
 const char* const kTags[] = {"领券", "赠品", "积分", "运费"};
 const char* const kStartTexts[] = {"点击领取优惠券", "赠送亮白防晒套装", "购买此商品可得0积分", "全场包邮"};
 const CGFloat kMaxDescriptionWidth[] = {150, 150, 180, 180};
 
-std::shared_ptr<UILabel> makeLabel(const std::string& text) {
+std::shared_ptr<UILabel> makeDiscountLabel(const std::string& text) {
     auto label = std::make_shared<UILabel>();
     label->setFont(UIFont::systemFontOfSize(14));
     label->setText(text);
@@ -35,12 +35,12 @@ VLDiscountCell::VLDiscountCell(UITableViewCellStyle style, std::string reuseIden
     : UITableViewCell(style, std::move(reuseIdentifier)) {
     auto font = UIFont::systemFontOfSize(14);
     for (int row = 0; row < RowCount; ++row) {
-        auto tag = makeLabel(kTags[row]);
+        auto tag = makeDiscountLabel(kTags[row]);
         tag->setBackgroundColor(vlAccentColor());
         tag->setTextColor(UIColor::whiteColor());
         tag->setTextAlignment(NSTextAlignmentCenter);
-        tag->setFrame(CGRectMake(15, 0, std::min<CGFloat>(TextMeasure::width(kTags[row], font, 0), 70) + 10, kRowHeight));
-        auto description = makeLabel(kStartTexts[row]);
+        tag->setFrame(CGRectMake(15, 0, std::min<CGFloat>(TextMeasure::width(kTags[row], font, 0), 70) + 10, kDiscountRowHeight));
+        auto description = makeDiscountLabel(kStartTexts[row]);
         description->setBackgroundColor(UIColor::clearColor());
         description->setTextColor(UIColor::darkGrayColor());
         tags_[row] = tag;
@@ -60,7 +60,7 @@ VLDiscountCell::VLDiscountCell(UITableViewCellStyle style, std::string reuseIden
     band_->setBackgroundColor(vlPageGreyColor());
     contentView()->addSubview(band_);
     // At creation every row shows, one under the other.
-    for (int row = 0; row < RowCount; ++row) placeRow(Row(row), 5 + kLine * row, kRowHeight);
+    for (int row = 0; row < RowCount; ++row) placeRow(Row(row), 5 + kLine * row, kDiscountRowHeight);
 }
 
 void VLDiscountCell::placeRow(Row row, CGFloat y, CGFloat descriptionHeight) {
@@ -71,9 +71,9 @@ void VLDiscountCell::placeRow(Row row, CGFloat y, CGFloat descriptionHeight) {
     CGFloat x = tagFrame.maxX() + 10;
     auto font = descriptions_[row]->font();
     CGFloat width = std::min(TextMeasure::width(descriptions_[row]->text(), font, 0), kMaxDescriptionWidth[row]);
-    if (row == Postage) width = W - x - (descriptionHeight == kRowHeight ? 10 : 5);
+    if (row == Postage) width = W - x - (descriptionHeight == kDiscountRowHeight ? 10 : 5);
     descriptions_[row]->setFrame(CGRectMake(x, y, width, descriptionHeight));
-    if (row == Coupon) arrow_->setFrame(CGRectMake(W - 22 - 10, y + (kRowHeight - 22) / 2, 22, 22));
+    if (row == Coupon) arrow_->setFrame(CGRectMake(W - 22 - 10, y + (kDiscountRowHeight - 22) / 2, 22, 22));
 }
 
 void VLDiscountCell::setDataDiscount(const std::shared_ptr<VLShopping>& goods) {
@@ -87,7 +87,7 @@ void VLDiscountCell::setDataDiscount(const std::shared_ptr<VLShopping>& goods) {
         tags_[row]->setHidden(!shown[row]);
         descriptions_[row]->setHidden(!shown[row]);
         if (!shown[row]) continue;
-        placeRow(Row(row), 5 + kLine * line++, row == Postage ? goods->postageHeight + 8 : kRowHeight);
+        placeRow(Row(row), 5 + kLine * line++, row == Postage ? goods->postageHeight + 8 : kDiscountRowHeight);
     }
     arrow_->setHidden(!ticket);
 }

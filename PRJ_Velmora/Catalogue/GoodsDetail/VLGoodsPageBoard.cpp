@@ -75,7 +75,7 @@ CATransform3D scaling(CGFloat s) {
     return t;
 }
 
-std::string customerNumber() { return std::to_string(FKUser::sharedInstance()->userid()); }
+std::string goodsPageCustomerNumber() { return std::to_string(FKUser::sharedInstance()->userid()); }
 
 }  // namespace
 
@@ -283,7 +283,7 @@ std::shared_ptr<UITableViewCell> VLGoodsPageBoard::carouselCell(UITableView& tab
 void VLGoodsPageBoard::postCommentList() {
     auto parameters = Value::mutableDictionary({
         {"Product_ID", Value(goodsID())},
-        {"CusNo", Value(customerNumber())},
+        {"CusNo", Value(goodsPageCustomerNumber())},
         {"PageNo", Value("1")},
         {"Num", Value(std::to_string(kPreviewReviews))},
     });
@@ -410,7 +410,7 @@ void VLGoodsPageBoard::productFavAdd(const std::shared_ptr<UIButton>& button) {
 void VLGoodsPageBoard::postDelete(const std::shared_ptr<UIButton>& button) {
     auto parameters = Value::mutableDictionary({
         {"Product_ID", Value(goodsID())},
-        {"CusNo", Value(customerNumber())},
+        {"CusNo", Value(goodsPageCustomerNumber())},
     });
     std::weak_ptr<VLGoodsPageBoard> weak = sharedAs<VLGoodsPageBoard>();
     ZWNetworkManager::POST(

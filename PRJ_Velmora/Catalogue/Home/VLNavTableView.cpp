@@ -23,7 +23,7 @@
 
 namespace {
 constexpr long kFirstGroupSection = 2;
-constexpr const char* kListPath = "/Product/ProductList";
+constexpr const char* kNavListPath = "/Product/ProductList";
 }  // namespace
 
 std::shared_ptr<VLNavTableView> VLNavTableView::initWithFrame(CGRect frame) {
@@ -127,7 +127,7 @@ void VLNavTableView::getDataWithPageIndex(int page) {
     });
     std::weak_ptr<VLNavTableView> weak = sharedAs<VLNavTableView>();
     ZWNetworkManager::JSON(
-        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductList", QNEncryption::encryption(parameters, kListPath),
+        VLAppConfig::sharedInstance().webApiBase() + "Product/ProductList", QNEncryption::encryption(parameters, kNavListPath),
         [weak, page](const Value& reply) {
             if (auto self = weak.lock()) self->takeGoods(reply, page);
         },

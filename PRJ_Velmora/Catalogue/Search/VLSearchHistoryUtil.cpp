@@ -20,7 +20,7 @@ void pushFront(const char* key, const Value& entry, const std::function<bool(con
     defaults.setObject(list, key);
 }
 
-std::optional<std::string> textOf(const Value& entry, const char* key) {
+std::optional<std::string> historyTextOf(const Value& entry, const char* key) {
     Value value = entry[key];
     if (value.isText()) return value.text();
     if (value.isNumber()) return value.description();
@@ -46,13 +46,13 @@ std::vector<std::shared_ptr<VLShopping>> VLSearchHistoryUtil::getShopHistory() {
     for (auto& entry : stored.elements()) {
         if (!entry.isDictionary()) continue;
         auto item = std::make_shared<VLShopping>();
-        item->product_ID = textOf(entry, "product_ID");
-        item->name = textOf(entry, "name").value_or("");
-        item->original = textOf(entry, "original").value_or("");
-        item->present = textOf(entry, "present").value_or("");
-        item->haveitems = textOf(entry, "haveitems");
-        item->setDiscount(textOf(entry, "discount"));
-        item->urlImage = textOf(entry, "urlImage");
+        item->product_ID = historyTextOf(entry, "product_ID");
+        item->name = historyTextOf(entry, "name").value_or("");
+        item->original = historyTextOf(entry, "original").value_or("");
+        item->present = historyTextOf(entry, "present").value_or("");
+        item->haveitems = historyTextOf(entry, "haveitems");
+        item->setDiscount(historyTextOf(entry, "discount"));
+        item->urlImage = historyTextOf(entry, "urlImage");
         goods.push_back(item);
     }
     return goods;
@@ -61,7 +61,7 @@ std::vector<std::shared_ptr<VLShopping>> VLSearchHistoryUtil::getShopHistory() {
 void VLSearchHistoryUtil::insertShopHistory(const std::shared_ptr<VLShopping>& goods) {
     if (!goods) return;
     const auto id = goods->product_ID.value_or("");
-    pushFront(kVLGoodsHistoryKey, getObjectData(*goods), [&](const Value& old) { return textOf(old, "product_ID") == id; });
+    pushFront(kVLGoodsHistoryKey, getObjectData(*goods), [&](const Value& old) { return historyTextOf(old, "product_ID") == id; });
 }
 
 Value VLSearchHistoryUtil::getObjectData(const NSObject& object) {

@@ -13,7 +13,7 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-constexpr CGFloat kHeaderHeight = 40;
+constexpr CGFloat kSearchHeaderHeight = 40;
 }
 
 VLSearchView::VLSearchView(CGRect frame) : QXTableView(frame), search_(std::make_shared<VLSearch>()) {}
@@ -51,22 +51,22 @@ std::optional<CGFloat> VLSearchView::tableViewHeightForRowAtIndexPath(UITableVie
 
 std::shared_ptr<UIView> VLSearchView::tableViewViewForHeaderInSection(UITableView&, long section) {
     CGFloat w = VLScreen::share().width();
-    auto header = std::make_shared<UIView>(CGRectMake(0, 0, w, kHeaderHeight));
+    auto header = std::make_shared<UIView>(CGRectMake(0, 0, w, kSearchHeaderHeight));
     header->setBackgroundColor(UIColor::whiteColor());
-    auto icon = std::make_shared<UIImageView>(CGRectMake(10, (kHeaderHeight - 12) / 2, 12, 12));
+    auto icon = std::make_shared<UIImageView>(CGRectMake(10, (kSearchHeaderHeight - 12) / 2, 12, 12));
     icon->setImage(UIImage::imageNamed(section == 0 ? "hot" : "time"));
     header->addSubview(icon);
-    auto label = std::make_shared<UILabel>(CGRectMake(icon->frame().maxX() + 10, 0, w - 15 - (icon->frame().maxX() + 10), kHeaderHeight));
+    auto label = std::make_shared<UILabel>(CGRectMake(icon->frame().maxX() + 10, 0, w - 15 - (icon->frame().maxX() + 10), kSearchHeaderHeight));
     label->setBackgroundColor(UIColor::clearColor());
     label->setText(section == 0 ? "热门搜索" : "最近搜索");
     label->setFont(UIFont::systemFontOfSize(16));
     label->setTextColor(vlAccentColor());
     header->addSubview(label);
-    auto line = std::make_shared<UIView>(CGRectMake(10, kHeaderHeight - 1 - 0.5, w - 20, 0.5));
+    auto line = std::make_shared<UIView>(CGRectMake(10, kSearchHeaderHeight - 1 - 0.5, w - 20, 0.5));
     line->setBackgroundColor(vlLineGreyColor());
     header->addSubview(line);
     return header;
 }
 
 // Headers scroll away with the words instead of sticking.
-void VLSearchView::scrollViewDidScroll(UIScrollView& scrollView) { scrollHeadersAway(scrollView, 0, kHeaderHeight); }
+void VLSearchView::scrollViewDidScroll(UIScrollView& scrollView) { scrollHeadersAway(scrollView, 0, kSearchHeaderHeight); }

@@ -14,7 +14,7 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-constexpr CGFloat kFontSize = 14;
+constexpr CGFloat kMenuFontSize = 14;
 constexpr CGFloat kMaxTitleWidth = 150;
 }  // namespace
 
@@ -42,7 +42,7 @@ void TTSlidingMenu::reloadMenus() {
     removeAllSubviews(*this);
     CGFloat height = bounds().size.height;
     CGFloat x = 0;
-    auto font = UIFont::systemFontOfSize(kFontSize);
+    auto font = UIFont::systemFontOfSize(kMenuFontSize);
     for (long i = 0; i < itemCount_; ++i) {
         std::string title = source->slidingMenuTitleForItemAtIndex(*this, i);
         CGFloat w = TextMeasure::width(title, font, kMaxTitleWidth);

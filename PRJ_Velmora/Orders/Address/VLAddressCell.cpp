@@ -3,6 +3,7 @@
 #include "AppCore/Base/UIView+ZWUtil.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Orders/Address/VLAddressModel.h"
+#include "Orders/Address/VLEntity.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "QXControls/Categories/UIButton/UIButton+IMGPosition.h"
@@ -16,24 +17,22 @@ namespace {
 
 constexpr CGFloat kButtonRowHeight = 36;
 
-CGFloat screenWidth() { return VLScreen::share().width(); }
-
-std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : std::string(); }
+CGFloat cellScreenWidth() { return VLScreen::share().width(); }
 
 std::string addressText(const VLAddressModel& address) {
-    return nameOf(address.province()) + nameOf(address.city()) + nameOf(address.area()) + nameOf(address.street()) +
+    return regionName(address.province()) + regionName(address.city()) + regionName(address.area()) + regionName(address.street()) +
            address.detailAddr();
 }
 
 CGFloat addressTextHeight(const std::string& text) {
     NSTextAttributes attributes;
     attributes.font = UIFont::systemFontOfSize(13);
-    return boundingRectWithSize(text, CGSizeMake(screenWidth() - 30, 1000), NSStringDrawingUsesLineFragmentOrigin,
+    return boundingRectWithSize(text, CGSizeMake(cellScreenWidth() - 30, 1000), NSStringDrawingUsesLineFragmentOrigin,
                                 attributes)
         .size.height;
 }
 
-std::shared_ptr<UILabel> makeLabel(CGRect frame, CGFloat fontSize) {
+std::shared_ptr<UILabel> makeAddressLabel(CGRect frame, CGFloat fontSize) {
     auto label = std::make_shared<UILabel>(frame);
     label->setBackgroundColor(UIColor::clearColor());
     label->setTextColor(UIColor::darkGrayColor());
@@ -62,15 +61,15 @@ VLAddressCell::VLAddressCell(UITableViewCellStyle style, const std::string& reus
 }
 
 void VLAddressCell::buildViews() {
-    const CGFloat width = screenWidth();
+    const CGFloat width = cellScreenWidth();
     // The name and phone rows are 15 points high in the layout; their labels get a few points
     // more around the same middle so the 15-point glyphs are not cut.
-    nameLabel_ = makeLabel(CGRectMake(15, 10, 150, 19), 15);
+    nameLabel_ = makeAddressLabel(CGRectMake(15, 10, 150, 19), 15);
     contentView()->addSubview(nameLabel_);
-    phoneLabel_ = makeLabel(CGRectMake(width - 135, 10, 120, 19), 15);
+    phoneLabel_ = makeAddressLabel(CGRectMake(width - 135, 10, 120, 19), 15);
     phoneLabel_->setTextAlignment(NSTextAlignmentRight);
     contentView()->addSubview(phoneLabel_);
-    addressLabel_ = makeLabel(CGRectMake(15, 39, width - 30, 0), 13);
+    addressLabel_ = makeAddressLabel(CGRectMake(15, 39, width - 30, 0), 13);
     addressLabel_->setNumberOfLines(2);
     contentView()->addSubview(addressLabel_);
 
@@ -111,7 +110,7 @@ void VLAddressCell::showDefault(bool selected) {
 void VLAddressCell::setAddress(std::shared_ptr<VLAddressModel> address) {
     address_ = std::move(address);
     if (!address_) return;
-    const CGFloat width = screenWidth();
+    const CGFloat width = cellScreenWidth();
     nameLabel_->setText(address_->name());
     phoneLabel_->setText(address_->mobile());
     const std::string text = addressText(*address_);

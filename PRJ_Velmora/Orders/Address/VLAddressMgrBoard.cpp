@@ -5,6 +5,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "Orders/Address/VLAddressModel.h"
 #include "Orders/Address/VLAddressPicker.h"
+#include "Orders/Address/VLEntity.h"
 #include "Orders/Common/VLOrderStyle.h"
 #include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
@@ -20,15 +21,13 @@
 
 namespace {
 
-constexpr CGFloat kRowHeight = 44;
+constexpr CGFloat kAddressRowHeight = 44;
 constexpr CGFloat kRegionRowTop = 88;
 
-CGFloat screenWidth() { return VLScreen::share().width(); }
-
-std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : std::string(); }
+CGFloat listScreenWidth() { return VLScreen::share().width(); }
 
 std::string regionTitle(const VLAddressModel& address) {
-    return nameOf(address.province()) + " " + nameOf(address.city()) + " " + nameOf(address.area());
+    return regionName(address.province()) + " " + regionName(address.city()) + " " + regionName(address.area());
 }
 
 std::shared_ptr<UITextField> makeField(CGRect frame, const std::string& text, UIKeyboardType keyboard) {
@@ -72,7 +71,7 @@ void VLAddressMgrBoard::initRightBarButtonItem() {
 }
 
 void VLAddressMgrBoard::initAddrContents() {
-    const CGFloat width = screenWidth();
+    const CGFloat width = listScreenWidth();
     contentView_ = std::make_shared<UIView>(CGRectMake(0, 64, width, 308));
     contentView_->setBackgroundColor(UIColor::whiteColor());
     view()->addSubview(contentView_);
@@ -84,21 +83,21 @@ void VLAddressMgrBoard::initAddrContents() {
 
     CGFloat y = 0;
     for (const char* title : {"收货人", "联系电话", "所在地区", "街道", "详细地址", "设置默认地址"}) {
-        auto label = std::make_shared<UILabel>(CGRectMake(10, y, 84, kRowHeight));
+        auto label = std::make_shared<UILabel>(CGRectMake(10, y, 84, kAddressRowHeight));
         label->setText(title);
         label->setFont(UIFont::systemFontOfSize(14));
         label->setTextColor(orderstyle::rgb(53, 53, 53));
         label->setBackgroundColor(UIColor::clearColor());
         contentView_->addSubview(label);
-        y += std::string(title) == "详细地址" ? 88 : kRowHeight;
+        y += std::string(title) == "详细地址" ? 88 : kAddressRowHeight;
     }
 
     auto textDelegate = std::static_pointer_cast<UITextFieldDelegate>(sharedAs<VLAddressMgrBoard>());
-    nameTextField_ = makeField(CGRectMake(110, 0, width - 120, kRowHeight), addressObj_ ? addressObj_->name() : "",
+    nameTextField_ = makeField(CGRectMake(110, 0, width - 120, kAddressRowHeight), addressObj_ ? addressObj_->name() : "",
                                UIKeyboardType::Default);
     nameTextField_->setDelegate(textDelegate);
     contentView_->addSubview(nameTextField_);
-    mobileTextField_ = makeField(CGRectMake(110, 44, width - 120, kRowHeight),
+    mobileTextField_ = makeField(CGRectMake(110, 44, width - 120, kAddressRowHeight),
                                  addressObj_ ? addressObj_->mobile() : "", UIKeyboardType::NumberPad);
     mobileTextField_->setDelegate(textDelegate);
     contentView_->addSubview(mobileTextField_);
@@ -114,7 +113,7 @@ void VLAddressMgrBoard::initAddrContents() {
 
     std::weak_ptr<VLAddressMgrBoard> weak = sharedAs<VLAddressMgrBoard>();
     const std::string titles[] = {addressObj_ ? regionTitle(*addressObj_) : "请选择",
-                                  addressObj_ ? nameOf(addressObj_->street()) : "请选择"};
+                                  addressObj_ ? regionName(addressObj_->street()) : "请选择"};
     for (long i = 0; i < 2; ++i) {
         auto button = UIButton::buttonWithType(UIButtonType::Custom);
         button->setTag(kRegionButtonTag + i);
@@ -148,11 +147,11 @@ void VLAddressMgrBoard::setRowTitle(UIButton& button, const std::string& title) 
     NSTextAttributes attributes;
     attributes.font = UIFont::systemFontOfSize(14);
     const CGFloat titleWidth =
-        boundingRectWithSize(title, CGSizeMake(200, kRowHeight), NSStringDrawingUsesLineFragmentOrigin, attributes)
+        boundingRectWithSize(title, CGSizeMake(200, kAddressRowHeight), NSStringDrawingUsesLineFragmentOrigin, attributes)
             .size.width;
     const CGFloat buttonWidth = titleWidth + 14;
     const long row = button.tag() - kRegionButtonTag;
-    button.setFrame(CGRectMake(screenWidth() - buttonWidth - 10, kRegionRowTop + kRowHeight * row, buttonWidth, kRowHeight));
+    button.setFrame(CGRectMake(listScreenWidth() - buttonWidth - 10, kRegionRowTop + kAddressRowHeight * row, buttonWidth, kAddressRowHeight));
     setImagePosition(button, 1, 8);
 }
 

@@ -1,20 +1,16 @@
 #include "Orders/Address/VLAddressModel.h"
 
 #include "AppCore/Account/FKUser.h"
+#include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/ZWNetworkManager.h"
+#include "Orders/Address/VLEntity.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 
 namespace {
 
-std::string text(const Value& value) { return asNSString(value).text(); }
-
 std::string cusNoText() { return std::to_string(FKUser::sharedInstance()->userid()); }
-
-// A region part of a model that may have none: a message to nothing answers 0 and nil.
-std::int64_t idOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->entity_id() : 0; }
-std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : std::string(); }
 
 // Signs the parameters under the path and posts them as JSON to the web API. The reply
 // goes to onSuccess when its Code, read as an integer, is 200; any other Code, and a
@@ -28,7 +24,7 @@ void post(const std::string& path, const Value& parameters, std::function<void(c
                 onSuccess(reply);
             } else if (failure) {
                 failure(NSError::withDescription(ZWEnvelopeErrorDomain, static_cast<long>(asInteger(reply["Code"])),
-                                                 text(reply["Message"])));
+                                                 valueText(reply["Message"])));
             }
         },
         [failure](const std::shared_ptr<NSError>& error) {
@@ -41,14 +37,14 @@ Value addressParameters(const VLAddressModel& address, const std::function<Value
     return Value::mutableDictionary({
         {"Name", Value(address.name())},
         {"Phone", Value(address.mobile())},
-        {"ProvinceId", number(idOf(address.province()))},
-        {"Province", Value(nameOf(address.province()))},
-        {"CityId", number(idOf(address.city()))},
-        {"City", Value(nameOf(address.city()))},
-        {"AreaId", number(idOf(address.area()))},
-        {"Area", Value(nameOf(address.area()))},
-        {"StreetId", number(idOf(address.street()))},
-        {"Street", Value(nameOf(address.street()))},
+        {"ProvinceId", number(regionId(address.province()))},
+        {"Province", Value(regionName(address.province()))},
+        {"CityId", number(regionId(address.city()))},
+        {"City", Value(regionName(address.city()))},
+        {"AreaId", number(regionId(address.area()))},
+        {"Area", Value(regionName(address.area()))},
+        {"StreetId", number(regionId(address.street()))},
+        {"Street", Value(regionName(address.street()))},
         {"DetailAddr", Value(address.detailAddr())},
         {"IsDefault", Value(address.is_default() ? "1" : "0")},
     });
@@ -65,13 +61,13 @@ std::shared_ptr<VLAddressModel> VLAddressModel::addressWithId(std::int64_t addrI
 std::shared_ptr<VLAddressModel> VLAddressModel::addressFromDic(const Value& record) {
     if (!record.isDictionary()) return nullptr;
     auto address = addressWithId(asInteger(record["AutoId"]));
-    address->setName(text(record["Name"]));
-    address->setMobile(text(record["Phone"]));
-    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), text(record["Province"])));
-    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), text(record["City"])));
-    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), text(record["Area"])));
-    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), text(record["Street"])));
-    address->setDetailAddr(text(record["DetailAddr"]));
+    address->setName(valueText(record["Name"]));
+    address->setMobile(valueText(record["Phone"]));
+    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), valueText(record["Province"])));
+    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), valueText(record["City"])));
+    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), valueText(record["Area"])));
+    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), valueText(record["Street"])));
+    address->setDetailAddr(valueText(record["DetailAddr"]));
     address->setIs_default(asBool(record["IsDefault"]));
     return address;
 }
@@ -92,7 +88,7 @@ void VLAddressModel::setDefaultReq(std::int64_t addrId, MessageBlock success, Fa
     post("Account/CusAddrDefault",
          Value::dictionary({{"CusNo", Value(cusNoText())}, {"AutoID", Value(std::to_string(addrId))}}),
          [success](const Value& reply) {
-             if (success) success(text(reply["Message"]));
+             if (success) success(valueText(reply["Message"]));
          },
          failure);
 }
@@ -119,7 +115,7 @@ void VLAddressModel::updateReq(const std::shared_ptr<VLAddressModel>& address, D
 void VLAddressModel::deleteReq(std::int64_t addrId, MessageBlock success, FailureBlock failure) {
     post("Account/CusAddrDelete", Value::dictionary({{"AutoID", Value(std::to_string(addrId))}}),
          [success](const Value& reply) {
-             if (success) success(text(reply["Message"]));
+             if (success) success(valueText(reply["Message"]));
          },
          failure);
 }

@@ -3,13 +3,10 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "Orders/Address/VLAddressMgrBoard.h"
 #include "Orders/Address/VLAddressModel.h"
+#include "Orders/Address/VLEntity.h"
 #include "QXServices/Categories/NSObject/NSObject+Notification.h"
 #include "uikit/UILabel.h"
 #include "uikit/UINavigationController.h"
-
-namespace {
-std::int64_t idOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->entity_id() : 0; }
-}  // namespace
 
 std::string VLAddressPicker::DONE_CHOISED() { return NOTIFICATION("VLAddressPicker") + "DONE_CHOISED"; }
 
@@ -33,9 +30,9 @@ void VLAddressPicker::configureData() {
     std::int64_t parent = 0;
     switch (displayType_) {
         case 0: parent = 0; break;
-        case 1: parent = idOf(selectedProvince_); break;
-        case 2: parent = idOf(selectedCity_); break;
-        default: parent = idOf(selectedArea_); break;
+        case 1: parent = regionId(selectedProvince_); break;
+        case 2: parent = regionId(selectedCity_); break;
+        default: parent = regionId(selectedArea_); break;
     }
     std::weak_ptr<VLAddressPicker> weak = sharedAs<VLAddressPicker>();
     VLAddressModel::entitiesReq(

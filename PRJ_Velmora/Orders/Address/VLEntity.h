@@ -23,3 +23,7 @@ private:
     std::int64_t entityId_ = 0;
     std::string name_;
 };
+
+// A region part of a model that may have none: a message to nothing answers 0 and nil.
+inline std::int64_t regionId(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->entity_id() : 0; }
+inline std::string regionName(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : std::string(); }

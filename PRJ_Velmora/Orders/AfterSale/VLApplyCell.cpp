@@ -22,7 +22,7 @@ void outline(UIView& view) {
     view.layer()->setCornerRadius(3);
 }
 
-std::shared_ptr<UILabel> label(CGRect frame, const std::string& text, std::shared_ptr<UIColor> colour) {
+std::shared_ptr<UILabel> applyLabel(CGRect frame, const std::string& text, std::shared_ptr<UIColor> colour) {
     auto label = std::make_shared<UILabel>(frame);
     label->setBackgroundColor(UIColor::clearColor());
     label->setTextColor(std::move(colour));
@@ -57,13 +57,13 @@ VLApplyCell::VLApplyCell(const std::string& reuseIdentifier)
     auto form = contentView();
     const char* rows[] = {"售后类型", "申请数量", "退款金额", "问题描述", "上传图片"};
     for (int n = 0; n < 5; ++n) {
-        form->addSubview(label(CGRectMake(10, n <= 3 ? 50 * n + 15 : 245, 60, 20), rows[n], UIColor::darkGrayColor()));
+        form->addSubview(applyLabel(CGRectMake(10, n <= 3 ? 50 * n + 15 : 245, 60, 20), rows[n], UIColor::darkGrayColor()));
         auto line = std::make_shared<UIView>(CGRectMake(0, n <= 2 ? 50 * n + 50 : 80 * n - 10, width, 0.5));
         line->setBackgroundColor(orderstyle::hairlineGrey());
         line->setTag(kFirstLineTag + n);
         form->addSubview(line);
     }
-    form->addSubview(label(CGRectMake(70, 23, 10, 10), "*", orderstyle::red()));
+    form->addSubview(applyLabel(CGRectMake(70, 23, 10, 10), "*", orderstyle::red()));
 
     const char* types[] = {"退货", "换货"};
     for (int k = 0; k < 2; ++k) {
@@ -83,7 +83,7 @@ VLApplyCell::VLApplyCell(const std::string& reuseIdentifier)
     form->addSubview(countField_);
     amountField_ = numberField(CGRectMake(90, 105, 140, 40), kAmountTag, "输入退款金额");
     form->addSubview(amountField_);
-    form->addSubview(label(CGRectMake(235, 115, 20, 20), "元", UIColor::darkGrayColor()));
+    form->addSubview(applyLabel(CGRectMake(235, 115, 20, 20), "元", UIColor::darkGrayColor()));
 
     description_ = std::make_shared<PlaceholderTextView>(CGRectMake(90, 160, width - 100, 60));
     description_->setPlaceholder("请详细描述问题");

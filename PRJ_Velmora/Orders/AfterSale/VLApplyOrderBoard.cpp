@@ -15,8 +15,8 @@
 #include "uikit/graphics/UIFont.h"
 
 namespace {
-constexpr CGFloat kRowHeight = 145;
-constexpr CGFloat kHeaderHeight = 65;
+constexpr CGFloat kApplyOrderRowHeight = 145;
+constexpr CGFloat kApplyHeaderHeight = 65;
 // How far the headers may be pushed up: the bars above the list and the segment bar.
 CGFloat scrollAwayHeight() { return barsBottom() + 44; }
 }  // namespace
@@ -85,16 +85,16 @@ std::shared_ptr<UITableViewCell> VLApplyOrderBoard::tableViewCellForRowAtIndexPa
 }
 
 std::optional<CGFloat> VLApplyOrderBoard::tableViewHeightForRowAtIndexPath(UITableView&, NSIndexPath) {
-    return kRowHeight;
+    return kApplyOrderRowHeight;
 }
 
-std::optional<CGFloat> VLApplyOrderBoard::tableViewHeightForHeaderInSection(UITableView&, long) { return kHeaderHeight; }
+std::optional<CGFloat> VLApplyOrderBoard::tableViewHeightForHeaderInSection(UITableView&, long) { return kApplyHeaderHeight; }
 
 std::shared_ptr<UIView> VLApplyOrderBoard::tableViewViewForHeaderInSection(UITableView&, long section) {
     if (section < 0 || std::size_t(section) >= nodes_.size()) return nullptr;
     const auto& order = nodes_[std::size_t(section)];
     const CGFloat width = VLScreen::share().width();
-    auto header = std::make_shared<UIView>(CGRectMake(0, 0, width, kHeaderHeight));
+    auto header = std::make_shared<UIView>(CGRectMake(0, 0, width, kApplyHeaderHeight));
     header->setBackgroundColor(orderstyle::pageGrey());
     auto card = std::make_shared<UIView>(CGRectMake(0, 10, width, 55));
     card->setBackgroundColor(UIColor::whiteColor());

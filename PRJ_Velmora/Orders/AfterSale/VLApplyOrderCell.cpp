@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr CGFloat kRowHeight = 145;
+constexpr CGFloat kApplyCellRowHeight = 145;
 
 std::shared_ptr<UIButton> lineButton(const std::string& title, CGRect frame) {
     auto button = UIButton::buttonWithType(UIButtonType::Custom);
@@ -55,19 +55,19 @@ VLApplyOrderCell::VLApplyOrderCell(const std::string& reuseIdentifier)
     contentView()->addSubview(price_);
     oraganPrice_ = goodsline::addOldPrice(*contentView(), CGRectMake(left, 90, textWidth, 15));
 
-    applyButton_ = lineButton("申请售后", CGRectMake(width - 5 - 75, kRowHeight - 5 - 30, 75, 30));
+    applyButton_ = lineButton("申请售后", CGRectMake(width - 5 - 75, kApplyCellRowHeight - 5 - 30, 75, 30));
     addTouchUpInsideEventHandler(*applyButton_, [this](UIButton&) {
         if (applyBlock_) applyBlock_();
     });
     contentView()->addSubview(applyButton_);
-    evaluateButton_ = lineButton("晒单评价", CGRectMake(width - 5 - 75 - 5 - 75, kRowHeight - 5 - 30, 75, 30));
+    evaluateButton_ = lineButton("晒单评价", CGRectMake(width - 5 - 75 - 5 - 75, kApplyCellRowHeight - 5 - 30, 75, 30));
     evaluateButton_->setTag(kEvaluateButtonTag);
     addTouchUpInsideEventHandler(*evaluateButton_, [this](UIButton&) {
         if (evaluateBlock_) evaluateBlock_();
     });
     contentView()->addSubview(evaluateButton_);
 
-    auto bottomLine = std::make_shared<UIView>(CGRectMake(0, kRowHeight - 0.5, width, 0.5));
+    auto bottomLine = std::make_shared<UIView>(CGRectMake(0, kApplyCellRowHeight - 0.5, width, 0.5));
     bottomLine->setBackgroundColor(orderstyle::hairlineGrey());
     contentView()->addSubview(bottomLine);
 }

@@ -36,13 +36,13 @@
 namespace {
 
 constexpr CGFloat kBarHeight = 40;
-constexpr CGFloat kTabBarHeight = 49;
-constexpr CGFloat kHeaderHeight = 50;
+constexpr CGFloat kCartTabBarHeight = 49;
+constexpr CGFloat kCartHeaderHeight = 50;
 constexpr int kBarTag = 2314;
 
 std::string cartPath(const std::string& action) { return "Account/" + action; }
 
-void postSigned(const std::string& action, const Value& parameters, ZWNetworkManager::SuccessBlock success,
+void postCartSigned(const std::string& action, const Value& parameters, ZWNetworkManager::SuccessBlock success,
                 ZWNetworkManager::FailureBlock failure) {
     ZWNetworkManager::POST(VLAppConfig::sharedInstance().webApiBase() + cartPath(action),
                            QNEncryption::encryption(parameters, "/" + cartPath(action)), std::move(success),
@@ -59,7 +59,7 @@ void VLShopBoard::viewDidLoad() {
     listArray_.clear();
     headPicsArray_.clear();
     const auto& screen = VLScreen::share();
-    CGFloat height = screen.height() - kBarHeight - (isFirst_ ? 0 : kTabBarHeight);
+    CGFloat height = screen.height() - kBarHeight - (isFirst_ ? 0 : kCartTabBarHeight);
     tableView()->setFrame(CGRectMake(0, 0, screen.width(), height));
     tableView()->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
     showsRefreshHeader();
@@ -79,7 +79,7 @@ void VLShopBoard::viewWillAppear(bool animated) {
 
 void VLShopBoard::allchoose() {
     const auto& screen = VLScreen::share();
-    CGFloat y = isFirst_ ? screen.height() - kBarHeight : screen.height() - kTabBarHeight - kBarHeight;
+    CGFloat y = isFirst_ ? screen.height() - kBarHeight : screen.height() - kCartTabBarHeight - kBarHeight;
     auto bar = std::make_shared<UIView>(CGRectMake(0, y, screen.width(), kBarHeight));
     bar->setTag(kBarTag);
     bar->setBackgroundColor(UIColor::whiteColor());
@@ -116,7 +116,7 @@ void VLShopBoard::allchoose() {
 
 void VLShopBoard::postCartList() {
     std::weak_ptr<VLShopBoard> weak = sharedAs<VLShopBoard>();
-    postSigned(
+    postCartSigned(
         "CartList", Value::dictionary({{"CusNo", Value(userNumber())}}),
         [weak](const Value& reply) {
             auto board = weak.lock();
@@ -158,7 +158,7 @@ void VLShopBoard::goodsDeleteProductId(const std::string& productId, const std::
 void VLShopBoard::deleteLine(const std::string& productId, const std::string& colorId, const std::string& styleId,
                              const std::shared_ptr<VLProduct>& line, std::size_t row) {
     std::weak_ptr<VLShopBoard> weak = sharedAs<VLShopBoard>();
-    postSigned(
+    postCartSigned(
         "CartDelete",
         Value::dictionary({{"Product_ID", Value(productId)}, {"CusNo", Value(userNumber())},
                            {"Color_ID", Value(colorId)}, {"Style_ID", Value(styleId)}}),
@@ -328,12 +328,12 @@ std::optional<CGFloat> VLShopBoard::tableViewHeightForRowAtIndexPath(UITableView
 }
 
 std::optional<CGFloat> VLShopBoard::tableViewHeightForHeaderInSection(UITableView&, long section) {
-    return section == 0 && listArray_.empty() ? 0 : kHeaderHeight;
+    return section == 0 && listArray_.empty() ? 0 : kCartHeaderHeight;
 }
 
 std::shared_ptr<UIView> VLShopBoard::tableViewViewForHeaderInSection(UITableView&, long section) {
     const CGFloat width = VLScreen::share().width();
-    auto band = std::make_shared<UIView>(CGRectMake(0, 0, width, kHeaderHeight));
+    auto band = std::make_shared<UIView>(CGRectMake(0, 0, width, kCartHeaderHeight));
     band->setBackgroundColor(orderstyle::pageGrey());
     auto white = std::make_shared<UIView>(CGRectMake(0, 10, width, 40));
     white->setBackgroundColor(UIColor::whiteColor());

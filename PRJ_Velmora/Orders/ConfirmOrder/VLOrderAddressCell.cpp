@@ -10,10 +10,6 @@
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 
-namespace {
-std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : ""; }
-}  // namespace
-
 VLOrderAddressCell::VLOrderAddressCell(std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier)) {
     const CGFloat width = VLScreen::share().width();
@@ -41,8 +37,8 @@ void VLOrderAddressCell::setDataAddress(const std::shared_ptr<VLAddressModel>& a
     if (!address) return;
     receiver_->setText("收货人：" + address->name());
     phone_->setText(address->mobile());
-    address_->setText("收货地址：" + nameOf(address->province()) + nameOf(address->city()) + nameOf(address->area()) +
-                      nameOf(address->street()) + address->detailAddr());
+    address_->setText("收货地址：" + regionName(address->province()) + regionName(address->city()) + regionName(address->area()) +
+                      regionName(address->street()) + address->detailAddr());
 }
 
 VLOrderDiscountCell::VLOrderDiscountCell(std::string reuseIdentifier)

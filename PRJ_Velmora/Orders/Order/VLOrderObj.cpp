@@ -1,6 +1,7 @@
 #include "Orders/Order/VLOrderObj.h"
 
 #include "AppCore/Account/FKUser.h"
+#include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-std::string text(const Value& value) { return asNSString(value).text(); }
-
 std::shared_ptr<VLEntity> region(const Value& record, const char* idKey, const char* nameKey) {
-    return VLEntity::entityWithId(asInteger(record[idKey]), text(record[nameKey]));
+    return VLEntity::entityWithId(asInteger(record[idKey]), valueText(record[nameKey]));
 }
 
 }  // namespace
@@ -46,7 +45,7 @@ void VLOrderObj::ordersReq(std::int64_t page, bool isFinished, OrdersBlock succe
             if (code != 200) {
                 if (failure)
                     failure(NSError::withDescription(ZWEnvelopeErrorDomain, static_cast<long>(code),
-                                                     text(reply["Message"])));
+                                                     valueText(reply["Message"])));
                 return;
             }
             std::vector<std::shared_ptr<VLOrderObj>> orders;
@@ -62,30 +61,30 @@ void VLOrderObj::ordersReq(std::int64_t page, bool isFinished, OrdersBlock succe
 
 std::shared_ptr<VLOrderObj> VLOrderObj::orderObjFromDic(const Value& record) {
     auto order = std::make_shared<VLOrderObj>();
-    order->orderNo = text(record["OrderNo"]);
+    order->orderNo = valueText(record["OrderNo"]);
     order->orderState = asInteger(record["OrderCate"]);
     order->issend = asInteger(record["Issend"]);
-    order->createTime = text(record["CreateTime"]);
-    order->expressUrl = text(record["ExpressUrl"]);
-    order->ticketFee = text(record["TicketFee"]);
+    order->createTime = valueText(record["CreateTime"]);
+    order->expressUrl = valueText(record["ExpressUrl"]);
+    order->ticketFee = valueText(record["TicketFee"]);
 
     // A coupon model even for an order without one, so readers find empty fields.
     Value ticket = asNSDictionary(record["TicketInfo"]);
     auto coupon = std::make_shared<VLDiscountModel>();
     if (ticket.isDictionary()) {
         coupon->fillFromDic(ticket);
-        coupon->ticketFee = text(ticket["TicketFee"]);
+        coupon->ticketFee = valueText(ticket["TicketFee"]);
     }
     order->discountModel = coupon;
 
     auto address = std::make_shared<VLAddressModel>();
-    address->setName(text(record["ReceiveMan"]));
-    address->setMobile(text(record["Phone"]));
+    address->setName(valueText(record["ReceiveMan"]));
+    address->setMobile(valueText(record["Phone"]));
     address->setProvince(region(record, "ProvinceId", "Province"));
     address->setCity(region(record, "CityId", "City"));
     address->setArea(region(record, "AreaId", "Area"));
     address->setStreet(region(record, "StreetId", "Street"));
-    address->setDetailAddr(text(record["DetailAddress"]));
+    address->setDetailAddr(valueText(record["DetailAddress"]));
     order->address = address;
 
     const Value list = asNSArray(record["OrderDetail"]);  // held: a one-element array is made anew
@@ -99,19 +98,19 @@ std::shared_ptr<VLProduct> VLOrderObj::orderLineFromDic(const Value& record) {
     auto line = std::make_shared<VLProduct>();
     line->num = asInteger(record["OrderNum"]);
     line->color = std::make_shared<VLDetailsColorModel>();
-    line->color->color_Nm = text(record["Color_Nm"]);
-    line->color->color_ID = text(record["Color_id"]);
-    line->color->style_Nm = text(record["Style_Nm"]);
-    line->color->style_ID = text(record["Style_id"]);
+    line->color->color_Nm = valueText(record["Color_Nm"]);
+    line->color->color_ID = valueText(record["Color_id"]);
+    line->color->style_Nm = valueText(record["Style_Nm"]);
+    line->color->style_ID = valueText(record["Style_id"]);
     line->color->canReview = asBool(record["CanReview"]);
     // Lines of a shop that does not say so may be applied for.
     if (record.contains("CanApply")) line->color->canApply = asBool(record["CanApply"]);
     line->goods = std::make_shared<VLShopping>();
-    line->goods->name = text(record["Name"]);
-    line->goods->urlImage = text(record["ImgUrl"]);
-    line->goods->product_ID = text(record["Product_ID"]);
-    line->goods->present = text(record["OrderPrice"]);
-    line->goods->original = text(record["OrderOldPrice"]);
+    line->goods->name = valueText(record["Name"]);
+    line->goods->urlImage = valueText(record["ImgUrl"]);
+    line->goods->product_ID = valueText(record["Product_ID"]);
+    line->goods->present = valueText(record["OrderPrice"]);
+    line->goods->original = valueText(record["OrderOldPrice"]);
     return line;
 }
 

@@ -28,7 +28,7 @@ std::shared_ptr<UIButton> makeButton(CGRect frame) {
     return button;
 }
 
-std::string twoDecimals(double value) {
+std::string resultTwoDecimals(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
@@ -116,5 +116,5 @@ void VLResultCell::setDataResult(const std::shared_ptr<VLOrderObj>& order) {
     frame.size.width = 150;
     countLabel_->setFrame(frame);
     // The coupon comes off; freight is not shown here.
-    amountLabel_->setText("￥" + twoDecimals(goodsTotal_ - std::strtod(order->ticketFee.c_str(), nullptr)));
+    amountLabel_->setText("￥" + resultTwoDecimals(goodsTotal_ - std::strtod(order->ticketFee.c_str(), nullptr)));
 }

@@ -10,7 +10,7 @@
 #include "uikit/graphics/UIColor.h"
 
 namespace {
-constexpr CGFloat kAmountWidth = 100;
+constexpr CGFloat kWaitPayAmountWidth = 100;
 }  // namespace
 
 VLWaitPayBoard::VLWaitPayBoard() : disModel_(std::make_shared<VLDiscountModel>()) {}
@@ -20,7 +20,7 @@ void VLWaitPayBoard::viewDidLoad() {
     bool freight = checkout::chargesFreight(goodPrice_);
     std::string amount = freight ? checkout::amountText(std::strtod(totalPrice_.c_str(), nullptr), goodPrice_)
                                  : "￥" + totalPrice_;
-    layOutCheckout(amount, freight, kAmountWidth);
+    layOutCheckout(amount, freight, kWaitPayAmountWidth);
 }
 
 void VLWaitPayBoard::submit() {

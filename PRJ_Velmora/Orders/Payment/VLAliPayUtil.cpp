@@ -12,6 +12,7 @@
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/MD5.h"
 #include "AppCore/Network/QNEncryption.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-std::string text(const Value& value) { return asNSString(value).text(); }
-std::string nameOf(const std::shared_ptr<VLEntity>& entity) { return entity ? entity->name() : ""; }
 std::string optionalText(const std::optional<std::string>& text) { return text.value_or(""); }
 
 // The leading whole number of a price text: "12.90" counts as 12.
@@ -81,7 +80,7 @@ bool naturalLess(const std::string& a, const std::string& b) {
 }
 
 void alipayPayCallback(const Value& result) {
-    if (text(result["resultStatus"]) == kAlipayResultStatusPaid) VLAliPayUtil::checkWait(5, result);
+    if (valueText(result["resultStatus"]) == kAlipayResultStatusPaid) VLAliPayUtil::checkWait(5, result);
 }
 
 void postOrder(const std::string& path, const Value& parameters, std::uint64_t payMode,
@@ -130,10 +129,10 @@ Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
         {"OrderType", Value("ORDER_IOS")},
         {"ReceiveMan", Value(address ? address->name() : "")},
         {"Phone", Value(address ? address->mobile() : "")},
-        {"Province", Value(address ? nameOf(address->province()) : "")},
-        {"City", Value(address ? nameOf(address->city()) : "")},
-        {"Area", Value(address ? nameOf(address->area()) : "")},
-        {"Street", Value(address ? nameOf(address->street()) : "")},
+        {"Province", Value(address ? regionName(address->province()) : "")},
+        {"City", Value(address ? regionName(address->city()) : "")},
+        {"Area", Value(address ? regionName(address->area()) : "")},
+        {"Street", Value(address ? regionName(address->street()) : "")},
         {"DetailAddress", Value(address ? address->detailAddr() : "")},
         {"PayMode", Value(payModeText(payMode))},
         {"OrderDetail", Value::array(std::move(details))},
@@ -164,29 +163,29 @@ void VLAliPayUtil::reOrderInfo(const std::string& orderNumber, std::uint64_t pay
 }
 
 void VLAliPayUtil::orderPayReplyHandler(const Value& reply, std::uint64_t payMode, const CompleteBlock& complete) {
-    if (text(reply["Code"]) != "200") {
-        showHandOverError(text(reply["Message"]));
+    if (valueText(reply["Code"]) != "200") {
+        showHandOverError(valueText(reply["Message"]));
         return;
     }
     ProgressHUD::dismiss();
     Value data = reply["Data"];
     if (payMode == VLPayModeAlipay) {
-        AlipaySDK::defaultService().payOrder(text(data["AliPayParams"]), VLAlipayAppScheme, alipayPayCallback);
+        AlipaySDK::defaultService().payOrder(valueText(data["AliPayParams"]), VLAlipayAppScheme, alipayPayCallback);
     } else if (payMode == VLPayModeWeChat) {
         auto& defaults = NSUserDefaults::standardUserDefaults();
-        defaults.setObject(Value(text(data["out_trand_no"])), VLOrderIDDefaultsKey);
+        defaults.setObject(Value(valueText(data["out_trand_no"])), VLOrderIDDefaultsKey);
         defaults.synchronize();
         // The shop signs the request with the merchant key it keeps; only a reply without
         // it is signed here.
-        if (data["WxPayRequest"].isDictionary() && !text(data["WxPayRequest"]["sign"]).empty()) {
+        if (data["WxPayRequest"].isDictionary() && !valueText(data["WxPayRequest"]["sign"]).empty()) {
             sendWeChatPay(data["WxPayRequest"]);
             return;
         }
         Value wx = data["WxPayParams"];
-        weixinPayWithOrderId(text(data["out_trand_no"]), text(wx["appid"]), text(wx["mch_id"]), text(data["price"]),
-                             text(data["subject"]), text(data["notify_url"]), text(wx["prepay_id"]));
+        weixinPayWithOrderId(valueText(data["out_trand_no"]), valueText(wx["appid"]), valueText(wx["mch_id"]), valueText(data["price"]),
+                             valueText(data["subject"]), valueText(data["notify_url"]), valueText(wx["prepay_id"]));
     } else if (complete) {
-        complete(true, text(data["out_trand_no"]));
+        complete(true, valueText(data["out_trand_no"]));
     }
 }
 
@@ -211,13 +210,13 @@ void VLAliPayUtil::weixinPayWithOrderId(const std::string&, const std::string& w
 
 void VLAliPayUtil::sendWeChatPay(const Value& signedRequest) {
     PayReq request;
-    request.openID = text(signedRequest["appid"]);
-    request.partnerId = text(signedRequest["partnerid"]);
-    request.prepayId = text(signedRequest["prepayid"]);
-    request.nonceStr = text(signedRequest["noncestr"]);
-    request.timeStamp = static_cast<std::uint32_t>(std::strtoul(text(signedRequest["timestamp"]).c_str(), nullptr, 10));
-    request.package = text(signedRequest["package"]);
-    request.sign = text(signedRequest["sign"]);
+    request.openID = valueText(signedRequest["appid"]);
+    request.partnerId = valueText(signedRequest["partnerid"]);
+    request.prepayId = valueText(signedRequest["prepayid"]);
+    request.nonceStr = valueText(signedRequest["noncestr"]);
+    request.timeStamp = static_cast<std::uint32_t>(std::strtoul(valueText(signedRequest["timestamp"]).c_str(), nullptr, 10));
+    request.package = valueText(signedRequest["package"]);
+    request.sign = valueText(signedRequest["sign"]);
     if (!WXApi::sendReq(request)) NSLog("WeChat Pay: the request could not be sent");
 }
 
@@ -239,7 +238,7 @@ std::string VLAliPayUtil::createMd5Sign(const std::map<std::string, std::string>
 std::string VLAliPayUtil::md5(const std::string& text) { return MD5::md5(text); }
 
 Value VLAliPayUtil::parseAlipayResult(const Value& result) {
-    std::string resultText = text(result["result"]);
+    std::string resultText = valueText(result["result"]);
     std::vector<DictionaryEntry> entries;
     std::size_t start = 0;
     while (!resultText.empty() && start <= resultText.size()) {
@@ -258,18 +257,18 @@ Value VLAliPayUtil::parseAlipayResult(const Value& result) {
 }
 
 std::string VLAliPayUtil::orderNumberFromResultText(const std::string& resultText) {
-    return text(parseAlipayResult(Value::dictionary({{"result", Value(resultText)}}))["out_trade_no"]);
+    return valueText(parseAlipayResult(Value::dictionary({{"result", Value(resultText)}}))["out_trade_no"]);
 }
 
 void VLAliPayUtil::resultFromAlipay(const Value& result, const std::shared_ptr<UINavigationController>& nav) {
     if (!nav) return;
-    if (text(result["resultStatus"]) == kAlipayResultStatusPaid) {
+    if (valueText(result["resultStatus"]) == kAlipayResultStatusPaid) {
         auto board = std::make_shared<VLOrderCompleteBoard>();
-        board->setOrder_ID(orderNumberFromResultText(text(result["result"])));
+        board->setOrder_ID(orderNumberFromResultText(valueText(result["result"])));
         nav->pushViewController(board, true);
         return;
     }
-    if (auto top = std::dynamic_pointer_cast<QXViewBoard>(nav->topViewController())) showError(*top, text(result["memo"]));
+    if (auto top = std::dynamic_pointer_cast<QXViewBoard>(nav->topViewController())) showError(*top, valueText(result["memo"]));
 }
 
 void VLAliPayUtil::checkWait(int count, const Value& alipayDic) {

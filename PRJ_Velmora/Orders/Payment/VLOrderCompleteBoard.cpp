@@ -3,6 +3,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Base/VLSection.h"
+#include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -15,10 +16,6 @@
 #include "foundation/NotificationCenter.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/graphics/UIColor.h"
-
-namespace {
-std::string text(const Value& value) { return asNSString(value).text(); }
-}  // namespace
 
 void VLOrderCompleteBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
@@ -44,10 +41,10 @@ void VLOrderCompleteBoard::orderPay() {
             if (data.isDictionary()) {
                 board->getData_ = true;
                 board->success_ = asBool(data["Ispay"]);
-                board->address_ = text(data["Province"]) + text(data["City"]) + text(data["Area"]) + text(data["Street"]) +
-                                  text(data["DetailAddress"]);
-                board->phone_ = text(data["Phone"]);
-                board->receiver_ = text(data["ReceiveMan"]);
+                board->address_ = valueText(data["Province"]) + valueText(data["City"]) + valueText(data["Area"]) + valueText(data["Street"]) +
+                                  valueText(data["DetailAddress"]);
+                board->phone_ = valueText(data["Phone"]);
+                board->receiver_ = valueText(data["ReceiveMan"]);
                 Value goods = data["ADList"];
                 if (goods.isArray()) {
                     if (goods.count() > 0) board->headPicsArray_.clear();

@@ -22,7 +22,7 @@ std::shared_ptr<UILabel> whiteLabel(CGRect frame, const std::string& text, std::
     return label;
 }
 
-CGSize textSize(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat width) {
+CGSize completeTextSize(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat width) {
     NSTextAttributes attributes;
     attributes.font = font;
     return boundingRectWithSize(text, CGSizeMake(width, 1000), NSStringDrawingUsesLineFragmentOrigin, attributes).size;
@@ -53,7 +53,7 @@ VLOrderCompleteCell::VLOrderCompleteCell(std::string reuseIdentifier)
     contentView()->addSubview(car);
     const std::string text = "恭喜您，订单已完成，宝贝很快就到您手上!";
     auto font = UIFont::boldSystemFontOfSize(15);
-    CGFloat height = textSize(text, font, 150).height;
+    CGFloat height = completeTextSize(text, font, 150).height;
     auto message = whiteLabel(CGRectMake(40, 20, 150, height), text, font);
     message->setNumberOfLines(2);
     contentView()->addSubview(message);
@@ -72,7 +72,7 @@ VLOrderPayFailCell::VLOrderPayFailCell(std::string reuseIdentifier)
     car->setImage(UIImage::imageNamed("che"));
     contentView()->addSubview(car);
     auto font = UIFont::systemFontOfSize(18);
-    auto title = whiteLabel(CGRectMake(123, 20, textSize("订单失败！", font, 150).width, 22), "订单失败！", font);
+    auto title = whiteLabel(CGRectMake(123, 20, completeTextSize("订单失败！", font, 150).width, 22), "订单失败！", font);
     contentView()->addSubview(title);
     contentView()->addSubview(whiteLabel(CGRectMake(123, 52, 200, 20), "请联系客服人员", UIFont::systemFontOfSize(14)));
     contentView()->addSubview(

@@ -19,7 +19,7 @@ constexpr CGFloat kSmallestScale = 0.4;
 
 std::shared_ptr<UIColor> greyColor() { return UIColor::colorWithRed(184 / 255.0, 184 / 255.0, 184 / 255.0, 1); }
 
-std::shared_ptr<UILabel> clearLabel(CGRect frame) {
+std::shared_ptr<UILabel> clearCouponLabel(CGRect frame) {
     auto label = std::make_shared<UILabel>(frame);
     label->setBackgroundColor(UIColor::clearColor());
     label->setAdjustsFontSizeToFitWidth(true);
@@ -56,7 +56,7 @@ HPDiscountCell::HPDiscountCell(std::string reuseIdentifier, std::string discount
     content->addSubview(picture(CGRectMake(5, 0, 5, 75), "whiteLeft"));
     content->addSubview(picture(CGRectMake(B + 10, 0, 5, 75), "whiteRight"));
 
-    priceLable_ = clearLabel(CGRectMake(10, 7, 60, 40));
+    priceLable_ = clearCouponLabel(CGRectMake(10, 7, 60, 40));
     priceLable_->setTextColor(vlAccentColor());
     priceLable_->setFont(UIFont::boldSystemFontOfSize(28));
     priceLable_->setTextAlignment(NSTextAlignmentCenter);
@@ -73,11 +73,11 @@ HPDiscountCell::HPDiscountCell(std::string reuseIdentifier, std::string discount
     currencyLable_->setText("全场通用");
     content->addSubview(currencyLable_);
 
-    titleLabel_ = clearLabel(CGRectMake(75, 20, B - 75, 20));
+    titleLabel_ = clearCouponLabel(CGRectMake(75, 20, B - 75, 20));
     titleLabel_->setTextColor(vlAccentColor());
     titleLabel_->setText("订单满1000元使用");
     content->addSubview(titleLabel_);
-    timeLable_ = clearLabel(CGRectMake(75, 40, B - 75, 20));
+    timeLable_ = clearCouponLabel(CGRectMake(75, 40, B - 75, 20));
     timeLable_->setTextColor(UIColor::darkGrayColor());
     timeLable_->setText("使用期2016.06.15-2015.12.16");
     content->addSubview(timeLable_);
@@ -93,7 +93,7 @@ HPDiscountCell::HPDiscountCell(std::string reuseIdentifier, std::string discount
     stubEdge_ = picture(CGRectMake(B + 15, 0, 5, 75), "redLeft");
     content->addSubview(stubEdge_);
 
-    redPriceLabel_ = clearLabel(CGRectMake(B + 20, 0, 85, 40));
+    redPriceLabel_ = clearCouponLabel(CGRectMake(B + 20, 0, 85, 40));
     redPriceLabel_->setTextColor(UIColor::whiteColor());
     redPriceLabel_->setFont(UIFont::boldSystemFontOfSize(28));
     redPriceLabel_->setTextAlignment(NSTextAlignmentCenter);

@@ -12,7 +12,7 @@
 
 namespace {
 
-Value customerNumber() { return Value(std::to_string(FKUser::sharedInstance()->userid())); }
+Value couponListCustomerNumber() { return Value(std::to_string(FKUser::sharedInstance()->userid())); }
 
 }  // namespace
 
@@ -30,7 +30,7 @@ void VLDiscountListBoard::getDataDiscount(long page) {
     showLoadingWithStatus(*this, "拼命加载中...");
     std::vector<DictionaryEntry> fields;
     fields.reserve(4);
-    fields.emplace_back("CusNo", customerNumber());
+    fields.emplace_back("CusNo", couponListCustomerNumber());
     if (isReceivable()) {
         fields.emplace_back("IsReceived", Value("0"));
     } else {
@@ -87,7 +87,7 @@ void VLDiscountListBoard::claim(long row) {
 
 void VLDiscountListBoard::getTicket(const std::string& ruleId, const std::shared_ptr<VLDiscountModel>& coupon) {
     showLoadingWithStatus(*this, "正在领取，请稍后！");
-    Value parameters = Value::mutableDictionary({{"CusNo", customerNumber()}, {"TicketRuleID", Value(ruleId)}});
+    Value parameters = Value::mutableDictionary({{"CusNo", couponListCustomerNumber()}, {"TicketRuleID", Value(ruleId)}});
     std::weak_ptr<VLDiscountListBoard> weak = sharedAs<VLDiscountListBoard>();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Activity/GetTicket",

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppCore/Base/VLRGBColor.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/VLCatalogueColors.h"
 #include "Promotions/GroupBuy/VLGroupListModel.h"
@@ -14,10 +15,6 @@
 #include "uikit/graphics/UIImage.h"
 
 namespace {
-
-std::shared_ptr<UIColor> rgb(int red, int green, int blue) {
-    return UIColor::colorWithRed(red / 255.0, green / 255.0, blue / 255.0, 1);
-}
 
 std::shared_ptr<UILabel> whiteBoldLabel(CGRect frame, CGFloat size) {
     auto label = std::make_shared<UILabel>(frame);
@@ -50,7 +47,7 @@ VLGroupBuyTimeCell::VLGroupBuyTimeCell(UITableViewCellStyle style, std::string r
     pointer->setImage(UIImage::imageNamed("group_begain"));
     content->addSubview(pointer);
     content->addSubview(filled(CGRectMake(W / 2, 0, W / 2, 50), UIColor::blackColor()));
-    content->addSubview(filled(CGRectMake(0, 50, W, 10), rgb(245, 246, 247)));
+    content->addSubview(filled(CGRectMake(0, 50, W, 10), vlRGB(245, 246, 247)));
 
     auto plate = std::make_shared<UIImageView>(CGRectMake(W / 2 + (W / 2 - 107.5) / 2, 0, 107.5, 61.5));
     plate->setImage(UIImage::imageNamed("group_cutdown"));
@@ -72,14 +69,14 @@ VLGroupBuyTimeCell::VLGroupBuyTimeCell(UITableViewCellStyle style, std::string r
         }
     }
 
-    content->addSubview(filled(CGRectMake(15, 89.5, W - 30, 1), rgb(175, 176, 176)));
+    content->addSubview(filled(CGRectMake(15, 89.5, W - 30, 1), vlRGB(175, 176, 176)));
     freshTime_ = std::make_shared<UILabel>(CGRectMake((W - 166) / 2, 60, 166, 60));
     freshTime_->setFont(UIFont::systemFontOfSize(16));
-    freshTime_->setTextColor(rgb(92, 92, 93));
+    freshTime_->setTextColor(vlRGB(92, 92, 93));
     freshTime_->setBackgroundColor(UIColor::whiteColor());
     freshTime_->setTextAlignment(NSTextAlignmentCenter);
     content->addSubview(freshTime_);
-    content->addSubview(filled(CGRectMake(0, 119.5, W, 0.5), rgb(204, 204, 204)));
+    content->addSubview(filled(CGRectMake(0, 119.5, W, 0.5), vlRGB(204, 204, 204)));
 }
 
 void VLGroupBuyTimeCell::setCellDataWithModell(const std::shared_ptr<VLGroupListModel>& model) {

@@ -2,6 +2,7 @@
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLRGBColor.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-std::shared_ptr<UIColor> rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
-
 struct StateLook {
     std::string title;
     std::shared_ptr<UIColor> background, text;
@@ -36,7 +35,7 @@ const char* const kEndedText = "团购结束";
 
 // The two state buttons' looks by the group-buy state.
 std::pair<StateLook, StateLook> stateLooks(const VLGroupListModel& groupBuy, bool ended) {
-    auto dark = rgb(50, 51, 52), light = rgb(254, 255, 255);
+    auto dark = vlRGB(50, 51, 52), light = vlRGB(254, 255, 255);
     if (ended) return {{kEndedText, dark, UIColor::whiteColor()}, {kEndedText, vlLineGreyColor(), vlAccentColor()}};
     if (groupBuy.TStatus == 0)
         return {{"暂未开启", dark, UIColor::whiteColor()}, {"敬请期待", vlLineGreyColor(), vlAccentColor()}};

@@ -12,7 +12,7 @@ std::shared_ptr<IntegralListModel> IntegralListModel::ModesDataWithDic(const Val
 namespace {
 
 // Null or missing gives the empty text.
-std::string textOf(const Value& value) {
+std::string pointsTextOf(const Value& value) {
     Value text = asNSString(value);
     return text.isText() ? text.text() : std::string();
 }
@@ -20,7 +20,7 @@ std::string textOf(const Value& value) {
 }  // namespace
 
 void IntegralListModel::analizeModesDataWithDic(const Value& record) {
-    goodsDate = textOf(record["CreateTime"]);
-    points = textOf(record["Point"]);
-    goodsName = textOf(record["Memo"]);
+    goodsDate = pointsTextOf(record["CreateTime"]);
+    points = pointsTextOf(record["Point"]);
+    goodsName = pointsTextOf(record["Memo"]);
 }

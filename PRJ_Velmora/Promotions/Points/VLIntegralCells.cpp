@@ -1,6 +1,7 @@
 #include "Promotions/Points/VLIntegralCells.h"
 
 #include "AppCore/Account/FKUser.h"
+#include "AppCore/Base/VLRGBColor.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Promotions/Points/IntegralListModel.h"
 #include "kits/imagecache/RemoteImage.h"
@@ -13,12 +14,11 @@
 
 namespace {
 
-std::shared_ptr<UIColor> rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
-std::shared_ptr<UIColor> pageGrey() { return rgb(245, 246, 247); }
-std::shared_ptr<UIColor> planRed() { return rgb(239, 46, 42); }
-std::shared_ptr<UIColor> ruleGrey() { return rgb(217, 217, 217); }
+std::shared_ptr<UIColor> pageGrey() { return vlRGB(245, 246, 247); }
+std::shared_ptr<UIColor> planRed() { return vlRGB(239, 46, 42); }
+std::shared_ptr<UIColor> ruleGrey() { return vlRGB(217, 217, 217); }
 
-std::shared_ptr<UILabel> label(CGRect frame, const std::string& text, CGFloat size, std::shared_ptr<UIColor> color,
+std::shared_ptr<UILabel> pointsLabel(CGRect frame, const std::string& text, CGFloat size, std::shared_ptr<UIColor> color,
                                NSTextAlignment alignment = NSTextAlignmentLeft) {
     auto made = std::make_shared<UILabel>(frame);
     made->setText(text);
@@ -29,7 +29,7 @@ std::shared_ptr<UILabel> label(CGRect frame, const std::string& text, CGFloat si
     return made;
 }
 
-std::shared_ptr<UIView> filled(CGRect frame, std::shared_ptr<UIColor> color) {
+std::shared_ptr<UIView> filledPointsView(CGRect frame, std::shared_ptr<UIColor> color) {
     auto view = std::make_shared<UIView>(frame);
     view->setBackgroundColor(std::move(color));
     return view;
@@ -38,25 +38,25 @@ std::shared_ptr<UIView> filled(CGRect frame, std::shared_ptr<UIColor> color) {
 // A white strip whose two lower corners are rounded: a rounded strip with its upper half
 // covered square.
 std::shared_ptr<UIView> strip(CGRect frame, CGFloat radius) {
-    auto base = filled(frame, UIColor::clearColor());
-    auto rounded = filled({0, 0, frame.size.width, frame.size.height}, UIColor::whiteColor());
+    auto base = filledPointsView(frame, UIColor::clearColor());
+    auto rounded = filledPointsView({0, 0, frame.size.width, frame.size.height}, UIColor::whiteColor());
     rounded->layer()->setCornerRadius(radius);
     rounded->setClipsToBounds(true);
     base->addSubview(rounded);
-    base->addSubview(filled({0, 0, frame.size.width, frame.size.height / 2}, UIColor::whiteColor()));
+    base->addSubview(filledPointsView({0, 0, frame.size.width, frame.size.height / 2}, UIColor::whiteColor()));
     return base;
 }
 
 // A red title with its square marker; answers the title's bottom.
 CGFloat addPlanTitle(UIView& panel, const std::string& text, CGFloat markerY, CGFloat width) {
-    panel.addSubview(filled({15, markerY, 6, 6}, planRed()));
-    auto title = label({26, markerY - 7, width, 20}, text, 16, planRed());
+    panel.addSubview(filledPointsView({15, markerY, 6, 6}, planRed()));
+    auto title = pointsLabel({26, markerY - 7, width, 20}, text, 16, planRed());
     panel.addSubview(title);
     return markerY - 7 + 20;
 }
 
 CGFloat addPlanBody(UIView& panel, const std::string& text, CGFloat y, CGFloat panelWidth) {
-    auto body = label({26, y, panelWidth - 26 - 20, 40}, text, 12, UIColor::darkGrayColor());
+    auto body = pointsLabel({26, y, panelWidth - 26 - 20, 40}, text, 12, UIColor::darkGrayColor());
     body->setNumberOfLines(2);
     panel.addSubview(body);
     return y + 40;
@@ -68,14 +68,14 @@ void addPlan(UIView& panel, CGFloat panelWidth) {
     addPlanTitle(panel, "怎样获得积分", y + 2 + 7, 150);
     const CGFloat tableWidth = panelWidth - 30;
     for (int i = 0; i < 4; ++i) {
-        auto rule = filled({15, 100.0 + 40 * i, tableWidth, 0.5}, ruleGrey());
+        auto rule = filledPointsView({15, 100.0 + 40 * i, tableWidth, 0.5}, ruleGrey());
         rule->setTag(8612 + i);
         panel.addSubview(rule);
     }
     const char* rows[3][2] = {{"获得方式", "订单购买成功"}, {"获得积分值", "订单实际金额"}, {"到账时间", "订单签收14日内,无退货"}};
     for (int i = 0; i < 3; ++i)
         for (int column = 0; column < 2; ++column)
-            panel.addSubview(label({15 + column * tableWidth / 2, 110.0 + 40 * i, tableWidth / 2, 20}, rows[i][column], 12,
+            panel.addSubview(pointsLabel({15 + column * tableWidth / 2, 110.0 + 40 * i, tableWidth / 2, 20}, rows[i][column], 12,
                                    i == 0 ? UIColor::blackColor() : UIColor::darkGrayColor(), NSTextAlignmentCenter));
     y = addPlanTitle(panel, "使用有效期", 100 + 40 * 3 + 0.5 + 2 + 7, 150);
     addPlanBody(panel, "有效期为至少1年，当年产生的积分次年年底前有效，以公历的年。北京时间为准，过期作废;", y + 2, panelWidth);
@@ -100,14 +100,14 @@ VLIntegralHeadCell::VLIntegralHeadCell(std::string reuseIdentifier)
     contentView()->addSubview(picture);
 
     headPic_ = std::make_shared<UIImageView>(CGRect{10, 20, 50, 50});
-    headPic_->setBackgroundColor(rgb(220, 220, 220));
+    headPic_->setBackgroundColor(vlRGB(220, 220, 220));
     headPic_->layer()->setCornerRadius(25);
     headPic_->setClipsToBounds(true);
     contentView()->addSubview(headPic_);
-    nickLab_ = label({68, 20, w - 55, 50}, "", 14, UIColor::whiteColor());
+    nickLab_ = pointsLabel({68, 20, w - 55, 50}, "", 14, UIColor::whiteColor());
     contentView()->addSubview(nickLab_);
 
-    auto circle = filled({w / 4, 70 + w / 4 - w / 4, w / 2, w / 2}, UIColor::clearColor());
+    auto circle = filledPointsView({w / 4, 70 + w / 4 - w / 4, w / 2, w / 2}, UIColor::clearColor());
     circle->layer()->setBorderWidth(4);
     circle->layer()->setBorderColor(UIColor::yellowColor());
     circle->layer()->setCornerRadius(w / 4);
@@ -123,12 +123,12 @@ VLIntegralHeadCell::VLIntegralHeadCell(std::string reuseIdentifier)
     caption->setImageEdgeInsets({0, -3, 0, 0});
     caption->setTitleEdgeInsets({0, 3, 0, 0});
     circle->addSubview(caption);
-    integralNum_ = label({0, c + 20, w / 2, 20}, "0", 27, UIColor::whiteColor(), NSTextAlignmentCenter);
+    integralNum_ = pointsLabel({0, c + 20, w / 2, 20}, "0", 27, UIColor::whiteColor(), NSTextAlignmentCenter);
     integralNum_->setFont(UIFont::boldSystemFontOfSize(27));
     circle->addSubview(integralNum_);
 
     const CGFloat panelWidth = w - 20;
-    introuceView_ = filled({10, 100 + w / 2, panelWidth, w * f - w / 2 - 120}, UIColor::whiteColor());
+    introuceView_ = filledPointsView({10, 100 + w / 2, panelWidth, w * f - w / 2 - 120}, UIColor::whiteColor());
     introuceView_->layer()->setCornerRadius(5);
     introuceView_->setClipsToBounds(true);
     addPlan(*introuceView_, panelWidth);
@@ -142,13 +142,13 @@ VLIntegralHeadCell::VLIntegralHeadCell(std::string reuseIdentifier)
     auto icon = std::make_shared<UIImageView>(CGRect{10, 11.25, 15, 17.5});
     icon->setImage(UIImage::imageNamed("bill"));
     heading->addSubview(icon);
-    heading->addSubview(label({33, 0, 200, 40}, "积分账单", 14, planRed()));
-    auto titleGrey = rgb(92, 92, 93);
-    heading->addSubview(label({10, 41, 70, 39}, "时间", 14, titleGrey, NSTextAlignmentCenter));
-    heading->addSubview(label({80, 41, w - 180, 39}, "商品", 14, titleGrey, NSTextAlignmentCenter));
-    heading->addSubview(label({w - 100, 41, 70, 39}, "积分", 14, titleGrey, NSTextAlignmentCenter));
-    heading->addSubview(filled({10, 40, w - 40, 1}, rgb(220, 220, 220)));
-    heading->addSubview(filled({10, 81, w - 40, 1}, rgb(220, 220, 220)));
+    heading->addSubview(pointsLabel({33, 0, 200, 40}, "积分账单", 14, planRed()));
+    auto titleGrey = vlRGB(92, 92, 93);
+    heading->addSubview(pointsLabel({10, 41, 70, 39}, "时间", 14, titleGrey, NSTextAlignmentCenter));
+    heading->addSubview(pointsLabel({80, 41, w - 180, 39}, "商品", 14, titleGrey, NSTextAlignmentCenter));
+    heading->addSubview(pointsLabel({w - 100, 41, 70, 39}, "积分", 14, titleGrey, NSTextAlignmentCenter));
+    heading->addSubview(filledPointsView({10, 40, w - 40, 1}, vlRGB(220, 220, 220)));
+    heading->addSubview(filledPointsView({10, 81, w - 40, 1}, vlRGB(220, 220, 220)));
     contentView()->addSubview(heading);
 }
 
@@ -165,12 +165,12 @@ VLIntegralListCell::VLIntegralListCell(std::string reuseIdentifier)
     setSelectionStyle(UITableViewCellSelectionStyle::None);
     contentView()->setBackgroundColor(pageGrey());
     const CGFloat w = VLScreen::share().width();
-    contentView()->addSubview(filled({10, 0, w - 20, 30}, UIColor::whiteColor()));
-    dateLab_ = label({20, 0, 70, 29}, "", 12, UIColor::darkGrayColor(), NSTextAlignmentCenter);
-    nameLab_ = label({100, 0, w - 190, 29}, "", 12, UIColor::darkGrayColor());
-    interalLab_ = label({w - 90, 0, 70, 29}, "", 12, UIColor::darkGrayColor(), NSTextAlignmentCenter);
+    contentView()->addSubview(filledPointsView({10, 0, w - 20, 30}, UIColor::whiteColor()));
+    dateLab_ = pointsLabel({20, 0, 70, 29}, "", 12, UIColor::darkGrayColor(), NSTextAlignmentCenter);
+    nameLab_ = pointsLabel({100, 0, w - 190, 29}, "", 12, UIColor::darkGrayColor());
+    interalLab_ = pointsLabel({w - 90, 0, 70, 29}, "", 12, UIColor::darkGrayColor(), NSTextAlignmentCenter);
     for (auto& part : {dateLab_, nameLab_, interalLab_}) contentView()->addSubview(part);
-    contentView()->addSubview(filled({20, 29.5, w - 40, 0.5}, ruleGrey()));
+    contentView()->addSubview(filledPointsView({20, 29.5, w - 40, 0.5}, ruleGrey()));
 }
 
 void VLIntegralListCell::setDataWithModel(const std::shared_ptr<IntegralListModel>& model) {
@@ -193,6 +193,6 @@ VLNoArrayCell::VLNoArrayCell(std::string reuseIdentifier)
     contentView()->setBackgroundColor(pageGrey());
     const CGFloat w = VLScreen::share().width();
     auto white = strip({10, 0, w - 20, 30}, 10);
-    white->addSubview(label({0, 5, w - 20, 20}, "没有积分记录", 14, UIColor::darkGrayColor(), NSTextAlignmentCenter));
+    white->addSubview(pointsLabel({0, 5, w - 20, 20}, "没有积分记录", 14, UIColor::darkGrayColor(), NSTextAlignmentCenter));
     contentView()->addSubview(white);
 }

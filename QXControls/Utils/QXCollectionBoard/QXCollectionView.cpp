@@ -11,7 +11,7 @@
 #include "uikit/UIApplication.h"
 
 namespace {
-bool isPortrait(long orientation) {
+bool isPortraitOrientation(long orientation) {
     return orientation == UIInterfaceOrientationPortrait || orientation == UIInterfaceOrientationPortraitUpsideDown;
 }
 
@@ -55,7 +55,7 @@ CGRect QXCollectionView::rectForViewAtIndex(std::int64_t index) const {
 // ---- Full layout ----------------------------------------------------------------------
 
 void QXCollectionView::layout() {
-    numCols_ = isPortrait(orientation_) ? numColsPortrait_ : numColsLandscape_;
+    numCols_ = isPortraitOrientation(orientation_) ? numColsPortrait_ : numColsLandscape_;
 
     auto shown = std::move(visibleViews_);
     visibleViews_.clear();

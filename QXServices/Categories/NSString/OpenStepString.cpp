@@ -4,11 +4,11 @@
 
 namespace {
 
-bool isSpace(char c) {
+bool isOpenStepSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-int hexDigit(char c) {
+int openStepHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -21,8 +21,8 @@ char16_t slashedUnit(std::string_view text, std::size_t& at) {
     switch (c) {
         case 'U': {
             unsigned value = 0;
-            for (int digits = 0; digits < 4 && at < text.size() && hexDigit(text[at]) >= 0; ++digits)
-                value = value * 16 + static_cast<unsigned>(hexDigit(text[at++]));
+            for (int digits = 0; digits < 4 && at < text.size() && openStepHexDigit(text[at]) >= 0; ++digits)
+                value = value * 16 + static_cast<unsigned>(openStepHexDigit(text[at++]));
             return static_cast<char16_t>(value);
         }
         case 'a': return 0x07;
@@ -47,7 +47,7 @@ char16_t slashedUnit(std::string_view text, std::size_t& at) {
 
 std::optional<std::string> readOpenStepQuotedString(std::string_view text) {
     std::size_t at = 0;
-    while (at < text.size() && isSpace(text[at])) ++at;
+    while (at < text.size() && isOpenStepSpace(text[at])) ++at;
     if (at == text.size() || (text[at] != '"' && text[at] != '\'')) return std::nullopt;
     const char quote = text[at++];
 
@@ -78,7 +78,7 @@ std::optional<std::string> readOpenStepQuotedString(std::string_view text) {
     }
     if (!closed) return std::nullopt;
     flushEscaped();
-    while (at < text.size() && isSpace(text[at])) ++at;
+    while (at < text.size() && isOpenStepSpace(text[at])) ++at;
     if (at != text.size()) return std::nullopt;
     return out;
 }

@@ -18,7 +18,7 @@ struct Banner {
     std::string message;
 };
 
-Banner& current() {
+Banner& currentBanner() {
     static Banner banner;
     return banner;
 }
@@ -43,24 +43,24 @@ void MessageBanner::show(const std::string& message) {
     label->setNumberOfLines(2);
     banner->addSubview(label);
     window->addSubview(banner);
-    current() = Banner{banner, message};
+    currentBanner() = Banner{banner, message};
     UIView::animateWithDuration(kSlideDuration, [banner, width] { banner->setFrame(CGRectMake(0, 0, width, kHeight)); });
     RunLoop::main().perform(&kHideTarget, kSlideDuration + kShownDuration, [banner, width] {
         UIView::animateWithDuration(
             kSlideDuration, [banner, width] { banner->setFrame(CGRectMake(0, -kHeight, width, kHeight)); },
             [banner](bool) {
                 banner->removeFromSuperview();
-                if (current().view == banner) current() = Banner{};
+                if (currentBanner().view == banner) currentBanner() = Banner{};
             });
     });
 }
 
 void MessageBanner::dismiss() {
     RunLoop::main().cancelPerforms(&kHideTarget);
-    if (current().view) current().view->removeFromSuperview();
-    current() = Banner{};
+    if (currentBanner().view) currentBanner().view->removeFromSuperview();
+    currentBanner() = Banner{};
 }
 
-bool MessageBanner::isVisible() { return current().view != nullptr; }
+bool MessageBanner::isVisible() { return currentBanner().view != nullptr; }
 
-std::string MessageBanner::message() { return current().message; }
+std::string MessageBanner::message() { return currentBanner().message; }

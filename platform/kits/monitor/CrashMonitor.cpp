@@ -6,7 +6,7 @@
 #include "kits/monitor/EventLog.h"
 
 namespace {
-constexpr const char* kSource = "monitor";
+constexpr const char* kMonitorSource = "monitor";
 std::terminate_handler previousTerminate = nullptr;
 bool terminateInstalled = false;
 
@@ -21,7 +21,7 @@ bool terminateInstalled = false;
         } catch (...) {
         }
     }
-    EventLog::shared().append(kSource, "crash", "uncaughtException",
+    EventLog::shared().append(kMonitorSource, "crash", "uncaughtException",
                               Value::dictionary({{"reason", Value(what)}}));
     if (previousTerminate) previousTerminate();
     std::abort();
@@ -41,18 +41,18 @@ void CrashMonitor::startWithAppID(const std::string& monitorId) {
         previousTerminate = std::set_terminate(recordUncaughtException);
         terminateInstalled = true;
     }
-    EventLog::shared().append(kSource, "start", "monitor", Value::dictionary({{"monitorId", Value(monitorId)}}));
+    EventLog::shared().append(kMonitorSource, "start", "monitor", Value::dictionary({{"monitorId", Value(monitorId)}}));
 }
 
 void CrashMonitor::pageBegin(const std::string& monitorId, const std::string& pageName) {
     pages_.begin(pageName, RunLoop::main().now());
-    EventLog::shared().append(kSource, "pageBegin", pageName, Value::dictionary({{"monitorId", Value(monitorId)}}));
+    EventLog::shared().append(kMonitorSource, "pageBegin", pageName, Value::dictionary({{"monitorId", Value(monitorId)}}));
 }
 
 void CrashMonitor::pageEnd(const std::string& monitorId, const std::string& pageName) {
     Value attributes = Value::mutableDictionary({{"monitorId", Value(monitorId)}});
     if (auto shown = pages_.end(pageName, RunLoop::main().now())) attributes.set("duration", Value(*shown));
-    EventLog::shared().append(kSource, "pageEnd", pageName, attributes);
+    EventLog::shared().append(kMonitorSource, "pageEnd", pageName, attributes);
 }
 
 void CrashMonitor::resetForTesting() {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr double kCardHeight = 300;
-constexpr double kButtonHeight = 48;
+constexpr double kPayCardHeight = 300;
+constexpr double kPayButtonHeight = 48;
 
 std::weak_ptr<PaymentSheet>& currentSheet() {
     static std::weak_ptr<PaymentSheet> sheet;
@@ -36,7 +36,7 @@ PaymentSheet::PaymentSheet(CGRect frame, const std::string& providerName, const 
     setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     const double width = frame.size.width;
-    card_ = std::make_shared<UIView>(CGRectMake(0, frame.size.height - kCardHeight, width, kCardHeight));
+    card_ = std::make_shared<UIView>(CGRectMake(0, frame.size.height - kPayCardHeight, width, kPayCardHeight));
     card_->setBackgroundColor(UIColor::whiteColor());
     card_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
     addSubview(card_);
@@ -58,12 +58,12 @@ PaymentSheet::PaymentSheet(CGRect frame, const std::string& providerName, const 
     statusLabel_->setTextColor(UIColor::grayColor());
     card_->addSubview(statusLabel_);
 
-    const double top = kCardHeight - kButtonHeight - 20;
-    cancelButton_ = makeButton(CGRectMake(20, top, (width - 60) / 2, kButtonHeight), "取消", false);
+    const double top = kPayCardHeight - kPayButtonHeight - 20;
+    cancelButton_ = makeButton(CGRectMake(20, top, (width - 60) / 2, kPayButtonHeight), "取消", false);
     cancelButton_->setTitleColor(UIColor::darkGrayColor());
     cancelButton_->layer()->setBorderWidth(0.5);
     cancelButton_->layer()->setBorderColor(UIColor::colorWithWhite(0.8, 1));
-    payButton_ = makeButton(CGRectMake(40 + (width - 60) / 2, top, (width - 60) / 2, kButtonHeight), payTitle, true);
+    payButton_ = makeButton(CGRectMake(40 + (width - 60) / 2, top, (width - 60) / 2, kPayButtonHeight), payTitle, true);
     payButton_->setTitleColor(UIColor::whiteColor());
     payButton_->setBackgroundColor(tint);
     for (auto& button : {cancelButton_, payButton_}) button->layer()->setCornerRadius(4);

@@ -13,7 +13,7 @@
 #include "uikit/scroll/UIScrollView.h"
 
 namespace {
-constexpr CGFloat kRowHeight = 70;
+constexpr CGFloat kAlbumRowHeight = 70;
 }  // namespace
 
 void PhotoAlbumsBoard::viewDidLoad() {
@@ -35,11 +35,11 @@ void PhotoAlbumsBoard::viewDidLoad() {
     }
     auto list = std::make_shared<UIScrollView>(root->bounds());
     list->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
-    list->setContentSize({width, CGFloat(albums.size()) * kRowHeight});
+    list->setContentSize({width, CGFloat(albums.size()) * kAlbumRowHeight});
     root->addSubview(list);
     auto self = std::weak_ptr<PhotoAlbumsBoard>(sharedAs<PhotoAlbumsBoard>());
     for (std::size_t i = 0; i < albums.size(); ++i) {
-        auto row = std::make_shared<UIButton>(CGRectMake(0, CGFloat(i) * kRowHeight, width, kRowHeight));
+        auto row = std::make_shared<UIButton>(CGRectMake(0, CGFloat(i) * kAlbumRowHeight, width, kAlbumRowHeight));
         auto cover = std::make_shared<UIImageView>(CGRectMake(10, 5, 60, 60));
         cover->setContentMode(UIViewContentMode::ScaleAspectFill);
         cover->setClipsToBounds(true);
@@ -58,7 +58,7 @@ void PhotoAlbumsBoard::viewDidLoad() {
         count->setTextColor(UIColor::grayColor());
         count->setUserInteractionEnabled(false);
         row->addSubview(count);
-        auto line = std::make_shared<UIView>(CGRectMake(80, kRowHeight - 0.5, width - 80, 0.5));
+        auto line = std::make_shared<UIView>(CGRectMake(80, kAlbumRowHeight - 0.5, width - 80, 0.5));
         line->setBackgroundColor(UIColor::lightGrayColor());
         line->setUserInteractionEnabled(false);
         row->addSubview(line);

@@ -7,7 +7,7 @@
 #include "uikit/graphics/UIFont.h"
 
 namespace {
-std::shared_ptr<UILabel> makeLabel(CGFloat size) {
+std::shared_ptr<UILabel> makeRefreshLabel(CGFloat size) {
     auto label = std::make_shared<UILabel>();
     label->setFont(UIFont::boldSystemFontOfSize(size));
     label->setTextColor(UIColor::colorWithRed(90 / 255.0, 90 / 255.0, 90 / 255.0, 1));
@@ -24,8 +24,8 @@ std::shared_ptr<RefreshHeader> RefreshHeader::headerWithRefreshingBlock(Action a
 }
 
 RefreshHeader::RefreshHeader() : RefreshComponent(kHeight) {
-    stateLabel_ = makeLabel(14);
-    lastUpdatedLabel_ = makeLabel(14);
+    stateLabel_ = makeRefreshLabel(14);
+    lastUpdatedLabel_ = makeRefreshLabel(14);
     showState();
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string lower(std::string text) {
+std::string lowerScheme(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
@@ -33,9 +33,9 @@ bool URLSchemeShareLibrary::handleOpenURL(const std::shared_ptr<NSURL>& url) {
     if (!url) return false;
     // Schemes compare without case: the URL's is lower-cased already.
     const std::string& scheme = url->scheme();
-    bool taken = (!qqAppId_.empty() && scheme == lower("tencent" + qqAppId_)) ||
-                 (!weiboAppKey_.empty() && scheme == lower("wb" + weiboAppKey_)) ||
-                 (!weChatAppId_.empty() && scheme == lower(weChatAppId_) && url->host() != "pay");
+    bool taken = (!qqAppId_.empty() && scheme == lowerScheme("tencent" + qqAppId_)) ||
+                 (!weiboAppKey_.empty() && scheme == lowerScheme("wb" + weiboAppKey_)) ||
+                 (!weChatAppId_.empty() && scheme == lowerScheme(weChatAppId_) && url->host() != "pay");
     if (taken) {
         handled_.push_back(url->absoluteString());
         // The scheme only: callback URLs carry tokens.

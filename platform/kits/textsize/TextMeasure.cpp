@@ -10,14 +10,14 @@
 namespace {
 
 // Far more than any list shows; past it the cache starts again rather than grow for ever.
-constexpr std::size_t kCacheLimit = 200000;
+constexpr std::size_t kMeasureCacheLimit = 200000;
 
-struct Cache {
+struct MeasureCache {
     std::unordered_map<std::string, CGSize> sizes;
 };
 
-Cache& cache() {
-    static Cache shared;  // main thread only, like the views that ask
+MeasureCache& measureCache() {
+    static MeasureCache shared;  // main thread only, like the views that ask
     return shared;
 }
 
@@ -37,7 +37,7 @@ std::string keyOf(const std::string& text, const UIFont& font, CGFloat width) {
 CGSize TextMeasure::size(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat width) {
     if (text.empty() || !font) return CGSizeZero;
     if (!(width > 0)) width = 0;
-    auto& sizes = cache().sizes;
+    auto& sizes = measureCache().sizes;
     auto key = keyOf(text, *font, width);
     if (auto found = sizes.find(key); found != sizes.end()) return found->second;
     TextBox box;
@@ -45,7 +45,7 @@ CGSize TextMeasure::size(const std::string& text, const std::shared_ptr<UIFont>&
     box.lineBreakMode = NSLineBreakByWordWrapping;
     box.numberOfLines = 0;
     CGSize measured = TextLayout::make(text, font, box)->size();
-    if (sizes.size() >= kCacheLimit) sizes.clear();
+    if (sizes.size() >= kMeasureCacheLimit) sizes.clear();
     sizes.emplace(std::move(key), measured);
     return measured;
 }
@@ -55,6 +55,6 @@ CGFloat TextMeasure::width(const std::string& text, const std::shared_ptr<UIFont
     return maxWidth > 0 ? std::min(oneLine, maxWidth) : oneLine;
 }
 
-std::size_t TextMeasure::cacheSize() { return cache().sizes.size(); }
+std::size_t TextMeasure::cacheSize() { return measureCache().sizes.size(); }
 
-void TextMeasure::clearCache() { cache().sizes.clear(); }
+void TextMeasure::clearCache() { measureCache().sizes.clear(); }

@@ -30,7 +30,7 @@ std::string shownPart(const std::string& text) {
     return text.substr(0, cut) + "\u2026";
 }
 
-std::shared_ptr<UILabel> makeLabel(const std::string& text, std::shared_ptr<UIFont> font,
+std::shared_ptr<UILabel> makeAlertLabel(const std::string& text, std::shared_ptr<UIFont> font,
                                    std::shared_ptr<UIColor> color) {
     if (text.empty()) return nullptr;
     auto label = std::make_shared<UILabel>();
@@ -68,12 +68,12 @@ AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::v
     if (alert) {
         layer()->setCornerRadius(13);
         setClipsToBounds(true);
-        titleLabel_ = makeLabel(title, UIFont::boldSystemFontOfSize(17), UIColor::blackColor());
-        messageLabel_ = makeLabel(message, UIFont::systemFontOfSize(13), UIColor::blackColor());
+        titleLabel_ = makeAlertLabel(title, UIFont::boldSystemFontOfSize(17), UIColor::blackColor());
+        messageLabel_ = makeAlertLabel(message, UIFont::systemFontOfSize(13), UIColor::blackColor());
     } else {
         auto grey = UIColor::colorWithWhite(0.56, 1);
-        titleLabel_ = makeLabel(title, UIFont::boldSystemFontOfSize(13), grey);
-        messageLabel_ = makeLabel(message, UIFont::systemFontOfSize(13), grey);
+        titleLabel_ = makeAlertLabel(title, UIFont::boldSystemFontOfSize(13), grey);
+        messageLabel_ = makeAlertLabel(message, UIFont::systemFontOfSize(13), grey);
         auto block = [] {
             auto v = std::make_shared<UIView>();
             v->setBackgroundColor(UIColor::colorWithWhite(1, 0.97));

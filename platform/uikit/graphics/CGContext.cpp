@@ -43,7 +43,7 @@ cairo_operator_t operatorFor(CGBlendMode mode) {
     }
 }
 
-bool finite(CGRect r) {
+bool finiteRect(CGRect r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height);
 }
@@ -124,21 +124,21 @@ void CGContext::applyFill() { setSourceColor(states_.back().fill); }
 void CGContext::applyStroke() { setSourceColor(states_.back().stroke); }
 
 void CGContext::fillRect(CGRect rect) {
-    if (!finite(rect)) return;
+    if (!finiteRect(rect)) return;
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     fillPath();
 }
 
 void CGContext::strokeRect(CGRect rect) {
-    if (!finite(rect)) return;
+    if (!finiteRect(rect)) return;
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     strokePath();
 }
 
 void CGContext::clearRect(CGRect rect) {
-    if (!finite(rect)) return;
+    if (!finiteRect(rect)) return;
     cairo_save(cairo_);
     cairo_set_operator(cairo_, CAIRO_OPERATOR_CLEAR);
     cairo_new_path(cairo_);
@@ -187,11 +187,11 @@ void CGContext::addArc(CGPoint centre, CGFloat radius, CGFloat startAngle, CGFlo
         cairo_arc_negative(cairo_, centre.x, centre.y, radius, startAngle, endAngle);
 }
 void CGContext::addRect(CGRect rect) {
-    if (finite(rect)) cairo_rectangle(cairo_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    if (finiteRect(rect)) cairo_rectangle(cairo_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
 }
 void CGContext::addEllipseInRect(CGRect rect) {
     rect = CGRectStandardize(rect);
-    if (!finite(rect) || rect.size.width == 0 || rect.size.height == 0) return;
+    if (!finiteRect(rect) || rect.size.width == 0 || rect.size.height == 0) return;
     cairo_save(cairo_);
     cairo_translate(cairo_, rect.midX(), rect.midY());
     cairo_scale(cairo_, rect.size.width / 2, rect.size.height / 2);
@@ -202,7 +202,7 @@ void CGContext::addEllipseInRect(CGRect rect) {
 }
 void CGContext::addRoundedRect(CGRect rect, CGFloat radius) {
     rect = CGRectStandardize(rect);
-    if (!finite(rect)) return;
+    if (!finiteRect(rect)) return;
     CGFloat r = std::clamp(std::isnan(radius) ? 0.0 : radius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
     if (r <= 0) {
         addRect(rect);
@@ -241,7 +241,7 @@ void CGContext::strokePath() {
 }
 void CGContext::clip() { cairo_clip(cairo_); }
 void CGContext::clipToRect(CGRect rect) {
-    if (!finite(rect)) return;
+    if (!finiteRect(rect)) return;
     cairo_new_path(cairo_);
     cairo_rectangle(cairo_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     cairo_clip(cairo_);

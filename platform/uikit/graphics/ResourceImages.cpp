@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lower(std::string text) {
+std::string lowerName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
 }
@@ -63,12 +63,12 @@ void ResourceImages::buildIndex() {
     for (; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         fs::path path = it->path();
-        if (!isImageExtension(lower(path.extension().string()))) continue;
+        if (!isImageExtension(lowerName(path.extension().string()))) continue;
         auto [stem, scale] = stemAndScale(path.stem().string());
-        Candidate candidate{path.string(), rankOf(lower(path.extension().string()), scale)};
+        Candidate candidate{path.string(), rankOf(lowerName(path.extension().string()), scale)};
         // Found by plain name, and by its path inside the folder.
         fs::path relative = path.parent_path().lexically_normal().lexically_relative(root) / stem;
-        for (const std::string& key : {lower(stem), lower(relative.generic_string())}) {
+        for (const std::string& key : {lowerName(stem), lowerName(relative.generic_string())}) {
             auto found = files_.find(key);
             if (found == files_.end() || found->second.rank < candidate.rank) files_[key] = candidate;
         }
@@ -81,8 +81,8 @@ std::shared_ptr<UIImage> ResourceImages::imageNamed(const std::string& name) {
     if (!indexed_) buildIndex();
     std::string key = name;
     fs::path asPath(name);
-    if (isImageExtension(lower(asPath.extension().string()))) key = (asPath.parent_path() / asPath.stem()).generic_string();
-    key = lower(stemAndScale(key).first);
+    if (isImageExtension(lowerName(asPath.extension().string()))) key = (asPath.parent_path() / asPath.stem()).generic_string();
+    key = lowerName(stemAndScale(key).first);
 
     std::shared_ptr<UIImage> image;
     if (auto file = files_.find(key); file != files_.end()) image = UIImage::imageWithContentsOfFile(file->second.path);

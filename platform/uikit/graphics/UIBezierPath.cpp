@@ -9,7 +9,7 @@
 
 namespace {
 
-bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finitePoint(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Arcs become cubic curves of at most a quarter turn each.
 template <class Emit>
@@ -102,7 +102,7 @@ std::shared_ptr<UIBezierPath> UIBezierPath::bezierPathWithArcCenter(CGPoint cent
 }
 
 void UIBezierPath::moveToPoint(CGPoint point) {
-    if (!finite(point)) return;
+    if (!finitePoint(point)) return;
     elements_.push_back({Kind::Move, {point, {}, {}}});
     current_ = point;
     hasCurrent_ = true;
@@ -113,21 +113,21 @@ void UIBezierPath::ensureStart(CGPoint point) {
 }
 
 void UIBezierPath::addLineToPoint(CGPoint point) {
-    if (!finite(point)) return;
+    if (!finitePoint(point)) return;
     ensureStart(point);
     elements_.push_back({Kind::Line, {point, {}, {}}});
     current_ = point;
 }
 
 void UIBezierPath::addCurveToPoint(CGPoint end, CGPoint controlPoint1, CGPoint controlPoint2) {
-    if (!finite(end) || !finite(controlPoint1) || !finite(controlPoint2)) return;
+    if (!finitePoint(end) || !finitePoint(controlPoint1) || !finitePoint(controlPoint2)) return;
     ensureStart(end);
     elements_.push_back({Kind::Curve, {controlPoint1, controlPoint2, end}});
     current_ = end;
 }
 
 void UIBezierPath::addQuadCurveToPoint(CGPoint end, CGPoint control) {
-    if (!finite(end) || !finite(control)) return;
+    if (!finitePoint(end) || !finitePoint(control)) return;
     ensureStart(end);
     CGPoint s = current_;
     addCurveToPoint(end, {s.x + 2.0 / 3 * (control.x - s.x), s.y + 2.0 / 3 * (control.y - s.y)},
@@ -135,7 +135,7 @@ void UIBezierPath::addQuadCurveToPoint(CGPoint end, CGPoint control) {
 }
 
 void UIBezierPath::addArcWithCenter(CGPoint centre, CGFloat radius, CGFloat startAngle, CGFloat endAngle, bool clockwise) {
-    if (!finite(centre) || !(radius >= 0) || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(endAngle))
+    if (!finitePoint(centre) || !(radius >= 0) || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(endAngle))
         return;
     CGPoint start{centre.x + radius * std::cos(startAngle), centre.y + radius * std::sin(startAngle)};
     if (hasCurrent_)
@@ -208,7 +208,7 @@ CGRect UIBezierPath::bounds() const {
 }
 
 bool UIBezierPath::containsPoint(CGPoint point) const {
-    if (elements_.empty() || !finite(point)) return false;
+    if (elements_.empty() || !finitePoint(point)) return false;
     cairo_t* cr = scratch();
     applyTo(cr);
     bool inside = cairo_in_fill(cr, point.x, point.y);

@@ -34,7 +34,7 @@ double shrinkOnScreen(cairo_t* cr) {
     return grown > 0 ? 1 / grown : 1;
 }
 
-bool finite(CGRect r) {
+bool finiteImageRect(CGRect r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height);
 }
@@ -46,7 +46,7 @@ CGFloat scaleInFileName(const std::string& path) {
     return 1;
 }
 
-std::optional<Bytes> readFile(const std::string& path) {
+std::optional<Bytes> readImageFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -92,7 +92,7 @@ void logRefusedFileOnce(const std::string& path, const std::string& why) {
 
 std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& requested) {
     std::string path = resolvedImagePath(requested);
-    auto bytes = readFile(path);
+    auto bytes = readImageFile(path);
     if (!bytes) return nullptr;
     // From the bytes already read: no second read through GIO's file layer.
     if (VectorPicture::looksLikeSVG(*bytes)) return imageWithVectorPicture(VectorPicture::fromData(*bytes, path), 0);
@@ -222,7 +222,7 @@ std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(int leftCapWi
 }
 
 std::shared_ptr<UIImage> UIImage::imageByCroppingToRect(CGRect rect) const {
-    if (!surface() || !finite(rect)) return nullptr;
+    if (!surface() || !finiteImageRect(rect)) return nullptr;
     rect = CGRectStandardize(rect);
     // Partly covered pixels are kept: the rectangle is widened to whole pixels.
     int x0 = std::max(0, int(std::floor(rect.minX() * scale_))), y0 = std::max(0, int(std::floor(rect.minY() * scale_)));
@@ -254,7 +254,7 @@ void UIImage::drawAtPoint(CGPoint point) const { drawInRect({point, size()}); }
 
 void UIImage::drawInContext(CGContext& context, CGRect rect, CGBlendMode mode, CGFloat alpha) const {
     rect = CGRectStandardize(rect);
-    if (!finite(rect) || rect.size.width <= 0 || rect.size.height <= 0 || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
+    if (!finiteImageRect(rect) || rect.size.width <= 0 || rect.size.height <= 0 || pixelWidth_ <= 0 || pixelHeight_ <= 0) return;
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     context.setBlendMode(mode);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kDelete = "\b";
 constexpr const char* kReturn = "\n";
-constexpr CGFloat kGap = 6;
+constexpr CGFloat kKeyGap = 6;
 constexpr CGFloat kKeyHeight = 42;
 
 bool isPad(UIKeyboardType type) {
@@ -132,13 +132,13 @@ void UIKeyboardView::layoutSubviews() {
         auto& row = rows_[r];
         CGFloat weights = 0;
         for (auto& key : row) weights += weightOf(*key);
-        CGFloat unit = (b.size.width - kGap * CGFloat(row.size() + 1)) / (weights > 0 ? weights : 1);
-        CGFloat x = kGap;
+        CGFloat unit = (b.size.width - kKeyGap * CGFloat(row.size() + 1)) / (weights > 0 ? weights : 1);
+        CGFloat x = kKeyGap;
         CGFloat y = top + CGFloat(r) * rowHeight + (rowHeight - std::min(kKeyHeight, rowHeight - 4)) / 2;
         for (auto& key : row) {
             CGFloat w = unit * weightOf(*key);
             key->setFrame(CGRectMake(x, y, w, std::min(kKeyHeight, rowHeight - 4)));
-            x += w + kGap;
+            x += w + kKeyGap;
         }
     }
 }

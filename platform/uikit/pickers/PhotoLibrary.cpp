@@ -16,7 +16,7 @@ PhotoLibrary::FrameSource& cameraSetting() {
     static PhotoLibrary::FrameSource source;
     return source;
 }
-std::string lowercase(std::string text) {
+std::string lowercaseName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
@@ -35,7 +35,7 @@ std::vector<PhotoLibrary::Photo> photosIn(const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
-        std::string ext = lowercase(it->path().extension().string());
+        std::string ext = lowercaseName(it->path().extension().string());
         if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
         std::string upper = ext.substr(1);
         std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr CGFloat kGap = 1;
-constexpr int kColumns = 4;
+constexpr CGFloat kPickerGap = 1;
+constexpr int kPickerColumns = 4;
 constexpr CGFloat kBarHeight = 72;
 
 std::shared_ptr<UIButton> textButton(const std::string& title, UIControl::Action action) {
@@ -41,7 +41,7 @@ void PhotoGridBoard::viewDidLoad() {
     auto root = view();
     auto photos = PhotoLibrary::photos();
     CGFloat width = root->bounds().size.width;
-    CGFloat side = (width - kGap * (kColumns - 1)) / kColumns;
+    CGFloat side = (width - kPickerGap * (kPickerColumns - 1)) / kPickerColumns;
     if (photos.empty()) {
         auto label = emptyLibraryLabel(width);
         label->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
@@ -54,13 +54,13 @@ void PhotoGridBoard::viewDidLoad() {
     grid->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     grid->setContentInset(UIEdgeInsetsMake(top, 0, 0, 0));
     grid->setContentOffset({0, -top});
-    std::size_t rows = (photos.size() + kColumns - 1) / kColumns;
-    grid->setContentSize({width, CGFloat(rows) * (side + kGap)});
+    std::size_t rows = (photos.size() + kPickerColumns - 1) / kPickerColumns;
+    grid->setContentSize({width, CGFloat(rows) * (side + kPickerGap)});
     root->addSubview(grid);
     for (std::size_t i = 0; i < photos.size(); ++i) {
         auto image = UIImage::imageWithContentsOfFile(photos[i].path);
         if (!image) continue;
-        CGRect frame = CGRectMake(CGFloat(i % kColumns) * (side + kGap), CGFloat(i / kColumns) * (side + kGap), side, side);
+        CGRect frame = CGRectMake(CGFloat(i % kPickerColumns) * (side + kPickerGap), CGFloat(i / kPickerColumns) * (side + kPickerGap), side, side);
         auto cell = std::make_shared<UIButton>(frame);
         auto thumbnail = std::make_shared<UIImageView>(cell->bounds());
         thumbnail->setImage(image);

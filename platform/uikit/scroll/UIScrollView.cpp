@@ -48,7 +48,7 @@ private:
 };
 
 CGFloat clampTo(CGFloat v, CGFloat lo, CGFloat hi) { return std::max(lo, std::min(hi, v)); }
-bool finite(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finiteOffset(CGPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
 // Content moving by itself, one frame at a time on the run loop's clock: either free
@@ -235,7 +235,7 @@ bool UIScrollView::canScrollVertically() const {
 }
 
 void UIScrollView::applyOffset(CGPoint offset) {
-    if (!finite(offset)) return;
+    if (!finiteOffset(offset)) return;
     CGRect b = bounds();
     if (b.origin == offset) return;
     b.origin = offset;
@@ -283,7 +283,7 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
         applyOffset(offset);
         return;
     }
-    if (!finite(offset)) return;
+    if (!finiteOffset(offset)) return;
     stopMotion();
     decelerating_ = false;
     if (offset == contentOffset()) return;
@@ -463,7 +463,7 @@ void UIScrollView::endDrag(CGPoint velocity) {
     CGPoint natural = pagingEnabled_ ? pagedTarget(velocity) : naturalTarget(velocity);
     CGPoint target = natural;
     if (auto d = delegate()) d->scrollViewWillEndDragging(*this, {velocity.x / 1000, velocity.y / 1000}, &target);
-    if (!finite(target)) target = natural;
+    if (!finiteOffset(target)) target = natural;
     CGPoint o = contentOffset();
     bool outside = restingOffset(o) != o;
     bool moving = std::hypot(velocity.x, velocity.y) >= kStopSpeed * 10;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppCore/Base/VLRGBColor.h"
 #include "uikit/CATransaction.h"
 #include "uikit/UITouch.h"
 #include "uikit/graphics/NSStringDrawing.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr double kSlideSeconds = 0.2;
-
-std::shared_ptr<UIColor> rgb(int r, int g, int b) { return UIColor::colorWithRed(r / 255.0, g / 255.0, b / 255.0, 1); }
+constexpr double kSegmentSlideSeconds = 0.2;
 
 }  // namespace
 
@@ -38,9 +37,9 @@ std::shared_ptr<KPSegmentControl> KPSegmentControl::initWithSectionTitles(std::v
 void KPSegmentControl::setDefaults() {
     font_ = UIFont::systemFontOfSize(14);
     textColor_ = UIColor::blackColor();
-    selectionTextColor_ = rgb(239, 46, 42);
+    selectionTextColor_ = vlRGB(239, 46, 42);
     setBackgroundColor(UIColor::whiteColor());
-    selectionIndicatorColor_ = rgb(239, 46, 42);
+    selectionIndicatorColor_ = vlRGB(239, 46, 42);
     // The block kept by the initialiser hears this first selection.
     setSelectedIndex(0);
     segmentEdgeInset_ = UIEdgeInsetsMake(0, 5, 0, 5);
@@ -49,7 +48,7 @@ void KPSegmentControl::setDefaults() {
     selectionIndicatorMode_ = 0;
     selectedSegmentLayer_ = CALayer::layer();
     auto line = std::make_shared<UIView>(CGRectMake(0, frame().size.height - 1, frame().size.width, 1));
-    line->setBackgroundColor(rgb(217, 217, 217));
+    line->setBackgroundColor(vlRGB(217, 217, 217));
     addSubview(line);
 }
 
@@ -231,7 +230,7 @@ void KPSegmentControl::setSelectedIndex(long index, bool animated) {
         selectedSegmentLayer_->removeAllAnimations();
         std::weak_ptr<KPSegmentControl> weak = sharedAs<KPSegmentControl>();
         CATransaction::begin();
-        CATransaction::setAnimationDuration(kSlideSeconds);
+        CATransaction::setAnimationDuration(kSegmentSlideSeconds);
         CATransaction::setCompletionBlock([weak] {
             if (auto self = weak.lock()) self->announce();
         });

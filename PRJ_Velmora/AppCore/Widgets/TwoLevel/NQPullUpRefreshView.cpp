@@ -10,7 +10,7 @@
 
 namespace {
 const char* const kPullUpText = "上拉可以加载更多";
-const char* const kReleaseText = "可以松开了";
+const char* const kPullUpReleaseText = "可以松开了";
 const char* const kNoMoreText = "没有更多了";
 }  // namespace
 
@@ -54,7 +54,7 @@ void NQPullUpRefreshView::scrollViewDidScroll(UIScrollView& scrollView) {
     bool pastThreshold = distance <= -kThreshold;
     UIView::animateWithDuration(0.2, [&] {
         refreshArrow_->setHidden(false);
-        refreshLabel_->setText(pastThreshold ? kReleaseText : kPullUpText);
+        refreshLabel_->setText(pastThreshold ? kPullUpReleaseText : kPullUpText);
         refreshArrow_->setTransform(pastThreshold ? CGAffineTransformMakeRotation(M_PI) : CGAffineTransformIdentity);
     });
 }

@@ -21,14 +21,14 @@ constexpr QuickEntry kEntries[] = {
     {"抵用券", "coupon"}, {"团购", "purchase"}, {"扫一扫", "sweep"}, {"积分", "integral"}, {"商品分类", "more"},
 };
 
-constexpr CGFloat kRowHeight = 85;  // the home page's height for this row
+constexpr CGFloat kClassificationRowHeight = 85;  // the home page's height for this row
 
 }  // namespace
 
 VLClassificationCell::VLClassificationCell(std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyle::Default, std::move(reuseIdentifier)) {
     CGFloat W = VLScreen::share().width();
-    contentView()->addSubview(feedBand(CGRectMake(0, kRowHeight - 15 - 15, W, 15)));
+    contentView()->addSubview(feedBand(CGRectMake(0, kClassificationRowHeight - 15 - 15, W, 15)));
     CGFloat b = (W - 20 - 50) / 5;
     for (long i = 0; i < long(std::size(kEntries)); ++i) {
         auto button = UIButton::buttonWithType(UIButtonType::Custom);

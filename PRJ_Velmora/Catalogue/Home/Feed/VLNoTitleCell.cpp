@@ -19,7 +19,7 @@
 
 namespace {
 
-std::shared_ptr<UILabel> label(CGRect frame, std::shared_ptr<UIColor> colour, CGFloat size) {
+std::shared_ptr<UILabel> noTitleLabel(CGRect frame, std::shared_ptr<UIColor> colour, CGFloat size) {
     auto made = std::make_shared<UILabel>(frame);
     made->setTextColor(std::move(colour));
     made->setFont(UIFont::systemFontOfSize(size));
@@ -37,15 +37,15 @@ VLNoTitleCell::VLNoTitleCell(std::string reuseIdentifier)
     contentView()->addSubview(topImageView_);
 
     CGFloat below = topImageView_->frame().maxY();
-    priceLabel_ = label(CGRectMake(15, below + 5, 0, 20), vlAccentColor(), 13);
+    priceLabel_ = noTitleLabel(CGRectMake(15, below + 5, 0, 20), vlAccentColor(), 13);
     contentView()->addSubview(priceLabel_);
 
     auto grey = UIColor::colorWithWhite(0.8, 1);
     CGFloat titleWidth = TextMeasure::width("亲亲我的母婴特卖", UIFont::systemFontOfSize(13), 200);
-    titleLabel_ = label(CGRectMake(priceLabel_->frame().maxX() + 5, below + 5, titleWidth, 20), grey, 13);
+    titleLabel_ = noTitleLabel(CGRectMake(priceLabel_->frame().maxX() + 5, below + 5, titleWidth, 20), grey, 13);
     contentView()->addSubview(titleLabel_);
 
-    timeLabel_ = label(CGRectMake(W - 15, below + 5, 0, 20), grey, 12);
+    timeLabel_ = noTitleLabel(CGRectMake(W - 15, below + 5, 0, 20), grey, 12);
     timeLabel_->setTextAlignment(NSTextAlignmentRight);
     contentView()->addSubview(timeLabel_);
 

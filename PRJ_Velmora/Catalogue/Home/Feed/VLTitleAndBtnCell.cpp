@@ -13,7 +13,7 @@
 #include "uikit/scroll/UIScrollView.h"
 
 namespace {
-constexpr std::size_t kMostGoods = 5;  // from this many on, the row ends in a see-more tile
+constexpr std::size_t kMostRowGoods = 5;  // from this many on, the row ends in a see-more tile
 }
 
 VLTitleAndBtnCell::VLTitleAndBtnCell(std::string reuseIdentifier)
@@ -44,12 +44,12 @@ void VLTitleAndBtnCell::setCellData(const std::shared_ptr<NSObject>& model, VLFe
 
     removeAllSubviews(*btnScroller_);
     std::size_t n = section->dataSource.size();
-    std::size_t shown = std::min(n, kMostGoods);
+    std::size_t shown = std::min(n, kMostRowGoods);
     btnScroller_->setContentSize(CGSizeMake(CGFloat(shown + 1) * (T + 10) + 20, 0));
     auto frameAt = [T](std::size_t j) { return CGRectMake(CGFloat(j) * (T + 10) + 15, 0, T, T + 55); };
     for (std::size_t j = 0; j < shown; ++j)
         btnScroller_->addSubview(feedGoodsTile(frameAt(j), T, section->dataSource[j], block));
-    if (n < kMostGoods) return;
+    if (n < kMostRowGoods) return;
     auto more = feedBand(frameAt(shown));
     onFeedTap(*more, banner, block);
     auto picture = std::make_shared<UIImageView>(CGRectMake((T - 48) / 2, (T + 55 - 58.5) / 2, 48, 58.5));
