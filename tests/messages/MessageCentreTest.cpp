@@ -20,9 +20,21 @@
 #include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UITableView.h"
 
+#include <ctime>
+
 namespace {
 
 constexpr std::size_t kDemoMessages = 27;  // the demo customer's, in server/demo/messages.json
+
+// "MM-dd" of the day before `now` in China time: the demo's newest message is a day old.
+std::string dayBeforeInChina(std::int64_t now) {
+    auto seconds = static_cast<std::time_t>(now - 24 * 3600 + 8 * 3600);
+    std::tm day{};
+    gmtime_r(&seconds, &day);
+    char text[8];
+    std::strftime(text, sizeof text, "%m-%d", &day);
+    return text;
+}
 
 class MessageCentreTest : public MessagesTest {
 protected:
@@ -71,7 +83,7 @@ TEST_F(MessageCentreTest, TheCentrePagesThroughTheCustomersMessagesToTheEnd) {
     EXPECT_EQ(centre->newsArray().size(), 10u);
     auto first = centre->newsArray().front();
     EXPECT_EQ(first->title, "双十二返场 满199减50");
-    EXPECT_EQ(first->time, "12-13 09:30");
+    EXPECT_EQ(first->time, dayBeforeInChina(server->now()) + " 09:30");
     EXPECT_EQ(first->msgType, "2");
     screenshot("message-centre");
 

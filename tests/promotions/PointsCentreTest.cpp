@@ -45,8 +45,8 @@ TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheShopHolds) {
     ASSERT_EQ(board->integralListArr().size(), 10u);
     EXPECT_EQ(board->integralListArr()[0]->points, "+188");
     EXPECT_EQ(board->integralListArr()[0]->goodsName, "蓝牙降噪耳机");
-    EXPECT_TRUE(driver.findByText("1634"));
-    EXPECT_EQ(requestsTo("/Account/UserInfoSet"), 1);
+    // The total is asked of the shop alongside the bill; its reply may come after the bill's.
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Account/UserInfoSet") == 1 && driver.findByText("1634"); }));
     EXPECT_TRUE(driver.findByText("维莫会员"));
     EXPECT_TRUE(driver.writeScreenshot(screenshotPath("points-centre.png")));
 
