@@ -1,5 +1,6 @@
 #include "CatalogueStore.h"
 
+#include "HexText.h"
 #include "RequestSignature.h"
 
 #include <openssl/evp.h>
@@ -382,13 +383,7 @@ std::string catalogueDigest(const std::filesystem::path& folder) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(md5.get(), digest, &length);
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
+    return toHex(digest, length);
 }
 
 // A database of the catalogue files, kept in the temporary folder under a name made from

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "HexText.h"
 #include "PasswordHash.h"
 
 namespace testshop {
@@ -15,13 +16,7 @@ std::string sha256Hex(const std::string& text) {
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         throw DatabaseError("cannot hash a session token");
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
+    return toHex(digest, length);
 }
 
 }  // namespace

@@ -69,14 +69,8 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     user->setGroupBuyPoints(optionalReplyText(record["Points"]));
     user->setUstatus(judgeUserStatus(record) ? 1 : 0);
 
-    auto address = VLAddressModel::addressWithId(asInteger(record["AutoId"]));
-    address->setName(valueText(record["Name"]));
-    address->setMobile(valueText(record["Phone"]));
-    address->setProvince(VLEntity::entityWithId(asInteger(record["ProvinceId"]), valueText(record["Province"])));
-    address->setCity(VLEntity::entityWithId(asInteger(record["CityId"]), valueText(record["City"])));
-    address->setArea(VLEntity::entityWithId(asInteger(record["AreaId"]), valueText(record["Area"])));
-    address->setStreet(VLEntity::entityWithId(asInteger(record["StreetId"]), valueText(record["Street"])));
-    address->setDetailAddr(valueText(record["DetailAddr"]));
+    // The record carries the customer's default address under the address list's keys.
+    auto address = VLAddressModel::addressFromDic(record);
     address->setIs_default(true);
     user->setAddress(address);
 
