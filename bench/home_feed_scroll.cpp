@@ -17,6 +17,7 @@
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
 #include "kits/imagecache/ImageDownloadCache.h"
+#include "DemoShop.h"
 #include "net/HTTPEngine.h"
 #include "render/Renderer.h"
 #include "uikit/UIScreen.h"
@@ -32,11 +33,7 @@ struct Screen {
         options.dataDir = testshop::ServerOptions::demoDataDir();
         shop = std::make_unique<testshop::TestShopServer>(options);
         shop->start();
-        auto& config = VLAppConfig::sharedInstance();
-        config.setWebApiBase(shop->webBaseURL());
-        config.setOrderApiBase(shop->orderBaseURL());
-        config.setImageHost(shop->imageBaseURL());
-        config.setCAFile(shop->caFilePath());
+        pointAppAtShop(*shop);
 
         RunLoop::main().setClock(std::make_shared<ManualClock>());
         UIScreen::mainScreen()->setScale(2);

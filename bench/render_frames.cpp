@@ -22,6 +22,7 @@
 #include "foundation/RunLoop.h"
 #include "host/HeadlessHost.h"
 #include "kits/imagecache/ImageDownloadCache.h"
+#include "DemoShop.h"
 #include "net/HTTPEngine.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
@@ -80,11 +81,7 @@ struct HomeTab {
         options.dataDir = testshop::ServerOptions::demoDataDir();
         shop = std::make_unique<testshop::TestShopServer>(options);
         shop->start();
-        auto& config = VLAppConfig::sharedInstance();
-        config.setWebApiBase(shop->webBaseURL());
-        config.setOrderApiBase(shop->orderBaseURL());
-        config.setImageHost(shop->imageBaseURL());
-        config.setCAFile(shop->caFilePath());
+        pointAppAtShop(*shop);
         host.clock().set(double(std::time(nullptr)));  // signed requests are fresh for the shop
         app = UIApplication::sharedApplication();
         delegate = std::make_shared<AppDelegate>();
