@@ -1,7 +1,6 @@
 #include "CatalogueStore.h"
 
 #include "HexText.h"
-#include "RequestSignature.h"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -419,14 +418,15 @@ CatalogueStore::CatalogueStore(ShopDatabase& database) : database_(database) {
 }
 
 void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t start) {
-    auto fill = [&] {
+    // Empty tables, and the shop's start that the catalogue's dates count from.
+    auto startEmpty = [&] {
         executeCatalogueSql(database_, kCatalogueSchema);
         Statement started(database_, "INSERT INTO catalogue_start VALUES (?)");
         started.bind(1, start).run();
     };
     if (!std::filesystem::is_directory(folder)) {
         std::lock_guard lock(database_.mutex());
-        fill();
+        startEmpty();
         return;
     }
     // Reading the files row by row is slow; a ready database of the same files is copied,
@@ -437,7 +437,7 @@ void CatalogueStore::load(const std::filesystem::path& folder, std::int64_t star
     database_.attachUnchanging(ready.string(), "ready");
     try {
         std::lock_guard lock(database_.mutex());
-        fill();
+        startEmpty();
         for (auto* table : kTables)
             executeCatalogueSql(database_, ("INSERT INTO main." + std::string(table) + " SELECT * FROM ready." + table).c_str());
     } catch (...) {
