@@ -8,16 +8,23 @@ namespace testshop {
 namespace {
 
 const char* const kAfterSaleSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS after_sales (
-    order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
+CREATE TABLE IF NOT EXISTS after_sale_applications (
+    application_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    order_no TEXT NOT NULL REFERENCES orders(order_no),
+    product_id TEXT NOT NULL,
+    color_id TEXT NOT NULL,
+    style_id TEXT NOT NULL,
     cus_no INTEGER NOT NULL,
     action_type TEXT NOT NULL,
     num TEXT NOT NULL,
     order_fee TEXT NOT NULL,
     question TEXT NOT NULL,
     imgs TEXT NOT NULL,
-    created_at INTEGER NOT NULL
+    created_at INTEGER NOT NULL,
+    finished_at INTEGER
 );
+CREATE UNIQUE INDEX IF NOT EXISTS after_sale_open_line
+    ON after_sale_applications (order_no, product_id, color_id, style_id) WHERE finished_at IS NULL;
 CREATE TABLE IF NOT EXISTS customer_reviews (
     order_no TEXT NOT NULL REFERENCES orders(order_no),
     product_id TEXT NOT NULL,
@@ -47,6 +54,50 @@ bool execute(ShopDatabase& database, const char* sql) {
     return sqlite3_exec(database.handle(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Applications of a store made before they named a line, one an order, are kept with no
+// line, which none of the order's lines matches.
+const char* const kMoveOrderApplications = R"SQL(
+INSERT INTO after_sale_applications (order_no, product_id, color_id, style_id, cus_no, action_type, num,
+                                     order_fee, question, imgs, created_at)
+    SELECT order_no, '', '', '', cus_no, action_type, num, order_fee, question, imgs, created_at FROM after_sales;
+DROP TABLE after_sales;
+)SQL";
+
+bool hasTable(ShopDatabase& database, const std::string& name) {
+    Statement find(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    find.bind(1, name);
+    return find.step();
+}
+
+const char* const kOrderApplications =
+    "SELECT order_no, product_id, color_id, style_id, cus_no, action_type, num, order_fee, question, imgs, "
+    "created_at, finished_at FROM after_sale_applications WHERE order_no = ? ORDER BY application_id";
+const char* const kLineApplications =
+    "SELECT order_no, product_id, color_id, style_id, cus_no, action_type, num, order_fee, question, imgs, "
+    "created_at, finished_at FROM after_sale_applications "
+    "WHERE order_no = ? AND product_id = ? AND color_id = ? AND style_id = ? ORDER BY application_id";
+
+std::vector<AfterSaleRecord> readApplications(Statement& select) {
+    std::vector<AfterSaleRecord> list;
+    while (select.step()) {
+        AfterSaleRecord a;
+        a.orderNo = select.text(0);
+        a.productId = select.text(1);
+        a.colorId = select.text(2);
+        a.styleId = select.text(3);
+        a.cusNo = select.integer(4);
+        a.actionType = select.text(5);
+        a.num = select.text(6);
+        a.orderFee = select.text(7);
+        a.question = select.text(8);
+        a.pictures = picturesOf(select.text(9));
+        a.createdAt = select.integer(10);
+        if (!select.isNull(11)) a.finishedAt = select.integer(11);
+        list.push_back(std::move(a));
+    }
+    return list;
+}
+
 }  // namespace
 
 AfterSaleStore::AfterSaleStore(ShopDatabase& database) : database_(database) {
@@ -57,26 +108,45 @@ AfterSaleStore::AfterSaleStore(ShopDatabase& database) : database_(database) {
         sqlite3_free(error);
         throw DatabaseError("cannot create the after-sale tables: " + message);
     }
+    if (hasTable(database_, "after_sales") &&
+        sqlite3_exec(database_.handle(), kMoveOrderApplications, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot move the earlier after-sale applications: " + message);
+    }
 }
 
 bool AfterSaleStore::addApplication(const AfterSaleRecord& a) {
     std::lock_guard lock(database_.mutex());
-    Statement insert(database_, "INSERT INTO after_sales (order_no, cus_no, action_type, num, order_fee, question, "
-                                "imgs, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, a.orderNo).bind(2, a.cusNo).bind(3, a.actionType).bind(4, a.num).bind(5, a.orderFee);
-    insert.bind(6, a.question).bind(7, picturesJson(a.pictures)).bind(8, a.createdAt);
+    Statement insert(database_, "INSERT INTO after_sale_applications (order_no, product_id, color_id, style_id, "
+                                "cus_no, action_type, num, order_fee, question, imgs, created_at) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, a.orderNo).bind(2, a.productId).bind(3, a.colorId).bind(4, a.styleId).bind(5, a.cusNo);
+    insert.bind(6, a.actionType).bind(7, a.num).bind(8, a.orderFee).bind(9, a.question);
+    insert.bind(10, picturesJson(a.pictures)).bind(11, a.createdAt);
     return insert.run();
 }
 
 std::vector<AfterSaleRecord> AfterSaleStore::applications(const std::string& orderNo) {
-    Statement select(database_, "SELECT cus_no, action_type, num, order_fee, question, imgs, created_at "
-                                "FROM after_sales WHERE order_no = ?");
+    Statement select(database_, kOrderApplications);
     select.bind(1, orderNo);
-    std::vector<AfterSaleRecord> list;
-    while (select.step())
-        list.push_back({orderNo, select.integer(0), select.text(1), select.text(2), select.text(3), select.text(4),
-                        picturesOf(select.text(5)), select.integer(6)});
-    return list;
+    return readApplications(select);
+}
+
+std::vector<AfterSaleRecord> AfterSaleStore::applications(const std::string& orderNo, const std::string& productId,
+                                                          const std::string& colorId, const std::string& styleId) {
+    Statement select(database_, kLineApplications);
+    select.bind(1, orderNo).bind(2, productId).bind(3, colorId).bind(4, styleId);
+    return readApplications(select);
+}
+
+int AfterSaleStore::finishApplications(const std::string& orderNo, std::int64_t at) {
+    std::lock_guard lock(database_.mutex());
+    Statement finish(database_, "UPDATE after_sale_applications SET finished_at = ? "
+                                "WHERE order_no = ? AND finished_at IS NULL");
+    finish.bind(1, at).bind(2, orderNo);
+    if (!finish.run()) database_.fail("cannot finish the after-sale applications");
+    return database_.changes();
 }
 
 bool AfterSaleStore::addReview(const CustomerReview& r) {

@@ -10,10 +10,8 @@ void lapseOverdueOrdersOf(ShopState& state);
 
 namespace {
 
-// `canApply`: the order has no after-sale application yet (the shop takes one an order).
-nlohmann::json orderLineJson(const OrderLine& line, bool canApply, ShopState& state) {
+nlohmann::json orderLineJson(const OrderLine& line, ShopState& state) {
     return {
-        {"CanApply", canApply},
         {"OrderNum", line.count},     {"Color_Nm", line.colorName}, {"Color_id", line.colorId},
         {"Style_Nm", line.styleName}, {"Style_id", line.styleId},   {"CanReview", line.canReview},
         {"Name", line.name},          {"ImgUrl", state.link(line.imgUrl)}, {"Product_ID", line.productId},
@@ -24,8 +22,7 @@ nlohmann::json orderLineJson(const OrderLine& line, bool canApply, ShopState& st
 nlohmann::json orderJson(const OrderRecord& order, ShopState& state) {
     const auto& a = order.address;
     nlohmann::json lines = nlohmann::json::array();
-    const bool canApply = order.state == OrderPaid && state.afterSales.applications(order.orderNo).empty();
-    for (const auto& line : order.lines) lines.push_back(orderLineJson(line, canApply, state));
+    for (const auto& line : order.lines) lines.push_back(orderLineJson(line, state));
     return {
         {"OrderNo", order.orderNo},       {"OrderCate", order.state},       {"Issend", order.shipped ? 1 : 0},
         {"CreateTime", order.createTime}, {"ExpressUrl", state.link(order.expressUrl)},

@@ -47,7 +47,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::PaymentAmountWrong: return "支付金额与订单不符";
         case ShopCode::CartLineUnknown: return "购物车中没有该商品";
         case ShopCode::OrderAddressMissing: return "请选择收货地址！";
-        case ShopCode::AfterSaleTaken: return "该订单已申请过售后";
+        case ShopCode::AfterSaleTaken: return "该商品的售后申请正在处理中";
         case ShopCode::ReviewNotOpen: return "该商品已评价过了";
         case ShopCode::AfterSaleTypeUnknown: return "请选择售后类型";
         case ShopCode::TextTooLong: return "内容过长";

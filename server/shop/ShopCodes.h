@@ -46,14 +46,14 @@ enum class ShopCode : int {
     PaymentAmountWrong = 517,  // a provider reports an amount other than the order's
     CartLineUnknown = 518,     // the cart holds no such line
     OrderAddressMissing = 519, // the order names no delivery address at all
-    AfterSaleTaken = 540,      // the order already has an after-sale application
+    AfterSaleTaken = 540,      // the order line has an after-sale application not yet dealt with
     ReviewNotOpen = 541,       // the line is reviewed already, or may not be reviewed
     AfterSaleTypeUnknown = 542, // an after-sale type other than return (0) or exchange (1)
     TextTooLong = 543,         // a question or review beyond its length; the message names it
     TooManyPictures = 544,     // more pictures than an application or review takes
     PictureUnknown = 545,      // a picture address that is not an upload of this shop
     ReviewTextMissing = 546,
-    AfterSaleAmountWrong = 547, // a count or refund beyond the order's, or not a number
+    AfterSaleAmountWrong = 547, // a count or refund beyond the line's, or not a number
     OrderNotPaid = 548,        // after-sale and reviews are for paid orders only
     OrderLineUnknown = 549,    // the order has no line of that goods
     OrderNotShippable = 530,   // an order awaiting payment or invalid cannot be sent out

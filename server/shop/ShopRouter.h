@@ -81,6 +81,7 @@ void addProviderTestRoutes(ShopRouter& router);
 void addHeldPromotionEndpoints(ShopRouter& router);
 void addGroupBuyEndpoints(ShopRouter& router);
 void addAfterSaleEndpoints(ShopRouter& router);
+void addAfterSaleTestRoutes(ShopRouter& router);
 void addOrderDeliveryEndpoints(ShopRouter& router);
 void addOrderDeliveryTestRoutes(ShopRouter& router);
 

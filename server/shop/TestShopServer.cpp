@@ -48,6 +48,7 @@ ShopRouter makeRouter(bool testRoutes) {
     if (testRoutes) {
         addTestRoutes(router);
         addOrderDeliveryTestRoutes(router);
+        addAfterSaleTestRoutes(router);
         addProviderTestRoutes(router);
     }
     return router;

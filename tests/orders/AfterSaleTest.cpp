@@ -213,6 +213,10 @@ TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
     const auto& application = sent[2];
     EXPECT_EQ(application.signature, testshop::SignatureStatus::Valid);
     EXPECT_EQ(application.field("OrderNo"), order->orderNo);
+    const auto& line = *order->products[0];
+    EXPECT_EQ(application.field("Product_ID"), line.goods->product_ID);
+    EXPECT_EQ(application.field("Color_id"), line.color->color_ID);
+    EXPECT_EQ(application.field("Style_id"), line.color->style_ID);
     EXPECT_EQ(application.field("ActionType"), "0");
     EXPECT_EQ(application.field("Num"), "1");
     EXPECT_EQ(application.field("OrderFee"), "");
@@ -231,48 +235,55 @@ TEST_F(AfterSaleTest, AnApplicationSendsTheFormAndTwoPicturesInTheOrderPicked) {
     EXPECT_EQ(shapes(stored[0].pictures), "tw");
 }
 
-TEST_F(AfterSaleTest, AnAcceptedApplicationSaysSoAndItsOrderIsNotOfferedAnotherWhichTheShopWouldRefuse) {
+TEST_F(AfterSaleTest, AnAcceptedApplicationClosesTheFormSilentlyAndEachLineOfTheOrderMayBeApplied) {
     auto list = openList();
     auto order = list->nodes()[0];
-    tapView(row(list, 0, 0)->applyButton());
-    auto board = top<VLApplyBoard>();
-    ASSERT_TRUE(board);
-    tapText("换货");
-    tapView(board->submitButton());
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1; }));
-    EXPECT_EQ(uploads(), 0);
-    EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->field("Imgs"), "[]");
-    EXPECT_EQ(lastRequestTo("/Order/OrderAfterSale")->signature, testshop::SignatureStatus::Valid);
-    // Back on the list, which was asked again: the shop's word, and the order's lines no
-    // longer offer an application.
-    ASSERT_TRUE(waitFor([&] { return top<VLApplyOrderBoard>() == list && overlayText() == "申请成功"; })) << overlayText();
-    auto applicable = [&] {
-        int shown = 0;
-        for (std::size_t line = 0; line < order->products.size(); ++line)
-            if (auto cell = row(list, 0, long(line))) shown += !cell->applyButton()->isHidden();
-        return shown;
+    ASSERT_GE(order->products.size(), 2u) << "the demo's newest paid order has several lines";
+    auto apply = [&](long line) {
+        server->clearRequests();
+        tapView(row(list, 0, line)->applyButton());
+        auto board = top<VLApplyBoard>();
+        EXPECT_TRUE(board);
+        tapText("换货");
+        tapView(board->submitButton());
+        EXPECT_TRUE(waitFor([&] { return requestsTo("/Order/OrderAfterSale") == 1; }));
+        return board;
     };
-    ASSERT_TRUE(waitFor([&] { return applicable() == 0; }));
-    ASSERT_EQ(list->nodes()[0]->orderNo, order->orderNo);
-    EXPECT_EQ(list->nodes()[0]->products.size(), order->products.size());
+
+    apply(0);
+    EXPECT_EQ(uploads(), 0);
+    auto* sent = lastRequestTo("/Order/OrderAfterSale");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("Imgs"), "[]");
+    EXPECT_EQ(sent->signature, testshop::SignatureStatus::Valid);
+    // Taken: the form goes without a word and the list, asked again, offers every line still.
+    ASSERT_TRUE(waitFor([&] { return top<VLApplyOrderBoard>() == list && requestsTo("/Order/OrderList") > 0; }));
+    host.advance(0.3);
+    EXPECT_FALSE(ProgressHUD::isVisible()) << overlayText();
+    ASSERT_TRUE(waitFor([&] { return list->nodes().size() > 0 && list->nodes()[0] != order; }));
+    for (long line = 0; line < long(order->products.size()); ++line)
+        EXPECT_FALSE(row(list, 0, line)->applyButton()->isHidden()) << line;
     auto stored = server->state().afterSales.applications(order->orderNo);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].actionType, "1");
+    EXPECT_EQ(stored[0].productId, order->products[0]->goods->product_ID);
     EXPECT_TRUE(stored[0].pictures.empty());
 
-    // A form opened before the list knew (another phone, a stale list) is refused in the
-    // shop's words and stays for another try.
+    // The same line again: the shop's refusal in its words, and the form stays for another try.
+    auto again = apply(0);
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "该商品的售后申请正在处理中"; })) << overlayText();
+    EXPECT_EQ(top<VLApplyBoard>(), again);
+    driver.writeScreenshot(screenshotPath("aftersale-refused.png"));
     host.advance(3);
-    auto stale = std::make_shared<VLApplyBoard>();
-    stale->setProduct(order->products[0]);
-    stale->setOrder(order);
-    nav->pushViewController(stale, false);
+    nav->popViewControllerAnimated(false);
     host.advance(0.5);
-    tapText("退货");
-    tapView(stale->submitButton());
-    ASSERT_TRUE(waitFor([&] { return overlayText() == "该订单已申请过售后"; })) << overlayText();
-    EXPECT_EQ(top<VLApplyBoard>(), stale);
-    EXPECT_EQ(server->state().afterSales.applications(order->orderNo).size(), 1u);
+
+    // Another line of the same order is taken.
+    apply(1);
+    ASSERT_TRUE(waitFor([&] { return top<VLApplyOrderBoard>() == list; })) << overlayText();
+    stored = server->state().afterSales.applications(order->orderNo);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].productId, order->products[1]->goods->product_ID);
 }
 
 TEST_F(AfterSaleTest, AFailedUploadStopsTheApplicationAndANewPickStartsTheUploadsAgain) {

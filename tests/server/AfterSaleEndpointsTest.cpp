@@ -1,5 +1,10 @@
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "ShopServerFixture.h"
 #include "ShopState.h"
+#include "foundation/Sandbox.h"
 
 namespace testshop {
 namespace {
@@ -20,17 +25,52 @@ protected:
         for (auto& address : addresses) list.push_back({{"ImgUrl", address}});
         return list;
     }
-    nlohmann::json application(const std::string& orderNo) {
-        return {{"CusNo", "10001"}, {"OrderNo", orderNo}, {"ActionType", "0"}, {"Num", "1"},
-                {"OrderFee", "10.00"}, {"Qustion", "有破损"}, {"Imgs", nlohmann::json::array()}};
+    // For the line of goods 1450 (one bought at 571.90) unless told another.
+    nlohmann::json application(const std::string& orderNo, const std::string& goods = "1450",
+                               const std::string& color = "1", const std::string& style = "2") {
+        return {{"CusNo", "10001"}, {"OrderNo", orderNo}, {"Product_ID", goods}, {"Color_id", color},
+                {"Style_id", style}, {"ActionType", "0"}, {"Num", "1"}, {"OrderFee", "10.00"},
+                {"Qustion", "有破损"}, {"Imgs", nlohmann::json::array()}};
     }
     nlohmann::json review(const std::string& orderNo, const std::string& goods) {
         return {{"CusNo", "10001"}, {"OrderNo", orderNo}, {"ReviewText", "很好"}, {"Product_ID", goods},
                 {"Imgs", nlohmann::json::array()}};
     }
+    // A paid order of the demo customer, lines of goods 1450, 1451, ... at those prices, one
+    // each, bought with a coupon of that much off.
+    std::string addPaidOrder(const std::vector<std::string>& prices, const std::string& coupon) {
+        OrderRecord order;
+        order.orderNo = "VL20270101" + std::to_string(1000 + ordersAdded++);
+        order.cusNo = kDemoCusNo;
+        order.state = OrderPaid;
+        order.createTime = "2027-01-01 08:00:00";
+        order.ticketFee = coupon;
+        for (std::size_t i = 0; i < prices.size(); ++i) {
+            OrderLine line;
+            line.productId = std::to_string(1450 + i);
+            line.name = "商品" + std::to_string(i);
+            line.colorId = "1";
+            line.styleId = "1";
+            line.count = 1;
+            line.price = line.oldPrice = prices[i];
+            order.lines.push_back(line);
+        }
+        EXPECT_TRUE(server->state().orders.add(order));
+        return order.orderNo;
+    }
+    int ordersAdded = 0;
+    nlohmann::json refund(const std::string& orderNo, const std::string& goods, const std::string& fee) {
+        auto body = application(orderNo, goods, "1", "1");
+        body["OrderFee"] = fee;
+        return postJson("/Order/OrderAfterSale", body);
+    }
+    void finishApplications(const std::string& orderNo) {
+        auto reply = envelopeOf(web->Post("/_test/aftersale/finish", httplib::Params{{"OrderNo", orderNo}}));
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    }
 };
 
-TEST_F(AfterSaleEndpoints, AnApplicationIsTakenOnceForTheCustomersOwnPaidOrderWithinItsBounds) {
+TEST_F(AfterSaleEndpoints, AnApplicationIsTakenForALineOfTheCustomersOwnPaidOrderWithinItsBounds) {
     struct Case {
         const char* what;
         std::function<void(nlohmann::json&)> change;
@@ -41,9 +81,14 @@ TEST_F(AfterSaleEndpoints, AnApplicationIsTakenOnceForTheCustomersOwnPaidOrderWi
         {"someone else's order", [](auto& b) { b["OrderNo"] = kOthersOrder; }, 513},
         {"an order not paid", [](auto& b) { b["OrderNo"] = kUnpaidOrder; }, 548},
         {"an unknown type", [](auto& b) { b["ActionType"] = "2"; }, 542},
-        {"more goods than ordered", [](auto& b) { b["Num"] = "99"; }, 547},
+        {"no line named", [](auto& b) { b.erase("Product_ID"); }, 400},
+        {"goods not in the order", [](auto& b) { b["Product_ID"] = "1001"; }, 549},
+        {"a colour of the goods not ordered", [](auto& b) { b["Color_id"] = "2"; }, 549},
+        {"more goods than the line's", [](auto& b) { b["Num"] = "2"; }, 547},
+        {"no goods", [](auto& b) { b["Num"] = "0"; }, 547},
         {"a count that is no number", [](auto& b) { b["Num"] = "两件"; }, 547},
-        {"a refund beyond the order", [](auto& b) { b["OrderFee"] = "99999"; }, 547},
+        {"a refund beyond what the line cost", [](auto& b) { b["OrderFee"] = "571.91"; }, 547},
+        {"a refund that is no amount", [](auto& b) { b["OrderFee"] = "-1"; }, 547},
         {"a question too long", [](auto& b) { b["Qustion"] = std::string(501, 'a'); }, 543},
         {"ten pictures", [&](auto& b) { b["Imgs"] = pictures(std::vector<std::string>(10, uploaded)); }, 544},
         {"a picture of another host", [](auto& b) { b["Imgs"] = pictures({"http://example.com/a.jpg"}); }, 545},
@@ -61,18 +106,63 @@ TEST_F(AfterSaleEndpoints, AnApplicationIsTakenOnceForTheCustomersOwnPaidOrderWi
     EXPECT_TRUE(server->state().afterSales.applications(kPaidOrder).empty());
 
     auto body = application(kPaidOrder);
+    body["OrderFee"] = "571.90";
     body["Imgs"] = pictures({uploaded, uploaded});
     auto reply = postJson("/Order/OrderAfterSale", body);
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
     auto stored = server->state().afterSales.applications(kPaidOrder);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].cusNo, kDemoCusNo);
+    EXPECT_EQ(stored[0].productId, "1450");
     EXPECT_EQ(stored[0].pictures.size(), 2u);
     EXPECT_EQ(server->webBaseURL() + stored[0].pictures[0].substr(1), uploaded);
 
+    // The same line again is refused while the shop deals with the first; the order's
+    // other lines may still be returned, each once.
     auto again = postJson("/Order/OrderAfterSale", application(kPaidOrder));
     EXPECT_EQ(again["Code"], 540) << again.dump();
-    EXPECT_EQ(again["Message"], "该订单已申请过售后");
+    EXPECT_EQ(again["Message"], "该商品的售后申请正在处理中");
+    auto shirts = application(kPaidOrder, "1179", "2", "4");
+    shirts["Num"] = "3";
+    shirts["OrderFee"] = "2145.00";
+    auto second = postJson("/Order/OrderAfterSale", shirts);
+    EXPECT_EQ(second["Code"], 200) << second.dump();
+    EXPECT_EQ(postJson("/Order/OrderAfterSale", shirts)["Code"], 540);
+    EXPECT_EQ(postJson("/Order/OrderAfterSale", application(kPaidOrder, "1574", "3", "1"))["Code"], 200);
+    EXPECT_EQ(server->state().afterSales.applications(kPaidOrder).size(), 3u);
+}
+
+TEST_F(AfterSaleEndpoints, ARefundIsBoundByWhatWasPaidForTheLineAfterTheCouponLessEarlierRefunds) {
+    // A goods of 333.80 bought with 10.00 off: 323.80 was paid.
+    auto single = addPaidOrder({"333.80"}, "10.00");
+    EXPECT_EQ(refund(single, "1450", "333.80")["Code"], 547);
+    auto beyond = refund(single, "1450", "323.81");
+    EXPECT_EQ(beyond["Code"], 547);
+    EXPECT_EQ(beyond["Message"], "退款金额不能超过323.80元");
+
+    // Three lines of 100.00 with 0.01 off: 299.99 paid, the odd cents to the first lines.
+    auto three = addPaidOrder({"100.00", "100.00", "100.00"}, "0.01");
+    EXPECT_EQ(refund(three, "1452", "100.00")["Code"], 547);
+    EXPECT_EQ(refund(three, "1452", "99.99")["Code"], 200);
+    EXPECT_EQ(refund(three, "1450", "100.00")["Code"], 200);
+    EXPECT_EQ(refund(three, "1451", "100.00")["Code"], 200);
+
+    // Once the shop has dealt with an application the line may be applied for again, for
+    // what is left of what was paid for it.
+    EXPECT_EQ(refund(single, "1450", "60.00")["Code"], 200);
+    finishApplications(single);
+    auto rest = refund(single, "1450", "263.81");
+    EXPECT_EQ(rest["Code"], 547);
+    EXPECT_EQ(rest["Message"], "退款金额不能超过263.80元");
+    EXPECT_EQ(refund(single, "1450", "263.80")["Code"], 200);
+    EXPECT_EQ(refund(single, "1450", "")["Code"], 540);  // the last is open again
+    finishApplications(single);
+    EXPECT_EQ(refund(single, "1450", "0.01")["Code"], 547);
+    EXPECT_EQ(refund(single, "1450", "")["Code"], 200);  // one that asks no money
+    auto stored = server->state().afterSales.applications(single);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_TRUE(stored[0].finishedAt && stored[1].finishedAt);
+    EXPECT_FALSE(stored[2].finishedAt);
 }
 
 TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsReviews) {
@@ -121,6 +211,37 @@ TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsRevi
 
     auto again = postJson("/Product/ProductReviewSubmit", review(kPaidOrder, "1450"));
     EXPECT_EQ(again["Code"], 541) << again.dump();
+}
+
+// A shop file from before applications named a line keeps its applications.
+TEST(AfterSaleStoreFile, ApplicationsOfAnEarlierFileAreKept) {
+    const auto folder = std::filesystem::path(Sandbox::temporaryDirectory()) / "earlier-after-sales";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ServerOptions options;
+    options.dataDir = ServerOptions::demoDataDir();
+    options.databasePath = (folder / "shop.sqlite").string();
+    options.runDir = folder.string();
+    options.passwordHashIterations = 1000;
+    std::make_unique<TestShopServer>(options).reset();  // a shop file with the demo orders
+
+    // Its applications as they were kept when the shop took one an order.
+    sqlite3* earlier = nullptr;
+    ASSERT_EQ(sqlite3_open(options.databasePath.c_str(), &earlier), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(earlier, R"SQL(
+        DROP TABLE after_sale_applications;
+        CREATE TABLE after_sales (order_no TEXT PRIMARY KEY REFERENCES orders(order_no), cus_no INTEGER NOT NULL,
+            action_type TEXT NOT NULL, num TEXT NOT NULL, order_fee TEXT NOT NULL, question TEXT NOT NULL,
+            imgs TEXT NOT NULL, created_at INTEGER NOT NULL);
+        INSERT INTO after_sales VALUES ('VL202612271481', 10001, '1', '1', '', '换个颜色', '[]', 1700000000);
+    )SQL", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(earlier);
+    sqlite3_close(earlier);
+
+    TestShopServer shop(options);
+    auto kept = shop.state().afterSales.applications("VL202612271481");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].question, "换个颜色");
+    EXPECT_EQ(kept[0].createdAt, 1700000000);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@ public:
     std::optional<std::string> style_ID;  // sent as Style_ID
     std::optional<std::string> style_Nm;
     bool canReview = false;
-    // An order line: an after-sale application may still be made for it.
-    bool canApply = true;
     // Goods page: the options, each a dictionary {Color_ID, Color_Nm, Style_ID, Style_Nm}.
     Value colorArray = Value::mutableArray();
 

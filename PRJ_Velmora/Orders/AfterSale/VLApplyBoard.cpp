@@ -5,6 +5,7 @@
 #include "Orders/AfterSale/VLApplyCell.h"
 #include "Orders/AfterSale/VLApplyModel.h"
 #include "Orders/Common/VLOrderStyle.h"
+#include "Orders/Order/VLProduct.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIButton.h"
@@ -48,16 +49,15 @@ void VLApplyBoard::upLoadImage() {
 
 void VLApplyBoard::postOrderAfterSale() {
     std::weak_ptr<VLApplyBoard> weak = sharedAs<VLApplyBoard>();
+    const VLProduct noLine;
     VLApplyModel::postOrderAfterSale(
-        orderNo(), actionTypeStr_.value_or(""), numStr_, priceStr_, contentStr_, uploads_->records().copy(),
-        [weak](const std::string& message) {
+        orderNo(), product_ ? *product_ : noLine, actionTypeStr_.value_or(""), numStr_, priceStr_, contentStr_,
+        uploads_->records().copy(),
+        [weak](const std::string&) {
             auto self = weak.lock();
             if (!self) return;
             hideHud(*self);
-            // Back on the list, which asks the shop again and so shows the line's new state;
-            // the success is said over it, once the form has gone.
             if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
-            showSuccess(*self, message.empty() ? "申请成功" : message);
         },
         // A refusal says why in the shop's words; only a lost connection is a network fault.
         [weak](const VLApplyFailure& failure) {

@@ -4,6 +4,9 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
 #include "AppCore/Network/ZWNetworkManager.h"
+#include "Catalogue/Goods/VLDetailsColorModel.h"
+#include "Catalogue/Goods/VLShopping.h"
+#include "Orders/Order/VLProduct.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
@@ -52,13 +55,16 @@ void VLApplyModel::applyUpLoadImageArray(const std::vector<std::shared_ptr<UIIma
         });
 }
 
-void VLApplyModel::postOrderAfterSale(const std::string& orderNo, const std::string& actionType,
+void VLApplyModel::postOrderAfterSale(const std::string& orderNo, const VLProduct& line, const std::string& actionType,
                                       const std::optional<std::string>& num, const std::optional<std::string>& orderFee,
                                       const std::optional<std::string>& qustion, const Value& imageArray,
                                       Success success, Failure failure) {
     auto parameters = Value::mutableDictionary({
         {"CusNo", Value(std::to_string(FKUser::sharedInstance()->userid()))},
         {"OrderNo", Value(orderNo)},
+        {"Product_ID", Value(line.goods ? line.goods->product_ID.value_or("") : "")},
+        {"Color_id", Value(line.color ? line.color->color_ID.value_or("") : "")},
+        {"Style_id", Value(line.color ? line.color->style_ID.value_or("") : "")},
         {"ActionType", Value(actionType)},
         {"Num", Value(num.value_or(""))},
         {"OrderFee", Value(orderFee.value_or(""))},

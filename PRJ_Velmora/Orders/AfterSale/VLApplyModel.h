@@ -1,7 +1,7 @@
 #pragma once
 // The shop requests of after-sale service and reviews: one picture uploaded at a time
-// (after-sale and review pictures alike), an after-sale application for an order, and a
-// review of a bought goods. The application and the review carry the uploaded pictures
+// (after-sale and review pictures alike), an after-sale application for a line of an
+// order, and a review of a bought goods. The application and the review carry the uploaded pictures
 // as a list of {ImgUrl} records in the order they were chosen. Blocks run on the main
 // queue; nothing is retried.
 
@@ -15,6 +15,7 @@
 #include "foundation/Value.h"
 
 class UIImage;
+class VLProduct;
 
 // Why an application or a review did not go through: the shop's Message for a refusal,
 // or the transport's error when no envelope came back.
@@ -42,8 +43,9 @@ public:
                                       UploadSuccess success, UploadFailure failure);
 
     // actionType "0" return, "1" exchange. A count, amount or question not reported by the
-    // form goes as the empty text.
-    static void postOrderAfterSale(const std::string& orderNo, const std::string& actionType,
+    // form goes as the empty text. The line is named as the order line record names it
+    // (Product_ID, Color_id, Style_id), since the shop takes an application a line.
+    static void postOrderAfterSale(const std::string& orderNo, const VLProduct& line, const std::string& actionType,
                                    const std::optional<std::string>& num, const std::optional<std::string>& orderFee,
                                    const std::optional<std::string>& qustion, const Value& imageArray,
                                    Success success, Failure failure);

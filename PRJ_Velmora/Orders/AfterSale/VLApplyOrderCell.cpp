@@ -77,8 +77,6 @@ void VLApplyOrderCell::setProduct(const std::shared_ptr<VLProduct>& product) {
     const auto& goods = product->goods;
     const auto& color = product->color;
     if (auto evaluate = contentView()->viewWithTag(kEvaluateButtonTag)) evaluate->setHidden(!(color && color->canReview));
-    // An order under after-sale service is not offered it again.
-    applyButton_->setHidden(color && !color->canApply);
     setRemoteImage(*listImage_, goods ? goods->urlImage : std::nullopt);
     subscript_->setText(goodsline::optionText(*product));
     title_->setText(goods ? goods->name : "");

@@ -103,8 +103,6 @@ std::shared_ptr<VLProduct> VLOrderObj::orderLineFromDic(const Value& record) {
     line->color->style_Nm = valueText(record["Style_Nm"]);
     line->color->style_ID = valueText(record["Style_id"]);
     line->color->canReview = asBool(record["CanReview"]);
-    // Lines of a shop that does not say so may be applied for.
-    if (record.contains("CanApply")) line->color->canApply = asBool(record["CanApply"]);
     line->goods = std::make_shared<VLShopping>();
     line->goods->name = valueText(record["Name"]);
     line->goods->urlImage = valueText(record["ImgUrl"]);
