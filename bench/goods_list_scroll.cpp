@@ -2,18 +2,21 @@
 // for 100: only the rows on screen have cells, and each tile's price widths are measured
 // once. Both lists show the same 100 goods over and over (names, prices and pictures), so
 // they differ only in length: every text is laid out once and then comes from the text
-// caches in both, and every tile draws its picture, one of the demo shop's goods pictures,
-// all in the image cache's memory before the frames are timed. The ratio benchmark
-// reports the long list's per-frame time over the short one's (goal: within 1.2). The
+// caches in both, and every tile draws its picture, one of the demo shop's goods pictures
+// (the first 100 of its goods picture folder), all in the image cache's memory before the
+// frames are timed; a timed frame with a tile lacking its picture fails the benchmark. The
+// ratio benchmark reports the long list's per-frame time over the short one's (goal:
+// within 1.2). The
 // height benchmarks measure the names and postage texts of 10,000 distinct goods once,
 // and again from the cache.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <cstdio>
+#include <vector>
 
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
@@ -50,10 +53,25 @@ testshop::TestShopServer& shop() {
 
 constexpr long kDistinctGoods = 100;
 
+// The demo shop's goods pictures, by name, as its catalogue refers to them.
+const std::vector<std::string>& pictureNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        for (auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(testshop::ServerOptions::demoDataDir()) / "images" / "goods"))
+            if (entry.path().extension() == ".jpg") found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return names;
+}
+
 std::string pictureURL(long i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "goods/goods-%03ld.jpg", i % kDistinctGoods + 1);
-    return shop().imageBaseURL() + name;
+    const auto& names = pictureNames();
+    // Too few pictures leaves the address empty, which the tile shows without one; the
+    // benchmark then has fewer than 100 distinct pictures and says so.
+    if (names.empty()) return {};
+    return shop().imageBaseURL() + "goods/" + names[std::size_t(i % kDistinctGoods) % names.size()];
 }
 
 // A goods-list reply of content records, as the shop sends it: the same 100 goods again
@@ -110,7 +128,15 @@ struct Screen {
 };
 
 // Medians of 21 rounds of 60 drawn frames.
-void BM_GoodsListScrollRatio(benchmark::State& state) { scrollbench::reportScrollRatio<Screen>(state, 60, 21); }
+void BM_GoodsListScrollRatio(benchmark::State& state) {
+    if (pictureNames().size() < std::size_t(kDistinctGoods)) {
+        state.SkipWithError("the demo shop has fewer than 100 goods pictures");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    scrollbench::reportScrollRatio<Screen>(state, 60, 21);
+}
 BENCHMARK(BM_GoodsListScrollRatio)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Heights of 10,000 distinct goods from their detail replies: all measured afresh, then

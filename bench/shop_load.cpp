@@ -7,11 +7,11 @@
 //   order        Order/OrderSubmitV2 with a coupon, signed in (HTTPS order listener)
 //   bare         the bare server answering the goods list's request with its reply's bytes
 // then a soak of cart adds at 8 clients (the first and the last 10 s, the process's RSS),
-// and the time to start a shop with the demo data.
+// and the time to start the shop with the demo data, as a process (ShopProcessStart.h).
 //
 // Goals: goods list at 8 clients at least 30% of the bare server's rate; its p99 at 64
 // clients under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s
-// within 10% of its first; start under 300 ms; RSS flat across the soak.
+// within 10% of its first; start under 200 ms; RSS flat across the soak.
 //
 // Clients and shop share this process, so the CPU figures count both; the bare server's
 // row shows what the clients and HTTP alone cost. Run it as `bench_shop_load [--seconds S]
@@ -28,6 +28,7 @@
 #include <barrier>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -40,6 +41,7 @@
 #include "GoodsDetailStore.h"
 #include "HttpListener.h"
 #include "RequestSignature.h"
+#include "ShopProcessStart.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
 
@@ -305,22 +307,27 @@ int main(int argc, char** argv) {
     std::printf("shop_load: %d cores usable, load average %s\n", usableCores(), loadAverage().c_str());
 
     if (options.wants("start")) {
+        // Seven starts, each in a fresh run folder; the first may make the catalogue's ready
+        // file in the temporary folder, so the median is of the other six.
         std::vector<double> starts, cpu;
-        for (int i = 0; i < 6; ++i) {
-            ServerOptions shopOptions;
-            shopOptions.dataDir = ServerOptions::demoDataDir();
-            auto begin = Clock::now();
-            auto cpuBefore = cpuSeconds();
-            TestShopServer shop(shopOptions);
-            shop.start();
-            starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-            cpu.push_back((cpuSeconds() - cpuBefore) * 1000);
+        auto folder = std::filesystem::temp_directory_path() / ("velmora-start-" + std::to_string(getpid()));
+        for (int i = 0; i < 7; ++i) {
+            auto started = shopstart::timeShopStart(std::string(VELMORA_BINARY_DIR) + "/velmora-server",
+                                                    ServerOptions::demoDataDir(), folder / std::to_string(i));
+            if (!started) {
+                std::printf("start with demo data: velmora-server did not start (%s/velmora-server)\n", VELMORA_BINARY_DIR);
+                return 1;
+            }
+            starts.push_back(started->wallMs);
+            cpu.push_back(started->cpuMs);
         }
-        // The first may make the catalogue's ready file in the temporary folder.
+        std::filesystem::remove_all(folder);
         std::sort(starts.begin() + 1, starts.end());
         std::sort(cpu.begin() + 1, cpu.end());
-        std::printf("start with demo data: first %.0f ms, then median %.0f ms (min %.0f), CPU median %.0f ms  load %s\n",
-                    starts[0], starts[3], starts[1], cpu[3], loadAverage().c_str());
+        std::printf("start with demo data, as a process to its addresses printed: first %.0f ms, then median %.0f ms "
+                    "(min %.0f, max %.0f), its CPU median %.0f ms  load %s\n",
+                    starts[0], (starts[3] + starts[4]) / 2, starts[1], starts[6], (cpu[3] + cpu[4]) / 2,
+                    loadAverage().c_str());
     }
 
     LoadShop shop;

@@ -64,7 +64,10 @@ std::optional<CustomerRecord> CustomerStore::signIn(const std::string& phone, co
 }
 
 std::optional<CustomerRecord> CustomerStore::create(const CustomerRecord& customer, const std::string& password) {
-    auto hash = hashPassword(password, hashIterations_);
+    return createWithHash(customer, hashPassword(password, hashIterations_));
+}
+
+std::optional<CustomerRecord> CustomerStore::createWithHash(const CustomerRecord& customer, const std::string& hash) {
     std::lock_guard lock(database_.mutex());
     Statement insert(database_, "INSERT INTO customers (cus_no, phone, password_hash, nick_name, head_url, email, points) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?)");

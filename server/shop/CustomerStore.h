@@ -30,6 +30,9 @@ public:
     std::optional<CustomerRecord> signIn(const std::string& phone, const std::string& password);
     // Nothing when the phone already has an account. cusNo 0 lets the store choose.
     std::optional<CustomerRecord> create(const CustomerRecord& customer, const std::string& password);
+    // The same with the password's hash made before (hashPassword), as the demo data keeps it.
+    std::optional<CustomerRecord> createWithHash(const CustomerRecord& customer, const std::string& passwordHash);
+    int hashIterations() const { return hashIterations_; }
     // The customer of a social account, created with this nickname and avatar when new.
     CustomerRecord socialCustomer(const std::string& openId, const std::string& accountType,
                                   const std::string& nickName, const std::string& headUrl);

@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "PasswordHash.h"
+
 #include "GoodsDetailStore.h"
 #include "GroupBuyStore.h"
 #include "MessageEndpoints.h"
@@ -77,7 +79,12 @@ std::vector<std::int64_t> loadCustomers(const std::filesystem::path& path, ShopS
         customer.points = numberOf(entry, "Points");
         // A kept database already has the demo customers; they are not loaded twice.
         if (state.customers.byPhone(customer.phone)) continue;
-        auto created = state.customers.create(customer, textOf(entry, "Password"));
+        // A hash kept in the data saves the start the slow hashing, when it was made the way
+        // this shop hashes; a shop set to hash otherwise (the tests' cheaper one) hashes afresh.
+        auto storedHash = textOf(entry, "PasswordHash");
+        auto created = hashIterationsOf(storedHash) == state.customers.hashIterations()
+                           ? state.customers.createWithHash(customer, storedHash)
+                           : state.customers.create(customer, textOf(entry, "Password"));
         if (!created) throw std::runtime_error("demo data: customer " + customer.phone + " clashes with a stored one");
         made.push_back(created->cusNo);
         // "Address" is the one default address; "Addresses" a list, each flagged by IsDefault.

@@ -44,21 +44,38 @@ std::string hashPassword(const std::string& password, int iterations) {
            toHex(hash.data(), hash.size());
 }
 
-bool passwordMatches(const std::string& password, const std::string& storedHash) {
+namespace {
+
+// A stored hash taken apart; iterations 0 when it is not one of ours.
+struct StoredHash {
+    int iterations = 0;
+    std::vector<unsigned char> salt, hash;
+};
+
+StoredHash parseStoredHash(const std::string& storedHash) {
     auto first = storedHash.find('$');
     auto second = storedHash.find('$', first == std::string::npos ? first : first + 1);
     auto third = storedHash.find('$', second == std::string::npos ? second : second + 1);
-    if (third == std::string::npos || storedHash.compare(0, first, kScheme) != 0) return false;
-    int iterations = 0;
+    if (third == std::string::npos || storedHash.compare(0, first, kScheme) != 0) return {};
+    StoredHash parts;
     auto iterationText = storedHash.substr(first + 1, second - first - 1);
-    auto parsed = std::from_chars(iterationText.data(), iterationText.data() + iterationText.size(), iterations);
-    if (parsed.ec != std::errc() || iterations < 1 || iterations > 10'000'000) return false;
-    std::vector<unsigned char> salt, expected;
-    if (!fromHex(storedHash.substr(second + 1, third - second - 1), salt) ||
-        !fromHex(storedHash.substr(third + 1), expected) || expected.size() != kHashBytes)
-        return false;
-    auto actual = derive(password, salt, iterations);
-    return CRYPTO_memcmp(actual.data(), expected.data(), kHashBytes) == 0;
+    auto parsed = std::from_chars(iterationText.data(), iterationText.data() + iterationText.size(), parts.iterations);
+    if (parsed.ec != std::errc() || parts.iterations < 1 || parts.iterations > 10'000'000) return {};
+    if (!fromHex(storedHash.substr(second + 1, third - second - 1), parts.salt) ||
+        !fromHex(storedHash.substr(third + 1), parts.hash) || parts.hash.size() != kHashBytes)
+        return {};
+    return parts;
 }
+
+}  // namespace
+
+bool passwordMatches(const std::string& password, const std::string& storedHash) {
+    auto stored = parseStoredHash(storedHash);
+    if (stored.iterations == 0) return false;
+    auto actual = derive(password, stored.salt, stored.iterations);
+    return CRYPTO_memcmp(actual.data(), stored.hash.data(), kHashBytes) == 0;
+}
+
+int hashIterationsOf(const std::string& storedHash) { return parseStoredHash(storedHash).iterations; }
 
 }  // namespace testshop

@@ -8,6 +8,8 @@ namespace testshop {
 
 std::string hashPassword(const std::string& password, int iterations);
 bool passwordMatches(const std::string& password, const std::string& storedHash);
+// The iteration count a stored hash was made with; 0 when it is not one of ours.
+int hashIterationsOf(const std::string& storedHash);
 
 // Fresh random bytes as lower-case hex (salts, file names).
 std::string randomHex(std::size_t byteCount);

@@ -9,6 +9,8 @@
 
 #include "GoodsDetailStore.h"
 #include "GroupBuyStore.h"
+#include "PasswordHash.h"
+#include "ShopDatabase.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -78,6 +80,39 @@ TEST_F(DemoDataTest, EveryTailClassShowsItsKindOfGoodsInAListOfThreePagesOrMore)
             if (i > 0) {
                 EXPECT_NE(list[i].imgUrl, list[i - 1].imgUrl) << list[i - 1].name << " and " << list[i].name;
             }
+        }
+    }
+}
+
+// The demo customers' hashes are kept in the data so that a start hashes nothing; they must
+// stay the hashes of the passwords beside them. A shop that hashes with another iteration
+// count (the tests' cheaper one) hashes the passwords afresh instead.
+TEST_F(DemoDataTest, DemoCustomersSignInWhetherTheirKeptHashIsUsedOrNot) {
+    std::ifstream in(ServerOptions::demoDataDir() + "/customers.json");
+    auto customers = nlohmann::json::parse(in);
+    ASSERT_FALSE(customers.empty());
+    const int shopsOwn = ServerOptions{}.passwordHashIterations;
+    for (int iterations : {shopsOwn, 1000}) {
+        SCOPED_TRACE(iterations);
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        options.passwordHashIterations = iterations;
+        TestShopServer shop(options);
+        auto& state = shop.state();
+        for (auto& customer : customers) {
+            auto phone = customer.at("Phone").get<std::string>();
+            auto kept = customer.value("PasswordHash", std::string());
+            SCOPED_TRACE(phone);
+            EXPECT_EQ(hashIterationsOf(kept), shopsOwn) << "run scripts/make-demo-password-hashes.py";
+            EXPECT_TRUE(state.customers.signIn(phone, customer.at("Password").get<std::string>()));
+            EXPECT_FALSE(state.customers.signIn(phone, "not-the-password"));
+            Statement stored(state.database, "SELECT password_hash FROM customers WHERE phone = ?");
+            stored.bind(1, phone);
+            ASSERT_TRUE(stored.step());
+            if (iterations == shopsOwn)
+                EXPECT_EQ(stored.text(0), kept);
+            else
+                EXPECT_EQ(hashIterationsOf(stored.text(0)), iterations);
         }
     }
 }
