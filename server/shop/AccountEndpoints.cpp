@@ -152,7 +152,10 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
     state.customers.updateProfile(signedIn.cusNo, nickName, headUrl);
     customer->nickName = nickName;
     customer->headUrl = headUrl;
-    return ShopReply::success(userRecord(*customer, state), "修改成功");
+    // The changed profile; the points total comes with a sign-in only.
+    auto record = userRecord(*customer, state);
+    record.erase("Points");
+    return ShopReply::success(std::move(record), "修改成功");
 }
 
 // A change that hashes a password, slow on purpose: other changes do not wait for it, as

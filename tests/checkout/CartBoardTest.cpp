@@ -139,32 +139,41 @@ TEST_F(CartBoard, SwipingAwayALineDeletesItOnTheShop) {
     shoot("cart-empty.png");
 }
 
-TEST_F(CartBoard, CountsSetInTheCartOutliveReloadsUntilTheShopsLineMoves) {
+TEST_F(CartBoard, ACountSetInTheCartGoesToTheCheckoutAndIsTheShopsAgainAfterTheNextLoad) {
     server->state().carts.add(kCustomer, 1003, "1", "2", 1);  // 80.00
     auto cart = openCart(1);
     ASSERT_TRUE(cart);
     tap(line(0)->plusButton());
     tap(line(0)->plusButton());
     EXPECT_EQ(line(0)->numberLabel()->text(), "3");
-
-    leaveAndComeBack();
-    ASSERT_EQ(cart->listArray().size(), 1u);
-    EXPECT_EQ(line(0)->numberLabel()->text(), "3");
     tap(line(0)->selectedButton());
     EXPECT_EQ(cart->price()->text(), "￥240.00");
-    tap(line(0)->minusButton());
-    EXPECT_EQ(cart->price()->text(), "￥160.00");
-    leaveAndComeBack();
-    EXPECT_EQ(line(0)->numberLabel()->text(), "2");
-    EXPECT_EQ(requestsTo("/Account/CartAdd"), 0);
+    tapText("结算");
+    auto confirm = top<VLConfirmOrderBoard>();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->totalPrice(), "240.00");
+    ASSERT_EQ(confirm->products().size(), 1u);
+    EXPECT_EQ(confirm->products()[0]->num, 3);
 
-    // The goods page adds one more on the shop: its count is the one shown from then on.
-    server->state().carts.add(kCustomer, 1003, "1", "2", 1);
-    leaveAndComeBack();
+    // Back on the cart it loads again: the shop's count, nothing ticked.
+    const int loads = requestsTo("/Account/CartList");
+    ASSERT_TRUE(confirm->backItem());
+    tap(confirm->backItem()->customView());
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Account/CartList") > loads && HTTPEngine::shared().activeCount() == 0; }));
+    host.advance(0.5);
+    ASSERT_EQ(top<VLShopBoard>(), cart);
+    EXPECT_EQ(line(0)->numberLabel()->text(), "1");
+    EXPECT_FALSE(line(0)->selectedButton()->isSelected());
+    EXPECT_EQ(cart->price()->text(), "￥0.00");
+
+    // The same through another tab and back; the shop never heard of the count.
+    tap(line(0)->plusButton());
     EXPECT_EQ(line(0)->numberLabel()->text(), "2");
-    server->state().carts.add(kCustomer, 1003, "1", "2", 2);
     leaveAndComeBack();
-    EXPECT_EQ(line(0)->numberLabel()->text(), "4");
+    EXPECT_EQ(line(0)->numberLabel()->text(), "1");
+    EXPECT_EQ(requestsTo("/Account/CartAdd"), 0);
+    ASSERT_EQ(server->state().carts.lines(kCustomer).size(), 1u);
+    EXPECT_EQ(server->state().carts.lines(kCustomer)[0].count, 1);
 }
 
 TEST_F(CartBoard, ARefusedDeleteKeepsTheLineWithTheShopsReasonAndAFailedLoadKeepsTheLines) {

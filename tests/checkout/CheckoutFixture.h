@@ -22,7 +22,6 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UserDefaults.h"
 #include "Orders/Address/VLAddressModel.h"
-#include "Orders/Cart/VLCartCounts.h"
 #include "host/HeadlessHost.h"
 #include "kits/hud/ProgressHUD.h"
 #include "kits/payment/PaymentProvider.h"
@@ -52,7 +51,6 @@ protected:
         pointAppAtShop(*server);
         payment_provider::setGateway(server->paymentsBaseURL());
         WXApi::resetForTesting();
-        VLCartCounts::shared().clear();  // counts set in an earlier test's cart
         ProgressHUD::dismiss();
         NSUserDefaults::standardUserDefaults().removeObjectForKey(VLOrderIDDefaultsKey);
 

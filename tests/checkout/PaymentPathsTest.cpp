@@ -125,8 +125,8 @@ TEST_F(PaymentPaths, CartToAlipayPaidShowsTheSuccessBannerAfterTheWait) {
     EXPECT_TRUE(top<VLShopBoard>());
 }
 
-TEST_F(PaymentPaths, ThePointsAPaymentEarnsShowInThePointsCentreAtOnce) {
-    const auto before = server->customer(kCustomer)->points;
+TEST_F(PaymentPaths, ThePointsAPaymentEarnsJoinTheBillUnderTheTotalTheSignInBrought) {
+    const auto customer = *server->customer(kCustomer);
     auto confirm = confirmFirstLine();
     ASSERT_TRUE(confirm);
     choosePayMode("支付宝支付");
@@ -136,19 +136,22 @@ TEST_F(PaymentPaths, ThePointsAPaymentEarnsShowInThePointsCentreAtOnce) {
     auto result = waitForResult();
     ASSERT_TRUE(result);
     ASSERT_TRUE(result->success());
-    // A point for each whole yuan paid; the sign-in's figure is stale by now.
-    const auto now = server->customer(kCustomer)->points;
-    ASSERT_EQ(now, before + 176);
-    EXPECT_EQ(FKUser::sharedInstance()->groupBuyPoints(), std::to_string(before));
+    // A point for each whole yuan paid.
+    ASSERT_EQ(server->customer(kCustomer)->points, customer.points + 176);
+    const int profileChanges = requestsTo("/Account/UserInfoSet");
 
     auto points = std::make_shared<VLIntegralBoard>();
     result->navigationController()->pushViewController(points, true);
-    ASSERT_TRUE(waitFor([&] {
-        return !points->integralListArr().empty() && !ProgressHUD::isVisible() &&
-               driver.findByText(std::to_string(now)) != nullptr;
-    })) << FKUser::sharedInstance()->groupBuyPoints().value_or("");
+    ASSERT_TRUE(waitFor([&] { return !points->integralListArr().empty() && !ProgressHUD::isVisible(); }));
+    host.advance(0.5);
     EXPECT_EQ(points->integralListArr().front()->points, "+176");
-    EXPECT_FALSE(driver.findByText(std::to_string(before)));
+    // The header's total is the one the sign-in brought; the board asks the shop for no
+    // other, and the customer's profile on the shop stays as it was.
+    EXPECT_TRUE(driver.findByText(std::to_string(customer.points)));
+    EXPECT_FALSE(driver.findByText(std::to_string(customer.points + 176)));
+    EXPECT_EQ(requestsTo("/Account/UserInfoSet"), profileChanges);
+    EXPECT_EQ(server->customer(kCustomer)->nickName, customer.nickName);
+    EXPECT_EQ(server->customer(kCustomer)->headUrl, customer.headUrl);
     shoot("points-after-paying.png");
     EXPECT_TRUE(driver.scrollToText(points->tableView(), "+176"));
 }

@@ -1,5 +1,5 @@
-// The goods page's "客服" opens the customer-service chat about that goods, and its "more"
-// menu is the app's drop-down menu.
+// The goods page's "客服" opens the customer-service chat about that goods, told by its id,
+// and its "more" menu is the app's drop-down menu.
 
 #include "AppCore/News/VLRightBtnView.h"
 #include "Catalogue/Search/VLSearchBoard.h"
@@ -7,6 +7,7 @@
 #include "GoodsPageFixture.h"
 #include "kits/chat/ChatService.h"
 #include "kits/chat/ChatViewController.h"
+#include "tests/support/Screenshots.h"
 #include "uikit/UIButton.h"
 
 namespace {
@@ -19,31 +20,35 @@ protected:
     }
 };
 
-TEST_F(GoodsChatTest, CustomerServiceTalksAboutTheGoodsShown) {
+TEST_F(GoodsChatTest, CustomerServiceIsToldTheGoodsByItsIdAndTypes) {
     auto& chat = ChatService::shared();
     chat.resetForTesting();
     chat.initWithSiteId("vlm1000", "key");
     chat.setServiceURL(server->webBaseURL());
     auto board = openGoods("1023");
     tapText("客服");
+    host.advance(1);  // the push has ended
     auto screen = std::dynamic_pointer_cast<ChatViewController>(nav->topViewController());
     ASSERT_TRUE(screen);
-    ASSERT_TRUE(screen->opening().goods);
-    EXPECT_EQ(screen->opening().goods->title, "小禾苗 热卖儿童成长奶粉");
-    EXPECT_EQ(screen->opening().goods->price, "¥323.90");
-    EXPECT_TRUE(driver.findByText("¥323.90")) << "the goods card";
-    tapText("发送链接");
-    EXPECT_TRUE(waitFor([&] { return driver.findByTextContaining("您咨询的「小禾苗 热卖儿童成长奶粉」") != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return driver.findByTextContaining("您好") != nullptr; })) << "the chat opened";
 
-    // Customer service's desk is told the goods id and the goods types on opening and
-    // with the link.
-    for (const char* path : {"/Chat/Open", "/Chat/Send"}) {
-        auto request = lastRequestTo(path);
-        ASSERT_TRUE(request) << path;
-        EXPECT_EQ(request->field("GoodsId"), "1023") << path;
-        EXPECT_EQ(request->field("AppGoodsType"), "1") << path;
-        EXPECT_EQ(request->field("ClientGoodsType"), "1") << path;
+    // The desk is told the goods id and the goods types; the page it comes from is a fixed
+    // placeholder, not the goods.
+    auto opened = lastRequestTo("/Chat/Open");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->field("SettingId"), VLAppConfig::sharedInstance().chatSettingsId());
+    EXPECT_EQ(opened->field("GoodsId"), "1023");
+    EXPECT_EQ(opened->field("AppGoodsType"), "1");
+    EXPECT_EQ(opened->field("ClientGoodsType"), "1");
+    EXPECT_EQ(opened->field("PageTitle"), "iMac");
+    EXPECT_EQ(opened->field("PageUrl"), "http://shop.example.com/");
+    EXPECT_FALSE(opened->hasField("GoodsTitle"));
+    // No goods card and no goods link: the chat is the conversation alone.
+    for (const char* text : {"小禾苗 热卖儿童成长奶粉", "¥323.90", "发送链接"}) {
+        auto shown = driver.findByText(text);
+        EXPECT_FALSE(shown && driver.isVisible(*shown)) << text;
     }
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("goods-chat.png")));
 }
 
 TEST_F(GoodsChatTest, TheMoreMenuIsTheAppsDropDownMenu) {

@@ -1,6 +1,6 @@
 // A group buy's page: opening it from the list, its state buttons, progress and rules step
-// in each state, the countdown to the opening and its end on leaving, assisting, and buying
-// at a formed group through the chooser.
+// in each state, the countdown to the opening and its end on leaving, assisting, the shop's
+// state at the end, and buying at a formed group through the chooser.
 
 #include <cstdlib>
 #include <functional>
@@ -138,36 +138,52 @@ std::string formedRecord(int seconds) {
            std::to_string(seconds) + R"(,"GroupPrice":"283.90","MarketPrice":"399.00"}})";
 }
 
-TEST_F(GroupBuyDetailTest, AnEndedGroupBuyShowsItsEndAndSellsNothingFormedOrNot) {
-    struct Case {
-        const char* name;
-        const char* id;
-        bool scriptedEnd;  // the shop's reply says it ended; else the demo's own GB014 (1 of 3), a day over
-    };
-    for (auto c : {Case{"never formed", "GB014", false}, Case{"formed", "GB002", true}}) {
-        SCOPED_TRACE(c.name);
-        if (c.scriptedEnd) server->scriptReply("/Activity/GroupByDetail", {formedRecord(0)});
-        auto page = openDetail(c.id);
+TEST_F(GroupBuyDetailTest, AtTheEndTheStateIsTheShopsAFormedGroupSellsAndAnUnformedOnesAssistIsRefused) {
+    // The demo's GB014 ended a day ago with 1 of 3: the shop keeps it collecting, with no
+    // seconds left, and refuses an assist in its own words.
+    {
+        auto page = openDetail("GB014");
         ASSERT_TRUE(page);
         EXPECT_EQ(page->groupBuy()->Seconds, 0);
-        EXPECT_GE(page->groupBuy()->TStatus, 1);
-        EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
+        EXPECT_EQ(page->groupBuy()->TStatus, 1);
+        EXPECT_EQ(stateTitles(page), "已有1人参团|助力参团");
         server->clearRequests();
         tap(page->barButton(3));
-        EXPECT_EQ(requestsTo("/Activity/GroupByJoin") + requestsTo("/Product/ProductItem"), 0);
-        EXPECT_EQ(top<VLGroupBuyDetailBoard>(), page);
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && overlayText() == "团购已结束"; }))
+            << overlayText();
+        EXPECT_EQ(requestsTo("/Activity/GroupByJoin"), 1);
+        EXPECT_EQ(joinedOnShop("GB014"), 1);
+        EXPECT_EQ(stateTitles(page), "已有1人参团|助力参团");
+        EXPECT_EQ(bannerText(page), "");
+        screenshot("groupbuy-detail-ended-unformed");
+        host.advance(3);
         ASSERT_TRUE(driver.scrollToText(page->tableView(), "选择颜色、款式"));
         tapText("选择颜色、款式");
-        EXPECT_EQ(overlayText(), "团购结束");
+        EXPECT_EQ(overlayText(), "尚未达到团购人数！");
         EXPECT_EQ(requestsTo("/Product/ProductItem"), 0);
-        screenshot(std::string("groupbuy-detail-ended-") + c.id);
         ProgressHUD::dismiss();
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
     }
+    // A formed group with no seconds left is bought like any formed group.
+    server->scriptReply("/Activity/GroupByDetail", {formedRecord(0)});
+    auto page = openDetail("GB002");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->groupBuy()->Seconds, 0);
+    EXPECT_EQ(stateTitles(page), "组团成功|马上抢!!!");
+    tap(page->barButton(3));
+    ASSERT_TRUE(waitFor([&] { return page->popView()->superview() != nullptr; }));
+    host.advance(1);
+    tap(page->popView()->purchaseButton(1));
+    host.advance(1);
+    auto confirm = top<VLConfirmOrderBoard>();
+    ASSERT_TRUE(confirm);
+    EXPECT_TRUE(confirm->isFromGroupBuy());
+    ASSERT_EQ(confirm->products().size(), 1u);
+    EXPECT_EQ(confirm->products()[0]->goods->product_ID, "1021");
 }
 
-TEST_F(GroupBuyDetailTest, AGroupBuyEndingWhileItsPageIsOpenShowsItsEnd) {
+TEST_F(GroupBuyDetailTest, AnOpenGroupBuyIsNotCountedToItsEnd) {
     // GB004 collects assists (0 of 4) and ends 1740 s after the shop loaded it.
     moveClocksTo(server->state().groupBuys.find("GB004")->endTime - 5);
     auto page = openDetail("GB004");
@@ -175,20 +191,12 @@ TEST_F(GroupBuyDetailTest, AGroupBuyEndingWhileItsPageIsOpenShowsItsEnd) {
     ASSERT_EQ(page->groupBuy()->Seconds, 5);
     EXPECT_EQ(stateTitles(page), "已有0人参团|助力参团");
     server->clearRequests();
-    advance(4);
-    EXPECT_EQ(stateTitles(page), "已有0人参团|助力参团");
+    advance(10);
+    // Past the end: the page neither fetches nor changes the state it was given.
     EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 0);
-    advance(1);
-    EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && !ProgressHUD::isVisible(); }));
-    EXPECT_EQ(page->groupBuy()->Seconds, 0) << "the shop agrees";
-    EXPECT_EQ(page->groupBuy()->TStatus, 1) << "ended without forming";
-    EXPECT_EQ(stateTitles(page), "团购结束|团购结束");
-    tap(page->barButton(3));
-    advance(3);
-    EXPECT_EQ(requestsTo("/Activity/GroupByJoin"), 0);
-    EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 1) << "nothing more to count to";
-    screenshot("groupbuy-detail-ended-while-open");
+    EXPECT_EQ(stateTitles(page), "已有0人参团|助力参团");
+    EXPECT_EQ(page->groupBuy()->Seconds, 5);
+    screenshot("groupbuy-detail-past-its-end");
 }
 
 TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) {
@@ -208,7 +216,7 @@ TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) 
         // The shop's clock stands before GB010's opening again.
         {"GB010", start + 95, [&] { shopNow -= 10; }, "团购暂未开启", "暂未开启|敬请期待"},
         // GB004 ends while the page still shows it open.
-        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 100; }, "团购已结束", "团购结束|团购结束"},
+        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 100; }, "团购已结束", "已有0人参团|助力参团"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.id);

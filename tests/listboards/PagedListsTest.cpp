@@ -1,8 +1,9 @@
 // Every paged list of the app pages and fails the same way: a page that fails ends the
 // spinning control, keeps the rows and is asked again by the next load-more; a short page
-// puts the end marker under the list; a list left empty says so. One table of the list
-// boards, each fed scripted pages by the shop.
+// puts the end marker under the list; a list with rows shows its footer and an empty one
+// none. One table of the list boards, each fed scripted pages by the shop.
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "kits/refresh/RefreshFooter.h"
 #include "kits/refresh/RefreshHeader.h"
 #include "kits/refresh/UIScrollView+Refresh.h"
+#include "tests/support/Screenshots.h"
 #include "tests/support/SignedInShopFixture.h"
 #include "uikit/UIButton.h"
 
@@ -39,8 +41,11 @@ struct ListCase {
     std::function<std::string(int)> record;
     // The records the list holds.
     std::function<std::size_t(VLTableViewBoard&)> held;
-    // The text an empty list shows; nullptr: the end marker.
+    // The row an empty list shows in place of its records; nullptr: none, the list is blank.
     const char* emptyText = nullptr;
+    // A row of its own above the records (the group buys' countdown head), there also when
+    // the list is empty.
+    bool headRow = false;
 };
 
 template <class Board>
@@ -105,7 +110,7 @@ const ListCase kLists[] = {
          return R"({"GroupID":")" + std::to_string(i) + R"(","Name":"团购)" + std::to_string(i) +
                 R"(","TStatus":1,"Seconds":90000,"NeedNum":"5","JoinNum":"1","GroupPrice":"9.9","MarketPrice":"19.9"})";
      },
-     holding<VLGroupBuyBoard>([](VLGroupBuyBoard& b) { return b.groupListModelArr().size(); })},
+     holding<VLGroupBuyBoard>([](VLGroupBuyBoard& b) { return b.groupListModelArr().size(); }), nullptr, true},
     {"points bill", "/Account/CusPointList", Paging::PageNo, [] { return std::make_shared<VLIntegralBoard>(); },
      [](int i) { return R"({"CreateTime":"12-01","ProductName":"商品)" + std::to_string(i) + R"(","Points":"+10"})"; },
      holding<VLIntegralBoard>([](VLIntegralBoard& b) { return b.integralListArr().size(); }), "没有积分记录"},
@@ -170,7 +175,14 @@ protected:
     }
     void expectControlsAtRest(const char* step) {
         EXPECT_NE(refreshHeader(*table())->state(), RefreshState::Refreshing) << GetParam().name << ": " << step;
-        EXPECT_NE(refreshFooter(*table())->state(), RefreshState::Refreshing) << GetParam().name << ": " << step;
+        if (auto footer = refreshFooter(*table())) {
+            EXPECT_NE(footer->state(), RefreshState::Refreshing) << GetParam().name << ": " << step;
+        }
+    }
+    // The end marker as the person sees it.
+    bool endMarkerShown() {
+        auto marker = driver.findByText("已经全部加载完毕");
+        return marker && driver.isVisible(*marker);
     }
     std::size_t held() { return GetParam().held(*board); }
     std::shared_ptr<UITableView> table() { return board->tableView(); }
@@ -180,7 +192,7 @@ protected:
     std::shared_ptr<VLTableViewBoard> board;
 };
 
-TEST_P(PagedListsTest, FailedPagesEndTheirControlAndAreAskedAgainShortPagesEndTheListAnEmptyListSaysSo) {
+TEST_P(PagedListsTest, FailedPagesEndTheirControlAndAreAskedAgainShortPagesEndTheListAndOnlyRowsShowTheFooter) {
     const auto& list = GetParam();
     const bool pages = list.paging != Paging::OnePage;
     scriptPage(0, 10);
@@ -189,7 +201,12 @@ TEST_P(PagedListsTest, FailedPagesEndTheirControlAndAreAskedAgainShortPagesEndTh
     ASSERT_TRUE(waitFor([&] { return held() == 10 && !ProgressHUD::isVisible(); })) << list.name << " " << held();
     host.advance(0.5);
     EXPECT_EQ(lastPageAsked(), firstPage());
-    EXPECT_EQ(footer().state() == RefreshState::NoMoreData, !pages) << list.name;
+    // A list of one page loads no more: it has no footer at all.
+    if (pages) {
+        EXPECT_FALSE(footer().isHidden()) << list.name;
+    } else {
+        EXPECT_FALSE(refreshFooter(*table())) << list.name;
+    }
     // The list fills its board to the bottom edge.
     EXPECT_EQ(table()->frame().maxY(), board->view()->bounds().size.height) << list.name;
 
@@ -205,6 +222,8 @@ TEST_P(PagedListsTest, FailedPagesEndTheirControlAndAreAskedAgainShortPagesEndTh
         EXPECT_EQ(lastPageAsked(), firstPage() + 1) << list.name;
         EXPECT_EQ(held(), 13u) << list.name;
         EXPECT_EQ(footer().state(), RefreshState::NoMoreData) << list.name;
+        EXPECT_FALSE(footer().isHidden()) << list.name;
+        EXPECT_TRUE(driver.scrollToText(table(), "已经全部加载完毕")) << list.name;
     }
 
     // A pull-down that fails keeps the rows and stops spinning.
@@ -215,19 +234,33 @@ TEST_P(PagedListsTest, FailedPagesEndTheirControlAndAreAskedAgainShortPagesEndTh
     EXPECT_EQ(held(), shown) << list.name;
     expectControlsAtRest("failed pull-down");
 
-    // Emptied: the list says so rather than leaving a blank page.
+    // Emptied: without rows there is no footer to see; a list that shows a row of its own
+    // in place of the records keeps it under that row.
     script("");
     fire(header());
     EXPECT_EQ(held(), 0u) << list.name;
     expectControlsAtRest("empty");
     if (list.emptyText) {
         EXPECT_TRUE(driver.scrollToText(table(), list.emptyText)) << list.name;
-    } else {
+    }
+    std::string shot = std::string("empty-") + list.name + ".png";
+    std::replace(shot.begin(), shot.end(), ' ', '-');
+    driver.writeScreenshot(screenshotPath(shot));
+    if (!pages) {
+        EXPECT_FALSE(endMarkerShown()) << list.name;
+    } else if (list.emptyText || list.headRow) {
         EXPECT_FALSE(footer().isHidden()) << list.name;
-        EXPECT_EQ(footer().state(), RefreshState::NoMoreData) << list.name;
-        EXPECT_EQ(footer().stateButton()->currentTitle(), "已经全部加载完毕") << list.name;
-        auto marker = driver.findByText("已经全部加载完毕");
-        EXPECT_TRUE(marker && driver.isVisible(*marker)) << list.name;
+    } else {
+        EXPECT_TRUE(footer().isHidden()) << list.name;
+        EXPECT_FALSE(endMarkerShown()) << list.name;
+    }
+    // Rows again bring the footer back.
+    if (pages) {
+        scriptPage(0, 3);
+        fire(header());
+        EXPECT_EQ(held(), 3u) << list.name;
+        EXPECT_FALSE(footer().isHidden()) << list.name;
+        EXPECT_TRUE(driver.scrollToText(table(), "已经全部加载完毕")) << list.name;
     }
 }
 

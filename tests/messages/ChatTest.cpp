@@ -1,11 +1,9 @@
 // The customer-service chat through the app's one entry point: a round trip with the
-// demo shop's scripted agent, a goods card sent as a link, a message that cannot be
-// delivered, and messages arriving while the chat is open.
+// demo shop's scripted agent, the chat library's goods card sent as a link, a message that
+// cannot be delivered, and messages arriving while the chat is open.
 
 #include "AppCore/Chat/VLCustomerService.h"
-#include "Catalogue/Goods/VLShopping.h"
 #include "MessagesFixture.h"
-#include "foundation/JSON.h"
 #include "kits/chat/ChatMessageCell.h"
 #include "kits/chat/ChatViewController.h"
 #include "uikit/UIBarButtonItem.h"
@@ -70,12 +68,16 @@ TEST_F(ChatTest, ACustomerTalksWithTheScriptedAgentAndLeaves) {
     EXPECT_EQ(shownMessages().size(), 5u);
 }
 
-TEST_F(ChatTest, AGoodsCardIsShownAndSentAsALink) {
-    auto goods = std::make_shared<VLShopping>();
-    goods->name = "贝恩嘉 家庭装婴儿配方奶粉";
-    goods->present = "268.00";
-    goods->product_ID = "1001";
-    auto chat = VLCustomerService::openChat(root, goods);
+TEST_F(ChatTest, AGoodsGivenWithItsTitleShowsAsACardAndIsSentAsALink) {
+    ChatOpening opening;
+    opening.settingId = VLAppConfig::sharedInstance().chatSettingsId();
+    ChatGoodsInfo goods;
+    goods.title = "贝恩嘉 家庭装婴儿配方奶粉";
+    goods.price = "¥268.00";
+    goods.goodsId = "1001";
+    opening.goods = goods;
+    auto chat = VLCustomerService::openChat(root, opening);
+    ASSERT_TRUE(chat);
     host.advance(0.5);
     ASSERT_TRUE(driver.findByText("¥268.00"));
     ASSERT_TRUE(waitForText(kGreeting));
@@ -83,15 +85,11 @@ TEST_F(ChatTest, AGoodsCardIsShownAndSentAsALink) {
     tapText("发送链接");
     ASSERT_TRUE(waitForText("您咨询的「贝恩嘉 家庭装婴儿配方奶粉」目前有货，今天16点前下单当天发货，有其他问题随时问我哦。"));
     screenshot("chat-goods-card");
-    // The link is the goods' content record, so customer service's tools can open it.
-    std::string link;
+    std::map<std::string, std::string> fields;
     for (auto& request : server->requests())
-        for (auto& [name, value] : request.fields)
-            if (request.path == "/Chat/Send" && name == "GoodsUrl") link = value;
-    ASSERT_EQ(link.rfind("vlm://", 0), 0u) << link;
-    auto record = JSONSerialization::decode(link.substr(6));
-    EXPECT_EQ(record["ActionData"]["ActionType"].integerValue(), 40);
-    EXPECT_EQ(record["ActionData"]["ProductID"].text(), "1001");
+        if (request.path == "/Chat/Send") fields = {request.fields.begin(), request.fields.end()};
+    EXPECT_EQ(fields["GoodsTitle"], "贝恩嘉 家庭装婴儿配方奶粉");
+    EXPECT_EQ(fields["GoodsId"], "1001");
 }
 
 TEST_F(ChatTest, AMessageThatCannotBeDeliveredIsMarked) {

@@ -1,6 +1,6 @@
 // The message centre against the demo shop: the customer's messages paged to the end, a
-// pull that starts again, a message's detail following its action (or leaving the app for
-// another site's page), chat rows, and the unread flag with the right-button menu.
+// pull that starts again, a message's detail following its action through the content
+// router, chat rows, and the unread flag with the right-button menu.
 
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/News/VLNewsBoard.h"
@@ -144,27 +144,29 @@ TEST_F(MessageCentreTest, ASignedOutCustomerIsRefusedAndTheListStaysEmpty) {
 
 TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessagePointsTo) {
     signIn();
-    // Another site's page, newest of all: it leaves the app rather than loading in it.
+    // A page on another host than the shop's (the same machine under another name), newest
+    // of all: it opens in the app's web board like any other.
     httplib::Client shop("127.0.0.1", server->webPort());
+    const std::string otherHost = "http://localhost:" + std::to_string(server->webPort()) + "/pages/notice/member-day.html";
     auto added = shop.Post("/_test/message",
                            httplib::Params{{"CusNo", "10001"},
                                            {"Title", "合作伙伴新品"},
                                            {"MsgContent", "合作伙伴的新品发布会"},
                                            {"MsgType", "2"},
                                            {"CreateTimeStr", "2026-12-13 23:00"},
-                                           {"Action", R"({"Web":{"Url":"https://partner.example.com/new.html","Title":"新品"}})"}});
+                                           {"Action", R"({"Web":{"Url":")" + otherHost + R"(","Title":"新品"}})"}});
     ASSERT_TRUE(added);
     ASSERT_NE(added->body.find("\"Code\":200"), std::string::npos) << added->body;
     openCentre();
 
     struct Case {
         const char* message;
-        const char* opened;   // the class of the board the tap opens; "" for none
-        const char* leaves;   // the address handed to the system; "" for none
+        const char* opened;     // the class of the board the tap opens; "" for none
+        const char* pageTitle;  // a web page's own title
     };
-    for (auto c : {Case{"合作伙伴新品", "", "https://partner.example.com/new.html"},
+    for (auto c : {Case{"合作伙伴新品", "VLWebViewBoard", "会员日"},
                    Case{"双十二返场 满199减50", "VLSearchShopBoard", ""},
-                   Case{"您的订单已发货", "VLWebViewBoard", ""},
+                   Case{"您的订单已发货", "VLWebViewBoard", "发货通知"},
                    Case{"奶粉囤货价", "VLShopDetailsBoard", ""},
                    Case{"订单待付款提醒", "", ""}}) {
         SCOPED_TRACE(c.message);
@@ -179,19 +181,14 @@ TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessageP
             ASSERT_NE(nav->topViewController(), details);
             EXPECT_EQ(nav->topViewController()->className(), c.opened);
             if (auto page = top<VLWebViewBoard>()) {
-                EXPECT_TRUE(waitFor([&] { return page->title() == "发货通知"; })) << "the page's own title";
+                EXPECT_TRUE(waitFor([&] { return page->title() == c.pageTitle; })) << "the page's own title";
             }
             nav->popViewControllerAnimated(false);
             host.runPending();
         } else {
             EXPECT_EQ(nav->topViewController(), details);
         }
-        auto opened = UIApplication::sharedApplication()->openedURLs();
-        if (*c.leaves) {
-            EXPECT_EQ(opened, std::vector<std::string>{c.leaves});
-        } else {
-            EXPECT_TRUE(opened.empty());
-        }
+        EXPECT_TRUE(UIApplication::sharedApplication()->openedURLs().empty()) << "nothing leaves the app";
         nav->popViewControllerAnimated(false);
         host.runPending();
     }

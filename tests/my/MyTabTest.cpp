@@ -21,6 +21,8 @@ TEST_F(MyTabTest, SignedOutTheHeaderAsksForASignInAndOwnRecordsOpenTheLoginBoard
     my->viewWillAppear(false);
     host.advance(0.5);
     EXPECT_EQ(headerName(), "点击登录");
+    // The bar over the header carries no title; the tab's own item names the tab.
+    EXPECT_FALSE(driver.findByText("我的"));
     EXPECT_TRUE(driver.writeScreenshot(screenshotPath("my_tab_signed_out.png")));
 
     for (const char* title : {"我的订单", "我的抵用券", "我的收藏", "我的浏览记录", "地址管理"}) {

@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<VLIntegralBoard> board = std::make_shared<VLIntegralBoard>();
 };
 
-TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheShopHolds) {
+TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheSignInBrought) {
     signInAs("13500135000", "coupon2026");
     open();
     ASSERT_TRUE(waitFor([&] { return board->integralListArr().size() == 10; }));
@@ -45,8 +45,9 @@ TEST_F(PointsCentreTest, TheBillPagesToItsEndUnderTheTotalTheShopHolds) {
     ASSERT_EQ(board->integralListArr().size(), 10u);
     EXPECT_EQ(board->integralListArr()[0]->points, "+188");
     EXPECT_EQ(board->integralListArr()[0]->goodsName, "蓝牙降噪耳机");
-    // The total is asked of the shop alongside the bill; its reply may come after the bill's.
-    ASSERT_TRUE(waitFor([&] { return requestsTo("/Account/UserInfoSet") == 1 && driver.findByText("1634"); }));
+    // The total is the one the sign-in brought; nothing else is asked for it.
+    EXPECT_TRUE(driver.findByText("1634"));
+    EXPECT_EQ(requestsTo("/Account/UserInfoSet"), 0);
     EXPECT_TRUE(driver.findByText("维莫会员"));
     EXPECT_TRUE(driver.writeScreenshot(screenshotPath("points-centre.png")));
 

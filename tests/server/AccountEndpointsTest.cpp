@@ -167,6 +167,7 @@ TEST_F(AccountEndpoints, UserInfoSetChangesNicknameAndAvatarOfThatCustomer) {
     EXPECT_EQ(stored->nickName, "新名字");
     EXPECT_EQ(server->webBaseURL() + stored->headUrl.substr(1), uploaded);
     EXPECT_EQ(reply["Data"]["HeadUrl"], uploaded);
+    EXPECT_FALSE(reply["Data"].contains("Points")) << "a profile change is no way to read the total";
 
     struct Case {
         httplib::Params form;

@@ -10,7 +10,6 @@
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Account/FKUserHelper.h"
 #include "AppCore/Settings/QNSettingModel.h"
-#include "Orders/Cart/VLCartCounts.h"
 #include "TestShopServer.h"
 #include "foundation/Value.h"
 #include "kits/hud/ProgressHUD.h"
@@ -24,7 +23,6 @@ protected:
     static constexpr const char* kPassword = "velmora123";
 
     void SetUp() override {
-        VLCartCounts::shared().clear();  // counts set in an earlier test's cart
         server = std::make_unique<testshop::TestShopServer>(demoShopOptions());
         server->start();
         pointAppAtShop(*server);

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "QXControls/Utils/QXTableViewBoard/QXTableViewBoard.h"
-#include "kits/refresh/RefreshFooter.h"
-#include "kits/refresh/UIScrollView+Refresh.h"
 
 void VLListPaging::attach(QXTableViewBoard& board, Options options, Loader load) {
     board_ = &board;
@@ -12,8 +10,9 @@ void VLListPaging::attach(QXTableViewBoard& board, Options options, Loader load)
     load_ = std::move(load);
     arrived_ = 0;
     if (options_.pullsDown) board.showsRefreshHeader();
-    // A one-page list still gets a footer: it only ever shows the end marker.
-    board.showsRefreshFooter();
+    // A list of one page has nothing to load more of.
+    if (options_.loadsMore) board.showsRefreshFooter();
+    else board.hidesRefreshFooter();
     std::weak_ptr<NSObject> alive = board.weak_from_this();
     board.setRefreshingBlock([this, alive](std::int64_t counter) {
         if (!alive.lock()) return;
@@ -33,9 +32,8 @@ void VLListPaging::pageArrived(std::int64_t page, std::size_t itemsInReply) {
     if (!board_) return;
     arrived_ = counterOf(page);
     board_->setPageIndex(arrived_);
-    const bool atEnd = !options_.loadsMore || itemsInReply < options_.pageSize;
-    showEndMarker(atEnd);
-    board_->reloadDataWithNoMoreData(atEnd);
+    atEnd_ = !options_.loadsMore || itemsInReply < options_.pageSize;
+    board_->reloadDataWithNoMoreData(atEnd_);
     if (isFirstPage(page)) bringOffsetIntoRange();
 }
 
@@ -44,26 +42,13 @@ void VLListPaging::pageFailed(std::int64_t, bool markEnd) {
     // The counter goes back to the last page in the list, so the next load-more asks the
     // one after it: the page that failed, or the second after a failed pull-down.
     board_->setPageIndex(std::max<std::int64_t>(arrived_, 0));
-    const bool atEnd = markEnd || !options_.loadsMore;
-    showEndMarker(atEnd);
-    board_->reloadDataWithNoMoreData(atEnd);
+    atEnd_ = markEnd || !options_.loadsMore;
+    board_->reloadDataWithNoMoreData(atEnd_);
 }
 
 void VLListPaging::reloadRows() {
     if (!board_) return;
     board_->reloadDataWithNoMoreData(atEnd_);
-}
-
-void VLListPaging::showEndMarker(bool atEnd) {
-    atEnd_ = atEnd;
-    auto table = board_->tableView();
-    if (!table) return;
-    auto footer = refreshFooter(*table);
-    if (!footer) return;
-    // The footer hides itself under an empty list; once the list has ended it stays, so
-    // an empty list says it is complete rather than showing a blank page.
-    footer->setAutomaticallyHidden(!atEnd);
-    if (atEnd) footer->setHidden(false);
 }
 
 void VLListPaging::bringOffsetIntoRange() {

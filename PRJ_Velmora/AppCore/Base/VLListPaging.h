@@ -3,7 +3,7 @@
 // list's own reloads (when it comes on screen, when its sort changes), ask the first page;
 // the load-more footer asks the page after the last one that arrived. When a page arrives
 // the owner has already put its items into the rows; a short page puts the end marker
-// under the list, also under a list left empty, so no list ends on a blank page. A page
+// under the list. The footer shows under rows only: a list without rows shows none. A page
 // that fails ends the spinning control and leaves the rows as they were, and the next
 // load-more asks that page again. A first page that replaces the rows brings the scroll
 // offset back into the new content, so a list scrolled deep never shows a blank page.
@@ -22,7 +22,7 @@ public:
         // How the shop numbers its first page: 0 (a `Skip` of page × size) or 1 (`PageNo`).
         std::int64_t firstPage = 1;
         std::size_t pageSize = 10;
-        // Without load-more the list is one page: it always ends with the end marker.
+        // Without load-more the list is one page, with no footer.
         bool loadsMore = true;
         // A pull-down header over the list.
         bool pullsDown = true;
@@ -57,7 +57,6 @@ private:
     // The board's page counter runs from 1; the shop's pages from options_.firstPage.
     std::int64_t shopPage(std::int64_t counter) const { return counter - 1 + options_.firstPage; }
     std::int64_t counterOf(std::int64_t page) const { return page - options_.firstPage + 1; }
-    void showEndMarker(bool atEnd);
     void bringOffsetIntoRange();
 
     QXTableViewBoard* board_ = nullptr;

@@ -4,7 +4,6 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
-#include "foundation/JSON.h"
 #include "foundation/Log.h"
 #include "kits/chat/ChatViewController.h"
 #include "kits/imagecache/RemoteImage.h"
@@ -21,6 +20,11 @@ namespace {
 
 // Customer service's desk files every goods of this shop under one type.
 constexpr const char* kGoodsType = "1";
+// Where a chat about a goods says the customer comes from: fixed placeholders, the desk
+// finds the goods by its id.
+constexpr const char* kGoodsChatErpParam = "shop.example.com";
+constexpr const char* kGoodsChatPageTitle = "iMac";
+constexpr const char* kGoodsChatPageURL = "http://shop.example.com/";
 
 // The app's back item, as on its own boards: the "返回" picture nearer the screen edge.
 void setBackItem(const std::shared_ptr<ChatViewController>& chat) {
@@ -44,15 +48,6 @@ void loadOwnAvatar(const std::shared_ptr<UIImageView>& imageView) {
 
 ChatGoodsInfo goodsInfo(const VLShopping& goods) {
     ChatGoodsInfo info;
-    info.title = goods.name;
-    info.price = goods.present.empty() ? std::string() : "¥" + goods.present;
-    info.imageURL = goods.urlImage.value_or("");
-    auto record = Value::dictionary(
-        {{"ActionData", Value::dictionary({{"ActionType", 40},
-                                           {"GoodsID", goods.goodId.value_or("")},
-                                           {"ProductID", goods.product_ID.value_or("")}})},
-         {"ShowData", Value::dictionary({{"Title", goods.name}})}});
-    info.pageURL = "vlm://" + JSONSerialization::encode(record).value_or("{}");
     info.goodsId = goods.product_ID.value_or("");
     info.appGoodsType = kGoodsType;
     info.clientGoodsType = kGoodsType;
@@ -65,8 +60,9 @@ std::shared_ptr<ChatViewController> openChat(const std::shared_ptr<UIViewControl
     opening.settingId = VLAppConfig::sharedInstance().chatSettingsId();
     if (goods) {
         opening.goods = goodsInfo(*goods);
-        opening.pageTitle = goods->name;
-        opening.pageURL = opening.goods->pageURL;
+        opening.erpParam = kGoodsChatErpParam;
+        opening.pageTitle = kGoodsChatPageTitle;
+        opening.pageURL = kGoodsChatPageURL;
     }
     return openChat(board, std::move(opening));
 }

@@ -31,7 +31,6 @@ constexpr const char* kAboutPage = "wap/aboutus1.html";
 
 void VLMyBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
-    setTitle("我的");
 
     userInfoCell_ = std::make_shared<QSUserInfoCell>("abc");
     userInfoCell_->setDelegate(sharedAs<VLMyBoard>());

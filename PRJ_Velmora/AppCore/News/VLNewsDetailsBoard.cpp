@@ -4,20 +4,16 @@
 #include <cstdlib>
 
 #include "AppCore/Base/VLScreen.h"
-#include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/News/VLNewsDetailsCell.h"
 #include "AppCore/News/VLNewsModel.h"
 #include "AppCore/News/VLRightBtnView.h"
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Catalogue/Search/VLSearchBoard.h"
-#include "Catalogue/Web/VLWebUrlModel.h"
 #include "QXControls/Categories/UIBarButtonItem/UIBarButtonItem+Expand.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
 #include "foundation/Log.h"
-#include "foundation/NSURL.h"
 #include "kits/share/ShareLibrary.h"
 #include "uikit/CALayer.h"
-#include "uikit/UIApplication.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIDevice.h"
@@ -30,16 +26,6 @@ namespace {
 constexpr const char* kShareTitle = "韦尔莫 · 全球好物";
 constexpr const char* kShareLink = "http://shop.example.com/";
 constexpr CGFloat kMoreButtonInset = 15;  // from the screen's right edge
-
-// Pages of the shop's own hosts load in the app; the rest are someone else's.
-bool isShopHost(const std::string& host) {
-    auto& config = VLAppConfig::sharedInstance();
-    for (auto& base : {config.webApiBase(), config.orderApiBase(), config.imageHost(), config.staticPageHost()}) {
-        auto url = NSURL::URLWithString(base);
-        if (url && !host.empty() && url->host() == host) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -89,17 +75,7 @@ void VLNewsDetailsBoard::tableViewDidSelectRowAtIndexPath(UITableView& table, NS
 }
 
 void VLNewsDetailsBoard::openAction() {
-    if (!ActionData_) return;
-    if (auto page = std::dynamic_pointer_cast<VLWebUrlModel>(ActionData_)) {
-        auto url = NSURL::URLWithString(page->webUrl.value_or(""));
-        if (url && !isShopHost(url->host())) {
-            // Another site's page is shown where the customer can see whose it is.
-            if (url->scheme() == "http" || url->scheme() == "https") UIApplication::sharedApplication()->openURL(url);
-            else NSLog("Message link not opened: %s is not a web page", url->absoluteString().c_str());
-            return;
-        }
-    }
-    VLCellFinder::modelClick(ActionData_, sharedAs<VLNewsDetailsBoard>());
+    if (ActionData_) VLCellFinder::modelClick(ActionData_, sharedAs<VLNewsDetailsBoard>());
 }
 
 void VLNewsDetailsBoard::showMenu() {

@@ -26,8 +26,7 @@ public:
     // The menu while it is shown.
     std::shared_ptr<VLRightBtnView> menu() const { return menu_.lock(); }
 
-    // Opens what the message points to. A web page on a host other than the shop's own
-    // leaves the app instead of loading in it.
+    // Opens what the message points to, through the content router.
     void openAction();
     // Shares the shop to the target the sender's tag names (1712 WeChat friends, 1713 Moments,
     // 1714 QQ friends, 1715 QQ zone, 1716 Sina Weibo); any other tag does nothing.

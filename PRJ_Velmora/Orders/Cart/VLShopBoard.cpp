@@ -17,7 +17,6 @@
 #include "Catalogue/GoodsList/VLShoppingCell.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/Router/VLCellFinder.h"
-#include "Orders/Cart/VLCartCounts.h"
 #include "Orders/Cart/VLShoppingCartCell.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Base/VLHeadersScrollAway.h"
@@ -132,8 +131,6 @@ void VLShopBoard::postCartList() {
             if (lines.isArray())
                 for (std::size_t i = 0; i < lines.count(); ++i)
                     if (auto line = VLProduct::modelShopListDic(lines[i])) board->listArray_.push_back(line);
-            // What the person set with "-" and "+" outlives the reload.
-            VLCartCounts::shared().apply(FKUser::sharedInstance()->userid(), board->listArray_);
             Value goods = data["ADList"];
             if (goods.count() > 0) {
                 board->headPicsArray_.clear();
@@ -297,7 +294,6 @@ std::shared_ptr<UITableViewCell> VLShopBoard::tableViewCellForRowAtIndexPath(UIT
             auto product = weakLine.lock();
             if (!board || !product) return;
             product->num = count;
-            VLCartCounts::shared().edited(FKUser::sharedInstance()->userid(), *product, count);
             board->reCountPay();
         };
         cell->initWithSelectClick(

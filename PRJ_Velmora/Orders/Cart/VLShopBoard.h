@@ -1,8 +1,8 @@
 #pragma once
 // The cart, which lives on the server: its lines with a tick each, "全选", counts of 1 to
 // 99, the total of the ticked lines, swipe to delete, goods recommended below, and
-// "结算" to confirm the ticked lines. Ticks live in memory until the next load; counts set
-// here are kept over reloads (VLCartCounts).
+// "结算" to confirm the ticked lines. Ticks and counts set here live in memory only: the
+// shop is not told, and every load of the cart brings back the shop's lines and counts.
 // The root of the cart tab, and pushed by the goods pages' cart buttons.
 
 #include <memory>

@@ -21,9 +21,6 @@ public:
 
     // The hour and minute ("HH:mm") of beginTime, when it is long enough to hold them.
     std::optional<std::string> beginHourAndMinute() const;
-    // Opened and with no seconds left to its end: the group buy is over, formed or not,
-    // and sells nothing more.
-    bool hasEnded() const { return TStatus != 0 && Seconds <= 0; }
 
     std::optional<std::string> goodsName;    // Name
     std::optional<std::string> needNum;      // NeedNum

@@ -31,12 +31,9 @@ std::string joinedTitle(const VLGroupListModel& groupBuy) {
     return "已有" + groupBuy.joinNum.value_or("") + "人参团";
 }
 
-const char* const kEndedText = "团购结束";
-
 // The two state buttons' looks by the group-buy state.
-std::pair<StateLook, StateLook> stateLooks(const VLGroupListModel& groupBuy, bool ended) {
+std::pair<StateLook, StateLook> stateLooks(const VLGroupListModel& groupBuy) {
     auto dark = vlRGB(50, 51, 52), light = vlRGB(254, 255, 255);
-    if (ended) return {{kEndedText, dark, UIColor::whiteColor()}, {kEndedText, vlLineGreyColor(), vlAccentColor()}};
     if (groupBuy.TStatus == 0)
         return {{"暂未开启", dark, UIColor::whiteColor()}, {"敬请期待", vlLineGreyColor(), vlAccentColor()}};
     if (groupBuy.TStatus == 1) return {{joinedTitle(groupBuy), dark, light}, {"助力参团", vlAccentColor(), light}};
@@ -112,9 +109,8 @@ CGFloat VLGroupBuyDetailBoard::pageRowHeight(Section section) const {
     return section == Section::Rules ? VLGroupRullsCell::rowHeight() : VLGroupBuyDetilsCell::rowHeight(shop_->nameHeight);
 }
 
-// Options are chosen only once the group has formed, and only until the group buy ends.
+// Options are chosen only at a formed group.
 void VLGroupBuyDetailBoard::optionRowTapped() {
-    if (refusedAsEnded()) return;
     if (groupBuy_->TStatus == 2) postGoodsClassify();
     else showError(*this, "尚未达到团购人数！");
 }
@@ -130,7 +126,7 @@ void VLGroupBuyDetailBoard::shopClickView() {
         barButtons_[i] = iconBarButton(icons[i], iconWidths[i], CGRectMake(W / 6 * i, 0, W / 6, 50));
         bar->addSubview(barButtons_[i]);
     }
-    auto looks = stateLooks(*groupBuy_, groupBuyEnded());
+    auto looks = stateLooks(*groupBuy_);
     for (int i = 0; i < 2; ++i) {
         auto button = UIButton::buttonWithType(UIButtonType::Custom);
         button->setFrame(CGRectMake(W / 3 * (i + 1), 0, W / 3, 50));
@@ -154,7 +150,7 @@ void VLGroupBuyDetailBoard::shopClickView() {
 }
 
 void VLGroupBuyDetailBoard::showLooks(const VLGroupListModel& groupBuy) {
-    auto looks = stateLooks(groupBuy, groupBuy.hasEnded() || endCounted_);
+    auto looks = stateLooks(groupBuy);
     if (auto joined = view()->viewWithTag(kJoinedButtonTag)) applyLook(static_cast<UIButton&>(*joined), looks.first);
     if (auto action = view()->viewWithTag(kActionButtonTag)) applyLook(static_cast<UIButton&>(*action), looks.second);
 }
@@ -164,14 +160,6 @@ void VLGroupBuyDetailBoard::showCollecting() {
     collecting.TStatus = 1;
     collecting.Seconds = 1;  // just opened
     showLooks(collecting);
-}
-
-bool VLGroupBuyDetailBoard::groupBuyEnded() const { return groupBuy_->hasEnded() || endCounted_; }
-
-bool VLGroupBuyDetailBoard::refusedAsEnded() {
-    if (!groupBuyEnded()) return false;
-    showError(*this, kEndedText);
-    return true;
 }
 
 // ---- the group buy
@@ -191,8 +179,6 @@ void VLGroupBuyDetailBoard::refetchGroupBuy(std::function<void()> then) {
             if (asNSString(reply["Code"]).text() == "200")
                 if (auto fresh = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]))) {
                     self->groupBuy_ = fresh;
-                    self->recordAge_ = 0;
-                    self->endCounted_ = false;
                     // The buttons tell the state the shop reports now.
                     self->showLooks(*fresh);
                 }
@@ -217,15 +203,6 @@ void VLGroupBuyDetailBoard::cutDownTime() {
             showCollecting();
             getGroupBuyDetails();
         }
-    } else if (!groupBuyEnded()) {
-        // Open: the record's seconds run to its end, counted from the record's arrival.
-        double left = groupBuy_->Seconds - recordAge_;
-        ++recordAge_;
-        if (left == 0) {
-            endCounted_ = true;
-            showLooks(*groupBuy_);
-            getGroupBuyDetails();
-        }
     }
     std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
     RunLoop::main().perform(this, kStepSeconds, [weak] {
@@ -234,7 +211,7 @@ void VLGroupBuyDetailBoard::cutDownTime() {
 }
 
 void VLGroupBuyDetailBoard::groupStatusClick() {
-    if (groupBuy_->TStatus == 0 || groupBuyEnded()) return;
+    if (groupBuy_->TStatus == 0) return;
     if (groupBuy_->TStatus != 1) {
         buyAtFormedGroup();
         return;
@@ -311,7 +288,7 @@ void VLGroupBuyDetailBoard::cancleAfter(const std::shared_ptr<UIView>& view) {
 // ---- buying
 
 void VLGroupBuyDetailBoard::purchaseTapped(long index) {
-    if (index != 1 || refusedAsEnded()) return;
+    if (index != 1) return;
     if (!selectedColorModel_->color_Nm) {
         showError(*this, "请选择商品分类");
         return;

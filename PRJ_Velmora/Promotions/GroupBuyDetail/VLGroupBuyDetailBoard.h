@@ -3,11 +3,11 @@
 // description, parameters and reviews, with a group-buy header showing the group's
 // progress and the rules, over a bottom bar of customer service, favourite and the
 // two-part state button. The state button assists a group that is collecting ("助力参团")
-// and buys at a formed group through the chooser. A step a second counts towards the
-// opening, and once open towards the end; at either the buttons switch and the record is
-// fetched again. An ended group buy, formed or not, shows "团购结束" and sells nothing.
-// Each record the page fetches sets the buttons to its state. The steps end for good when
-// the page first leaves the screen.
+// and buys at a formed group through the chooser. Before the opening a step a second
+// counts towards it; there the buttons switch and the record is fetched again. The state
+// is the shop's alone: each record the page fetches sets the buttons to it, and the shop
+// refuses what it no longer allows (an assist after the end) in its own words. The steps
+// end for good when the page first leaves the screen.
 
 #include <functional>
 #include <memory>
@@ -71,15 +71,9 @@ private:
     void showLooks(const VLGroupListModel& groupBuy);
     void showCollecting();
     void buyAtFormedGroup();
-    // The record says the group buy has ended, or its seconds have run out here.
-    bool groupBuyEnded() const;
-    // Shows "团购结束" and answers true once the group buy has ended.
-    bool refusedAsEnded();
 
     std::shared_ptr<VLGroupListModel> groupBuy_;
     int currentNumber_ = 0;
-    int recordAge_ = 0;        // steps since the record arrived, for the count to its end
-    bool endCounted_ = false;  // that count has reached the end
     std::shared_ptr<UIButton> barButtons_[4];
     std::shared_ptr<UIView> joinBanner_;
 };

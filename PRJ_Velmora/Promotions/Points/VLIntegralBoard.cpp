@@ -4,9 +4,7 @@
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
-#include "AppCore/Network/VLReplyText.h"
 #include "AppCore/Network/ZWNetworkManager.h"
-#include "AppCore/Profile/QNUserInfoRequest.h"
 #include "Promotions/Points/IntegralListModel.h"
 #include "Promotions/Points/VLIntegralCells.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
@@ -23,7 +21,6 @@ void VLIntegralBoard::viewDidLoad() {
 }
 
 void VLIntegralBoard::getIntegralListDataWithIndex(long page) {
-    if (page == 1) askTotal();
     showLoadingWithStatus(*this, "加载中");
     Value parameters = Value::mutableDictionary({{"CusNo", Value(std::to_string(FKUser::sharedInstance()->userid()))},
                                                  {"PageNo", Value(std::to_string(page))},
@@ -40,26 +37,6 @@ void VLIntegralBoard::getIntegralListDataWithIndex(long page) {
             hideHud(*board);
             board->paging_.pageFailed(page);
         });
-}
-
-// The total stored at sign-in is stale once points are credited (a payment, a review), so
-// the header asks the shop for the customer's record with every first page: a profile
-// request that changes nothing answers it.
-void VLIntegralBoard::askTotal() {
-    std::weak_ptr<VLIntegralBoard> weak = sharedAs<VLIntegralBoard>();
-    sendUserInfoSet(
-        "", "",
-        [weak](const Value& reply) {
-            auto board = weak.lock();
-            if (!board || asNSString(reply["Code"]).text() != "200") return;
-            Value record = asNSDictionary(reply["Data"]);
-            if (!record.contains("Points")) return;
-            FKUser::sharedInstance()->setGroupBuyPoints(optionalReplyText(record["Points"]));
-            // Only the header row: a pull-down running meanwhile keeps spinning until its page.
-            board->tableView()->reloadRowsAtIndexPaths({NSIndexPath::indexPathForRow(0, 0)}, UITableViewRowAnimation::None);
-        },
-        // Without an answer the total stays the one the sign-in brought.
-        [](const std::shared_ptr<NSError>&) {});
 }
 
 void VLIntegralBoard::takePage(const Value& reply, long page) {

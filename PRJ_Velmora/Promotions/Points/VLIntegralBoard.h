@@ -1,7 +1,7 @@
 #pragma once
 // "积分中心": the signed-in user's avatar, nickname and points total over the points plan,
 // then the points bill from the shop, ten lines a page, with pull-to-refresh and
-// load-more. The total is asked of the shop with every first page of the bill.
+// load-more. The total is the one the sign-in brought; it is not asked for here.
 
 #include <memory>
 #include <string>
@@ -31,7 +31,6 @@ public:
 
 private:
     void takePage(const Value& reply, long page);
-    void askTotal();
 
     std::vector<std::shared_ptr<IntegralListModel>> integralListArr_;
     VLListPaging paging_;

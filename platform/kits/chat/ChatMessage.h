@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-// A goods the visitor asks about: shown as a card above the chat and sent as a link.
+// A goods the visitor asks about: with a title, shown as a card above the chat and sent as
+// a link; by its id and types alone, told to customer service's desk when the chat opens.
 struct ChatGoodsInfo {
     std::string title;
     std::string price;     // as the shop writes it, e.g. "¥128.00"

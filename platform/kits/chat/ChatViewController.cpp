@@ -45,7 +45,8 @@ void ChatViewController::viewDidLoad() {
             }));
 
     CGFloat tableTop = contentTop_;
-    if (opening_.goods) {
+    // A goods given by its id alone has nothing to show on a card.
+    if (opening_.goods && !opening_.goods->title.empty()) {
         goodsCard_ = std::make_shared<ChatGoodsCardView>(
             CGRectMake(0, contentTop_, width, ChatGoodsCardView::kHeight), *opening_.goods, [weak] {
                 if (auto chat = weak.lock()) ChatService::shared().sendGoods(chat->opening_.settingId, *chat->opening_.goods);

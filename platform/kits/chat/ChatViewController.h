@@ -1,5 +1,6 @@
 #pragma once
-// The chat library's chat screen: the goods card (when the visitor comes from a goods),
+// The chat library's chat screen: the goods card (when the visitor comes from a goods
+// given with its title),
 // the conversation with customer service, and an input bar with "发送". It opens the
 // conversation when it loads (customer service greets once) and follows every change of
 // it. Leaving (leaveChat) pops the screen, or dismisses it when it was presented.
