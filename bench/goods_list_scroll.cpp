@@ -22,6 +22,7 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "DemoGoodsPictures.h"
 #include "ScrollRatio.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
@@ -55,14 +56,7 @@ constexpr long kDistinctGoods = 100;
 
 // The demo shop's goods pictures, by name, as its catalogue refers to them.
 const std::vector<std::string>& pictureNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> found;
-        for (auto& entry : std::filesystem::directory_iterator(
-                 std::filesystem::path(testshop::ServerOptions::demoDataDir()) / "images" / "goods"))
-            if (entry.path().extension() == ".jpg") found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }();
+    static const std::vector<std::string> names = scrollbench::demoGoodsPictureNames();
     return names;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoGoodsPictures.h"
 #include "PictureCount.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
@@ -60,11 +61,7 @@ testshop::TestShopServer& server() {
 // The first pictures of the demo shop's goods picture folder, by name.
 const std::vector<std::string>& pictureNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> found;
-        for (auto& entry : std::filesystem::directory_iterator(
-                 std::filesystem::path(testshop::ServerOptions::demoDataDir()) / "images" / "goods"))
-            if (entry.path().extension() == ".jpg") found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
+        auto found = scrollbench::demoGoodsPictureNames();
         if (found.size() > kPictures) found.resize(kPictures);
         return found;
     }();
