@@ -45,10 +45,12 @@ ShopRouter makeRouter(bool testRoutes) {
     addChatEndpoints(router);
     addMessageEndpoints(router);
     addOrderDeliveryEndpoints(router);
+    addSocialOpenEndpoints(router);
     if (testRoutes) {
         addTestRoutes(router);
         addOrderDeliveryTestRoutes(router);
         addProviderTestRoutes(router);
+        addSocialOpenTestRoutes(router);
     }
     return router;
 }

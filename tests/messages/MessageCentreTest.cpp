@@ -21,6 +21,7 @@
 #include "uikit/scroll/UITableView.h"
 
 #include <ctime>
+#include "tests/support/SharedStateReset.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(MessageCentreTest, APullThatGetsNoReplyEndsAndKeepsTheMessages) {
 }
 
 TEST_F(MessageCentreTest, ASignedOutCustomerIsRefusedAndTheListStaysEmpty) {
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     auto centre = std::make_shared<VLNewsBoard>();
     nav->pushViewController(centre, false);
     host.runPending();
