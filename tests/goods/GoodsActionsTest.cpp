@@ -88,6 +88,7 @@ TEST_F(GoodsActionsTest, AFavouriteIsAddedAndRemovedAndTheButtonFollows) {
         }
         tap(favourite);
         ASSERT_TRUE(waitForOverlay(c.overlay)) << overlayText();
+        if (sent == 0) screenshot("goods-favourite-removal-refused");
         EXPECT_EQ(favourite->isSelected(), c.selected);
         EXPECT_EQ(requestsTo("/Account/CusProductFavDelete"), ++sent);
         afterMessage();

@@ -5,6 +5,7 @@
 #include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLReplyMessage.h"
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Network/VLReplyText.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -123,7 +124,7 @@ void FKUserHelper::jointLoginRequest(const std::string& openId, const std::strin
             auto user = FKUser::sharedInstance();
             if (valueText(reply["Code"]) != "200") {
                 signOutAfterFailedSignIn();
-                if (done) done(false, valueText(reply["Message"]));
+                if (done) done(false, replyMessage(reply, "登录失败"));
                 return;
             }
             Value data = asNSDictionary(reply["Data"]);
