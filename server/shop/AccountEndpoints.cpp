@@ -60,8 +60,10 @@ ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
     if (accountType.empty()) return renewSocialSession(request, *openId, state);
     // Anyone can send an open id; only the network's signed access token proves the account.
     auto accessToken = request.fields.text("AccessToken").value_or("");
-    if (!socialTokenProves(accessToken, socialNetworkOfAccountType(accountType), *openId, state.now(),
-                           state.socialPublicKey))
+    // A WeChat access token from the OAuth exchange is checked with WeChat, which issued it.
+    const bool issuedByWeChat = accountType == "10" && state.socialOpen.tokenOwner(accessToken, state.now()) == *openId;
+    if (!issuedByWeChat && !socialTokenProves(accessToken, socialNetworkOfAccountType(accountType), *openId,
+                                              state.now(), state.socialPublicKey))
         return ShopReply::refusal(ShopCode::SocialProofFailed);
     auto customer = state.customers.socialCustomer(*openId, accountType, request.fields.text("NickName").value_or(""),
                                                    request.fields.text("HeadUrl").value_or(""));

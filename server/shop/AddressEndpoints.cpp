@@ -1,6 +1,7 @@
 // Delivery addresses and the region lists of the address form. An address is listed,
 // changed, flagged default or removed only for the customer it belongs to.
 
+#include "AddressRules.h"
 #include "FieldRules.h"
 #include "SignedInCustomer.h"
 #include "ShopRouter.h"
@@ -19,8 +20,6 @@ nlohmann::json addressJson(const AddressRecord& address) {
     };
 }
 
-ShopReply badAddress(const std::string& message) { return ShopReply::refusal(ShopCode::BadAddress, message); }
-
 // An id field: a positive whole number, as text or as a JSON number.
 std::optional<std::int64_t> idField(const ShopRequest& request, const char* name) {
     return customerNumber(request.fields.text(name));
@@ -37,43 +36,13 @@ std::optional<bool> defaultFlag(const ShopRequest& request) {
 
 // The address fields of an add or update, checked; the region names are the region list's own.
 std::optional<ShopReply> readAddress(const ShopRequest& request, ShopState& state, AddressRecord& address) {
-    for (auto* name : {"Name", "Phone", "Province", "City", "Area", "Street", "DetailAddr"}) {
-        auto* value = request.fields.find(name);
-        if (value && !scalarText(*value)) return ShopReply::refusal(ShopCode::BadRequest);
-    }
-    auto name = request.fields.nonEmptyText("Name");
-    if (!name) return badAddress("请填写收货人");
-    auto nameLength = utf16Length(*name);
-    if (!nameLength || *nameLength > kMaxReceiverLength) return badAddress("收货人不能超过20个字");
-    auto phone = request.fields.nonEmptyText("Phone");
-    if (!phone) return badAddress("请填写联系电话");
-    if (!isPhoneNumber(*phone)) return ShopReply::refusal(ShopCode::BadPhone);
-
     auto regions = state.regions();
-    auto province = idField(request, "ProvinceId"), city = idField(request, "CityId");
-    auto area = idField(request, "AreaId"), street = idField(request, "StreetId");
-    if (!province || !city || !area || !regions->isChain({*province, *city, *area}))
-        return badAddress("请选择所在地区");
-    if (!street || !regions->isChain({*province, *city, *area, *street})) return badAddress("请选择街道");
-
-    auto detail = request.fields.nonEmptyText("DetailAddr");
-    if (!detail) return badAddress("请填写详细地址");
-    auto detailLength = utf16Length(*detail);
-    if (!detailLength || *detailLength > kMaxDetailLength) return badAddress("详细地址不能超过100个字");
+    AddressFields fields{"Name", "Phone", "DetailAddr", [&](const ShopRequest& r, int level, std::int64_t parent) {
+                             return regionById(*regions, r, level, parent);
+                         }};
+    if (auto refusal = readAddressFields(request, fields, address)) return refusal;
     auto isDefault = defaultFlag(request);
     if (!isDefault) return ShopReply::refusal(ShopCode::BadRequest);
-
-    address.name = *name;
-    address.phone = *phone;
-    address.provinceId = *province;
-    address.province = regions->find(*province)->name;
-    address.cityId = *city;
-    address.city = regions->find(*city)->name;
-    address.areaId = *area;
-    address.area = regions->find(*area)->name;
-    address.streetId = *street;
-    address.street = regions->find(*street)->name;
-    address.detail = *detail;
     address.isDefault = *isDefault;
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The delivery address an order is submitted with, held to the rules of the address form:
-// a receiver of at most 20 characters, a phone number, a province, city, area and street
-// that name a chain of the region tree, and a detail of at most 100 characters.
+// The delivery address an order is submitted with, held to the rules of the address form
+// (AddressRules), its regions named by name.
 
 #include <optional>
 

@@ -9,7 +9,7 @@ bool isSecretField(const std::string& name) {
     std::string lower;
     for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
     return lower.find("pwd") != std::string::npos || lower.find("pass") != std::string::npos ||
-           lower.find("token") != std::string::npos;
+           lower.find("token") != std::string::npos || lower.find("secret") != std::string::npos;
 }
 
 std::string ReceivedRequest::field(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PaymentSettings.h"
+#include "SocialOpenStore.h"
 
 namespace testshop {
 
@@ -42,6 +43,8 @@ struct ServerOptions {
     // The social networks' public key (Ed25519, hex) that their access tokens are checked
     // with: VELMORA_SOCIAL_PUBLIC_KEY, or the demo networks' key.
     std::string socialPublicKey = socialPublicKeyFromEnvironment();
+    // The app registered with WeChat, for the WeChat OAuth service the shop plays.
+    WeChatAppSettings weChatApp = WeChatAppSettings::fromEnvironment();
     ServerClock clock = systemSeconds;
     bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off

@@ -74,6 +74,9 @@ void addClassificationEndpoints(ShopRouter& router);
 void addChatEndpoints(ShopRouter& router);
 void addMessageEndpoints(ShopRouter& router);
 void addTestRoutes(ShopRouter& router);
+// The networks' open platforms the shop plays (WeChat OAuth, Weibo user-show) and their test route.
+void addSocialOpenEndpoints(ShopRouter& router);
+void addSocialOpenTestRoutes(ShopRouter& router);
 void addCartEndpoints(ShopRouter& router);
 void addPaymentEndpoints(ShopRouter& router);
 void addProviderEndpoints(ShopRouter& router);

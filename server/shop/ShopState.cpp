@@ -24,6 +24,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       trades(database),
       payment(options.payment),
       groupBuys(database),
+      socialOpen(options.weChatApp),
       clock_(options.clock ? options.clock : ServerClock(systemSeconds)) {}
 
 std::int64_t ShopState::now() const {

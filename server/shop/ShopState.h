@@ -29,6 +29,7 @@
 #include "SessionStore.h"
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
+#include "SocialOpenStore.h"
 #include "TicketStore.h"
 #include "UploadAllowance.h"
 #include "PointStore.h"
@@ -66,6 +67,7 @@ public:
     ProviderTradeStore trades;
     const PaymentSettings payment;
     GroupBuyStore groupBuys;
+    SocialOpenStore socialOpen;
 
     std::int64_t now() const;
     void setClock(ServerClock clock);

@@ -45,11 +45,13 @@ ShopRouter makeRouter(bool testRoutes) {
     addChatEndpoints(router);
     addMessageEndpoints(router);
     addOrderDeliveryEndpoints(router);
+    addSocialOpenEndpoints(router);
     if (testRoutes) {
         addTestRoutes(router);
         addOrderDeliveryTestRoutes(router);
         addAfterSaleTestRoutes(router);
         addProviderTestRoutes(router);
+        addSocialOpenTestRoutes(router);
     }
     return router;
 }

@@ -15,6 +15,7 @@
 #include "kits/hud/ProgressHUD.h"
 #include "tests/support/DemoShop.h"
 #include "tests/support/RootBoardFixture.h"
+#include "tests/support/SharedStateReset.h"
 
 class AccountsTest : public RootBoardTest {
 protected:
@@ -29,8 +30,8 @@ protected:
         settings->setUserPass(std::nullopt);
         NSUserDefaults::standardUserDefaults().removeObjectForKey("TOKEN");
         VLSessionToken::forget();
-        FKUser::sharedInstance()->resetForTesting();
-        SKAppVersionModel::sharedInstance()->resetForTesting();  // a newer install hides social sign-in
+        resetSignedInUser();
+        resetVersionRecord();  // a newer install hides social sign-in
 
         showRootBoard();
     }

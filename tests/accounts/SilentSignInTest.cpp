@@ -5,6 +5,7 @@
 #include "foundation/JSON.h"
 #include "kits/share/ShareLibrary.h"
 #include "uikit/UINavigationController.h"
+#include "tests/support/SharedStateReset.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using SilentSignInTest = AccountsTest;
 
 TEST_F(SilentSignInTest, TheUserStartsWithTheStoredIdAndSigningInAsName) {
     QNSettingModel::sharedInstance()->setConsumer(17);
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     auto user = FKUser::sharedInstance();
     EXPECT_EQ(user->userid(), 17);
     EXPECT_EQ(user->uname(), "登录中");
@@ -25,7 +26,7 @@ TEST_F(SilentSignInTest, TheUserStartsWithTheStoredIdAndSigningInAsName) {
 TEST_F(SilentSignInTest, WithoutAStoredPasswordNothingIsSentAndTheIdStays) {
     QNSettingModel::sharedInstance()->setConsumer(17);
     QNSettingModel::sharedInstance()->setUserName("13800138000");
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     bool finished = false;
     FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { finished = true; });
     driver.runUntil([] { return false; }, 0.3);
@@ -40,7 +41,7 @@ TEST_F(SilentSignInTest, StoredCredentialsSignInAgainWithASignedRequest) {
     settings->setConsumer(10001);
     settings->setUserName("13800138000");
     settings->setUserPass("velmora123");
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     int finished = 0;
     FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { ++finished; });
     ASSERT_TRUE(waitFor([&] { return finished > 0; }));
@@ -59,7 +60,7 @@ TEST_F(SilentSignInTest, ARefusedSilentSignInSignsOutAndATransportFailureKeepsTh
     settings->setConsumer(10001);
     settings->setUserName("13800138000");
     settings->setUserPass("changed-elsewhere");
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     FKUserHelper::sharedInstance()->getUserInfo(Value(), {});
     ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() == 0; }));
 
@@ -154,7 +155,7 @@ TEST_F(SocialSignInTest, ASocialSignInKeepsTheOpenIdAndPopsTheGivenBoardWithoutC
         FKUserHelper::sharedInstance()->jointLogin(NSUserDefaults::standardUserDefaults().stringForKey("TOKEN").text(),
                                                    "", "", "", nullptr, {});
     };
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     silent();
     ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() == customer; }));
     EXPECT_EQ(nav->topViewController(), root);
@@ -163,7 +164,7 @@ TEST_F(SocialSignInTest, ASocialSignInKeepsTheOpenIdAndPopsTheGivenBoardWithoutC
 
     // The open id alone, without the session, signs nobody in.
     VLSessionToken::forget();
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     FKUser::sharedInstance()->setUserid(customer);
     silent();
     ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() == 0; }));

@@ -33,10 +33,12 @@ TEST_F(VLAppConfigTest, DefaultsPointAtTheLocalDemoServer) {
     EXPECT_EQ(config.signSalt(), "VelmoraShopSalt2026");
     EXPECT_EQ(config.signSalt().size(), 19u);
     EXPECT_EQ(config.caFile(), "");
-    // The merchant key comes from the payment provider's own setting, never from the app.
+    // The merchant key comes from the payment provider's own setting, and the WeChat app
+    // secret from the settings file or the environment: neither is built into the app.
     EXPECT_EQ(config.value("weChatPayMerchantKey"), "");
+    EXPECT_EQ(config.weChatAppSecret(), "");
     for (auto& key : VLAppConfig::keys()) {
-        if (key == "caFile" || key == "weChatPayMerchantKey") continue;
+        if (key == "caFile" || key == "weChatPayMerchantKey" || key == "weChatAppSecret") continue;
         EXPECT_FALSE(config.value(key).empty()) << key;
     }
 }

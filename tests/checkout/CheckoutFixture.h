@@ -33,6 +33,7 @@
 #include "uikit/UINavigationController.h"
 #include "uikit/UITabBarController.h"
 #include "uikit/UIWindow.h"
+#include "tests/support/SharedStateReset.h"
 
 class CheckoutTest : public AppOnScreenTest {
 protected:
@@ -59,7 +60,7 @@ protected:
         settings->setUserName(std::string("13800138000"));
         settings->setUserPass(std::string("velmora123"));
         VLSessionToken::forget();
-        FKUser::sharedInstance()->resetForTesting();
+        resetSignedInUser();
         FKUser::sharedInstance()->setUserid(kCustomer);
 
         app = UIApplication::sharedApplication();

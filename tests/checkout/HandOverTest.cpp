@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Orders/Order/VLProduct.h"
@@ -45,11 +48,40 @@ TEST(HandOver, TheOrderFeeIsTheWholeUnitsOfEachLineLessTheCoupon) {
     // 2 at 12.90 and 1 at 5.50 count 24 + 5; a line without goods is neither sent nor counted.
     std::vector<std::shared_ptr<VLProduct>> lines{line("12.90", 2), line("5.50", 1), line("", 3, false)};
     for (auto& c : cases) {
-        Value request = VLAliPayUtil::orderRequest(nullptr, lines, 7, c.ticket);
+        auto sent = VLAliPayUtil::orderRequest(nullptr, lines, 7, c.ticket);
+        ASSERT_TRUE(sent) << c.what;
+        const Value& request = *sent;
         EXPECT_EQ(request["OrderFee"].text(), c.fee) << c.what;
         EXPECT_EQ(request["TiketNo"].text(), c.ticketNo) << c.what;
         EXPECT_EQ(request["OrderDetail"].count(), 2u) << c.what;
         EXPECT_EQ(request["PayMode"].text(), "位置") << c.what;
+    }
+}
+
+TEST(HandOver, AFeeBeyond32BitsIsCountedAndOneBeyond64BitsIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<VLProduct>> lines;
+        std::shared_ptr<VLDiscountModel> ticket;
+        std::optional<std::int64_t> fee;  // nothing: refused, no request
+    } cases[] = {
+        {"a price beyond 32 bits", {line("3000000000.50", 1)}, nullptr, 3000000000},
+        {"a sum beyond 32 bits", {line("2147483647", 2), line("1", 3)}, coupon("T1", "2"), 4294967295},
+        {"the largest fee", {line("9223372036854775807", 1)}, nullptr, INT64_MAX},
+        {"a coupon below the smallest", {line("-9223372036854775807", 1)}, coupon("T1", "2"), std::nullopt},
+        {"a price beyond 64 bits", {line("99999999999999999999", 1)}, nullptr, std::nullopt},
+        {"a line beyond 64 bits", {line("4611686018427387904", 2)}, nullptr, std::nullopt},
+        {"a sum beyond 64 bits", {line("9223372036854775807", 1), line("1", 1)}, nullptr, std::nullopt},
+        {"a coupon beyond 64 bits", {line("10", 1)}, coupon("T1", "99999999999999999999"), std::nullopt},
+        {"no number counts 0", {line("免费", 4), line("  7", 1)}, nullptr, 7},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(VLAliPayUtil::orderFee(c.lines, c.ticket), c.fee) << c.what;
+        auto request = VLAliPayUtil::orderRequest(nullptr, c.lines, 7, c.ticket);
+        ASSERT_EQ(request.has_value(), c.fee.has_value()) << c.what;
+        if (request) {
+            EXPECT_EQ((*request)["OrderFee"].text(), std::to_string(*c.fee)) << c.what;
+        }
     }
 }
 

@@ -65,11 +65,34 @@ TEST_F(GoodsActionsTest, AFavouriteIsAddedAndRemovedAndTheButtonFollows) {
     EXPECT_EQ(added->field("Product_ID"), "1023");
     EXPECT_EQ(added->signature, testshop::SignatureStatus::Valid);
 
-    // Removing says so and unselects, even when the shop refuses.
-    script("/Account/CusProductFavDelete", R"({"Code":500,"Message":"服务器繁忙"})");
-    tap(favourite);
-    ASSERT_TRUE(waitForOverlay("取消收藏"));
-    EXPECT_FALSE(favourite->isSelected());
+    // Only a removal the shop made unselects; a refusal shows the shop's message and a
+    // broken reply says so, both leaving the goods a favourite.
+    struct RemoveCase {
+        const char* reply;  // nullptr: the shop's own answer
+        const char* overlay;
+        bool selected;
+    } removals[] = {
+        {R"({"Code":500,"Message":"服务器繁忙"})", "服务器繁忙", true},
+        {R"({"Code":500,"Message":""})", "取消收藏失败", true},
+        {"<html>502 Bad Gateway</html>", "网络错误或超时", true},
+        {nullptr, "取消收藏", false},
+    };
+    int sent = 0;
+    for (auto& c : removals) {
+        SCOPED_TRACE(c.overlay);
+        if (c.reply) {
+            testshop::ScriptedReply reply;
+            reply.body = c.reply;
+            if (c.reply[0] == '<') reply.contentType = "text/html";
+            server->scriptReply("/Account/CusProductFavDelete", reply);
+        }
+        tap(favourite);
+        ASSERT_TRUE(waitForOverlay(c.overlay)) << overlayText();
+        if (sent == 0) screenshot("goods-favourite-removal-refused");
+        EXPECT_EQ(favourite->isSelected(), c.selected);
+        EXPECT_EQ(requestsTo("/Account/CusProductFavDelete"), ++sent);
+        afterMessage();
+    }
     EXPECT_EQ(lastRequestTo("/Account/CusProductFavDelete")->field("CusNo"), std::to_string(kCustomer));
 }
 

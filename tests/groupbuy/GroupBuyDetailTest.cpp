@@ -238,6 +238,28 @@ TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) 
     }
 }
 
+TEST_F(GroupBuyDetailTest, AFavouriteRemovalTheShopRefusesKeepsTheFavourite) {
+    auto page = openDetail("GB001");
+    ASSERT_TRUE(page);
+    auto favourite = page->barButton(1);
+    tap(favourite);
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "收藏成功"; })) << overlayText();
+    ASSERT_TRUE(favourite->isSelected());
+    host.advance(3);
+
+    testshop::ScriptedReply refusal;
+    refusal.body = R"({"Code":500,"Data":"","Message":"服务器繁忙"})";
+    server->scriptReply("/Account/CusProductFavDelete", refusal);
+    tap(favourite);
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "服务器繁忙"; })) << overlayText();
+    EXPECT_TRUE(favourite->isSelected());
+    host.advance(3);
+
+    tap(favourite);
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "取消收藏"; })) << overlayText();
+    EXPECT_FALSE(favourite->isSelected());
+}
+
 TEST_F(GroupBuyDetailTest, AGroupBuyReplyOtherThan200ChangesNothing) {
     const std::string replies[] = {
         R"({"Code":"500","Data":"","Message":"服务器错误"})",

@@ -21,6 +21,7 @@
 #include "uikit/scroll/UITableView.h"
 
 #include <ctime>
+#include "tests/support/SharedStateReset.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(MessageCentreTest, APullThatGetsNoReplyEndsAndKeepsTheMessages) {
 }
 
 TEST_F(MessageCentreTest, ASignedOutCustomerIsRefusedAndTheListStaysEmpty) {
-    FKUser::sharedInstance()->resetForTesting();
+    resetSignedInUser();
     auto centre = std::make_shared<VLNewsBoard>();
     nav->pushViewController(centre, false);
     host.runPending();
@@ -140,6 +141,42 @@ TEST_F(MessageCentreTest, ASignedOutCustomerIsRefusedAndTheListStaysEmpty) {
     host.advance(1);
     EXPECT_TRUE(centre->newsArray().empty());
     EXPECT_EQ(pageRequests().front().replyCode, 420);
+}
+
+TEST_F(MessageCentreTest, AnotherCustomerSigningInNeverSeesTheFirstCustomersMessages) {
+    auto ids = [](const VLNewsBoard& centre) {
+        std::string joined;
+        for (auto& news : centre.newsArray()) joined += news->messageID.value_or("?") + " ";
+        return joined;
+    };
+    signIn();
+    auto centre = openCentre();
+    ASSERT_EQ(centre->newsArray().front()->messageID, "927");
+    nav->popViewControllerAnimated(false);
+    host.runPending();
+
+    // Signed out, the same centre shows nobody's messages.
+    FKUserHelper::signOut();
+    nav->pushViewController(centre, false);
+    host.runPending();
+    EXPECT_EQ(ids(*centre), "");
+    EXPECT_FALSE(driver.findByText("奶粉囤货价"));
+    ASSERT_TRUE(waitFor([&] { return !pageRequests().empty(); }));
+    host.advance(1);
+    EXPECT_EQ(ids(*centre), "");
+    nav->popViewControllerAnimated(false);
+    host.runPending();
+
+    // The next customer sees their own, without pulling.
+    signInAs("13900139000", "shop2026");
+    nav->pushViewController(centre, false);
+    host.runPending();
+    EXPECT_FALSE(driver.findByText("奶粉囤货价"));
+    ASSERT_TRUE(waitFor([&] { return ids(*centre) == "804 803 802 801 "; })) << ids(*centre);
+    EXPECT_EQ(field(pageRequests().back(), "CusNo"), "10002");
+    host.advance(1);
+    EXPECT_TRUE(driver.findByText("坚果尝鲜"));
+    EXPECT_FALSE(driver.findByText("奶粉囤货价"));
 }
 
 TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessagePointsTo) {

@@ -15,6 +15,7 @@
 #include "uikit/UIApplication.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/SharedStateReset.h"
 
 class MyTabTest : public SignedInTest {
 protected:
@@ -33,7 +34,7 @@ protected:
 
     static void signedOut() {
         FKUserHelper::signOut();
-        FKUser::sharedInstance()->resetForTesting();
+        resetSignedInUser();
     }
     // Back on the "my" board, as after the back item.
     void backToMy() {

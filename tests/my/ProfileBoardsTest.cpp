@@ -8,6 +8,7 @@
 #include "uikit/graphics/UIImage.h"
 #include "uikit/pickers/PhotoLibrary.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/SharedStateReset.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
     // As at the next launch: the user is forgotten and the kept login signs in again.
     void restart() {
-        FKUser::sharedInstance()->resetForTesting();
+        resetSignedInUser();
         bool signedIn = false;
         FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
         ASSERT_TRUE(waitFor([&] { return signedIn; }));

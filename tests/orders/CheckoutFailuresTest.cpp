@@ -78,4 +78,28 @@ TEST_F(CheckoutFailuresTest, ConfirmOrderSaysWhenTheCouponsCannotBeHadAndThatNon
     }
 }
 
+TEST_F(CheckoutFailuresTest, AnOrderFeeBeyondWhatCanBeCountedIsRefusedBeforeAnythingIsSent) {
+    ASSERT_TRUE(FKUser::sharedInstance()->address()) << "the customer has a default address";
+    auto line = std::make_shared<VLProduct>();
+    line->goods = std::make_shared<VLShopping>();
+    line->goods->product_ID = "1003";
+    line->goods->name = "测试商品";
+    line->goods->present = "99999999999999999999.00";
+    line->color = std::make_shared<VLDetailsColorModel>();
+    line->num = 1;
+    auto confirm = std::make_shared<VLConfirmOrderBoard>();
+    confirm->setProducts({line});
+    confirm->setTotalPrice(line->goods->present);
+    nav->pushViewController(confirm, false);
+    ASSERT_TRUE(waitFor([&] { return requestsTo("/Order/OrderTicket") == 1 && HTTPEngine::shared().activeCount() == 0; }));
+    host.advance(3);
+    ASSERT_TRUE(driver.tapAccessibilityLabel("货到付款"));
+    host.advance(0.3);
+    tapText("提交订单");
+    host.advance(0.5);
+    EXPECT_EQ(overlayText(), "订单金额超出范围，无法提交");
+    EXPECT_EQ(requestsTo("/Order/OrderSubmitV2"), 0);
+    EXPECT_EQ(confirm, top<VLConfirmOrderBoard>());
+}
+
 }  // namespace

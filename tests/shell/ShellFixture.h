@@ -35,6 +35,7 @@
 #include "tests/support/DemoShop.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UIWindow.h"
+#include "tests/support/SharedStateReset.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -83,7 +84,7 @@ protected:
         settings->setUserPass(std::nullopt);
         NSUserDefaults::standardUserDefaults().removeObjectForKey(kUserDefaultsToken);
         VLSessionToken::forget();
-        FKUser::sharedInstance()->resetForTesting();
+        resetSignedInUser();
     }
     // The settings keep the demo customer's password sign-in, as after an earlier run.
     static void keepDemoSignIn() {

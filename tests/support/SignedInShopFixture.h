@@ -15,6 +15,7 @@
 #include "kits/hud/ProgressHUD.h"
 #include "tests/support/DemoShop.h"
 #include "tests/support/RootBoardFixture.h"
+#include "tests/support/SharedStateReset.h"
 
 class SignedInShopTest : public RootBoardTest {
 protected:
@@ -54,7 +55,7 @@ protected:
         settings->setConsumer(0);
         settings->setUserName(phone);
         settings->setUserPass(password);
-        FKUser::sharedInstance()->resetForTesting();
+        resetSignedInUser();
         bool signedIn = false;
         FKUserHelper::sharedInstance()->getUserInfo(Value(), [&] { signedIn = true; });
         ASSERT_TRUE(waitFor([&] { return signedIn; })) << phone << " could not sign in";

@@ -12,7 +12,3 @@ std::shared_ptr<FKUser> FKUser::sharedInstance() {
 static const char* const kSigningInName = "登录中";
 
 FKUser::FKUser() : userid_(QNSettingModel::sharedInstance()->consumer()), uname_(kSigningInName) {}
-
-void FKUser::resetForTesting() {
-    *this = FKUser();
-}

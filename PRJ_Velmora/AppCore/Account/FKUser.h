@@ -55,9 +55,6 @@ public:
     std::shared_ptr<VLAddressModel> address() const { return address_; }
     void setAddress(std::shared_ptr<VLAddressModel> address) { address_ = std::move(address); }
 
-    // Tests: puts every field back to its starting value, the id read from the settings file again.
-    void resetForTesting();
-
 private:
     std::int32_t userid_ = 0;
     std::string uname_;

@@ -5,6 +5,7 @@
 #include "AppCore/Base/VLValueText.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLReplyMessage.h"
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Network/VLReplyText.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -99,19 +100,31 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
                               const std::string& accountType, const std::shared_ptr<UIViewController>& board,
                               FinishBlock finishBlock, const std::string& accessToken) {
     block_ = std::move(finishBlock);  // kept for the record; a social sign-in never calls it
+    std::weak_ptr<UIViewController> weakBoard = board;
+    jointLoginRequest(openId, nickName, headUrl, accountType, accessToken,
+                      [weakBoard, hadBoard = board != nullptr](bool signedIn, const std::string&) {
+                          if (!signedIn || !hadBoard) return;
+                          if (auto board = weakBoard.lock())
+                              if (auto nav = board->navigationController()) nav->popViewControllerAnimated(true);
+                      });
+}
+
+void FKUserHelper::jointLoginRequest(const std::string& openId, const std::string& nickName, const std::string& headUrl,
+                                     const std::string& accountType, const std::string& accessToken,
+                                     JointLoginDone done) {
     Value fields = Value::mutableDictionary({{"Openid", Value(openId)},
                                              {"NickName", Value(nickName)},
                                              {"HeadUrl", Value(headUrl)},
                                              {"AccountType", Value(accountType)}});
     if (!accessToken.empty()) fields.set("AccessToken", Value(accessToken));
     Value parameters = QNEncryption::encryption(fields, "/Account/JointLogin");
-    std::weak_ptr<UIViewController> weakBoard = board;
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/JointLogin", parameters,
-        [openId, weakBoard, hadBoard = board != nullptr](const Value& reply) {
+        [openId, done](const Value& reply) {
             auto user = FKUser::sharedInstance();
             if (valueText(reply["Code"]) != "200") {
                 signOutAfterFailedSignIn();
+                if (done) done(false, replyMessage(reply, "登录失败"));
                 return;
             }
             Value data = asNSDictionary(reply["Data"]);
@@ -122,11 +135,11 @@ void FKUserHelper::jointLogin(const std::string& openId, const std::string& nick
             user->setGroupBuyPoints(optionalReplyText(data["Points"]));
             NSUserDefaults::standardUserDefaults().setObject(Value(openId), kUserDefaultsToken);
             loginChatService();
-            if (!hadBoard) return;
-            if (auto board = weakBoard.lock())
-                if (auto nav = board->navigationController()) nav->popViewControllerAnimated(true);
+            if (done) done(true, "");
         },
-        [](const std::shared_ptr<NSError>&) {});
+        [done](const std::shared_ptr<NSError>&) {
+            if (done) done(false, "");
+        });
 }
 
 void FKUserHelper::signOutAfterFailedSignIn() {

@@ -47,6 +47,14 @@ public:
                     const std::string& accountType, const std::shared_ptr<UIViewController>& board,
                     FinishBlock finishBlock, const std::string& accessToken = {});
 
+    // The signed social sign-in itself: on success the user record is taken (name, picture,
+    // id, session token, the open id kept for the silent sign-in) and done hears true; a
+    // refusal signs out and done hears false with the shop's message (or "登录失败"); no
+    // reply: false and no message.
+    using JointLoginDone = std::function<void(bool signedIn, const std::string& message)>;
+    static void jointLoginRequest(const std::string& openId, const std::string& nickName, const std::string& headUrl,
+                                  const std::string& accountType, const std::string& accessToken, JointLoginDone done);
+
     // What a refused sign-in does, and what a reply saying the session has ended does:
     // nobody is signed in and the session token is forgotten. The stored login stays.
     static void signOutAfterFailedSignIn();

@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "AppCore/Base/VLBaseBoard.h"
 #include "foundation/NotificationCenter.h"
+#include "net/SecurityPolicy.h"
 #include "uikit/text/UITextField.h"
 
 class SocialUser;
@@ -49,6 +51,20 @@ public:
     void handleSinaOauth();
     // Signs in with the platform user through FKUserHelper, which closes the board.
     void loginExtWithSnsAccount(const std::shared_ptr<SocialUser>& user);
+
+    // Requests to the social platforms' own web services, which nothing in the app calls.
+    // WeChat: an authorisation code for an access token (needs the app secret setting),
+    // then the person's information, then the sign-in with it.
+    void weiCharToKen(const std::string& code);
+    void weiCharUserInfo(const std::string& accessToken, const std::string& openId);
+    // The signed social sign-in; on success "登录成功" and, a second later, the top board pops.
+    void jointLogin(const std::string& openId, const std::string& nickName, const std::string& headUrl,
+                    const std::string& accountType, const std::string& accessToken);
+    // Weibo: the person's name and picture into the user defaults; a failure says so in an alert.
+    void weiboApi(const std::string& accessToken, const std::string& userId);
+    // Trust for the QQ open platform: only the certificate file named after its host, in the
+    // app's resources, and the host name checked.
+    static SecurityPolicy customSecurityPolicy();
 
     std::shared_ptr<UITextField> userName() const { return userName_; }
     std::shared_ptr<UITextField> userPass() const { return userPass_; }

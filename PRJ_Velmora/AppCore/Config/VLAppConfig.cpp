@@ -36,7 +36,8 @@ const Setting kSettings[] = {
     {"tencentWeiboAppSecret", "a1b2c3d4e5f60718293a4b5c6d7e8f90"},
     {"tencentWeiboRedirectURL", "http://127.0.0.1:8080/oauth/tencent"},
     {"weChatAppId", "wx0a1b2c3d4e5f6071"},
-    {"weChatAppSecret", "1f2e3d4c5b6a79880123456789abcdef"},
+    // No app secret is built into the app: it comes from the settings file or the environment.
+    {"weChatAppSecret", ""},
     {"weChatPayAppId", "wx8091a2b3c4d5e6f7"},
     // No payment key is built into the app: the shop signs WeChat Pay requests itself.
     {"weChatPayMerchantKey", ""},
@@ -45,6 +46,12 @@ const Setting kSettings[] = {
     {"chatKey", "6F9619FF-8B86-D011-B42D-00C04FC964FF"},
     {"chatSettingsId", "vlm1000_1000000000001"},
     {"chatServiceBase", "http://127.0.0.1:8080/"},
+    // The social networks' open platforms (WeChat's OAuth and user information, Weibo's
+    // users); the demo shop plays them. The QQ open platform's host names the certificate
+    // file its requests are pinned to.
+    {"weChatApiBase", "http://127.0.0.1:8080/"},
+    {"weiboApiBase", "http://127.0.0.1:8080/"},
+    {"qqApiHost", "graph.qq.com"},
     // Web-page links that other apps open: texts, embedded videos, the app store (old and new).
     {"webLeavingPrefixes",
      "sms: http://www.youtube.com/embed/ http://itunes.apple.com/ https://itunes.apple.com/ http://phobos.apple.com/"},
@@ -55,7 +62,7 @@ const Setting kSettings[] = {
 
 bool isBaseURLKey(const std::string& key) {
     return key == "webApiBase" || key == "orderApiBase" || key == "imageHost" || key == "staticPageHost" ||
-           key == "chatServiceBase";
+           key == "chatServiceBase" || key == "weChatApiBase" || key == "weiboApiBase";
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ public:
     // The customer-service chat service (the demo shop plays it on this machine).
     std::string chatServiceBase() const { return value("chatServiceBase"); }
     void setChatServiceBase(std::string v) { setValue("chatServiceBase", std::move(v)); }
+    std::string weChatApiBase() const { return value("weChatApiBase"); }
+    void setWeChatApiBase(std::string v) { setValue("weChatApiBase", std::move(v)); }
+    std::string weiboApiBase() const { return value("weiboApiBase"); }
+    void setWeiboApiBase(std::string v) { setValue("weiboApiBase", std::move(v)); }
+    std::string qqApiHost() const { return value("qqApiHost"); }
     // Address beginnings (separated by spaces) that web boards hand to the system.
     std::string webLeavingPrefixes() const { return value("webLeavingPrefixes"); }
     std::string analyticsAppKey() const { return value("analyticsAppKey"); }

@@ -50,17 +50,6 @@ void SKAppVersionModel::getServiceVersionWithFinishBlock(FinishBlock block) {
         [](const std::shared_ptr<NSError>&) {});
 }
 
-void SKAppVersionModel::resetForTesting() {
-    downPath_.clear();
-    isForceUpdate_ = false;
-    appVersion_ = 0;
-    content_.clear();
-    isHigherVersion_ = false;
-    block_ = nullptr;
-    needNextTime_ = false;
-    alterShow_ = false;
-}
-
 void SKAppVersionModel::setAppVersion(float version) {
     appVersion_ = version;
     if (version < installedVersion()) isHigherVersion_ = true;

@@ -30,8 +30,6 @@ public:
     float appVersion() const { return appVersion_; }
     const std::string& content() const { return content_; }
     bool isHigherVersion() const { return isHigherVersion_; }
-    // Forgets the fetched record and the prompt's state, as at start-up.
-    void resetForTesting();
 
     void alertViewClickedButtonAtIndex(UIAlertView& alert, long buttonIndex) override;
 

@@ -40,8 +40,24 @@ void VLNewsBoard::viewDidLoad() {
     setTitle("消息中心");
     newsArray_.clear();
     detailsArray_.clear();
+    messagesCustomer_ = FKUser::sharedInstance()->userid();
     paging_.attach(*this, {.firstPage = 0, .pageSize = std::size_t(kPageSize)},
                    [this](std::int64_t page) { postDatas(int(page)); });
+    paging_.loadFirstPage();
+}
+
+void VLNewsBoard::viewWillAppear(bool animated) {
+    VLTableViewBoard::viewWillAppear(animated);
+    forgetMessagesOfAnotherCustomer();
+}
+
+void VLNewsBoard::forgetMessagesOfAnotherCustomer() {
+    const auto customer = FKUser::sharedInstance()->userid();
+    if (customer == messagesCustomer_) return;
+    messagesCustomer_ = customer;
+    newsArray_.clear();
+    detailsArray_.clear();
+    if (tableView()) tableView()->reloadData();
     paging_.loadFirstPage();
 }
 
@@ -73,11 +89,16 @@ void VLNewsBoard::postDatas(int page) {
         {"CusNo", Value(std::to_string(FKUser::sharedInstance()->userid()))},
     });
     std::weak_ptr<VLNewsBoard> weak = sharedAs<VLNewsBoard>();
+    const auto customer = FKUser::sharedInstance()->userid();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/MessageCenter",
         QNEncryption::encryption(parameters, kMessageCenterPath),
-        [weak, page](const Value& reply) {
-            if (auto self = weak.lock()) self->takeMessages(reply, page);
+        [weak, page, customer](const Value& reply) {
+            auto self = weak.lock();
+            if (!self) return;
+            // A page asked for a customer who has signed out since belongs to nobody here.
+            if (customer != self->messagesCustomer_) return self->paging_.pageFailed(page);
+            self->takeMessages(reply, page);
         },
         [weak, page](const std::shared_ptr<NSError>&) {
             // The lists stay as they are; the pull or load-more ends so it can be tried again.

@@ -5,6 +5,7 @@
 // owns the unread flag that every screen with a message button follows through
 // ChatMessageNotification: set by each chat message, cleared whenever the board is shown.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     std::string className() const override { return "VLNewsBoard"; }
 
     void viewDidLoad() override;
+    // A board that lists another customer's messages empties them and asks the first page.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     // A chat message from a sender and chat already listed replaces that row's content;
@@ -50,7 +53,11 @@ public:
 
 private:
     void takeMessages(const Value& reply, int page);
+    // The shop's messages belong to one customer: another signing in empties them.
+    void forgetMessagesOfAnotherCustomer();
 
+    // The customer the shop's messages in the list belong to.
+    std::int32_t messagesCustomer_ = 0;
     std::vector<std::shared_ptr<VLNewsModel>> NewsMessage_;
     std::vector<std::shared_ptr<VLNewsModel>> newsArray_;
     std::vector<std::shared_ptr<NSObject>> detailsArray_;

@@ -9,6 +9,7 @@
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
+#include "AppCore/Network/VLReplyMessage.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "AppCore/Share/ShareCore+UI.h"
@@ -416,13 +417,20 @@ void VLGoodsPageBoard::postDelete(const std::shared_ptr<UIButton>& button) {
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/CusProductFavDelete",
         QNEncryption::encryption(parameters, "/Account/CusProductFavDelete"),
-        [weak, button](const Value&) {
+        [weak, button](const Value& reply) {
             auto self = weak.lock();
             if (!self) return;
+            // Only a removal the shop made unselects; a refusal leaves the goods a favourite.
+            if (asNSString(reply["Code"]).text() != "200") {
+                showError(*self, replyMessage(reply, "取消收藏失败"));
+                return;
+            }
             showSuccess(*self, "取消收藏");
             button->setSelected(false);
         },
-        [](const std::shared_ptr<NSError>&) {});
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) showError(*self, "网络错误或超时");
+        });
 }
 
 // ---- coupon and gift panel

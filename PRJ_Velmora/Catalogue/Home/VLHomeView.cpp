@@ -65,8 +65,10 @@ void VLHomeView::getDatas() {
         [weak](const Value& data) {
             if (auto self = weak.lock()) self->takeFeed(data);
         },
-        // A failed load changes nothing and says nothing; a later pull tries again.
-        [](const std::shared_ptr<NSError>&) {});
+        // A failed load changes nothing and says nothing; the pull-down ends so it can be tried again.
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->reloadData();
+        });
 }
 
 void VLHomeView::takeFeed(const Value& data) {

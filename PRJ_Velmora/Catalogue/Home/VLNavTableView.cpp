@@ -76,7 +76,10 @@ void VLNavTableView::getDatas() {
         [weak](const Value& data) {
             if (auto self = weak.lock()) self->takeHead(data);
         },
-        [](const std::shared_ptr<NSError>&) {});
+        // The page keeps what it shows; the pull-down ends so it can be tried again.
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->reloadData();
+        });
 }
 
 void VLNavTableView::takeHead(const Value& data) {
@@ -96,7 +99,9 @@ void VLNavTableView::getDataClass() {
             if (auto self = weak.lock()) self->takeClassData(data);
         },
         // The network layer logs why it failed; the page keeps what it shows.
-        [](const std::shared_ptr<NSError>&) {});
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->reloadData();
+        });
 }
 
 void VLNavTableView::takeClassData(const Value& data) {
@@ -131,11 +136,17 @@ void VLNavTableView::getDataWithPageIndex(int page) {
         [weak, page](const Value& reply) {
             if (auto self = weak.lock()) self->takeGoods(reply, page);
         },
-        [](const std::shared_ptr<NSError>&) {});
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) self->reloadData();
+        });
 }
 
 void VLNavTableView::takeGoods(const Value& reply, int page) {
-    if (asInteger(reply["Code"]) != 200) return;
+    if (asInteger(reply["Code"]) != 200) {
+        // The goods stay; the control that asked ends so it can be tried again.
+        reloadData();
+        return;
+    }
     if (page == 0) recommendArray_.clear();
     Value data = reply["Data"];
     std::size_t received = data.isArray() ? data.count() : 0;

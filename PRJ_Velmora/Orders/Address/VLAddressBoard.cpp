@@ -75,7 +75,11 @@ void VLAddressBoard::addressListReq() {
             board->reloadData();
         },
         [weak](const std::shared_ptr<NSError>& error) {
-            if (auto board = weak.lock()) showError(*board, error->localizedDescription());
+            auto board = weak.lock();
+            if (!board) return;
+            showError(*board, error->localizedDescription());
+            // The addresses stay; the pull-down ends so it can be tried again.
+            board->reloadData();
         });
 }
 

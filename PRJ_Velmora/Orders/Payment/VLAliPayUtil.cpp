@@ -7,7 +7,10 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <system_error>
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/AppDelegate/AppDelegate.h"
@@ -41,8 +44,18 @@ namespace {
 
 std::string optionalText(const std::optional<std::string>& text) { return text.value_or(""); }
 
-// The leading whole number of a price text: "12.90" counts as 12.
-std::int32_t wholeUnits(const std::string& text) { return static_cast<std::int32_t>(std::atoi(text.c_str())); }
+// The leading whole number of a price text: "12.90" counts as 12, a text without one as 0;
+// nothing when the number does not fit in 64 bits.
+std::optional<std::int64_t> wholeUnits(const std::string& text) {
+    const char* begin = text.c_str();
+    while (std::isspace(static_cast<unsigned char>(*begin))) ++begin;
+    if (*begin == '+') ++begin;
+    std::int64_t units = 0;
+    auto [end, error] = std::from_chars(begin, text.c_str() + text.size(), units);
+    if (error == std::errc::result_out_of_range) return std::nullopt;
+    if (error != std::errc() || end == begin) return 0;
+    return units;
+}
 
 // The overlay without a board, in the boards' looks.
 void showHandOverLoading(const std::string& status) { ProgressHUD::showLoading(status, ProgressHUD::ExcludeTopAndBottom); }
@@ -97,11 +110,30 @@ void postOrder(const std::string& path, const Value& parameters, std::uint64_t p
 
 }  // namespace
 
-Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
-                                 const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
-                                 const std::shared_ptr<VLDiscountModel>& ticket) {
+std::optional<std::int64_t> VLAliPayUtil::orderFee(const std::vector<std::shared_ptr<VLProduct>>& products,
+                                                   const std::shared_ptr<VLDiscountModel>& ticket) {
+    std::int64_t sum = 0;
+    for (const auto& line : products) {
+        if (!line || !line->goods) continue;
+        auto price = wholeUnits(line->goods->present);
+        std::int64_t lineFee = 0;
+        if (!price || __builtin_mul_overflow(static_cast<std::int64_t>(line->num), *price, &lineFee) ||
+            __builtin_add_overflow(sum, lineFee, &sum))
+            return std::nullopt;
+    }
+    if (ticket && ticket->TicketNo) {
+        auto amount = wholeUnits(ticket->price.value_or(""));
+        if (!amount || __builtin_sub_overflow(sum, *amount, &sum)) return std::nullopt;
+    }
+    return sum;
+}
+
+std::optional<Value> VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
+                                                const std::vector<std::shared_ptr<VLProduct>>& products,
+                                                std::uint64_t payMode, const std::shared_ptr<VLDiscountModel>& ticket) {
+    auto fee = orderFee(products, ticket);
+    if (!fee) return std::nullopt;
     std::vector<Value> details;
-    std::int32_t sum = 0;
     for (const auto& line : products) {
         if (!line || !line->goods) continue;
         auto color = line->color ? line->color : std::make_shared<VLDetailsColorModel>();
@@ -116,13 +148,9 @@ Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
             {"OrderPrice", Value(line->goods->present)},
             {"OrderOldPrice", Value(line->goods->original)},
         }));
-        sum += static_cast<std::int32_t>(line->num) * wholeUnits(line->goods->present);
     }
     std::string ticketNo;
-    if (ticket && ticket->TicketNo) {
-        ticketNo = *ticket->TicketNo;
-        sum -= wholeUnits(ticket->price.value_or(""));
-    }
+    if (ticket && ticket->TicketNo) ticketNo = *ticket->TicketNo;
     auto user = FKUser::sharedInstance();
     return Value::dictionary({
         {"CusNo", Value(std::to_string(user->userid()))},
@@ -137,7 +165,7 @@ Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
         {"PayMode", Value(payModeText(payMode))},
         {"OrderDetail", Value::array(std::move(details))},
         {"TiketNo", Value(ticketNo)},
-        {"OrderFee", Value(std::to_string(sum))},
+        {"OrderFee", Value(std::to_string(*fee))},
         {"Receipt_Type", Value("00")},
         {"Receipt_Title", Value("")},
         {"Remark", Value("")},
@@ -147,7 +175,13 @@ Value VLAliPayUtil::orderRequest(const std::shared_ptr<VLAddressModel>& address,
 void VLAliPayUtil::getOrderInfo(const std::shared_ptr<VLAddressModel>& address,
                                 const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
                                 const std::shared_ptr<VLDiscountModel>& ticket, CompleteBlock complete) {
-    postOrder("Order/OrderSubmitV2", orderRequest(address, products, payMode, ticket), payMode, std::move(complete), true);
+    auto request = orderRequest(address, products, payMode, ticket);
+    if (!request) {
+        NSLog("order: the fee of the lines does not fit in 64 bits; nothing sent");
+        showHandOverError("订单金额超出范围，无法提交");
+        return;
+    }
+    postOrder("Order/OrderSubmitV2", *request, payMode, std::move(complete), true);
 }
 
 void VLAliPayUtil::getOrderInfo(const std::shared_ptr<VLAddressModel>& address,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,12 @@ public:
                              CompleteBlock complete);
     static void reOrderInfo(const std::string& orderNumber, std::uint64_t payMode, CompleteBlock complete);
 
-    // The order submit request as it is signed and sent.
-    static Value orderRequest(const std::shared_ptr<VLAddressModel>& address,
+    // The order fee in whole units: each line's count times the leading whole number of its
+    // price, less the coupon's. Nothing when a price or the sum does not fit in 64 bits.
+    static std::optional<std::int64_t> orderFee(const std::vector<std::shared_ptr<VLProduct>>& products,
+                                                const std::shared_ptr<VLDiscountModel>& ticket);
+    // The order submit request as it is signed and sent; nothing when its fee is out of range.
+    static std::optional<Value> orderRequest(const std::shared_ptr<VLAddressModel>& address,
                               const std::vector<std::shared_ptr<VLProduct>>& products, std::uint64_t payMode,
                               const std::shared_ptr<VLDiscountModel>& ticket);
 

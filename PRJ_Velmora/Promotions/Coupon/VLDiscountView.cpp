@@ -75,7 +75,10 @@ void VLDiscountView::getDataDiscount() {
         },
         [weak](const std::shared_ptr<NSError>&) {
             auto self = weak.lock();
-            if (auto board = self ? self->discontentBoard() : nullptr) showError(*board, "加载失败");
+            if (!self) return;
+            if (auto board = self->discontentBoard()) showError(*board, "加载失败");
+            // The rules stay; the pull-down ends so it can be tried again.
+            self->reloadData();
         });
 }
 

@@ -59,9 +59,9 @@ CGFloat placeLabel(const std::shared_ptr<UIView>& view, CGFloat x, CGFloat y, CG
 
 }  // namespace
 
-AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::vector<AlertButtonSpec> buttons,
+AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::vector<AlertButton> buttons,
                        std::vector<std::shared_ptr<UITextField>> textFields, Tap tap)
-    : kind_(kind), specs_(std::move(buttons)), textFields_(std::move(textFields)) {
+    : kind_(kind), buttons_(std::move(buttons)), textFields_(std::move(textFields)) {
     bool alert = kind == Kind::Alert;
     setBackgroundColor(alert ? UIColor::colorWithWhite(1, 0.97) : nullptr);
     setOpaque(false);
@@ -83,7 +83,7 @@ AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::v
         };
         mainBlock_ = block();
         addSubview(mainBlock_);
-        if (std::any_of(specs_.begin(), specs_.end(), [](auto& s) { return s.style == AlertButtonStyle::Cancel; })) {
+        if (std::any_of(buttons_.begin(), buttons_.end(), [](auto& s) { return s.style == AlertButtonStyle::Cancel; })) {
             cancelBlock_ = block();
             addSubview(cancelBlock_);
         }
@@ -101,25 +101,25 @@ AlertPanel::AlertPanel(Kind kind, std::string title, std::string message, std::v
         addSubview(field);
     }
     auto shared = std::make_shared<Tap>(std::move(tap));
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        auto& spec = specs_[i];
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto& entry = buttons_[i];
         auto button = std::make_shared<UIButton>();
-        button->setTitle(spec.title);
-        button->setTitleColor(spec.style == AlertButtonStyle::Destructive ? UIColor::colorWithRed(1, 59 / 255.0, 48 / 255.0, 1)
+        button->setTitle(entry.title);
+        button->setTitleColor(entry.style == AlertButtonStyle::Destructive ? UIColor::colorWithRed(1, 59 / 255.0, 48 / 255.0, 1)
                                                                           : tint());
-        bool bold = spec.style == AlertButtonStyle::Cancel;
+        bool bold = entry.style == AlertButtonStyle::Cancel;
         button->titleLabel()->setFont(bold ? UIFont::boldSystemFontOfSize(alert ? 17 : 20)
                                            : UIFont::systemFontOfSize(alert ? 17 : 20));
         button->setBackgroundColor(nullptr);
         button->addTarget(this, [shared, i](UIControl&) { if (*shared) (*shared)(i); }, UIControlEventTouchUpInside);
         if (alert) addSubview(button);
-        else (spec.style == AlertButtonStyle::Cancel ? cancelBlock_ : mainBlock_)->addSubview(button);
-        buttons_.push_back(button);
+        else (entry.style == AlertButtonStyle::Cancel ? cancelBlock_ : mainBlock_)->addSubview(button);
+        buttonViews_.push_back(button);
     }
 }
 
 std::shared_ptr<UIButton> AlertPanel::buttonAtIndex(std::size_t index) const {
-    return index < buttons_.size() ? buttons_[index] : nullptr;
+    return index < buttonViews_.size() ? buttonViews_[index] : nullptr;
 }
 
 std::shared_ptr<UIView> AlertPanel::hairline(CGRect frame) {
@@ -151,20 +151,20 @@ CGSize AlertPanel::arrangeAlert() {
     // Two buttons stand side by side, the cancel one on the left; more stack with the
     // cancel one at the bottom.
     std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < specs_.size(); ++i)
-        if (specs_[i].style != AlertButtonStyle::Cancel) order.push_back(i);
-    for (std::size_t i = 0; i < specs_.size(); ++i)
-        if (specs_[i].style == AlertButtonStyle::Cancel) order.insert(specs_.size() == 2 ? order.begin() : order.end(), i);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].style != AlertButtonStyle::Cancel) order.push_back(i);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (buttons_[i].style == AlertButtonStyle::Cancel) order.insert(buttons_.size() == 2 ? order.begin() : order.end(), i);
     if (order.size() == 2) {
         addSubview(hairline(CGRectMake(0, y, width, 0.5)));
-        buttons_[order[0]]->setFrame(CGRectMake(0, y, width / 2, kAlertButtonHeight));
-        buttons_[order[1]]->setFrame(CGRectMake(width / 2, y, width / 2, kAlertButtonHeight));
+        buttonViews_[order[0]]->setFrame(CGRectMake(0, y, width / 2, kAlertButtonHeight));
+        buttonViews_[order[1]]->setFrame(CGRectMake(width / 2, y, width / 2, kAlertButtonHeight));
         addSubview(hairline(CGRectMake(width / 2, y, 0.5, kAlertButtonHeight)));
         y += kAlertButtonHeight;
     } else {
         for (std::size_t index : order) {
             addSubview(hairline(CGRectMake(0, y, width, 0.5)));
-            buttons_[index]->setFrame(CGRectMake(0, y, width, kAlertButtonHeight));
+            buttonViews_[index]->setFrame(CGRectMake(0, y, width, kAlertButtonHeight));
             y += kAlertButtonHeight;
         }
     }
@@ -182,11 +182,11 @@ CGSize AlertPanel::arrangeSheet(CGSize screen) {
         y += 14;
     }
     bool first = y == 0;
-    for (std::size_t i = 0; i < specs_.size(); ++i) {
-        if (specs_[i].style == AlertButtonStyle::Cancel) continue;
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i].style == AlertButtonStyle::Cancel) continue;
         if (!first) mainBlock_->addSubview(hairline(CGRectMake(0, y, width, 0.5)));
         first = false;
-        buttons_[i]->setFrame(CGRectMake(0, y, width, kSheetButtonHeight));
+        buttonViews_[i]->setFrame(CGRectMake(0, y, width, kSheetButtonHeight));
         y += kSheetButtonHeight;
     }
     mainBlock_->setFrame(CGRectMake(kSheetMargin, 0, width, y));
@@ -194,9 +194,9 @@ CGSize AlertPanel::arrangeSheet(CGSize screen) {
     CGFloat height = y;
     if (cancelBlock_) {
         if (height > 0) height += kSheetMargin;
-        for (std::size_t i = 0; i < specs_.size(); ++i)
-            if (specs_[i].style == AlertButtonStyle::Cancel)
-                buttons_[i]->setFrame(CGRectMake(0, 0, width, kSheetButtonHeight));
+        for (std::size_t i = 0; i < buttons_.size(); ++i)
+            if (buttons_[i].style == AlertButtonStyle::Cancel)
+                buttonViews_[i]->setFrame(CGRectMake(0, 0, width, kSheetButtonHeight));
         cancelBlock_->setFrame(CGRectMake(kSheetMargin, height, width, kSheetButtonHeight));
         height += kSheetButtonHeight;
     }

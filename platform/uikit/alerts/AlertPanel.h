@@ -15,7 +15,8 @@ class UITextField;
 
 enum class AlertButtonStyle { Default, Cancel, Destructive };
 
-struct AlertButtonSpec {
+// A button of the panel: its title and how it looks.
+struct AlertButton {
     std::string title;
     AlertButtonStyle style = AlertButtonStyle::Default;
 };
@@ -25,7 +26,7 @@ public:
     using Tap = std::function<void(std::size_t index)>;
     enum class Kind { Alert, Sheet };
 
-    AlertPanel(Kind kind, std::string title, std::string message, std::vector<AlertButtonSpec> buttons,
+    AlertPanel(Kind kind, std::string title, std::string message, std::vector<AlertButton> buttons,
                std::vector<std::shared_ptr<UITextField>> textFields, Tap tap);
     std::string className() const override { return kind_ == Kind::Alert ? "UIAlertPanel" : "UIActionSheetPanel"; }
 
@@ -42,8 +43,8 @@ private:
     std::shared_ptr<UIView> hairline(CGRect frame);
 
     Kind kind_;
-    std::vector<AlertButtonSpec> specs_;
-    std::vector<std::shared_ptr<UIButton>> buttons_;
+    std::vector<AlertButton> buttons_;
+    std::vector<std::shared_ptr<UIButton>> buttonViews_;
     std::vector<std::shared_ptr<UITextField>> textFields_;
     std::shared_ptr<UIView> titleLabel_;
     std::shared_ptr<UIView> messageLabel_;

@@ -46,16 +46,16 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>&) {
     if (visible_ || !keep) return;
     auto d = delegate();
     if (d) d->willPresentActionSheet(*this);
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButton> buttons;
     for (long i = 0; i < numberOfButtons(); ++i) {
         auto style = i == cancelButtonIndex_        ? AlertButtonStyle::Cancel
                      : i == destructiveButtonIndex_ ? AlertButtonStyle::Destructive
                                                     : AlertButtonStyle::Default;
-        specs.push_back({buttonTitles_[std::size_t(i)], style});
+        buttons.push_back({buttonTitles_[std::size_t(i)], style});
     }
     if (panel_) panel_->removeFromSuperview();
     std::weak_ptr<UIActionSheet> weak = keep;
-    panel_ = std::make_shared<AlertPanel>(AlertPanel::Kind::Sheet, title_, "", specs,
+    panel_ = std::make_shared<AlertPanel>(AlertPanel::Kind::Sheet, title_, "", buttons,
                                           std::vector<std::shared_ptr<UITextField>>{}, [weak](std::size_t index) {
                                               if (auto sheet = weak.lock()) sheet->clickButtonAtIndex(long(index));
                                           });

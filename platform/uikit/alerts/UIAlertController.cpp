@@ -40,17 +40,17 @@ void UIAlertController::loadView() {
     auto root = std::make_shared<UIView>(screen);
     root->setBackgroundColor(UIColor::colorWithWhite(0, 0.4));
     root->setOpaque(false);
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButton> buttons;
     for (auto& action : actions_) {
         auto style = action->style() == UIAlertActionStyle::Cancel        ? AlertButtonStyle::Cancel
                      : action->style() == UIAlertActionStyle::Destructive ? AlertButtonStyle::Destructive
                                                                            : AlertButtonStyle::Default;
-        specs.push_back({action->title(), style});
+        buttons.push_back({action->title(), style});
     }
     bool alert = style_ == UIAlertControllerStyle::Alert;
     std::weak_ptr<UIAlertController> weak = sharedAs<UIAlertController>();
     panel_ = std::make_shared<AlertPanel>(alert ? AlertPanel::Kind::Alert : AlertPanel::Kind::Sheet, title(), message_,
-                                          specs, textFields_, [weak](std::size_t index) {
+                                          buttons, textFields_, [weak](std::size_t index) {
                                               if (auto controller = weak.lock()) controller->performAction(index);
                                           });
     CGSize size = panel_->arrange(screen.size);

@@ -67,12 +67,12 @@ void UIAlertView::show() {
     if (visible_ || !keep) return;
     auto d = delegate();
     if (d) d->willPresentAlertView(*this);
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButton> buttons;
     for (long i = 0; i < numberOfButtons(); ++i)
-        specs.push_back({buttonTitles_[std::size_t(i)], i == cancelButtonIndex_ ? AlertButtonStyle::Cancel : AlertButtonStyle::Default});
+        buttons.push_back({buttonTitles_[std::size_t(i)], i == cancelButtonIndex_ ? AlertButtonStyle::Cancel : AlertButtonStyle::Default});
     if (panel_) panel_->removeFromSuperview();
     std::weak_ptr<UIAlertView> weak = keep;
-    panel_ = std::make_shared<AlertPanel>(AlertPanel::Kind::Alert, title_, message_, specs, textFields_,
+    panel_ = std::make_shared<AlertPanel>(AlertPanel::Kind::Alert, title_, message_, buttons, textFields_,
                                           [weak](std::size_t index) {
                                               if (auto alert = weak.lock()) alert->clickButtonAtIndex(long(index));
                                           });
