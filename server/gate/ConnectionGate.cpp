@@ -172,17 +172,17 @@ void ConnectionGate::advance(int fd) {
     auto found = waiting_.find(fd);
     if (found == waiting_.end()) return;
     auto& connection = *found->second.connection;
-    bool wantsWrite = false;
-    if (!connection.continueHandshake(wantsWrite)) return close(fd);
-    bool open = true;
-    if (connection.handshakeDone && !connection.spool)
-        open = connection.readAvailable(limits_.maxHeadBytes + limits_.bodyInMemoryBytes + 1, wantsWrite);
-    if (!connection.heard && connection.heardFrom()) {
+    if (!connection.heard && (connection.pendingSize() > 0 || connection.bytesArrived())) {
         // Heard from at last: the whole request now has the usual time.
         connection.heard = true;
         connection.deadline = connection.waitingSince + limits_.requestReadLimit;
     }
+    bool wantsWrite = false;
+    if (!connection.continueHandshake(wantsWrite)) return close(fd);
     if (!connection.handshakeDone) return;
+    bool open = true;
+    if (!connection.spool)
+        open = connection.readAvailable(limits_.maxHeadBytes + limits_.bodyInMemoryBytes + 1, wantsWrite);
     auto unread = std::string_view(connection.pending).substr(connection.taken);
     auto head = RequestHead::inspect(unread);
     if (head.length == 0) {

@@ -112,8 +112,9 @@ bool GatedConnection::spoolAvailable(std::size_t upTo, bool& wantsWrite) {
     return true;
 }
 
-bool GatedConnection::heardFrom() const {
-    return !pending.empty() || (ssl && (handshakeDone || !SSL_in_before(ssl)));
+bool GatedConnection::bytesArrived() const {
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
 bool GatedConnection::sendNow(const std::string& bytes) {

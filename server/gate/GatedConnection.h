@@ -32,8 +32,8 @@ struct GatedConnection {
     bool spoolAvailable(std::size_t upTo, bool& wantsWrite);
     // The TLS handshake, as far as the bytes allow; false when it failed.
     bool continueHandshake(bool& wantsWrite);
-    // The client has sent something: bytes of a request or of a TLS handshake.
-    bool heardFrom() const;
+    // Bytes of a request or of a TLS handshake wait on the socket, not yet read.
+    bool bytesArrived() const;
     std::size_t pendingSize() const { return pending.size() - taken; }
     // Sends what the gate answers itself, without waiting; false when it did not all go.
     bool sendNow(const std::string& bytes);

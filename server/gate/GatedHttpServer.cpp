@@ -1,5 +1,7 @@
 #include "GatedHttpServer.h"
 
+#include <sys/socket.h>
+
 namespace testgate {
 
 namespace {
@@ -22,6 +24,10 @@ GatedHttpServer::GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate
 }
 
 GatedHttpServer::~GatedHttpServer() { gate_->stop(); }
+
+void GatedHttpServer::widenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
 
 bool GatedHttpServer::process_and_close_socket(socket_t socket) {
     gate_->admit(socket);

@@ -18,6 +18,10 @@ public:
     GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate::RefusalBody refusal);
     ~GatedHttpServer() override;
 
+    // After binding: a longer queue of connections the kernel completes before the accept
+    // loop takes them, so a burst of clients on a loaded machine is not turned back to
+    // retry a second later.
+    void widenBacklog();
     // Closes every connection and ends the gate's threads (after the accept loop has ended).
     void stopGate() { gate_->stop(); }
     std::size_t connections() const { return gate_->connections(); }

@@ -185,6 +185,7 @@ int PaymentProviders::start() {
     if (impl_->port <= 0)
         throw std::runtime_error("the payment providers cannot listen on " + options.host + ":" +
                                  std::to_string(options.port));
+    impl_->server.widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([this, ended] {
         impl_->server.listen_after_bind();

@@ -179,6 +179,7 @@ int HttpListener::start(const std::string& host, int port) {
     auto& server = *impl_->server;
     int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    server.widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([&server, ended] {
         server.listen_after_bind();
