@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -142,8 +143,9 @@ TEST(ConnectionGate, OneAddressCannotHoldEveryConnection) {
             }
         }
         // The greedy address keeps its newest eight; the older ones made room.
-        auto closed = closedByServer(greedy, 92);
-        for (std::size_t i = 0; i < greedy.size(); ++i) EXPECT_EQ(closed[i], i < 92) << "connection " << i;
+        std::vector<bool> olderOnes(greedy.size(), false);
+        std::fill(olderOnes.begin(), olderOnes.begin() + 92, true);
+        EXPECT_EQ(closedByServer(greedy, 92), olderOnes);
 
         // When the gate is full, the longest waiting connection makes room for a newcomer,
         // whatever its address.
@@ -162,8 +164,7 @@ TEST(ConnectionGate, OneAddressCannotHoldEveryConnection) {
         }
         auto oldest = closedByServer({greedy[92]}, 1);
         EXPECT_TRUE(oldest[0]) << "the longest waiting connection was kept";
-        auto others = closedByServer(fillers, 0);
-        for (std::size_t i = 0; i < others.size(); ++i) EXPECT_FALSE(others[i]) << "filler " << i;
+        EXPECT_EQ(closedByServer(fillers, 0), std::vector<bool>(fillers.size(), false));
         closeAll(greedy);
         closeAll(fillers);
     }
