@@ -207,10 +207,17 @@ void ConnectionGate::advance(int fd) {
     if (!connection.spool) {
         connection.spool = BodySpool::open(limits_.spoolFolder, *head.contentLength, spooled_, limits_.maxSpooledBytes);
         if (!connection.spool) return refuse(fd, 503, "the server has no room for the body now, try again later");
+        // The body goes to the spool from its first byte: a waiting upload keeps no more
+        // than its head in memory.
+        if (!connection.spool->append(unread.data() + head.length, unread.size() - head.length)) return close(fd);
+        connection.pending.erase(0, connection.taken);
+        connection.taken = 0;
+        connection.pending.resize(head.length);
+        connection.pending.shrink_to_fit();
     }
-    const std::size_t missing = whole - unread.size() - connection.spool->size();
+    const std::size_t missing = *head.contentLength - connection.spool->size();
     if (!connection.spoolAvailable(missing, wantsWrite)) return close(fd);
-    if (unread.size() + connection.spool->size() >= whole) handOver(fd);
+    if (connection.spool->size() >= *head.contentLength) handOver(fd);
 }
 
 void ConnectionGate::handOver(int fd) {
