@@ -24,27 +24,24 @@ int namelessFile(const std::string& folder) {
 
 }  // namespace
 
-std::unique_ptr<BodySpool> BodySpool::open(const std::string& folder, std::size_t bytes,
-                                           std::atomic<std::size_t>& spooled, std::size_t budget) {
-    auto before = spooled.fetch_add(bytes);
-    if (before + bytes > budget || before + bytes < before) {
-        spooled -= bytes;
-        return nullptr;
-    }
+std::unique_ptr<BodySpool> BodySpool::open(const std::string& folder, std::atomic<std::size_t>& spooled,
+                                           std::size_t budget) {
     int fd = namelessFile(folder);
-    if (fd < 0) {
-        spooled -= bytes;
-        return nullptr;
-    }
-    return std::unique_ptr<BodySpool>(new BodySpool(fd, bytes, spooled));
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<BodySpool>(new BodySpool(fd, spooled, budget));
 }
 
 BodySpool::~BodySpool() {
     ::close(fd_);
-    spooled_ -= reserved_;
+    spooled_ -= size_;
 }
 
 bool BodySpool::append(const char* data, std::size_t size) {
+    // One thread appends to every spool of a gate; the others only give room back.
+    if (spooled_.load() + size > budget_) {
+        outOfRoom_ = true;
+        return false;
+    }
     while (size > 0) {
         auto wrote = ::pwrite(fd_, data, size, static_cast<off_t>(size_));
         if (wrote < 0 && errno == EINTR) continue;
@@ -52,6 +49,7 @@ bool BodySpool::append(const char* data, std::size_t size) {
         data += wrote;
         size -= static_cast<std::size_t>(wrote);
         size_ += static_cast<std::size_t>(wrote);
+        spooled_ += static_cast<std::size_t>(wrote);
     }
     return true;
 }

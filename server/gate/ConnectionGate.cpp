@@ -204,19 +204,22 @@ void ConnectionGate::advance(int fd) {
         connection.continueSent = true;
     }
     if (*head.contentLength <= limits_.bodyInMemoryBytes) return;  // the rest comes into `pending`
+    static const std::string kNoRoom = "the server has no room for the body now, try again later";
     if (!connection.spool) {
-        connection.spool = BodySpool::open(limits_.spoolFolder, *head.contentLength, spooled_, limits_.maxSpooledBytes);
-        if (!connection.spool) return refuse(fd, 503, "the server has no room for the body now, try again later");
+        connection.spool = BodySpool::open(limits_.spoolFolder, spooled_, limits_.maxSpooledBytes);
+        if (!connection.spool) return refuse(fd, 503, kNoRoom);
         // The body goes to the spool from its first byte: a waiting upload keeps no more
         // than its head in memory.
-        if (!connection.spool->append(unread.data() + head.length, unread.size() - head.length)) return close(fd);
+        if (!connection.spool->append(unread.data() + head.length, unread.size() - head.length))
+            return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
         connection.pending.erase(0, connection.taken);
         connection.taken = 0;
         connection.pending.resize(head.length);
         connection.pending.shrink_to_fit();
     }
     const std::size_t missing = *head.contentLength - connection.spool->size();
-    if (!connection.spoolAvailable(missing, wantsWrite)) return close(fd);
+    if (!connection.spoolAvailable(missing, wantsWrite))
+        return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
     if (connection.spool->size() >= *head.contentLength) handOver(fd);
 }
 

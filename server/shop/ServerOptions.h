@@ -53,6 +53,9 @@ struct ServerOptions {
     // (0: a sixteenth, from 4 to 64).
     std::size_t maxConnections = 0;
     std::size_t maxConnectionsPerClient = 0;
+    // Bodies over 64 KB wait for their last byte in nameless files of the run folder's
+    // "spool"; this many bytes of them at once, then the next gets 503.
+    std::size_t maxSpooledBytes = std::size_t(1) << 30;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

@@ -316,6 +316,40 @@ TEST_F(SlowUploads, HoldNoWorkerAndArriveWhole) {
     closeAll(uploads);
 }
 
+TEST(ConnectionGate, SpooledBodiesShareABudgetAndGiveItBackWhenAnswered) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    options.maxSpooledBytes = 150000;
+    TestShopServer server(options);
+    server.start();
+    // Two uploads of 120 KB, 100 KB of each sent: the budget holds one of them.
+    const std::string body(120000, 'x');
+    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::size_t part = request.size() - 20000;
+    std::vector<int> uploads;
+    for (int i = 0; i < 2; ++i) {
+        uploads.push_back(connectFrom("127.0.0." + std::to_string(2 + i), server.webPort()));
+        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
+    }
+    auto refused = closedByServer(uploads, 1);
+    ASSERT_NE(refused[0], refused[1]) << "exactly one is refused";
+    const int kept = refused[0] ? uploads[1] : uploads[0];
+    bool closed = false;
+    auto refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
+    EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
+    EXPECT_NE(refusal.find("no room"), std::string::npos) << refusal;
+    // The kept one is answered once whole (the shop knows no such path), and its room is
+    // given back for the next.
+    auto unknownPath = [](const std::string& reply) {
+        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
+    };
+    ASSERT_TRUE(sendAll(kept, request.substr(part)));
+    EXPECT_TRUE(unknownPath(readToEnd(kept, closed)));
+    EXPECT_TRUE(unknownPath(askFrom("127.0.0.4", server.webPort(), request)));
+    closeAll(uploads);
+}
+
 TEST(ConnectionGate, ThePaymentServiceAnswersWhileClientsTrickle) {
     ServerOptions options;
     options.requestReadLimitMs = 120000;
