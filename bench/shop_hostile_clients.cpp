@@ -9,8 +9,9 @@
 //   address keeps 2,000 or 5,000 connections open that never send a byte, opening a new one
 //   for each the shop closes. Goal: p99 under 50 ms.
 // - BM_RequestWhileLargeBodiesTrickle: the same while 300 connections (from ten addresses)
-//   each trickle a 4 MB upload, 4 KB every 0.1 s, and start another when one ends; resident
-//   memory before the crowd and after. Goals: p99 under 50 ms; memory flat.
+//   each trickle a 4 MB upload, 16 KB every 0.1 s, and start another when one ends; resident
+//   memory before the crowd and after, and what the crowd sent. Goals: p99 under 50 ms;
+//   memory flat.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -143,6 +144,7 @@ public:
             if (fd >= 0) close(fd);
     }
     std::size_t reopened() const { return reopened_; }
+    std::size_t bytesSent() const { return bytesSent_; }
 
 private:
     std::string from(std::size_t i) const { return addresses_[i % addresses_.size()]; }
@@ -171,7 +173,9 @@ private:
                 auto bytes = next_(i, sent_[i]);
                 if (fds_[i] < 0 || bytes.empty()) continue;
                 auto wrote = send(fds_[i], bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (wrote > 0) sent_[i] += static_cast<std::size_t>(wrote);
+                if (wrote <= 0) continue;
+                sent_[i] += static_cast<std::size_t>(wrote);
+                bytesSent_ += static_cast<std::size_t>(wrote);
             }
         }
     }
@@ -182,7 +186,7 @@ private:
     Next next_;
     std::vector<int> fds_;
     std::vector<std::size_t> sent_;
-    std::atomic<std::size_t> reopened_{0};
+    std::atomic<std::size_t> reopened_{0}, bytesSent_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -212,7 +216,7 @@ void BM_RequestWhileLargeBodiesTrickle(benchmark::State& state) {
     constexpr std::size_t kBody = 4 * 1024 * 1024;
     const std::string head = "POST /Common/UploadImg HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; "
                              "boundary=b\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
-    const std::string piece(4096, 'x');
+    const std::string piece(16 * 1024, 'x');
     std::vector<std::string> addresses;
     for (int i = 2; i < 12; ++i) addresses.push_back("127.0.0." + std::to_string(i));
     Crowd crowd(server.webPort(), addresses, static_cast<int>(state.range(0)), std::chrono::milliseconds(100),
@@ -220,8 +224,9 @@ void BM_RequestWhileLargeBodiesTrickle(benchmark::State& state) {
                     if (sent == 0) return head + piece;
                     return sent < head.size() + kBody ? piece : std::string();
                 });
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // every upload has begun its body
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // every upload well into its body
     timeNormalRequests(state, server.webPort());
+    state.counters["crowd_sent_mb"] = static_cast<double>(crowd.bytesSent()) / (1024.0 * 1024.0);
     state.counters["rss_before_mb"] = before;
     state.counters["rss_after_mb"] = residentMegabytes();
 }
