@@ -119,6 +119,7 @@ void ConnectionGate::watch() {
     for (auto& [fd, waiting] : waiting_) forget(*waiting.connection);
     waiting_.clear();
     order_.clear();
+    orderOfClient_.clear();
 }
 
 // Closes the longest waiting connection of the newcomer's address when that address has
@@ -132,11 +133,9 @@ bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
         if (found != perClient_.end()) ofThisClient = found->second;
     }
     if (ofThisClient >= limits_.maxConnectionsPerClient) {
-        auto oldest = std::find_if(order_.begin(), order_.end(), [&](int fd) {
-            return waiting_.at(fd).connection->remoteAddress == newcomer.remoteAddress;
-        });
-        if (oldest == order_.end()) return false;
-        close(*oldest);
+        auto waitingOfClient = orderOfClient_.find(newcomer.remoteAddress);
+        if (waitingOfClient == orderOfClient_.end()) return false;
+        close(waitingOfClient->second.front());
     }
     if (count_ >= limits_.maxConnections) {
         if (order_.empty()) return false;
@@ -163,7 +162,9 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
         return;
     }
     auto place = order_.insert(order_.end(), fd);
-    waiting_[fd] = Waiting{std::move(connection), place};
+    auto& ofClient = orderOfClient_[connection->remoteAddress];
+    auto placeOfClient = ofClient.insert(ofClient.end(), fd);
+    waiting_[fd] = Waiting{std::move(connection), place, placeOfClient};
     // Bytes already read with the last request, or held by TLS, raise no event.
     advance(fd);
 }
@@ -223,12 +224,21 @@ void ConnectionGate::advance(int fd) {
     if (connection.spool->size() >= *head.contentLength) handOver(fd);
 }
 
-void ConnectionGate::handOver(int fd) {
+std::unique_ptr<GatedConnection> ConnectionGate::unwatch(int fd) {
     auto found = waiting_.find(fd);
+    if (found == waiting_.end()) return nullptr;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    auto ready = std::move(found->second.connection);
+    auto connection = std::move(found->second.connection);
     order_.erase(found->second.place);
+    auto ofClient = orderOfClient_.find(connection->remoteAddress);
+    ofClient->second.erase(found->second.placeOfClient);
+    if (ofClient->second.empty()) orderOfClient_.erase(ofClient);
     waiting_.erase(found);
+    return connection;
+}
+
+void ConnectionGate::handOver(int fd) {
+    auto ready = unwatch(fd);
     {
         std::lock_guard lock(mutex_);
         ready_.push_back(std::move(ready));
@@ -248,12 +258,7 @@ void ConnectionGate::refuse(int fd, int status, const std::string& why) {
 }
 
 void ConnectionGate::close(int fd) {
-    auto found = waiting_.find(fd);
-    if (found == waiting_.end()) return;
-    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    forget(*found->second.connection);
-    order_.erase(found->second.place);
-    waiting_.erase(found);
+    if (auto connection = unwatch(fd)) forget(*connection);
 }
 
 void ConnectionGate::forget(GatedConnection& connection) {

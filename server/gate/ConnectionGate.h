@@ -75,7 +75,8 @@ public:
 private:
     struct Waiting {
         std::unique_ptr<GatedConnection> connection;
-        std::list<int>::iterator place;  // in `order_`
+        std::list<int>::iterator place;        // in `order_`
+        std::list<int>::iterator placeOfClient;  // in `orderOfClient_` under its address
     };
 
     void watch();
@@ -83,8 +84,9 @@ private:
     void take(std::unique_ptr<GatedConnection> connection);
     bool makeRoomFor(const GatedConnection& newcomer);
     void advance(int fd);
-    bool gatherBody(GatedConnection& connection, bool open, bool& wantsWrite);
     void handOver(int fd);
+    // Takes the socket out of the waiting lists; answers its connection.
+    std::unique_ptr<GatedConnection> unwatch(int fd);
     void refuse(int fd, int status, const std::string& why);
     void close(int fd);
     void forget(GatedConnection& connection);
@@ -105,6 +107,7 @@ private:
     // Owned by the watching thread.
     std::unordered_map<int, Waiting> waiting_;
     std::list<int> order_;  // waiting sockets, longest waiting first
+    std::unordered_map<std::string, std::list<int>> orderOfClient_;  // the same, by address
 
     std::mutex clientsMutex_;
     std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address
