@@ -16,9 +16,9 @@
 // Replies are the envelope {Code, Data, Message}; a refusal's Message is for the person.
 
 #include <memory>
+#include <string>
 
 #include "ConnectionGate.h"
-#include <string>
 
 namespace testpay {
 
