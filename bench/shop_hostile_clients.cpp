@@ -5,12 +5,20 @@
 // - BM_BigBodiesToAnUnknownPath: twenty 15 MB bodies to a path the shop does not know,
 //   without a token; the process's resident memory before and after. Goal: the shop keeps
 //   nothing of them (the request log is bounded by bytes).
+// - BM_RequestWhileOneAddressHoldsIdleConnections: the same normal request while one other
+//   address keeps 2,000 or 5,000 connections open that never send a byte, opening a new one
+//   for each the shop closes. Goal: p99 under 50 ms.
+// - BM_RequestWhileLargeBodiesTrickle: the same while 300 connections (from ten addresses)
+//   each trickle a 4 MB upload, 16 KB every 0.1 s, and start another when one ends; resident
+//   memory before the crowd and after, and what the crowd sent. Goals: p99 under 50 ms;
+//   memory flat.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,25 +36,31 @@
 
 namespace {
 
-int connectTo(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+// A connection from a loopback address of its own ("127.0.0.2"); -1 when it cannot be made.
+int connectFrom(const std::string& from, int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
         close(fd);
         return -1;
     }
     return fd;
 }
 
-// Connections that send "GET / HTTP/1.1\r\nX: " a byte every 0.3 s and never end the head;
-// one the shop has cut is opened again, so the crowd stays the same size.
+// Connections (from ten addresses, so that the shop keeps them all) that send
+// "GET / HTTP/1.1\r\nX: " a byte every 0.3 s and never end the head; one the shop has cut is
+// opened again, so the crowd stays the same size.
 class SlowCrowd {
 public:
     SlowCrowd(int port, int size) : port_(port) {
-        for (int i = 0; i < size; ++i) fds_.push_back(connectTo(port));
+        for (int i = 0; i < size; ++i) fds_.push_back(connectFrom(from(i), port));
         thread_ = std::thread([this] { run(); });
     }
     ~SlowCrowd() {
@@ -64,7 +79,7 @@ private:
                 char byte = sent[i] < head.size() ? head[sent[i]] : 'a';
                 if (fds_[i] < 0 || send(fds_[i], &byte, 1, MSG_NOSIGNAL) != 1) {
                     if (fds_[i] >= 0) close(fds_[i]);
-                    fds_[i] = connectTo(port_);
+                    fds_[i] = connectFrom(from(i), port_);
                     sent[i] = 0;
                     continue;
                 }
@@ -74,21 +89,20 @@ private:
         }
     }
 
+    static std::string from(std::size_t i) { return "127.0.0." + std::to_string(2 + i % 10); }
+
     int port_;
     std::vector<int> fds_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
-void BM_RequestAmongSlowClients(benchmark::State& state) {
-    testshop::TestShopServer server{testshop::ServerOptions{}};
-    server.start();
-    SlowCrowd crowd(server.webPort(), static_cast<int>(state.range(0)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // every slow one has begun its head
+// A normal client's request on a new connection, timed, for each iteration.
+void timeNormalRequests(benchmark::State& state, int port) {
     std::vector<double> millis;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        httplib::Client client("127.0.0.1", server.webPort());
+        httplib::Client client("127.0.0.1", port);
         client.set_read_timeout(30, 0);
         auto reply = client.Get("/Version/ios?apptype=0");
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
@@ -100,7 +114,123 @@ void BM_RequestAmongSlowClients(benchmark::State& state) {
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = millis.back();
 }
+
+void BM_RequestAmongSlowClients(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    SlowCrowd crowd(server.webPort(), static_cast<int>(state.range(0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // every slow one has begun its head
+    timeNormalRequests(state, server.webPort());
+}
 BENCHMARK(BM_RequestAmongSlowClients)->Arg(0)->Arg(50)->Arg(200)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Connections kept open from the given addresses, each reopened when the shop closes it; a
+// thread watches them and, every `pace`, sends each whatever `next` gives it (nothing for
+// idle ones).
+class Crowd {
+public:
+    using Next = std::function<std::string(std::size_t connection, std::size_t sent)>;
+
+    Crowd(int port, std::vector<std::string> addresses, int size, std::chrono::milliseconds pace, Next next)
+        : port_(port), addresses_(std::move(addresses)), pace_(pace), next_(std::move(next)) {
+        for (int i = 0; i < size; ++i) fds_.push_back(connectFrom(from(i), port_));
+        sent_.assign(fds_.size(), 0);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Crowd() {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+    std::size_t reopened() const { return reopened_; }
+    std::size_t bytesSent() const { return bytesSent_; }
+
+private:
+    std::string from(std::size_t i) const { return addresses_[i % addresses_.size()]; }
+
+    void run() {
+        auto nextSend = std::chrono::steady_clock::now();
+        char sink[4096];
+        while (!stop_) {
+            std::vector<pollfd> watched;
+            for (int fd : fds_) watched.push_back({fd, POLLIN | POLLRDHUP, 0});
+            poll(watched.data(), watched.size(), 10);
+            for (std::size_t i = 0; i < fds_.size(); ++i) {
+                if (fds_[i] >= 0 && !(watched[i].revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR))) continue;
+                // Closed, or answered (an upload ended): a fresh connection takes its place.
+                if (fds_[i] >= 0) {
+                    while (recv(fds_[i], sink, sizeof sink, MSG_DONTWAIT) > 0) {}
+                    close(fds_[i]);
+                }
+                fds_[i] = connectFrom(from(i), port_);
+                sent_[i] = 0;
+                ++reopened_;
+            }
+            if (std::chrono::steady_clock::now() < nextSend) continue;
+            nextSend += pace_;
+            for (std::size_t i = 0; i < fds_.size(); ++i) {
+                auto bytes = next_(i, sent_[i]);
+                if (fds_[i] < 0 || bytes.empty()) continue;
+                auto wrote = send(fds_[i], bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (wrote <= 0) continue;
+                sent_[i] += static_cast<std::size_t>(wrote);
+                bytesSent_ += static_cast<std::size_t>(wrote);
+            }
+        }
+    }
+
+    int port_;
+    std::vector<std::string> addresses_;
+    std::chrono::milliseconds pace_;
+    Next next_;
+    std::vector<int> fds_;
+    std::vector<std::size_t> sent_;
+    std::atomic<std::size_t> reopened_{0}, bytesSent_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void BM_RequestWhileOneAddressHoldsIdleConnections(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    Crowd crowd(server.webPort(), {"127.0.0.2"}, static_cast<int>(state.range(0)), std::chrono::milliseconds(100),
+                [](std::size_t, std::size_t) { return std::string(); });
+    auto begin = std::chrono::steady_clock::now();
+    timeNormalRequests(state, server.webPort());
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    state.counters["greedy_reopened_per_s"] = static_cast<double>(crowd.reopened()) / seconds;
+}
+BENCHMARK(BM_RequestWhileOneAddressHoldsIdleConnections)->Arg(2000)->Arg(5000)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double residentMegabytes();
+
+void BM_RequestWhileLargeBodiesTrickle(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    {
+        httplib::Client warm("127.0.0.1", server.webPort());
+        for (int i = 0; i < 20; ++i) warm.Get("/Version/ios?apptype=0");
+    }
+    const double before = residentMegabytes();
+    constexpr std::size_t kBody = 4 * 1024 * 1024;
+    const std::string head = "POST /Common/UploadImg HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; "
+                             "boundary=b\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
+    const std::string piece(16 * 1024, 'x');
+    std::vector<std::string> addresses;
+    for (int i = 2; i < 12; ++i) addresses.push_back("127.0.0." + std::to_string(i));
+    Crowd crowd(server.webPort(), addresses, static_cast<int>(state.range(0)), std::chrono::milliseconds(100),
+                [&](std::size_t, std::size_t sent) {
+                    if (sent == 0) return head + piece;
+                    return sent < head.size() + kBody ? piece : std::string();
+                });
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // every upload well into its body
+    timeNormalRequests(state, server.webPort());
+    state.counters["crowd_sent_mb"] = static_cast<double>(crowd.bytesSent()) / (1024.0 * 1024.0);
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_mb"] = residentMegabytes();
+}
+BENCHMARK(BM_RequestWhileLargeBodiesTrickle)->Arg(300)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 double residentMegabytes() {
     std::ifstream status("/proc/self/status");

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "GatedHttpServer.h"
 #include "MerchantClient.h"
 #include "PaymentSigning.h"
 #include "ProviderTrades.h"
@@ -18,6 +19,11 @@ namespace testpay {
 namespace {
 
 constexpr std::size_t kMaxBody = 64 * 1024;
+
+// What the gate refuses before a worker reads it: the envelope, for a person to read.
+std::string refusalBody(int status, const std::string&) {
+    return nlohmann::json{{"Code", status}, {"Data", nullptr}, {"Message", "请求无效"}}.dump();
+}
 
 struct Reply {
     int code = 200;
@@ -54,11 +60,12 @@ struct PaymentProviders::Impl {
     ProviderOptions options;
     ProviderTrades trades;
     MerchantClient merchant;
-    httplib::Server server;
+    testgate::GatedHttpServer server;  // after what its workers use, so that it ends first
     std::thread thread;
     int port = 0;
 
-    explicit Impl(ProviderOptions o) : options(std::move(o)), merchant(options.caFile) {}
+    explicit Impl(ProviderOptions o)
+        : options(std::move(o)), merchant(options.caFile), server(options.limits, nullptr, refusalBody) {}
 
     // An order string the shop signed with the merchant key opens a trade.
     Reply alipayOrder(const Fields& request) {
@@ -162,10 +169,6 @@ struct PaymentProviders::Impl {
 };
 
 PaymentProviders::PaymentProviders(ProviderOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
-    auto& server = impl_->server;
-    server.set_payload_max_length(kMaxBody);
-    server.set_read_timeout(5, 0);
-    server.set_keep_alive_max_count(20);
     impl_->route("/alipay/order", &Impl::alipayOrder);
     impl_->route("/alipay/pay", &Impl::alipayPay);
     impl_->route("/wxpay/request", &Impl::weChatRequest);
@@ -182,6 +185,7 @@ int PaymentProviders::start() {
     if (impl_->port <= 0)
         throw std::runtime_error("the payment providers cannot listen on " + options.host + ":" +
                                  std::to_string(options.port));
+    impl_->server.widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([this, ended] {
         impl_->server.listen_after_bind();
@@ -196,6 +200,16 @@ void PaymentProviders::stop() {
     if (!impl_->thread.joinable()) return;
     impl_->server.stop();
     impl_->thread.join();
+    impl_->server.stopGate();
+}
+
+testgate::GateLimits ProviderOptions::defaultLimits() {
+    testgate::GateLimits limits;
+    limits.workers = 8;
+    limits.maxBodyBytes = kMaxBody;
+    limits.maxConnections = 200;
+    limits.maxConnectionsPerClient = 16;
+    return limits;
 }
 
 std::string PaymentProviders::baseURL() const {

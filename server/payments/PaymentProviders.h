@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionGate.h"
+
 namespace testpay {
 
 struct ProviderOptions {
@@ -28,6 +30,10 @@ struct ProviderOptions {
     std::string weChatPayKey;     // signs WeChat Pay's notices and questions
     std::string merchantBaseURL;  // where the shop answers WeChat Pay ("http://127.0.0.1:8080/")
     std::string caFile;           // the shop's certificate, when it answers over HTTPS
+    // What one client may cost the service: the same gate as the shop's listeners.
+    testgate::GateLimits limits = defaultLimits();
+
+    static testgate::GateLimits defaultLimits();
 };
 
 class PaymentProviders {

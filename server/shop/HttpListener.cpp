@@ -10,15 +10,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "ConnectionGate.h"
+#include "GatedHttpServer.h"
 #include "ShopRouter.h"
 #include "ShopState.h"
 
 namespace testshop {
 
 namespace {
-
-constexpr std::size_t kMaxBody = 16 * 1024 * 1024;
 
 std::vector<std::pair<std::string, std::string>> queryPairs(const std::string& text) {
     httplib::Params params;
@@ -58,35 +56,6 @@ void readBody(const httplib::Request& http, ShopRequest& request) {
         request.bodyProblem = "the request has more than " + std::to_string(RequestFields::kMaxFields) + " fields";
 }
 
-// The HTTP library accepts connections and parses and answers requests; the gate holds
-// each connection between requests, so that waiting for a client's bytes takes no worker.
-class GatedServer : public httplib::Server {
-public:
-    ConnectionGate* gate = nullptr;
-
-    // One request on the connection; true when it stays open for the next.
-    bool answerOne(GatedConnection& connection) {
-        ConnectionStream stream(connection, std::chrono::seconds(5));
-        bool closed = false;
-        bool answered = process_request(stream, false, closed, nullptr);
-        return answered && !closed;
-    }
-
-private:
-    // Called on the accepting thread (see InlineQueue): the socket goes to the gate at once.
-    bool process_and_close_socket(socket_t socket) override {
-        gate->admit(socket);
-        return true;
-    }
-};
-
-// Runs the accept loop's hand-over where it is made, instead of on a pool thread.
-class InlineQueue : public httplib::TaskQueue {
-public:
-    void enqueue(std::function<void()> task) override { task(); }
-    void shutdown() override {}
-};
-
 struct TlsContextDeleter {
     void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
 };
@@ -112,8 +81,7 @@ struct HttpListener::Impl {
     Listener kind;
     const ShopRouter& router;
     ShopState& state;
-    std::unique_ptr<GatedServer> server;
-    std::unique_ptr<ConnectionGate> gate;
+    std::unique_ptr<testgate::GatedHttpServer> server;
     std::thread thread;
     std::mutex mutex;
     std::condition_variable stopping;
@@ -163,19 +131,15 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
                            const std::string& certificatePath, const std::string& privateKeyPath,
                            ListenerLimits limits)
     : impl_(std::make_unique<Impl>(kind, router, state)) {
-    impl_->server = std::make_unique<GatedServer>();
-    auto& server = *impl_->server;
     std::unique_ptr<SSL_CTX, TlsContextDeleter> tls;
     if (!certificatePath.empty()) tls = tlsContext(certificatePath, privateKeyPath);
-    GateLimits gateLimits;
-    gateLimits.workers = limits.workers;
-    gateLimits.requestReadLimit = limits.requestReadLimit;
-    gateLimits.maxConnections = limits.maxConnections;
-    impl_->gate = std::make_unique<ConnectionGate>(
-        gateLimits, tls.get(), [&server](GatedConnection& connection) { return server.answerOne(connection); });
-    server.gate = impl_->gate.get();
-    server.new_task_queue = [] { return new InlineQueue; };
-    server.set_payload_max_length(kMaxBody);
+    impl_->server = std::make_unique<testgate::GatedHttpServer>(limits, tls.get(), [](int, const std::string& why) {
+        nlohmann::json envelope = {{"Code", static_cast<int>(ShopCode::BadRequest)},
+                                   {"Data", ""},
+                                   {"Message", std::string(refusalMessage(ShopCode::BadRequest)) + ": " + why}};
+        return envelope.dump();
+    });
+    auto& server = *impl_->server;
     // The library's default shares the port with any other listener (SO_REUSEPORT), which
     // would split requests between two shops; a taken port must be an error instead.
     server.set_socket_options([](int socket) {
@@ -215,6 +179,7 @@ int HttpListener::start(const std::string& host, int port) {
     auto& server = *impl_->server;
     int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+    server.widenBacklog();
     auto ended = std::make_shared<std::atomic<bool>>(false);
     impl_->thread = std::thread([&server, ended] {
         server.listen_after_bind();
@@ -236,7 +201,7 @@ void HttpListener::stop() {
         impl_->server->stop();
         impl_->thread.join();
     }
-    impl_->gate->stop();
+    impl_->server->stopGate();
 }
 
 }  // namespace testshop

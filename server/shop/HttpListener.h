@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionGate.h"
 #include "ShopRequest.h"
 
 namespace testshop {
@@ -14,12 +15,8 @@ namespace testshop {
 class ShopRouter;
 class ShopState;
 
-// What one client may cost the listener.
-struct ListenerLimits {
-    std::size_t workers = 32;                               // requests answered at once; more wait
-    std::chrono::milliseconds requestReadLimit{10000};      // to deliver one whole request
-    std::size_t maxConnections = 1000;                      // kept open at once; more are closed
-};
+// What one client may cost the listener: see ConnectionGate.
+using ListenerLimits = testgate::GateLimits;
 
 class HttpListener {
 public:

@@ -2,6 +2,7 @@
 // How a test shop server is set up: where it listens, where its data and state live,
 // which clock it trusts and how requests are signed.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,16 @@ struct ServerOptions {
     ServerClock clock = systemSeconds;
     bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off
+    int firstByteLimitMs = 3000;     // a new connection that sends nothing for this long is cut off
+    int listenerWorkers = 32;        // requests each listener answers at once
+    // Connections each listener keeps: 0 sizes it to the open-file limit, which the shop
+    // raises to its hard bound at start; one client address keeps at most its share
+    // (0: a sixteenth, from 4 to 64).
+    std::size_t maxConnections = 0;
+    std::size_t maxConnectionsPerClient = 0;
+    // Bodies over 64 KB wait for their last byte in nameless files of the run folder's
+    // "spool"; this many bytes of them at once, then the next gets 503.
+    std::size_t maxSpooledBytes = std::size_t(1) << 30;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

@@ -1,11 +1,13 @@
 #include "TestShopServer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "DemoData.h"
 #include "HttpListener.h"
+#include "OpenFileLimit.h"
 #include "PaymentProviders.h"
 #include "PaymentKeys.h"
 #include "SelfSignedCertificate.h"
@@ -54,6 +56,28 @@ ShopRouter makeRouter(bool testRoutes) {
         addSocialOpenTestRoutes(router);
     }
     return router;
+}
+
+// What one client may cost each listener (web, order and payments): the connections are
+// sized to the open files the process may hold.
+ListenerLimits listenerLimits(const ServerOptions& options, const std::string& runDir) {
+    constexpr std::size_t kListeners = 3;
+    ListenerLimits limits;
+    limits.workers = static_cast<std::size_t>(std::max(1, options.listenerWorkers));
+    limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
+    limits.firstByteLimit = std::chrono::milliseconds(options.firstByteLimitMs);
+    limits.maxConnections = options.maxConnections
+                                ? options.maxConnections
+                                : testgate::connectionsPerListener(testgate::raiseOpenFileLimit(), kListeners);
+    limits.maxConnectionsPerClient = options.maxConnectionsPerClient
+                                         ? options.maxConnectionsPerClient
+                                         : testgate::shareOfOneClient(limits.maxConnections);
+    limits.maxSpooledBytes = options.maxSpooledBytes;
+    limits.spoolFolder = (std::filesystem::path(runDir) / "spool").string();
+    std::filesystem::create_directories(limits.spoolFolder);
+    std::filesystem::permissions(limits.spoolFolder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    return limits;
 }
 
 }  // namespace
@@ -107,8 +131,7 @@ void TestShopServer::start() {
     if (isRunning()) return;
     auto& options = impl_->options;
     impl_->certificate = makeSelfSignedCertificate((std::filesystem::path(impl_->runDir) / "tls").string());
-    ListenerLimits limits;
-    limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
+    const auto limits = listenerLimits(options, impl_->runDir);
     impl_->web = options.webOverHttps
                      ? std::make_unique<HttpListener>(Listener::Web, impl_->router, *impl_->state,
                                                       impl_->certificate.certificatePath,
@@ -140,6 +163,9 @@ void TestShopServer::start() {
     providers.weChatPayKey = options.payment.keys.weChatPay;
     providers.merchantBaseURL = webBaseURL();
     if (options.webOverHttps) providers.caFile = impl_->certificate.certificatePath;
+    providers.limits = limits;
+    providers.limits.workers = std::min<std::size_t>(limits.workers, 8);
+    providers.limits.maxBodyBytes = providers.limits.bodyInMemoryBytes;  // payment requests are small
     impl_->providers = std::make_unique<testpay::PaymentProviders>(providers);
     try {
         impl_->providers->start();

@@ -260,6 +260,7 @@ TEST(HostileClientLimits, ClientsThatTrickleAreCutOffAndOthersAreServed) {
 TEST(HostileClientLimits, ACrowdOfSlowAndIdleClientsHoldsNoWorker) {
     ServerOptions options;
     options.requestReadLimitMs = 120000;  // the crowd is not cut off while the test runs
+    options.maxConnectionsPerClient = 1000;  // nor made to room for its own newer members
     TestShopServer server(options);
     server.start();
     // Far more connections than the shop has workers, each waiting for bytes: heads begun

@@ -1,16 +1,20 @@
 #pragma once
 // One client connection of a listener, as the connection gate and its workers pass it
 // around: the socket (non-blocking), its TLS session when the listener speaks HTTPS, the
-// bytes read but not yet parsed, and the time by which the request must have arrived.
-// ConnectionStream lets the HTTP library parse and answer one request on it.
+// bytes read but not yet parsed (a large body spooled to a file), and the time by which the
+// request must have arrived. ConnectionStream lets the HTTP library parse and answer one
+// request on it.
 
 #include <httplib.h>
 #include <openssl/ssl.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
-namespace testshop {
+#include "BodySpool.h"
+
+namespace testgate {
 
 struct GatedConnection {
     using Clock = std::chrono::steady_clock;
@@ -20,26 +24,39 @@ struct GatedConnection {
     GatedConnection(const GatedConnection&) = delete;
     GatedConnection& operator=(const GatedConnection&) = delete;
 
-    // Reads what the socket holds now into `pending`; false once the client has closed or
-    // failed. `wantsWrite` says a TLS handshake waits to send.
+    // Reads what the socket holds now into `pending`, up to `upTo` unread bytes; false once
+    // the client has closed or failed. `wantsWrite` says a TLS handshake waits to send.
     bool readAvailable(std::size_t upTo, bool& wantsWrite);
+    // Reads what the socket holds now, up to `upTo` bytes, into the spool; false once the
+    // client has closed or failed or the spool cannot be written.
+    bool spoolAvailable(std::size_t upTo, bool& wantsWrite);
     // The TLS handshake, as far as the bytes allow; false when it failed.
     bool continueHandshake(bool& wantsWrite);
-    // The pending bytes hold a whole request head (the blank line after the headers).
-    bool headComplete() const;
-    // The pending bytes hold the head and, when its Content-Length is at most bodyBound,
-    // the whole body too: all a worker will then read without waiting for the client.
-    bool requestReady(std::size_t bodyBound) const;
+    // Bytes of a request or of a TLS handshake wait on the socket, not yet read.
+    bool bytesArrived() const;
     std::size_t pendingSize() const { return pending.size() - taken; }
+    // Sends what the gate answers itself, without waiting; false when it did not all go.
+    bool sendNow(const std::string& bytes);
 
     int fd;
     SSL* ssl;  // owned; null for plain HTTP
     bool handshakeDone;
     std::string pending;    // read from the client, not yet taken by the parser
     std::size_t taken = 0;  // how much of `pending` the parser has taken
+    std::unique_ptr<BodySpool> spool;  // the rest of a large body, after `pending`
     std::string remoteAddress, localAddress;
     int remotePort = 0, localPort = 0;
-    Clock::time_point deadline;  // the whole request by then
+    bool counted = false;        // the gate has counted it among its connections
+    bool heard = false;          // sent a byte since it was admitted
+    bool continueSent = false;   // the gate answered "100 Continue" for the request at hand
+    bool readFailed = false;     // a read of the request at hand ran out of time or failed
+    Clock::time_point waitingSince;  // admitted or given back
+    Clock::time_point deadline;      // the whole request by then
+
+private:
+    // One read from the socket or the TLS session: bytes, 0 when nothing is there now, -1
+    // once the client has closed or failed.
+    long receive(char* into, std::size_t size, bool& wantsWrite);
 };
 
 class ConnectionStream : public httplib::Stream {
@@ -63,4 +80,4 @@ private:
     std::chrono::milliseconds writeTimeout_;
 };
 
-}  // namespace testshop
+}  // namespace testgate

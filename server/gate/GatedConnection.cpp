@@ -7,16 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <optional>
 #include <string_view>
 #include <cerrno>
 #include <cstring>
 
 #include <openssl/err.h>
 
-namespace testshop {
+namespace testgate {
 
 namespace {
 
@@ -69,89 +66,63 @@ bool GatedConnection::continueHandshake(bool& wantsWrite) {
     }
 }
 
-bool GatedConnection::readAvailable(std::size_t upTo, bool& wantsWrite) {
+long GatedConnection::receive(char* into, std::size_t size, bool& wantsWrite) {
     wantsWrite = false;
+    for (;;) {
+        if (ssl) {
+            ERR_clear_error();
+            int got = SSL_read(ssl, into, static_cast<int>(std::min<std::size_t>(size, 1 << 30)));
+            if (got > 0) return got;
+            switch (SSL_get_error(ssl, got)) {
+                case SSL_ERROR_WANT_READ: return 0;
+                case SSL_ERROR_WANT_WRITE: wantsWrite = true; return 0;
+                default: return -1;
+            }
+        }
+        auto got = ::recv(fd, into, size, 0);
+        if (got > 0) return got;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+        if (got < 0 && errno == EINTR) continue;
+        return -1;
+    }
+}
+
+bool GatedConnection::readAvailable(std::size_t upTo, bool& wantsWrite) {
     if (taken > 0) {
         pending.erase(0, taken);
         taken = 0;
     }
     char buffer[16 * 1024];
     while (pending.size() < upTo) {
-        auto room = std::min(sizeof buffer, upTo - pending.size());
-        if (ssl) {
-            ERR_clear_error();
-            int got = SSL_read(ssl, buffer, static_cast<int>(room));
-            if (got > 0) {
-                pending.append(buffer, static_cast<std::size_t>(got));
-                continue;
-            }
-            switch (SSL_get_error(ssl, got)) {
-                case SSL_ERROR_WANT_READ: return true;
-                case SSL_ERROR_WANT_WRITE: wantsWrite = true; return true;
-                default: return false;
-            }
-        }
-        auto got = ::recv(fd, buffer, room, 0);
-        if (got > 0) {
-            pending.append(buffer, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        if (got < 0 && errno == EINTR) continue;
-        return false;
+        auto got = receive(buffer, std::min(sizeof buffer, upTo - pending.size()), wantsWrite);
+        if (got <= 0) return got == 0;
+        pending.append(buffer, static_cast<std::size_t>(got));
     }
     return true;
 }
 
-namespace {
-
-// The length of the head at the start of the text (through its blank line); 0 while incomplete.
-std::size_t headLength(std::string_view text) {
-    auto crlf = text.find("\r\n\r\n"), lf = text.find("\n\n");
-    if (crlf == std::string_view::npos && lf == std::string_view::npos) return 0;
-    return crlf < lf ? crlf + 4 : lf + 2;
-}
-
-// The value of a header of the head (its name in lower case, with the colon); nothing without it.
-std::optional<std::string_view> headerValue(std::string_view head, std::string_view name) {
-    for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1)) {
-        auto line = head.substr(at + 1, head.find('\n', at + 1) - at - 1);
-        if (line.size() < name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
-        if (same) return line.substr(name.size());
+bool GatedConnection::spoolAvailable(std::size_t upTo, bool& wantsWrite) {
+    char buffer[16 * 1024];
+    while (upTo > 0) {
+        auto got = receive(buffer, std::min(sizeof buffer, upTo), wantsWrite);
+        if (got <= 0) return got == 0;
+        if (!spool->append(buffer, static_cast<std::size_t>(got))) return false;
+        upTo -= static_cast<std::size_t>(got);
     }
-    return std::nullopt;
+    return true;
 }
 
-// The Content-Length the head declares; nothing without one or with a malformed one.
-std::optional<std::size_t> contentLength(std::string_view head) {
-    auto found = headerValue(head, "content-length:");
-    if (!found) return std::nullopt;
-    auto value = *found;
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    std::size_t length = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
-    return length;
+bool GatedConnection::bytesArrived() const {
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }
 
-}  // namespace
-
-bool GatedConnection::headComplete() const {
-    return headLength(std::string_view(pending.data() + taken, pending.size() - taken)) > 0;
-}
-
-bool GatedConnection::requestReady(std::size_t bodyBound) const {
-    std::string_view unread(pending.data() + taken, pending.size() - taken);
-    auto head = headLength(unread);
-    if (head == 0) return false;
-    // A client that waits for "100 Continue" before its body is answered by the worker.
-    if (headerValue(unread.substr(0, head), "expect:")) return true;
-    auto body = contentLength(unread.substr(0, head));
-    return !body || *body > bodyBound || unread.size() >= head + *body;
+bool GatedConnection::sendNow(const std::string& bytes) {
+    if (ssl) {
+        ERR_clear_error();
+        return SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+    }
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
 
 bool ConnectionStream::waitFor(short events, bool reading) const {
@@ -172,6 +143,7 @@ bool ConnectionStream::waitFor(short events, bool reading) const {
 
 bool ConnectionStream::is_readable() const {
     if (connection_.pendingSize() > 0) return true;
+    if (connection_.spool && connection_.spool->unread() > 0) return true;
     if (connection_.ssl && SSL_pending(connection_.ssl) > 0) return true;
     return waitFor(POLLIN, true);
 }
@@ -180,17 +152,27 @@ bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, false); }
 
 ssize_t ConnectionStream::read(char* ptr, size_t size) {
     auto& c = connection_;
+    // A spooled body follows the bytes in memory; the gate read nothing past its end.
+    if (c.pendingSize() == 0 && c.spool && c.spool->unread() > 0) {
+        auto got = c.spool->read(ptr, size);
+        if (got < 0) c.readFailed = true;
+        return got;
+    }
     while (c.pendingSize() == 0) {
         c.pending.clear();
         c.taken = 0;
         bool wantsWrite = false;
         if (!c.readAvailable(16 * 1024, wantsWrite)) {
             if (c.pendingSize() > 0) break;  // what came before the close is still served
+            c.readFailed = true;
             return -1;
         }
         if (c.pendingSize() > 0) break;
         // Nothing yet: wait for it, within the time the whole request has.
-        if (!waitFor(wantsWrite ? POLLOUT : POLLIN, true)) return -1;
+        if (!waitFor(wantsWrite ? POLLOUT : POLLIN, true)) {
+            c.readFailed = true;
+            return -1;
+        }
     }
     auto count = std::min(size, c.pendingSize());
     std::memcpy(ptr, c.pending.data() + c.taken, count);
@@ -200,6 +182,12 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
     auto& c = connection_;
+    // The gate has already told this client to go on with its body.
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    if (c.continueSent && std::string_view(ptr, size) == kContinue) {
+        c.continueSent = false;
+        return static_cast<ssize_t>(size);
+    }
     std::size_t sent = 0;
     while (sent < size) {
         if (c.ssl) {
@@ -239,4 +227,4 @@ void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
     port = connection_.localPort;
 }
 
-}  // namespace testshop
+}  // namespace testgate

@@ -1,0 +1,344 @@
+#include "ConnectionGate.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "RequestHead.h"
+
+namespace testgate {
+
+namespace {
+
+using Clock = GatedConnection::Clock;
+
+constexpr auto kSweepInterval = std::chrono::milliseconds(25);
+
+const char* reasonOf(int status) {
+    switch (status) {
+        case 411: return "Length Required";
+        case 413: return "Payload Too Large";
+        case 431: return "Request Header Fields Too Large";
+        case 503: return "Service Unavailable";
+        default: return "Bad Request";
+    }
+}
+
+}  // namespace
+
+ConnectionGate::ConnectionGate(GateLimits limits, SSL_CTX* tls, Serve serve, RefusalBody refusal)
+    : limits_(std::move(limits)), tls_(tls), serve_(std::move(serve)), refusal_(std::move(refusal)) {
+    if (tls_) SSL_CTX_up_ref(tls_);
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = wakeFd_;
+    if (epoll_ < 0 || wakeFd_ < 0 || epoll_ctl(epoll_, EPOLL_CTL_ADD, wakeFd_, &event) != 0)
+        throw std::runtime_error("the listener cannot watch its connections");
+    watcher_ = std::thread([this] { watch(); });
+    for (std::size_t i = 0; i < limits_.workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+ConnectionGate::~ConnectionGate() {
+    stop();
+    if (tls_) SSL_CTX_free(tls_);
+    if (epoll_ >= 0) ::close(epoll_);
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void ConnectionGate::admit(int fd) {
+    if (stopping_) {
+        ::close(fd);
+        return;
+    }
+    SSL* ssl = nullptr;
+    if (tls_) {
+        ssl = SSL_new(tls_);
+        if (!ssl) {
+            ::close(fd);
+            return;
+        }
+        SSL_set_fd(ssl, fd);
+        SSL_set_accept_state(ssl);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    // A reply goes out as header and body; without this, Nagle's algorithm and the client's
+    // delayed acknowledgement hold the body back tens of milliseconds.
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    auto connection = std::make_unique<GatedConnection>(fd, ssl);
+    connection->waitingSince = Clock::now();
+    connection->deadline = connection->waitingSince + std::min(limits_.firstByteLimit, limits_.requestReadLimit);
+    {
+        std::lock_guard lock(mutex_);
+        arriving_.push_back(std::move(connection));
+    }
+    wake();
+}
+
+void ConnectionGate::wake() {
+    std::uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+void ConnectionGate::watch() {
+    epoll_event events[256];
+    auto nextSweep = Clock::now() + kSweepInterval;
+    while (!stopping_) {
+        int ready = epoll_wait(epoll_, events, 256, static_cast<int>(kSweepInterval.count()));
+        for (int i = 0; i < ready; ++i) {
+            int fd = events[i].data.fd;
+            if (fd == wakeFd_) {
+                std::uint64_t count;
+                (void)!::read(wakeFd_, &count, sizeof count);
+                continue;
+            }
+            advance(fd);
+        }
+        std::vector<std::unique_ptr<GatedConnection>> arrived;
+        {
+            std::lock_guard lock(mutex_);
+            arrived.swap(arriving_);
+        }
+        for (auto& connection : arrived) take(std::move(connection));
+        if (Clock::now() >= nextSweep) {
+            sweep();
+            nextSweep = Clock::now() + kSweepInterval;
+        }
+    }
+    for (auto& [fd, waiting] : waiting_) forget(*waiting.connection);
+    waiting_.clear();
+    order_.clear();
+    orderOfClient_.clear();
+}
+
+// Closes the longest waiting connection of the newcomer's address when that address has
+// its share, and the longest waiting of all when the gate is full; false when no waiting
+// connection can make the room needed.
+bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
+    std::size_t ofThisClient = 0;
+    {
+        std::lock_guard lock(clientsMutex_);
+        auto found = perClient_.find(newcomer.remoteAddress);
+        if (found != perClient_.end()) ofThisClient = found->second;
+    }
+    if (ofThisClient >= limits_.maxConnectionsPerClient) {
+        auto waitingOfClient = orderOfClient_.find(newcomer.remoteAddress);
+        if (waitingOfClient == orderOfClient_.end()) return false;
+        close(waitingOfClient->second.front());
+    }
+    if (count_ >= limits_.maxConnections) {
+        if (order_.empty()) return false;
+        close(order_.front());
+    }
+    return true;
+}
+
+void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
+    if (!connection->counted) {
+        if (!makeRoomFor(*connection)) return;  // every connection is being answered
+        connection->counted = true;
+        ++count_;
+        std::lock_guard lock(clientsMutex_);
+        ++perClient_[connection->remoteAddress];
+    }
+    int fd = connection->fd;
+    epoll_event event{};
+    // Edge-triggered: each arrival of bytes wakes the gate once, and advance() reads all there is.
+    event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+    event.data.fd = fd;
+    if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event) != 0) {
+        forget(*connection);
+        return;
+    }
+    auto place = order_.insert(order_.end(), fd);
+    auto& ofClient = orderOfClient_[connection->remoteAddress];
+    auto placeOfClient = ofClient.insert(ofClient.end(), fd);
+    waiting_[fd] = Waiting{std::move(connection), place, placeOfClient};
+    // Bytes already read with the last request, or held by TLS, raise no event.
+    advance(fd);
+}
+
+void ConnectionGate::advance(int fd) {
+    auto found = waiting_.find(fd);
+    if (found == waiting_.end()) return;
+    auto& connection = *found->second.connection;
+    if (!connection.heard && (connection.pendingSize() > 0 || connection.bytesArrived())) {
+        // Heard from at last: the whole request now has the usual time.
+        connection.heard = true;
+        connection.deadline = connection.waitingSince + limits_.requestReadLimit;
+    }
+    bool wantsWrite = false;
+    if (!connection.continueHandshake(wantsWrite)) return close(fd);
+    if (!connection.handshakeDone) return;
+    bool open = true;
+    if (!connection.spool)
+        open = connection.readAvailable(limits_.maxHeadBytes + limits_.bodyInMemoryBytes + 1, wantsWrite);
+    auto unread = std::string_view(connection.pending).substr(connection.taken);
+    auto head = RequestHead::inspect(unread);
+    if (head.length == 0) {
+        if (unread.size() > limits_.maxHeadBytes) return refuse(fd, 431, "the request head is too long");
+        if (!open) close(fd);
+        return;
+    }
+    if (head.length > limits_.maxHeadBytes) return refuse(fd, 431, "the request head is too long");
+    if (head.chunked) return refuse(fd, 411, "the request body must state its length");
+    if (head.contentLength && *head.contentLength > limits_.maxBodyBytes)
+        return refuse(fd, 413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
+    // A malformed length is the worker's to refuse; the head is all it reads.
+    const std::size_t whole = head.length + head.contentLength.value_or(0);
+    if (unread.size() >= whole) return handOver(fd);
+    // A client that closes before its whole body still gets its answer to what came.
+    if (!open && !connection.spool) return handOver(fd);
+    if (head.expectsContinue && !connection.continueSent) {
+        if (!connection.sendNow("HTTP/1.1 100 Continue\r\n\r\n")) return close(fd);
+        connection.continueSent = true;
+    }
+    if (*head.contentLength <= limits_.bodyInMemoryBytes) return;  // the rest comes into `pending`
+    static const std::string kNoRoom = "the server has no room for the body now, try again later";
+    if (!connection.spool) {
+        connection.spool = BodySpool::open(limits_.spoolFolder, spooled_, limits_.maxSpooledBytes);
+        if (!connection.spool) return refuse(fd, 503, kNoRoom);
+        // The body goes to the spool from its first byte: a waiting upload keeps no more
+        // than its head in memory.
+        if (!connection.spool->append(unread.data() + head.length, unread.size() - head.length))
+            return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
+        connection.pending.erase(0, connection.taken);
+        connection.taken = 0;
+        connection.pending.resize(head.length);
+        connection.pending.shrink_to_fit();
+    }
+    const std::size_t missing = *head.contentLength - connection.spool->size();
+    if (!connection.spoolAvailable(missing, wantsWrite))
+        return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
+    if (connection.spool->size() >= *head.contentLength) handOver(fd);
+}
+
+std::unique_ptr<GatedConnection> ConnectionGate::unwatch(int fd) {
+    auto found = waiting_.find(fd);
+    if (found == waiting_.end()) return nullptr;
+    epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    auto connection = std::move(found->second.connection);
+    order_.erase(found->second.place);
+    auto ofClient = orderOfClient_.find(connection->remoteAddress);
+    ofClient->second.erase(found->second.placeOfClient);
+    if (ofClient->second.empty()) orderOfClient_.erase(ofClient);
+    waiting_.erase(found);
+    return connection;
+}
+
+void ConnectionGate::handOver(int fd) {
+    auto ready = unwatch(fd);
+    {
+        std::lock_guard lock(mutex_);
+        ready_.push_back(std::move(ready));
+    }
+    workAvailable_.notify_one();
+}
+
+// One try, without waiting: a client that sent what we refuse gets no more of our time.
+void ConnectionGate::refuse(int fd, int status, const std::string& why) {
+    auto& connection = *waiting_.at(fd).connection;
+    auto body = refusal_(status, why);
+    (void)connection.sendNow("HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) +
+                             "\r\nContent-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body);
+    close(fd);
+}
+
+void ConnectionGate::close(int fd) {
+    if (auto connection = unwatch(fd)) forget(*connection);
+}
+
+void ConnectionGate::forget(GatedConnection& connection) {
+    if (!connection.counted) return;
+    connection.counted = false;
+    --count_;
+    std::lock_guard lock(clientsMutex_);
+    auto found = perClient_.find(connection.remoteAddress);
+    if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
+}
+
+void ConnectionGate::sweep() {
+    auto now = Clock::now();
+    std::vector<int> late;
+    for (auto& [fd, waiting] : waiting_)
+        if (now >= waiting.connection->deadline) late.push_back(fd);
+    for (int fd : late) close(fd);
+}
+
+void ConnectionGate::work() {
+    for (;;) {
+        std::unique_ptr<GatedConnection> connection;
+        {
+            std::unique_lock lock(mutex_);
+            workAvailable_.wait(lock, [&] { return stopping_ || !ready_.empty(); });
+            if (stopping_) return;
+            connection = std::move(ready_.front());
+            ready_.pop_front();
+            answering_.insert(connection->fd);
+        }
+        bool keep = false;
+        try {
+            keep = serve_(*connection);
+        } catch (...) {
+            keep = false;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            answering_.erase(connection->fd);
+        }
+        // A request not read to its end, or one whose client ran out of time, leaves
+        // bytes that are no request of their own: the connection ends with it.
+        if (connection->readFailed || (connection->spool && connection->spool->unread() > 0)) keep = false;
+        connection->spool.reset();
+        connection->continueSent = false;
+        if (keep && !stopping_) {
+            giveBack(std::move(connection));
+        } else {
+            forget(*connection);
+            connection.reset();
+        }
+    }
+}
+
+void ConnectionGate::giveBack(std::unique_ptr<GatedConnection> connection) {
+    connection->waitingSince = Clock::now();
+    connection->deadline = connection->waitingSince + limits_.requestReadLimit;
+    {
+        std::lock_guard lock(mutex_);
+        arriving_.push_back(std::move(connection));
+    }
+    wake();
+}
+
+void ConnectionGate::stop() {
+    if (!stopping_.exchange(true)) {
+        wake();
+        std::lock_guard lock(mutex_);
+        // Workers waiting for a slow client's body or a reply's room end at once.
+        for (int fd : answering_) ::shutdown(fd, SHUT_RDWR);
+    }
+    workAvailable_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
+    for (auto& worker : workers_)
+        if (worker.joinable()) worker.join();
+    std::lock_guard lock(mutex_);
+    for (auto& connection : arriving_) forget(*connection);
+    for (auto& connection : ready_) forget(*connection);
+    arriving_.clear();
+    ready_.clear();
+}
+
+}  // namespace testgate

@@ -1,0 +1,125 @@
+#pragma once
+// Keeps slow, idle and greedy clients from holding a listener. Every connection waits
+// here, without a worker, until its next request has arrived whole: the head (and, over
+// HTTPS, the handshake before it) and the body, kept in memory when small and spooled to
+// a nameless temporary file when large; only then does a worker take it, parse and answer
+// that one request and give the connection back. One thread watches every waiting
+// connection with epoll, so a crowd that trickles bytes costs a little memory each, bounded
+// by the head and in-memory body sizes and the number of connections, and never a worker.
+//
+// A new connection must send its first byte within the first-byte limit and each whole
+// request within the read limit of being accepted or of its previous reply, else it is
+// closed; so is one whose head grows past its bound (431), whose body is declared larger
+// than the upload bound (413) or not declared at all (411). One client address keeps at
+// most its share of the connections: its next one makes room by closing that address's
+// oldest waiting connection. When the gate is full, the oldest waiting connection of any
+// address makes room; only when every connection is being answered is a newcomer refused.
+
+#include <openssl/ssl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "GatedConnection.h"
+
+namespace testgate {
+
+struct GateLimits {
+    std::size_t workers = 32;
+    std::chrono::milliseconds firstByteLimit{3000};     // a new connection's first byte
+    std::chrono::milliseconds requestReadLimit{10000};  // each whole request
+    std::chrono::milliseconds writeTimeout{5000};
+    std::size_t maxHeadBytes = 64 * 1024;
+    std::size_t bodyInMemoryBytes = 64 * 1024;  // larger bodies are spooled to a file
+    std::size_t maxBodyBytes = 16 * 1024 * 1024;  // the upload bound; larger are refused
+    std::size_t maxSpooledBytes = std::size_t(1) << 30;  // all spooled bodies at once
+    std::string spoolFolder;  // empty: the system's temporary folder
+    std::size_t maxConnections = 1000;
+    std::size_t maxConnectionsPerClient = 64;
+};
+
+class ConnectionGate {
+public:
+    // Answers one request on the connection; true when the connection stays open for another.
+    using Serve = std::function<bool(GatedConnection&)>;
+    // The body of a refusal the gate sends itself (status and a short reason).
+    using RefusalBody = std::function<std::string(int status, const std::string& why)>;
+
+    // Over HTTPS when a TLS context is given; the gate takes a reference to it.
+    ConnectionGate(GateLimits limits, SSL_CTX* tls, Serve serve, RefusalBody refusal);
+    ~ConnectionGate();
+    ConnectionGate(const ConnectionGate&) = delete;
+    ConnectionGate& operator=(const ConnectionGate&) = delete;
+
+    // Takes an accepted socket; callable from any thread.
+    void admit(int fd);
+    // Closes every connection and ends the threads; requests being answered finish first.
+    void stop();
+
+    // Connections kept now: waiting, queued for a worker, or being answered.
+    std::size_t connections() const { return count_; }
+    const GateLimits& limits() const { return limits_; }
+
+private:
+    struct Waiting {
+        std::unique_ptr<GatedConnection> connection;
+        std::list<int>::iterator place;        // in `order_`
+        std::list<int>::iterator placeOfClient;  // in `orderOfClient_` under its address
+    };
+
+    void watch();
+    void work();
+    void take(std::unique_ptr<GatedConnection> connection);
+    bool makeRoomFor(const GatedConnection& newcomer);
+    void advance(int fd);
+    void handOver(int fd);
+    // Takes the socket out of the waiting lists; answers its connection.
+    std::unique_ptr<GatedConnection> unwatch(int fd);
+    void refuse(int fd, int status, const std::string& why);
+    void close(int fd);
+    void forget(GatedConnection& connection);
+    void sweep();
+    void wake();
+    void giveBack(std::unique_ptr<GatedConnection> connection);
+
+    const GateLimits limits_;
+    SSL_CTX* tls_;
+    const Serve serve_;
+    const RefusalBody refusal_;
+    int epoll_ = -1;
+    int wakeFd_ = -1;
+    std::atomic<std::size_t> count_{0};
+    std::atomic<std::size_t> spooled_{0};
+    std::atomic<bool> stopping_{false};
+
+    // Owned by the watching thread.
+    std::unordered_map<int, Waiting> waiting_;
+    std::list<int> order_;  // waiting sockets, longest waiting first
+    std::unordered_map<std::string, std::list<int>> orderOfClient_;  // the same, by address
+
+    std::mutex clientsMutex_;
+    std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<GatedConnection>> arriving_;  // admitted or given back
+    std::deque<std::unique_ptr<GatedConnection>> ready_;      // requests complete, for the workers
+    std::set<int> answering_;                                 // sockets the workers hold
+    std::condition_variable workAvailable_;
+
+    std::thread watcher_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace testgate

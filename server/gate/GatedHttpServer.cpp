@@ -1,0 +1,44 @@
+#include "GatedHttpServer.h"
+
+#include <sys/socket.h>
+
+namespace testgate {
+
+namespace {
+
+// Runs the accept loop's hand-over where it is made, instead of on a pool thread.
+class InlineQueue : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> task) override { task(); }
+    void shutdown() override {}
+};
+
+}  // namespace
+
+GatedHttpServer::GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate::RefusalBody refusal) {
+    set_payload_max_length(limits.maxBodyBytes);
+    gate_ = std::make_unique<ConnectionGate>(
+        std::move(limits), tls, [this](GatedConnection& connection) { return answerOne(connection); },
+        std::move(refusal));
+    new_task_queue = [] { return new InlineQueue; };
+}
+
+GatedHttpServer::~GatedHttpServer() { gate_->stop(); }
+
+void GatedHttpServer::widenBacklog() {
+    if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, SOMAXCONN);
+}
+
+bool GatedHttpServer::process_and_close_socket(socket_t socket) {
+    gate_->admit(socket);
+    return true;
+}
+
+bool GatedHttpServer::answerOne(GatedConnection& connection) {
+    ConnectionStream stream(connection, gate_->limits().writeTimeout);
+    bool closed = false;
+    bool answered = process_request(stream, false, closed, nullptr);
+    return answered && !closed;
+}
+
+}  // namespace testgate

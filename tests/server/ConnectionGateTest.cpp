@@ -1,0 +1,384 @@
+// Clients that try to take the whole shop, or the payment service, for themselves: one
+// address holding every connection, connections that never send a byte, uploads sent
+// slowly, heads past their bound. Real sockets against the in-process shop; "another
+// client" is another loopback address (127.0.0.2, 127.0.0.3, ...).
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShopServerFixture.h"
+
+namespace testshop {
+namespace {
+
+// A connection to the port from a loopback address of its own; -1 when it cannot be made.
+int connectFrom(const std::string& from, int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<std::uint16_t>(port));
+    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// What the server sends until it closes the connection; `closed` says it did within the
+// failure deadline.
+std::string readToEnd(int fd, bool& closed, int deadlineSeconds = 30) {
+    timeval wait{deadlineSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string got;
+    char buffer[4096];
+    for (;;) {
+        auto n = recv(fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            got.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        closed = n == 0;
+        return got;
+    }
+}
+
+// One request on a fresh connection from the address, read to its end.
+std::string askFrom(const std::string& from, int port, const std::string& request) {
+    int fd = connectFrom(from, port);
+    if (fd < 0) return "no connection";
+    bool closed = false;
+    auto reply = sendAll(fd, request) ? readToEnd(fd, closed) : "not sent";
+    close(fd);
+    return reply;
+}
+
+const std::string kVersionRequest = "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+
+bool answeredWith200(const std::string& reply) { return reply.rfind("HTTP/1.1 200", 0) == 0; }
+
+// Waits, up to a failure deadline, until the server has closed `expected` of the
+// connections; answers which it closed.
+std::vector<bool> closedByServer(const std::vector<int>& fds, std::size_t expected) {
+    std::vector<bool> closed(fds.size(), false);
+    std::size_t count = 0;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (count < expected && std::chrono::steady_clock::now() < giveUp) {
+        std::vector<pollfd> watched;
+        for (int fd : fds) watched.push_back({fd, POLLIN | POLLRDHUP, 0});
+        if (poll(watched.data(), watched.size(), 100) <= 0) continue;
+        count = 0;
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            closed[i] = closed[i] || (watched[i].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+            count += closed[i];
+        }
+    }
+    // Those left open stay open: nothing more is in flight once the expected ones closed.
+    std::vector<pollfd> watched;
+    for (int fd : fds) watched.push_back({fd, POLLIN | POLLRDHUP, 0});
+    poll(watched.data(), watched.size(), 0);
+    for (std::size_t i = 0; i < fds.size(); ++i)
+        closed[i] = closed[i] || (watched[i].revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    return closed;
+}
+
+void closeAll(std::vector<int>& fds) {
+    for (int fd : fds)
+        if (fd >= 0) close(fd);
+    fds.clear();
+}
+
+TEST(ConnectionGate, OneAddressCannotHoldEveryConnection) {
+    ServerOptions options;
+    options.maxConnections = 40;
+    options.maxConnectionsPerClient = 8;
+    options.requestReadLimitMs = 120000;  // nothing is cut for time here: only for room
+    options.firstByteLimitMs = 120000;
+    TestShopServer server(options);
+    server.start();
+    struct Listener {
+        const char* name;
+        int port;
+    } listeners[] = {{"web", server.webPort()}, {"order", server.orderPort()}};
+    for (auto& listener : listeners) {
+        SCOPED_TRACE(listener.name);
+        // One address opens far more connections than the gate keeps, and sends nothing.
+        std::vector<int> greedy;
+        for (int i = 0; i < 100; ++i) {
+            greedy.push_back(connectFrom("127.0.0.2", listener.port));
+            ASSERT_GE(greedy.back(), 0);
+        }
+        // Other addresses, which connected after all of them, are served.
+        for (int client = 3; client < 13; ++client) {
+            if (listener.port == server.webPort()) {
+                auto reply = askFrom("127.0.0." + std::to_string(client), listener.port, kVersionRequest);
+                EXPECT_TRUE(answeredWith200(reply)) << "client " << client << ": " << reply.substr(0, 80);
+            } else {
+                httplib::SSLClient order("127.0.0.1", listener.port);
+                order.set_interface("127.0.0." + std::to_string(client));
+                order.set_ca_cert_path(server.caFilePath().c_str());
+                order.enable_server_certificate_verification(true);
+                order.set_read_timeout(30, 0);
+                auto reply = order.Get("/Version/ios?apptype=0");
+                EXPECT_TRUE(reply && reply->status == 200)
+                    << "client " << client << ": " << (reply ? reply->body : httplib::to_string(reply.error()));
+            }
+        }
+        // The greedy address keeps its newest eight; the older ones made room.
+        std::vector<bool> olderOnes(greedy.size(), false);
+        std::fill(olderOnes.begin(), olderOnes.begin() + 92, true);
+        EXPECT_EQ(closedByServer(greedy, 92), olderOnes);
+
+        // When the gate is full, the longest waiting connection makes room for a newcomer,
+        // whatever its address.
+        std::vector<int> fillers;
+        for (int address = 3; address < 7; ++address)
+            for (int i = 0; i < 8; ++i) {
+                fillers.push_back(connectFrom("127.0.0." + std::to_string(address), listener.port));
+                ASSERT_GE(fillers.back(), 0);
+            }
+        if (listener.port == server.webPort()) {
+            EXPECT_TRUE(answeredWith200(askFrom("127.0.0.20", listener.port, kVersionRequest)));
+        } else {
+            int fd = connectFrom("127.0.0.20", listener.port);
+            ASSERT_TRUE(sendAll(fd, "\x16\x03\x01"));  // a handshake begun: the gate keeps it
+            fillers.push_back(fd);
+        }
+        auto oldest = closedByServer({greedy[92]}, 1);
+        EXPECT_TRUE(oldest[0]) << "the longest waiting connection was kept";
+        EXPECT_EQ(closedByServer(fillers, 0), std::vector<bool>(fillers.size(), false));
+        closeAll(greedy);
+        closeAll(fillers);
+    }
+}
+
+TEST(ConnectionGate, ANewConnectionThatSendsNothingIsCutSoon) {
+    ServerOptions options;
+    options.firstByteLimitMs = 100;
+    options.requestReadLimitMs = 120000;
+    TestShopServer server(options);
+    server.start();
+    for (int port : {server.webPort(), server.orderPort()}) {
+        int silent = connectFrom("127.0.0.2", port);
+        int begun = connectFrom("127.0.0.2", port);
+        ASSERT_TRUE(sendAll(begun, port == server.webPort() ? "GET /Version/ios HTTP/1.1\r\n" : "\x16\x03\x01"));
+        bool closed = false;
+        EXPECT_EQ(readToEnd(silent, closed), "");
+        EXPECT_TRUE(closed) << "port " << port;
+        // One that has begun its request has the whole read limit.
+        EXPECT_FALSE(closedByServer({begun}, 0)[0]) << "port " << port;
+        close(silent);
+        close(begun);
+    }
+}
+
+TEST(ConnectionGate, EveryHeadPastItsBoundAndEveryBodyPastTheUploadBoundIsRefused) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    TestShopServer server(options);
+    server.start();
+    const std::string longHeader = "X-Long: " + std::string(76 * 1024, 'a') + "\r\n";
+    struct Case {
+        const char* name;
+        std::string sent;
+        const char* status;
+    } cases[] = {
+        {"a whole long head in one piece", "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n" + longHeader + "\r\n",
+         "HTTP/1.1 431"},
+        {"a long head never ended", "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n" + longHeader, "HTTP/1.1 431"},
+        {"a body past the upload bound",
+         "POST /Common/UploadImg HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b\r\n"
+         "Content-Length: 17000000\r\n\r\n--b\r\n",
+         "HTTP/1.1 413"},
+        {"a body of no stated length",
+         "POST /Account/Login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+         "Transfer-Encoding: chunked\r\n\r\n5\r\n{\"a\":",
+         "HTTP/1.1 411"},
+    };
+    for (auto& c : cases) {
+        int fd = connectFrom("127.0.0.2", server.webPort());
+        ASSERT_GE(fd, 0);
+        (void)sendAll(fd, c.sent);
+        bool closed = false;
+        auto reply = readToEnd(fd, closed);
+        close(fd);
+        EXPECT_EQ(reply.substr(0, 12), c.status) << c.name << ": " << reply.substr(0, 80);
+        EXPECT_NE(reply.find("\"Code\":400"), std::string::npos) << c.name << ": " << reply.substr(0, 200);
+        EXPECT_TRUE(closed) << c.name;
+    }
+    EXPECT_TRUE(answeredWith200(askFrom("127.0.0.3", server.webPort(), kVersionRequest)));
+}
+
+TEST(ConnectionGate, AConnectionPastItsDeadlineIsClosedAndNothingOfItIsTakenAsARequest) {
+    ServerOptions options;
+    options.requestReadLimitMs = 300;
+    TestShopServer server(options);
+    server.start();
+    struct Case {
+        const char* name;
+        std::size_t declared, sent;  // body bytes
+    } cases[] = {{"a head never ended", 0, 0}, {"a small body not all sent", 1000, 10}, {"a large body not all sent", 200000, 70000}};
+    for (auto& c : cases) {
+        int fd = connectFrom("127.0.0.2", server.webPort());
+        ASSERT_GE(fd, 0);
+        std::string head = "POST /Account/Login HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+        if (c.declared) head += "Content-Length: " + std::to_string(c.declared) + "\r\n\r\n";
+        ASSERT_TRUE(sendAll(fd, head + std::string(c.sent, ' ')));
+        bool closed = false;
+        auto reply = readToEnd(fd, closed);
+        EXPECT_EQ(reply, "") << c.name;
+        EXPECT_TRUE(closed) << c.name;
+        close(fd);
+    }
+}
+
+// A shop with few workers and the demo data; requests read slowly do not wait for time-outs.
+class SlowUploads : public ShopServerFixture {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        options.passwordHashIterations = 1000;
+        options.clock = [this] { return clock.load(); };
+        options.listenerWorkers = 2;
+        options.requestReadLimitMs = 120000;
+        server = std::make_unique<TestShopServer>(options);
+        server->start();
+        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
+        web->set_read_timeout(30, 0);
+    }
+
+    // A multipart upload of the picture as the app sends it, whole.
+    std::string uploadRequest(const std::string& picture) {
+        std::string body = "--gate\r\nContent-Disposition: form-data; name=\"PhyPath\"; filename=\"big.png\"\r\n"
+                           "Content-Type: image/png\r\n\r\n" +
+                           picture + "\r\n--gate--\r\n";
+        return "POST /Common/UploadImg?FileType=HEADIMG HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + sessionToken +
+               "\r\nContent-Type: multipart/form-data; boundary=gate\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
+    }
+};
+
+TEST_F(SlowUploads, HoldNoWorkerAndArriveWhole) {
+    signIn(kDemoPhone, kDemoPassword);
+    // A picture well past what the gate keeps in memory, every byte telling its place.
+    std::string filler;
+    for (int i = 0; filler.size() < 300000; ++i) filler += std::to_string(i) + ",";
+    const std::string picture = pngOfSize(64, 64).insert(33, pngChunk("tEXt", std::string("Note\0", 5) + filler));
+    const std::string request = uploadRequest(picture);
+    // More uploads than workers, each stopped part way through its body.
+    std::vector<int> uploads;
+    for (int i = 0; i < 6; ++i) {
+        uploads.push_back(connectFrom("127.0.0." + std::to_string(2 + i), server->webPort()));
+        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, 100000)));
+    }
+    // Others are answered meanwhile.
+    for (int i = 0; i < 3; ++i) {
+        auto reply = envelopeOf(web->Get("/Version/ios?apptype=0"));
+        EXPECT_EQ(reply["Code"], 200);
+    }
+    // The rest arrives and the picture is kept byte for byte.
+    ASSERT_TRUE(sendAll(uploads[0], request.substr(100000)));
+    timeval wait{30, 0};
+    setsockopt(uploads[0], SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    char buffer[4096];
+    while (reply.find("}") == std::string::npos) {
+        auto n = recv(uploads[0], buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    ASSERT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+    auto envelope = nlohmann::json::parse(reply.substr(reply.find("\r\n\r\n") + 4), nullptr, false);
+    ASSERT_EQ(envelope["Code"], 200) << envelope.dump();
+    auto address = envelope["Data"].get<std::string>();
+    auto stored = web->Get(address.substr(server->webBaseURL().size() - 1).c_str());
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->body == picture) << "stored " << stored->body.size() << " bytes of " << picture.size();
+    closeAll(uploads);
+}
+
+TEST(ConnectionGate, SpooledBodiesShareABudgetAndGiveItBackWhenAnswered) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    options.maxSpooledBytes = 150000;
+    TestShopServer server(options);
+    server.start();
+    // Two uploads of 120 KB, 100 KB of each sent: the budget holds one of them.
+    const std::string body(120000, 'x');
+    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::size_t part = request.size() - 20000;
+    std::vector<int> uploads;
+    for (int i = 0; i < 2; ++i) {
+        uploads.push_back(connectFrom("127.0.0." + std::to_string(2 + i), server.webPort()));
+        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
+    }
+    auto refused = closedByServer(uploads, 1);
+    ASSERT_NE(refused[0], refused[1]) << "exactly one is refused";
+    const int kept = refused[0] ? uploads[1] : uploads[0];
+    bool closed = false;
+    auto refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
+    EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
+    EXPECT_NE(refusal.find("no room"), std::string::npos) << refusal;
+    // The kept one is answered once whole (the shop knows no such path), and its room is
+    // given back for the next.
+    auto unknownPath = [](const std::string& reply) {
+        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
+    };
+    ASSERT_TRUE(sendAll(kept, request.substr(part)));
+    EXPECT_TRUE(unknownPath(readToEnd(kept, closed)));
+    EXPECT_TRUE(unknownPath(askFrom("127.0.0.4", server.webPort(), request)));
+    closeAll(uploads);
+}
+
+TEST(ConnectionGate, ThePaymentServiceAnswersWhileClientsTrickle) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    TestShopServer server(options);
+    server.start();
+    const int port = std::stoi(server.paymentsBaseURL().substr(server.paymentsBaseURL().rfind(':') + 1));
+    // Many clients, each sending a byte of a request head now and then.
+    std::vector<int> slow;
+    for (int i = 0; i < 40; ++i) {
+        slow.push_back(connectFrom("127.0.0." + std::to_string(2 + i % 4), port));
+        ASSERT_GE(slow.back(), 0);
+    }
+    std::atomic<bool> done{false};
+    std::thread trickle([&] {
+        const std::string head = "POST /alipay/order HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+        for (std::size_t at = 0; !done; ++at) {
+            for (int fd : slow) (void)send(fd, at < head.size() ? &head[at] : "a", 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the attacker's pace
+        }
+    });
+    httplib::Client payments("127.0.0.1", port);
+    payments.set_read_timeout(30, 0);
+    auto reply = payments.Post("/alipay/order", "order_string=nothing", "application/x-www-form-urlencoded");
+    done = true;
+    trickle.join();
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(nlohmann::json::parse(reply->body, nullptr, false)["Code"], 400) << reply->body;
+    closeAll(slow);
+}
+
+}  // namespace
+}  // namespace testshop
