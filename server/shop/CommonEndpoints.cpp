@@ -61,7 +61,12 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
 }  // namespace
 
 void addCommonEndpoints(ShopRouter& router) {
-    router.add("/Common/SendSms", Signing::Required, sendSms, Effect::Changes);
+    Endpoint sms;
+    sms.path = "/Common/SendSms";
+    sms.handle = sendSms;
+    sms.effect = Effect::Changes;
+    sms.forCustomer = false;  // registration and password reset ask before any sign-in
+    router.add(std::move(sms));
     router.add("/Common/UploadImg", Signing::IfPresent, uploadImage, Effect::Changes);
 }
 
