@@ -266,14 +266,15 @@ nlohmann::json goodsListBody(std::uint64_t n) {
     return {{"Skip", std::to_string((n % 20) * 10)}, {"Take", "10"}, {"CateId", "0"}, {"Brand_Id", "0"}, {"OrderBy", "new"}};
 }
 
-// Cart adds for one client: each goes to a cart line of its own customer at most 40 times,
-// signed with a time that differs for each of those 40, then the next customer.
+// Cart adds for one client: each customer makes 1,000 (half of what the shop remembers of
+// one customer's changes at a time), each cart line at most 40 times, signed with a time
+// that differs for each of those, then the next customer.
 class CartAdds {
 public:
     CartAdds(LoadShop& shop, std::mutex& setup) : shop_(shop), setup_(setup) {}
     httplib::Result operator()(httplib::Client& client, std::uint64_t n) {
         auto& options = shop_.cartOptions();
-        std::uint64_t perCustomer = options.size() * 40;
+        std::uint64_t perCustomer = std::min<std::uint64_t>(options.size() * 40, 1000);
         if (customers_.size() <= n / perCustomer) {
             std::lock_guard lock(setup_);
             customers_.push_back(shop_.newCustomer());

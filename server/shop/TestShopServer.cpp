@@ -137,6 +137,8 @@ void TestShopServer::start() {
     providers.weChatPayKey = options.payment.keys.weChatPay;
     providers.merchantBaseURL = webBaseURL();
     if (options.webOverHttps) providers.caFile = impl_->certificate.certificatePath;
+    providers.clock = [state = impl_->state.get()] { return state->now(); };
+    providers.tradeWaitSeconds = options.payment.paymentWindowSeconds;
     impl_->providers = std::make_unique<testpay::PaymentProviders>(providers);
     try {
         impl_->providers->start();
