@@ -103,7 +103,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
         auto& oldest = expiries_.front();
         signatures_.erase(oldest.digest);
         if (oldest.client) --clientSignatures_;
-        if (--oldest.share->second == 0) shares_.erase(oldest.share->first);
+        if (--oldest.share->second == 0) shares_.erase(shares_.find(oldest.share->first));
         std::pop_heap(expiries_.begin(), expiries_.end(), later);
         expiries_.pop_back();
     }
