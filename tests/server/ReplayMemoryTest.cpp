@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AttemptLimits.h"
+#include "ShopCodes.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -113,6 +114,29 @@ TEST_F(ReplayMemoryShop, TIsTakenOnlyCloseToTheShopsClockAndRememberedForThatWin
     clock += 1;
     EXPECT_EQ(nickname(clock, "Now")["Code"], 200);
     EXPECT_EQ(server->state().limits.rememberedSignatures(), 1u);
+}
+
+TEST_F(ReplayMemoryShop, ACustomerWhoFillsHerShareIsRefusedAndTheNextCustomerIsNot) {
+    signIn(kDemoPhone, kDemoPassword);
+    // Her own changes, each signed anew: deleting cart lines she does not have is quick and
+    // still a change she may ask for.
+    auto deleteLine = [&](std::size_t goods) {
+        return postJson("/Account/CartDelete", {{"CusNo", kDemoCusNo}, {"Product_ID", std::to_string(900000 + goods)}});
+    };
+    auto nickname = [&](std::int64_t cusNo, const char* name) {
+        return postJson("/Account/UserInfoSet", {{"CusNo", cusNo}, {"NickName", name}});
+    };
+    for (std::size_t n = 0; n < AttemptLimits::kSignaturesPerCustomer; ++n)
+        ASSERT_EQ(deleteLine(n)["Code"], int(ShopCode::CartLineUnknown)) << n;
+    auto refused = nickname(kDemoCusNo, "Flood");
+    EXPECT_EQ(refused["Code"], 423);
+    EXPECT_EQ(refused["Message"], "请求过于频繁，请稍后再试");
+    signIn(kOtherPhone, kOtherPassword);
+    EXPECT_EQ(nickname(kOtherCusNo, "Calm")["Code"], 200);
+    // Hers are taken again once the oldest have aged out.
+    signIn(kDemoPhone, kDemoPassword);
+    clock += 2 * kWindow + 1;
+    EXPECT_EQ(nickname(kDemoCusNo, "Calm too")["Code"], 200);
 }
 
 }  // namespace
