@@ -7,7 +7,12 @@
 //   order        Order/OrderSubmitV2 with a coupon, signed in (HTTPS order listener)
 //   bare         the bare server answering the goods list's request with its reply's bytes
 // then a soak of cart adds at 8 clients (the first and the last 10 s, the process's RSS),
-// and the time to start the shop with the demo data, as a process (ShopProcessStart.h).
+// a flood of signed changes beside one customer's (below), and the time to start the shop
+// with the demo data, as a process (ShopProcessStart.h).
+//
+// The flood: four clients send signed cart adds as fast as they can as one signed-in
+// customer, four more the same without a sign-in, while another customer changes her
+// nickname every 100 ms. Goals: every one of her changes is taken, and the RSS stays flat.
 //
 // Goals: goods list at 8 clients at least 30% of the bare server's rate; its p99 at 64
 // clients under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s
@@ -15,7 +20,7 @@
 //
 // Clients and shop share this process, so the CPU figures count both; the bare server's
 // row shows what the clients and HTTP alone cost. Run it as `bench_shop_load [--seconds S]
-// [--soak S] [--clients 1,8,64] [--only list,page,cart,order,bare,soak,start]`; under
+// [--soak S] [--flood S] [--clients 1,8,64] [--only list,page,cart,order,bare,soak,flood,start]`; under
 // `taskset -c 0,1` for the 2-core figures.
 
 #include <httplib.h>
@@ -32,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,13 +108,15 @@ struct Cell {
     }
 };
 
+constexpr std::size_t kLatencySamples = 1 << 17;
+
 // Runs the clients for the given time; perSecond, when given, gets each second's count.
 Cell run(int clients, double seconds, const MakeClient& makeClient, const std::function<Send(int)>& sendFor,
          std::vector<std::uint64_t>* perSecond = nullptr, std::vector<double>* rss = nullptr) {
     std::atomic<bool> stop{false};
     std::barrier ready(clients + 1);
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
-    std::vector<std::uint64_t> failures(static_cast<std::size_t>(clients), 0);
+    std::vector<std::uint64_t> failures(static_cast<std::size_t>(clients), 0), done(failures);
     std::atomic<std::uint64_t> completed{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i)
@@ -121,12 +129,20 @@ Cell run(int clients, double seconds, const MakeClient& makeClient, const std::f
             std::uint64_t n = 0;
             send(*client, n++);  // connects (and shakes hands) before the clock starts
             ready.arrive_and_wait();
+            // A sample of at most kLatencySamples latencies, each request as likely as any
+            // other to be in it, so a long soak's RSS is the shop's and not the samples'.
             auto& mine = latencies[std::size_t(i)];
-            mine.reserve(1 << 16);
+            mine.reserve(kLatencySamples);
+            std::minstd_rand random(unsigned(i) + 1);
+            std::uint64_t measured = 0;
             while (!stop.load(std::memory_order_relaxed)) {
                 auto begin = Clock::now();
                 auto result = send(*client, n++);
-                mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                auto latency = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                if (mine.size() < kLatencySamples) mine.push_back(latency);
+                else if (auto at = random() % (measured + 1); at < kLatencySamples) mine[at] = latency;
+                ++measured;
+                done[std::size_t(i)] = measured;
                 if (!succeeded(result)) ++failures[std::size_t(i)];
                 completed.fetch_add(1, std::memory_order_relaxed);
             }
@@ -151,9 +167,9 @@ Cell run(int clients, double seconds, const MakeClient& makeClient, const std::f
     cell.cpu = cpuSeconds() - cpuBefore;
     for (int i = 0; i < clients; ++i) {
         cell.failed += failures[std::size_t(i)];
+        cell.done += done[std::size_t(i)];
         cell.latenciesMs.insert(cell.latenciesMs.end(), latencies[std::size_t(i)].begin(), latencies[std::size_t(i)].end());
     }
-    cell.done = cell.latenciesMs.size();
     return cell;
 }
 
@@ -168,6 +184,7 @@ void printCell(const char* name, int clients, const Cell& cell) {
 struct Options {
     double seconds = 3;
     double soak = 60;
+    double flood = 60;
     std::vector<int> clients{1, 8, 64};
     std::set<std::string> only;
     bool wants(const std::string& name) const { return only.empty() || only.count(name); }
@@ -182,6 +199,7 @@ Options readOptions(int argc, char** argv) {
         for (std::string part; std::getline(list, part, ',');) parts.push_back(part);
         if (flag == "--seconds") options.seconds = std::stod(value);
         else if (flag == "--soak") options.soak = std::stod(value);
+        else if (flag == "--flood") options.flood = std::stod(value);
         else if (flag == "--clients") {
             options.clients.clear();
             for (auto& part : parts) options.clients.push_back(std::stoi(part));
@@ -268,14 +286,15 @@ nlohmann::json goodsListBody(std::uint64_t n) {
     return {{"Skip", std::to_string((n % 20) * 10)}, {"Take", "10"}, {"CateId", "0"}, {"Brand_Id", "0"}, {"OrderBy", "new"}};
 }
 
-// Cart adds for one client: each goes to a cart line of its own customer at most 40 times,
-// signed with a time that differs for each of those 40, then the next customer.
+// Cart adds for one client: each customer makes 1,000 (half of what the shop remembers of
+// one customer's changes at a time), each cart line at most 40 times, signed with a time
+// that differs for each of those, then the next customer.
 class CartAdds {
 public:
     CartAdds(LoadShop& shop, std::mutex& setup) : shop_(shop), setup_(setup) {}
     httplib::Result operator()(httplib::Client& client, std::uint64_t n) {
         auto& options = shop_.cartOptions();
-        std::uint64_t perCustomer = options.size() * 40;
+        std::uint64_t perCustomer = std::min<std::uint64_t>(options.size() * 40, 1000);
         if (customers_.size() <= n / perCustomer) {
             std::lock_guard lock(setup_);
             customers_.push_back(shop_.newCustomer());
@@ -426,6 +445,14 @@ int main(int argc, char** argv) {
         std::vector<std::uint64_t> perSecond;
         std::vector<double> rss;
         auto before = residentMegabytes();
+        std::vector<std::size_t> remembered;
+        std::atomic<bool> sampling{true};
+        std::thread sampler([&] {
+            for (int second = 1; sampling; ++second) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                if (second % 60 == 0) remembered.push_back(server.state().limits.rememberedSignatures());
+            }
+        });
         auto cell = run(8, options.soak, webClient, [&](int) -> Send {
             auto adds = std::make_shared<CartAdds>(shop, setup);
             return [adds](httplib::Client& client, std::uint64_t n) { return (*adds)(client, n); };
@@ -444,6 +471,73 @@ int main(int argc, char** argv) {
                     "signatures remembered %zu  load %s\n",
                     before, rss[9], rss.back(), *std::max_element(rss.begin(), rss.end()),
                     server.state().limits.rememberedSignatures(), loadAverage().c_str());
+        sampling = false;
+        sampler.join();
+        std::printf("soak RSS each minute (MB):");
+        for (std::size_t second = 59; second < rss.size(); second += 60) std::printf(" %.1f", rss[second]);
+        std::printf("\nsoak signatures remembered each minute:");
+        for (auto count : remembered) std::printf(" %zu", count);
+        std::printf("\n");
+    }
+
+    if (options.wants("flood") && options.flood >= 20) {
+        auto flooder = shop.newCustomer(), other = shop.newCustomer();
+        std::atomic<std::uint64_t> otherDone{0}, otherRefused{0};
+        std::map<int, std::uint64_t> floodCodes;
+        std::mutex codesMutex;
+        std::vector<double> rss;
+        std::vector<std::size_t> remembered;
+        auto before = residentMegabytes();
+        auto codeOf = [](const httplib::Result& result) {
+            if (!result) return -1;
+            auto envelope = nlohmann::json::parse(result->body, nullptr, false);
+            return envelope.is_object() && envelope["Code"].is_number() ? envelope["Code"].get<int>() : -2;
+        };
+        std::atomic<bool> sampling{true};
+        std::thread sampler([&] {
+            for (int second = 1; sampling; ++second) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                if (second % 60 == 0) remembered.push_back(server.state().limits.rememberedSignatures());
+            }
+        });
+        auto cell = run(9, options.flood, webClient, [&](int i) -> Send {
+            if (i == 8)
+                return [&](httplib::Client& client, std::uint64_t n) {
+                    if (n > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    nlohmann::json body{{"CusNo", std::to_string(other.cusNo)}, {"NickName", "小林" + std::to_string(n)}};
+                    auto result = post(client, "/Account/UserInfoSet", body, signing, other.token);
+                    ++otherDone;
+                    if (!succeeded(result)) ++otherRefused;
+                    return result;
+                };
+            return [&, i](httplib::Client& client, std::uint64_t n) {
+                // Each request signed anew: T anywhere in the window, and a count of its own.
+                auto& option = shop.cartOptions()[n % shop.cartOptions().size()];
+                nlohmann::json body{{"Product_ID", std::to_string(option.goodsId)}, {"Num", std::to_string(1 + n % 997)},
+                                    {"CusNo", std::to_string(flooder.cusNo)}, {"Color_ID", option.colorId},
+                                    {"Style_ID", option.styleId}};
+                auto at = wallSeconds() - std::int64_t(n / 997 % 60);
+                auto signedBody = signedCopy(body, "/Account/CartAdd", signing, at);
+                httplib::Headers headers;
+                if (i < 4) headers.emplace("Authorization", "Bearer " + flooder.token);
+                auto result = client.Post("/Account/CartAdd", headers, signedBody.dump(), "application/json");
+                std::lock_guard lock(codesMutex);
+                ++floodCodes[codeOf(result)];
+                return result;
+            };
+        }, nullptr, &rss);
+        sampling = false;
+        sampler.join();
+        std::printf("flood %.0f s: %.0f req/s from 8 flooding clients and one customer; her changes %llu, refused %llu\n",
+                    cell.seconds, cell.rate(), static_cast<unsigned long long>(otherDone.load()),
+                    static_cast<unsigned long long>(otherRefused.load()));
+        std::printf("flood codes:");
+        for (auto& [code, count] : floodCodes) std::printf(" %d x %llu", code, static_cast<unsigned long long>(count));
+        std::printf("\nflood RSS: before %.1f MB; each minute (MB):", before);
+        for (std::size_t second = 59; second < rss.size(); second += 60) std::printf(" %.1f", rss[second]);
+        std::printf("\nflood signatures remembered each minute:");
+        for (auto count : remembered) std::printf(" %zu", count);
+        std::printf("  load %s\n", loadAverage().c_str());
     }
 
     bare.stop();

@@ -18,7 +18,8 @@ namespace testpay {
 
 namespace {
 
-constexpr std::size_t kMaxBody = 64 * 1024;
+// An order string and its envelope, with room to spare.
+constexpr std::size_t kMaxBody = 2 * kLongestOrderString;
 
 // What the gate refuses before a worker reads it: the envelope, for a person to read.
 std::string refusalBody(int status, const std::string&) {
@@ -54,6 +55,16 @@ nlohmann::json tradeData(const Trade& trade) {
             {"out_trade_no", trade.outTradeNo}};
 }
 
+Reply opened(const std::optional<Trade>& trade) {
+    if (!trade) return refused(503, "支付服务繁忙，请稍后再试");
+    return {200, tradeData(*trade), ""};
+}
+
+std::string textOf(const nlohmann::json& data, const char* name) {
+    auto found = data.is_object() ? data.find(name) : data.end();
+    return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 struct PaymentProviders::Impl {
@@ -65,25 +76,39 @@ struct PaymentProviders::Impl {
     int port = 0;
 
     explicit Impl(ProviderOptions o)
-        : options(std::move(o)), merchant(options.caFile), server(options.limits, nullptr, refusalBody) {}
+        : options(std::move(o)), trades(options.clock, options.tradeWaitSeconds), merchant(options.caFile),
+          server(options.limits, nullptr, refusalBody) {}
 
-    // An order string the shop signed with the merchant key opens a trade.
+    // An order string the shop signed with the merchant key opens a trade, for the amount
+    // the shop says the order's current attempt is for.
     Reply alipayOrder(const Fields& request) {
         auto it = request.find("order_string");
-        auto fields = orderStringFields(it == request.end() ? "" : it->second);
-        auto sign = fields["sign"];
-        if (sign.empty() || !hmacSignatureMatches(fields, sign, options.merchantKey) || fields["out_trade_no"].empty() ||
-            fields["notify_url"].empty())
+        auto parsed = orderStringFields(it == request.end() ? "" : it->second);
+        if (!parsed) return refused(400, "订单信息无效");
+        auto field = [&](const char* name) {
+            auto found = parsed->find(name);
+            return found == parsed->end() ? std::string() : found->second;
+        };
+        bool complete = !field("out_trade_no").empty() && !field("total_fee").empty() &&
+                        !field("notify_url").empty() && !field("passback_params").empty();
+        if (!complete || field("sign_type") != "HMAC-SHA256" ||
+            !hmacSignatureMatches(*parsed, field("sign"), options.merchantKey))
+            return refused(400, "订单信息无效");
+        auto attempt = merchant.post(options.merchantBaseURL + "Pay/AlipayTradeInfo",
+                                     {{"passback_params", field("passback_params")}}, options.alipayKey);
+        if (!attempt.taken) return refused(404, "订单已失效");
+        if (textOf(attempt.data, "out_trade_no") != field("out_trade_no") ||
+            textOf(attempt.data, "total_fee") != field("total_fee"))
             return refused(400, "订单信息无效");
         Trade trade;
         trade.provider = "alipay";
-        trade.outTradeNo = fields["out_trade_no"];
-        trade.attemptId = fields["passback_params"];
-        trade.subject = fields["subject"];
-        trade.amount = fields["total_fee"];
-        trade.notifyURL = fields["notify_url"];
+        trade.outTradeNo = field("out_trade_no");
+        trade.attemptId = field("passback_params");
+        trade.subject = field("subject");
+        trade.amount = field("total_fee");
+        trade.notifyURL = field("notify_url");
         trade.orderString = it->second;
-        return {200, tradeData(trades.open(trade)), ""};
+        return opened(trades.open(trade));
     }
 
     // The person confirmed: Alipay charges and tells the shop; the same trade never
@@ -113,18 +138,14 @@ struct PaymentProviders::Impl {
             return refused(400, "支付请求签名错误");
         auto prepayment = askPrepayment(signedFields["prepayid"]);
         if (!prepayment.taken) return refused(404, "订单已失效");
-        auto text = [&](const char* name) {
-            auto& value = prepayment.data[name];
-            return value.is_string() ? value.get<std::string>() : std::string();
-        };
         Trade trade;
         trade.provider = "wxpay";
-        trade.outTradeNo = text("out_trade_no");
+        trade.outTradeNo = textOf(prepayment.data, "out_trade_no");
         trade.attemptId = signedFields["prepayid"];
-        trade.subject = text("subject");
-        trade.amount = text("total_fee");
-        trade.notifyURL = text("notify_url");
-        return {200, tradeData(trades.open(trade)), ""};
+        trade.subject = textOf(prepayment.data, "subject");
+        trade.amount = textOf(prepayment.data, "total_fee");
+        trade.notifyURL = textOf(prepayment.data, "notify_url");
+        return opened(trades.open(trade));
     }
 
     // The person confirmed: WeChat Pay makes sure the prepayment still stands (a later one

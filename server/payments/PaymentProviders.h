@@ -4,7 +4,8 @@
 // the shop's signature, shows nothing itself (the stand-in's sheet does) and, once the
 // person confirms, "charges" and tells the shop with the provider's own key:
 //
-//   POST alipay/order   {order_string}      the shop's signed Alipay order string
+//   POST alipay/order   {order_string}      the shop's signed Alipay order string; the shop
+//                                           is asked what its attempt is for
 //                                           -> {trade_no, subject, total_fee, out_trade_no}
 //   POST alipay/pay     {trade_no}          -> {result}: the order string and success="true"
 //   POST wxpay/request  {appid, partnerid, prepayid, noncestr, timestamp, package, sign}
@@ -15,6 +16,9 @@
 //
 // Replies are the envelope {Code, Data, Message}; a refusal's Message is for the person.
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +38,12 @@ struct ProviderOptions {
     testgate::GateLimits limits = defaultLimits();
 
     static testgate::GateLimits defaultLimits();
+    std::function<std::int64_t()> clock = [] {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count());
+    };
+    std::int64_t tradeWaitSeconds = 30 * 60;  // how long a person may take to pay a trade
 };
 
 class PaymentProviders {

@@ -4,6 +4,10 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+
 namespace testpay {
 
 namespace {
@@ -62,20 +66,24 @@ std::string orderString(const Fields& fields) {
     return text;
 }
 
-Fields orderStringFields(const std::string& text) {
+std::optional<Fields> orderStringFields(const std::string& text) {
+    static const std::set<std::string> known{"_input_charset", "notify_url", "out_trade_no", "partner",
+                                             "passback_params", "payment_type", "seller_id", "service",
+                                             "sign", "sign_type", "subject", "total_fee"};
+    if (text.empty() || text.size() > kLongestOrderString) return std::nullopt;
     Fields fields;
     std::size_t start = 0;
-    while (start < text.size()) {
-        // A value is quoted, so a pair ends at the quote before "&".
-        std::size_t end = text.find("\"&", start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::string pair = text.substr(start, end - start);
+    while (start <= text.size()) {
+        std::size_t end = std::min(text.find('&', start), text.size());
+        std::string_view pair(text.data() + start, end - start);
         auto equals = pair.find('=');
-        if (equals != std::string::npos) {
-            std::string value = pair.substr(equals + 1);
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-            fields[pair.substr(0, equals)] = value;
-        }
+        if (equals == std::string_view::npos) return std::nullopt;
+        std::string name(pair.substr(0, equals));
+        auto quoted = pair.substr(equals + 1);
+        if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') return std::nullopt;
+        auto value = quoted.substr(1, quoted.size() - 2);
+        if (value.find('"') != std::string_view::npos) return std::nullopt;
+        if (!known.count(name) || !fields.emplace(name, std::string(value)).second) return std::nullopt;
         start = end + 1;
     }
     return fields;

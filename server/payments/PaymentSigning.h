@@ -7,7 +7,9 @@
 //     merchant key, upper-case hex.
 // An Alipay order string is key="value" pairs joined by "&".
 
+#include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace testpay {
@@ -20,8 +22,14 @@ bool hmacSignatureMatches(const Fields& fields, const std::string& sign, const s
 std::string weChatPaySignature(const Fields& fields, const std::string& key);
 bool weChatPaySignatureMatches(const Fields& fields, const std::string& sign, const std::string& key);
 
+// The longest order string taken; the shop's are well under a kilobyte.
+inline constexpr std::size_t kLongestOrderString = 4096;
+
 std::string orderString(const Fields& fields);
-// The pairs of an order string, quotes taken off; a piece without "=" is left out.
-Fields orderStringFields(const std::string& text);
+// The pairs of an order string, quotes taken off. Read strictly, so that the pairs are
+// exactly those the signature covers: every piece is a known key, once, "=" and a quoted
+// value without quotes or "&" in it; anything else, or a string past kLongestOrderString,
+// gives nothing.
+std::optional<Fields> orderStringFields(const std::string& text);
 
 }  // namespace testpay

@@ -2,7 +2,9 @@
 
 #include <openssl/rand.h>
 
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace testpay {
 
@@ -22,19 +24,35 @@ std::string freshNumber() {
 
 }  // namespace
 
-Trade ProviderTrades::open(Trade trade) {
-    trade.tradeNo = (trade.provider == "alipay" ? "ali" : "wxt") + freshNumber();
+ProviderTrades::ProviderTrades(std::function<std::int64_t()> clock, std::int64_t waitSeconds)
+    : clock_(std::move(clock)), waitSeconds_(waitSeconds) {}
+
+void ProviderTrades::forget(std::map<std::string, Kept>::iterator kept) {
+    auto order = byOrder_.find(orderKey(kept->second.trade));
+    if (order != byOrder_.end() && order->second == kept->first) byOrder_.erase(order);
+    ages_.erase(kept->second.age);
+    trades_.erase(kept);
+}
+
+std::optional<Trade> ProviderTrades::open(Trade trade) {
+    auto now = clock_();
     std::lock_guard lock(mutex_);
-    while (order_.size() >= kMostOpen) {
-        // The oldest unpaid trade goes; a charged one stays, so its notice can be sent again.
-        auto oldest = order_.begin();
-        while (oldest != order_.end() && trades_[*oldest].charged) ++oldest;
-        if (oldest == order_.end()) oldest = order_.begin();
-        trades_.erase(*oldest);
-        order_.erase(oldest);
+    if (auto order = byOrder_.find(orderKey(trade)); order != byOrder_.end()) {
+        auto earlier = trades_.find(order->second);
+        if (earlier->second.trade.attemptId == trade.attemptId) return earlier->second.trade;
+        // A later attempt voids the earlier one; a charged trade stays so its notice can be sent again.
+        if (!earlier->second.trade.charged) forget(earlier);
     }
-    trades_[trade.tradeNo] = trade;
-    order_.push_back(trade.tradeNo);
+    while (trades_.size() >= kMostKept) {
+        auto oldest = trades_.find(ages_.front());
+        if (oldest->second.trade.openedAt > now - waitSeconds_) return std::nullopt;
+        forget(oldest);
+    }
+    trade.tradeNo = (trade.provider == "alipay" ? "ali" : "wxt") + freshNumber();
+    trade.openedAt = now;
+    ages_.push_back(trade.tradeNo);
+    trades_[trade.tradeNo] = {trade, std::prev(ages_.end())};
+    byOrder_[orderKey(trade)] = trade.tradeNo;
     return trade;
 }
 
@@ -42,12 +60,17 @@ std::optional<Trade> ProviderTrades::find(const std::string& tradeNo) const {
     std::lock_guard lock(mutex_);
     auto found = trades_.find(tradeNo);
     if (found == trades_.end()) return std::nullopt;
-    return found->second;
+    return found->second.trade;
 }
 
 void ProviderTrades::markCharged(const std::string& tradeNo) {
     std::lock_guard lock(mutex_);
-    if (auto found = trades_.find(tradeNo); found != trades_.end()) found->second.charged = true;
+    if (auto found = trades_.find(tradeNo); found != trades_.end()) found->second.trade.charged = true;
+}
+
+std::size_t ProviderTrades::size() const {
+    std::lock_guard lock(mutex_);
+    return trades_.size();
 }
 
 }  // namespace testpay

@@ -1,10 +1,14 @@
 #pragma once
-// The trades the providers have opened: one for each order string or pay request a
-// person was shown, charged at most once. Kept in memory and bounded: the oldest trades
-// nobody paid are forgotten first.
+// The trades the providers have opened: one for each order and payment attempt a person
+// was shown, charged at most once. Kept in memory and bounded: an order has one trade open
+// at a time (the same attempt shown again is the same trade), and only trades older than
+// the time a person may take to pay are forgotten to make room, the oldest first; while
+// every trade is younger than that, a new one waits for room rather than take someone's.
 
 #include <cstddef>
-#include <deque>
+#include <cstdint>
+#include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -22,21 +26,38 @@ struct Trade {
     std::string notifyURL;
     std::string orderString; // Alipay's, for the result the app is handed back
     bool charged = false;
+    std::int64_t openedAt = 0;  // seconds since 1970
 };
 
 class ProviderTrades {
 public:
-    static constexpr std::size_t kMostOpen = 10000;
+    static constexpr std::size_t kMostKept = 10000;
 
-    // Keeps a new trade under a fresh number; answers the trade as kept.
-    Trade open(Trade trade);
+    // clock: seconds since 1970; waitSeconds: how long a person may take to pay a trade.
+    ProviderTrades(std::function<std::int64_t()> clock, std::int64_t waitSeconds);
+
+    // The trade the order has at this provider for the same attempt, when there is one;
+    // otherwise a new trade under a fresh number, which replaces the order's unpaid trade
+    // of an earlier attempt. Nothing while the trades kept are all still waiting.
+    std::optional<Trade> open(Trade trade);
     std::optional<Trade> find(const std::string& tradeNo) const;
     void markCharged(const std::string& tradeNo);
+    std::size_t size() const;
 
 private:
+    struct Kept {
+        Trade trade;
+        std::list<std::string>::iterator age;
+    };
+    static std::string orderKey(const Trade& trade) { return trade.provider + " " + trade.outTradeNo; }
+    void forget(std::map<std::string, Kept>::iterator kept);
+
+    std::function<std::int64_t()> clock_;
+    std::int64_t waitSeconds_;
     mutable std::mutex mutex_;
-    std::map<std::string, Trade> trades_;
-    std::deque<std::string> order_;  // trade numbers, oldest first
+    std::map<std::string, Kept> trades_;          // by trade number
+    std::map<std::string, std::string> byOrder_;  // provider and order number: its latest trade
+    std::list<std::string> ages_;                 // trade numbers, oldest first
 };
 
 }  // namespace testpay

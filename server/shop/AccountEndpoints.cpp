@@ -169,6 +169,16 @@ Endpoint hashingPasswords(const char* path, Signing signing, ShopReply (*handle)
     endpoint.handle = handle;
     endpoint.effect = Effect::Changes;
     endpoint.slowWork = true;
+    endpoint.forCustomer = false;
+    return endpoint;
+}
+
+Endpoint beforeSignIn(const char* path, ShopReply (*handle)(const ShopRequest&, ShopState&)) {
+    Endpoint endpoint;
+    endpoint.path = path;
+    endpoint.handle = handle;
+    endpoint.effect = Effect::Changes;
+    endpoint.forCustomer = false;
     return endpoint;
 }
 
@@ -177,7 +187,7 @@ Endpoint hashingPasswords(const char* path, Signing signing, ShopReply (*handle)
 void addAccountEndpoints(ShopRouter& router) {
     // The login board signs in unsigned; the silent sign-in at start-up signs.
     router.add(hashingPasswords("/Account/Login", Signing::IfPresent, login));
-    router.add("/Account/JointLogin", Signing::Required, jointLogin, Effect::Changes);
+    router.add(beforeSignIn("/Account/JointLogin", jointLogin));
     router.add("/Account/CheckUser", Signing::Required, checkUser);
     router.add(hashingPasswords("/Account/Reg", Signing::Required, registerCustomer));
     router.add(hashingPasswords("/Account/ChangPwd", Signing::Required, changePassword));

@@ -1,5 +1,6 @@
 #include "AttemptLimits.h"
 
+#include <arpa/inet.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
@@ -69,8 +70,27 @@ bool AttemptLimits::takeSms(const std::string& phone, const std::string& client,
     return true;
 }
 
-AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, std::int64_t expiresAt,
-                                                        std::int64_t now) {
+AttemptLimits::Signer AttemptLimits::Signer::customer(std::int64_t cusNo) {
+    return {"customer " + std::to_string(cusNo), false};
+}
+
+AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) {
+    in6_addr v6{};
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1)
+        return {"client " + address, true};
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+        char v4[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &v6.s6_addr[12], v4, sizeof v4);
+        return {std::string("client ") + v4, true};
+    }
+    std::memset(&v6.s6_addr[8], 0, 8);
+    char text[INET6_ADDRSTRLEN];
+    inet_ntop(AF_INET6, &v6, text, sizeof text);
+    return {std::string("client ") + text + "/64", true};
+}
+
+AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
+                                                        std::int64_t expiresAt, std::int64_t now) {
     // 128 bits of its SHA-256 stand for the signature: a fixed, small size per entry.
     unsigned char hash[SHA256_DIGEST_LENGTH];
     SHA256(reinterpret_cast<const unsigned char*>(signature.data()), signature.size(), hash);
@@ -79,15 +99,27 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
     auto later = std::greater<Expiry>();
     std::lock_guard lock(signatureMutex_);
     // Signatures past their window cannot come back fresh; the soonest to age go first.
-    while (!expiries_.empty() && expiries_.front().first < now) {
-        signatures_.erase(expiries_.front().second);
+    while (!expiries_.empty() && expiries_.front().at < now) {
+        auto& oldest = expiries_.front();
+        signatures_.erase(oldest.digest);
+        if (oldest.client) --clientSignatures_;
+        if (--oldest.share->second == 0) shares_.erase(shares_.find(oldest.share->first));
         std::pop_heap(expiries_.begin(), expiries_.end(), later);
         expiries_.pop_back();
     }
     if (signatures_.count(digest)) return SignatureUse::Seen;
-    if (signatures_.size() >= kRememberedSignatures) return SignatureUse::TooMany;
+    auto& share = *shares_.try_emplace(signer.share, 0).first;
+    bool full = share.second >= (signer.isClient ? kSignaturesPerClient : kSignaturesPerCustomer) ||
+                (signer.isClient && clientSignatures_ >= kClientSignatures) ||
+                signatures_.size() >= kRememberedSignatures;
+    if (full) {
+        if (share.second == 0) shares_.erase(signer.share);
+        return SignatureUse::TooMany;
+    }
     signatures_.insert(digest);
-    expiries_.emplace_back(expiresAt, digest);
+    ++share.second;
+    if (signer.isClient) ++clientSignatures_;
+    expiries_.push_back({expiresAt, digest, &share, signer.isClient});
     std::push_heap(expiries_.begin(), expiries_.end(), later);
     return SignatureUse::First;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,8 +24,14 @@ public:
     static constexpr std::int64_t kSmsWindow = 600;     // seconds
     static constexpr std::size_t kSmsPerNumber = 5;     // per window
     static constexpr std::size_t kSmsPerClient = 30;    // per window
-    // Signatures remembered at most (about 80 bytes each); beyond, signed changes are
-    // refused until older ones age out, rather than a replay let through.
+    // Signatures of changes are remembered for their window only, in shares: each signed-in
+    // customer's changes in one, the changes made before a sign-in (sign-in, registration,
+    // SMS) in one per client address. A full share refuses its own changes until older ones
+    // age out, rather than let a replay through, and leaves every other share alone.
+    static constexpr std::size_t kSignaturesPerCustomer = 2'000;
+    static constexpr std::size_t kSignaturesPerClient = 10'000;
+    // All client shares together, and everything (about 100 bytes each).
+    static constexpr std::size_t kClientSignatures = 200'000;
     static constexpr std::size_t kRememberedSignatures = 1'000'000;
 
     // One try at a number's password, taken while the number may try. Tries being checked
@@ -54,9 +61,18 @@ public:
     bool takeSms(const std::string& phone, const std::string& client, std::int64_t now);
 
     enum class SignatureUse { First, Seen, TooMany };
+    // Whose share a signature counts against.
+    struct Signer {
+        static Signer customer(std::int64_t cusNo);
+        // An IPv6 client by its /64, which one subscriber usually holds whole.
+        static Signer client(const std::string& address);
+        std::string share;
+        bool isClient = false;
+    };
     // Seen when this signature was used before; it is remembered until it would be stale
-    // anyway (expiresAt). O(log n) in the signatures remembered.
-    SignatureUse useSignature(const std::string& signature, std::int64_t expiresAt, std::int64_t now);
+    // anyway (expiresAt), against the signer's share. O(log n) in the signatures remembered.
+    SignatureUse useSignature(const std::string& signature, const Signer& signer, std::int64_t expiresAt,
+                              std::int64_t now);
     std::size_t rememberedSignatures();
 
 private:
@@ -69,7 +85,14 @@ private:
     struct DigestHash {
         std::size_t operator()(const Digest& digest) const { return static_cast<std::size_t>(digest[0]); }
     };
-    using Expiry = std::pair<std::int64_t, Digest>;
+    using Share = std::pair<const std::string, std::size_t>;  // signer, signatures remembered
+    struct Expiry {
+        std::int64_t at;
+        Digest digest;
+        Share* share;  // stays put while its count is above zero
+        bool client;
+        bool operator>(const Expiry& other) const { return at > other.at; }
+    };
 
     static bool take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now);
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
@@ -79,6 +102,8 @@ private:
     std::map<std::string, std::deque<std::int64_t>> smsByPhone_, smsByClient_;
     std::mutex signatureMutex_;
     std::unordered_set<Digest, DigestHash> signatures_;
+    std::unordered_map<std::string, std::size_t> shares_;
+    std::size_t clientSignatures_ = 0;
     std::vector<Expiry> expiries_;  // a heap, soonest first
 };
 

@@ -1,7 +1,10 @@
 // SMS codes and picture uploads.
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "FieldRules.h"
 #include "PictureSize.h"
@@ -28,6 +31,42 @@ ShopReply sendSms(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("", "验证码已发送");
 }
 
+// Each picture is written under a temporary name and renamed once all of it is on disk,
+// so a failure (a full disk) leaves nothing behind; a request stores all its pictures or
+// none. Answers the names stored.
+std::optional<std::vector<std::string>> storeUploads(const std::vector<UploadedFile>& files,
+                                                     const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    auto removeStored = [&] {
+        std::error_code ignored;
+        for (auto& name : names) fs::remove(fs::path(folder) / name, ignored);
+    };
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return std::nullopt;
+    for (auto& file : files) {
+        auto name = newUploadName(file.content);
+        auto path = fs::path(folder) / name, partial = fs::path(folder) / ("." + name + ".part");
+        bool written = false;
+        {
+            std::ofstream out(partial, std::ios::binary);
+            out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+            out.close();
+            written = !out.fail();
+        }
+        if (written) fs::rename(partial, path, error);
+        if (!written || error) {
+            std::fprintf(stderr, "velmora-server: an upload could not be stored in %s\n", folder.c_str());
+            fs::remove(partial, error);
+            removeStored();
+            return std::nullopt;
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
 // Only a signed-in customer uploads, pictures whose decoded size stays within bounds, and
 // no more bytes a minute than the allowance.
 ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
@@ -43,17 +82,16 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
             return ShopReply::refusal(ShopCode::PictureTooLarge, "图片尺寸不能超过4096×4096像素");
         bytes += file.content.size();
     }
-    if (!state.uploadAllowance.take(customer.cusNo, bytes, state.now()))
+    auto takenAt = state.now();
+    if (!state.uploadAllowance.take(customer.cusNo, bytes, takenAt))
         return ShopReply::refusal(ShopCode::TooManyTries, "上传过于频繁，请稍后再试");
-    std::filesystem::create_directories(state.uploadsDir);
-    nlohmann::json addresses = nlohmann::json::array();
-    for (auto& file : request.files) {
-        auto name = newUploadName(file.content);
-        std::ofstream out(std::filesystem::path(state.uploadsDir) / name, std::ios::binary);
-        out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
-        if (!out) return ShopReply::refusal(ShopCode::ServerFault);
-        addresses.push_back(state.link("/uploads/" + name));
+    auto stored = storeUploads(request.files, state.uploadsDir);
+    if (!stored) {
+        state.uploadAllowance.giveBack(customer.cusNo, bytes, takenAt);
+        return ShopReply::refusal(ShopCode::ServerFault, "图片保存失败，请稍后再试");
     }
+    nlohmann::json addresses = nlohmann::json::array();
+    for (auto& name : *stored) addresses.push_back(state.link("/uploads/" + name));
     // One picture answers with its address, several with the list of addresses.
     return ShopReply::success(addresses.size() == 1 ? addresses[0] : addresses, "上传成功");
 }
@@ -61,7 +99,12 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
 }  // namespace
 
 void addCommonEndpoints(ShopRouter& router) {
-    router.add("/Common/SendSms", Signing::Required, sendSms, Effect::Changes);
+    Endpoint sms;
+    sms.path = "/Common/SendSms";
+    sms.handle = sendSms;
+    sms.effect = Effect::Changes;
+    sms.forCustomer = false;  // registration and password reset ask before any sign-in
+    router.add(std::move(sms));
     router.add("/Common/UploadImg", Signing::IfPresent, uploadImage, Effect::Changes);
 }
 

@@ -1,8 +1,8 @@
 // What the payment providers tell the shop: that an order was paid, signed with the key
 // only they and the shop hold. Only these notices mark an order paid; the app's own word
 // never does. A payment the order cannot take is kept to be refunded
-// (/_test/payments/refunds lists them). WeChat Pay also asks what a prepayment it was
-// handed is for.
+// (/_test/payments/refunds lists them). Both providers also ask what a payment attempt they
+// were handed is for before they open a trade.
 
 #include <cstdio>
 
@@ -106,13 +106,15 @@ ShopReply weChatPayNotify(const ShopRequest& request, ShopState& state) {
     return settle("wxpay", fields["transaction_id"], attempt->orderNo, attempt->attemptId, fields["total_fee"], state);
 }
 
-// What a current prepayment is for, while its order still waits: a voided or spent one
-// is no longer shown to anyone for paying.
-ShopReply weChatPrepayment(const ShopRequest& request, ShopState& state) {
+// What a current payment attempt is for, while its order still waits: a voided or spent one
+// is no longer shown to anyone for paying. The providers ask before they open a trade, so
+// what they charge is the order's amount.
+ShopReply attemptFor(const ShopRequest& request, ShopState& state, const char* idField, const std::string& key,
+                     const char* notifyPath) {
     auto fields = fieldsOf(request);
-    if (!signedWith(fields, state.payment.keys.weChatPay)) return ShopReply::refusal(ShopCode::ProviderSignatureWrong);
+    if (!signedWith(fields, key)) return ShopReply::refusal(ShopCode::ProviderSignatureWrong);
     lapseOverdueOrdersOf(state);
-    auto payment = state.payments.findByPrepayId(fields["prepay_id"]);
+    auto payment = state.payments.findByPrepayId(fields[idField]);
     auto order = payment ? state.orders.find(payment->orderNo) : std::nullopt;
     if (!order) return ShopReply::refusal(ShopCode::OrderUnknown);
     if (order->state != OrderAwaitingPayment) return ShopReply::refusal(ShopCode::OrderNotAwaiting);
@@ -120,7 +122,15 @@ ShopReply weChatPrepayment(const ShopRequest& request, ShopState& state) {
     return ShopReply::success({{"out_trade_no", order->orderNo},
                                {"subject", subject},
                                {"total_fee", moneyText(payCentsOf(*order))},
-                               {"notify_url", state.link("/Pay/WxPayNotify")}});
+                               {"notify_url", state.link(notifyPath)}});
+}
+
+ShopReply weChatPrepayment(const ShopRequest& request, ShopState& state) {
+    return attemptFor(request, state, "prepay_id", state.payment.keys.weChatPay, "/Pay/WxPayNotify");
+}
+
+ShopReply alipayAttempt(const ShopRequest& request, ShopState& state) {
+    return attemptFor(request, state, "passback_params", state.payment.keys.alipay, "/Pay/AlipayNotify");
 }
 
 // The payments owed back, for the tests and whoever refunds them.
@@ -147,6 +157,7 @@ void addProviderEndpoints(ShopRouter& router) {
     router.add(providerEndpoint("/Pay/AlipayNotify", alipayNotify));
     router.add(providerEndpoint("/Pay/WxPayNotify", weChatPayNotify));
     router.add(providerEndpoint("/Pay/WxPrepayInfo", weChatPrepayment));
+    router.add(providerEndpoint("/Pay/AlipayTradeInfo", alipayAttempt));
 }
 
 void addProviderTestRoutes(ShopRouter& router) {

@@ -22,7 +22,9 @@ std::string socialPublicKeyFromEnvironment();
 struct SigningSettings {
     std::string salt;             // shared with the app, 19 characters
     std::string collationLocale;  // ICU locale whose collation orders the signed keys
-    std::int64_t maxSkewSeconds = 300;
+    // How far T may be from the shop's clock either way; a signed change is remembered until
+    // its T is this far behind, so the memory of changes spans at most twice this.
+    std::int64_t maxSkewSeconds = 60;
 
     // VELMORA_SIGN_SALT and VELMORA_LOCALE (the phone's locale), with the defaults the app uses.
     static SigningSettings fromEnvironment();

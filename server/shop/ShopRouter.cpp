@@ -88,11 +88,20 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
                 return ShopReply::refusal(ShopCode::BadSignature);
             if (signature == SignatureStatus::Stale) return ShopReply::refusal(ShopCode::StaleRequest);
             // A signed change is taken once: the same signature again within its window
-            // is a replay or a double submission.
+            // is a replay or a double submission. Only a request its customer may send is
+            // remembered, so nobody fills the memory with changes that are refused anyway.
             if (signature == SignatureStatus::Valid && endpoint->effect == Effect::Changes) {
+                AttemptLimits::Signer signer;
+                if (endpoint->forCustomer) {
+                    auto customer = signedInCustomer(request, state);
+                    if (!customer) return *customer.refusal;
+                    signer = AttemptLimits::Signer::customer(customer.cusNo);
+                } else {
+                    signer = AttemptLimits::Signer::client(request.remoteAddress);
+                }
                 auto signedAt = std::strtoll(request.fields.text("T").value_or("0").c_str(), nullptr, 10);
                 auto key = signedUnder + " " + request.fields.text("val").value_or("");
-                switch (state.limits.useSignature(key, signedAt + state.signing.maxSkewSeconds, state.now())) {
+                switch (state.limits.useSignature(key, signer, signedAt + state.signing.maxSkewSeconds, state.now())) {
                     case AttemptLimits::SignatureUse::First: break;
                     case AttemptLimits::SignatureUse::Seen: return ShopReply::refusal(ShopCode::ReplayedRequest);
                     case AttemptLimits::SignatureUse::TooMany:

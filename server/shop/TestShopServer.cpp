@@ -165,7 +165,10 @@ void TestShopServer::start() {
     if (options.webOverHttps) providers.caFile = impl_->certificate.certificatePath;
     providers.limits = limits;
     providers.limits.workers = std::min<std::size_t>(limits.workers, 8);
-    providers.limits.maxBodyBytes = providers.limits.bodyInMemoryBytes;  // payment requests are small
+    // Payment requests are small: the service's own bound (an order string and its envelope).
+    providers.limits.maxBodyBytes = testpay::ProviderOptions::defaultLimits().maxBodyBytes;
+    providers.clock = [state = impl_->state.get()] { return state->now(); };
+    providers.tradeWaitSeconds = options.payment.paymentWindowSeconds;
     impl_->providers = std::make_unique<testpay::PaymentProviders>(providers);
     try {
         impl_->providers->start();

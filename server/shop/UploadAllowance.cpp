@@ -13,4 +13,17 @@ bool UploadAllowance::take(std::int64_t cusNo, std::size_t bytes, std::int64_t n
     return true;
 }
 
+void UploadAllowance::giveBack(std::int64_t cusNo, std::size_t bytes, std::int64_t takenAt) {
+    std::lock_guard lock(mutex_);
+    auto found = uploads_.find(cusNo);
+    if (found == uploads_.end()) return;
+    auto& recent = found->second;
+    for (auto it = recent.begin(); it != recent.end(); ++it)
+        if (it->first == takenAt && it->second == bytes) {
+            recent.erase(it);
+            break;
+        }
+    if (recent.empty()) uploads_.erase(found);
+}
+
 }  // namespace testshop

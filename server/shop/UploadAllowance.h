@@ -18,6 +18,8 @@ public:
 
     // Whether these bytes fit the customer's allowance now; counts them when they do.
     bool take(std::int64_t cusNo, std::size_t bytes, std::int64_t now);
+    // Bytes taken at takenAt that were not stored after all no longer count.
+    void giveBack(std::int64_t cusNo, std::size_t bytes, std::int64_t takenAt);
 
 private:
     std::mutex mutex_;

@@ -216,7 +216,8 @@ TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) 
         // The shop's clock stands before GB010's opening again.
         {"GB010", start + 95, [&] { shopNow -= 10; }, "团购暂未开启", "暂未开启|敬请期待"},
         // GB004 ends while the page still shows it open.
-        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 100; }, "团购已结束", "已有0人参团|助力参团"},
+        // (The shop's clock keeps within the minute of the app's that its signatures may differ by.)
+        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 61; }, "团购已结束", "已有0人参团|助力参团"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -388,7 +389,7 @@ TEST_F(GroupBuyDetailTest, LeavingThePageEndsItsCountdownForGood) {
         EXPECT_EQ(stateTitles(page), "暂未开启|敬请期待");
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
-        shopNow -= 110;  // back before the opening for the next way
+        shopNow -= 55;  // back before the opening for the next way, within the minute signatures allow
     }
 }
 

@@ -298,7 +298,7 @@ TEST_F(PaymentEndpoints, ReplayedNoticesFromManyThreadsPayTheOrderOnce) {
         for (int i = 0; i < 8; ++i)
             threads.emplace_back([&, i, round] {
                 httplib::Client client("127.0.0.1", server->webPort());
-                auto fields = testpay::orderStringFields(reply["Data"]["AliPayParams"].get<std::string>());
+                auto fields = testpay::orderStringFields(reply["Data"]["AliPayParams"].get<std::string>()).value();
                 testpay::Fields notice{{"out_trade_no", fields["out_trade_no"]}, {"trade_no", (i % 2 ? "A" : "B") + std::to_string(round)},
                                        {"total_fee", fields["total_fee"]}, {"trade_status", "TRADE_SUCCESS"},
                                        {"passback_params", fields["passback_params"]}};

@@ -57,7 +57,7 @@ protected:
     // Alipay's notice that its trade paid the order string of a submit or re-order reply.
     nlohmann::json alipayPaid(const nlohmann::json& reply, const std::string& tradeNo, std::string amount = "",
                               std::string key = "") {
-        auto fields = testpay::orderStringFields(reply["Data"]["AliPayParams"].get<std::string>());
+        auto fields = testpay::orderStringFields(reply["Data"]["AliPayParams"].get<std::string>()).value();
         return notify("/Pay/AlipayNotify",
                       {{"out_trade_no", fields["out_trade_no"]}, {"trade_no", tradeNo},
                        {"total_fee", amount.empty() ? fields["total_fee"] : amount}, {"trade_status", "TRADE_SUCCESS"},

@@ -85,6 +85,65 @@ TEST_F(PaymentProviders, AlipayTakesOnlyTheShopsOrderStringAndPaysItOnce) {
     EXPECT_EQ(provider("/alipay/pay", {{"trade_no", "ali0"}})["Code"], 404);
 }
 
+// Pieces that the signature does not cover (or covers as one text however it is cut) must
+// not reach the trade: the string is read strictly, and its fee must be the order's.
+TEST_F(PaymentProviders, AnOrderStringIsReadStrictlyAndOpensOneTradeForItsOrdersAmount) {
+    auto reply = submit({line("1001", 1, "166.90")}, "166");
+    ASSERT_EQ(reply["Code"], 200) << reply.dump();
+    std::string number = reply["Data"]["out_trand_no"], orderString = reply["Data"]["AliPayParams"];
+    auto fields = testpay::orderStringFields(orderString).value();
+    ASSERT_EQ(fields["total_fee"], "176.90");
+    // A string as the merchant would sign it, from changed fields.
+    auto signedString = [&](testpay::Fields changed) {
+        changed.erase("sign_type");
+        changed["sign"] = testpay::hmacSignature(changed, keys().merchant);
+        changed["sign_type"] = "HMAC-SHA256";
+        return testpay::orderString(changed);
+    };
+    auto recut = orderString;  // the fee moved into the subject: the signed text stays the same
+    recut.replace(recut.find("\"&total_fee=\"176.90\""), 20, "&total_fee=176.90\"");
+    auto wrongFee = fields;
+    wrongFee["total_fee"] = "1.00";
+    auto unquoted = orderString;
+    unquoted.replace(unquoted.find("total_fee=\"176.90\""), 18, "total_fee=176.90");
+    auto twice = orderString + "&out_trade_no=\"" + number + "\"";
+    auto padded = orderString;
+    padded.replace(padded.find("sign_type=\"HMAC-SHA256\""), 23, "sign_type=\"" + std::string(3000, 'x') + "\"");
+    struct Case {
+        const char* what;
+        std::string orderString;
+        int code;
+    } refused[] = {
+        {"the fee cut into the subject", recut, 400},
+        {"a piece without \"=\"", orderString + "&" + std::string(3000, 'x'), 400},
+        {"an unknown key", orderString + "&padding=\"x\"", 400},
+        {"a key twice", twice, 400},
+        {"an unquoted value", unquoted, 400},
+        {"another sign_type", padded, 400},
+        {"longer than 4 KB", orderString + std::string(4096, '&'), 400},
+        {"a signed fee that is not the order's", signedString(wrongFee), 400},
+    };
+    for (auto& c : refused) {
+        auto answer = provider("/alipay/order", {{"order_string", c.orderString}});
+        EXPECT_EQ(answer["Code"], c.code) << c.what << ": " << answer.dump();
+    }
+
+    // The same string again shows the same trade; a re-order replaces it.
+    auto trade = provider("/alipay/order", {{"order_string", orderString}});
+    ASSERT_EQ(trade["Code"], 200) << trade.dump();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(provider("/alipay/order", {{"order_string", orderString}})["Data"], trade["Data"]);
+    auto again = order("/Order/ReOrder", {{"OrderNo", number}, {"PayMode", "支付宝"}});
+    ASSERT_EQ(again["Code"], 200) << again.dump();
+    auto voided = provider("/alipay/order", {{"order_string", orderString}});
+    EXPECT_EQ(voided["Code"], 404);
+    EXPECT_EQ(voided["Message"], "订单已失效");
+    auto fresh = provider("/alipay/order", {{"order_string", again["Data"]["AliPayParams"].get<std::string>()}});
+    ASSERT_EQ(fresh["Code"], 200) << fresh.dump();
+    EXPECT_NE(fresh["Data"]["trade_no"], trade["Data"]["trade_no"]);
+    EXPECT_EQ(provider("/alipay/pay", {{"trade_no", fresh["Data"]["trade_no"].get<std::string>()}})["Code"], 200);
+    EXPECT_EQ(stateOf(number), OrderPaid);
+}
+
 TEST_F(PaymentProviders, WeChatPayRefusesAWrongSignAndAPrepaymentAReOrderVoided) {
     auto reply = submit({line("1003", 2, "80.00")}, "160", "微信");
     ASSERT_EQ(reply["Code"], 200) << reply.dump();

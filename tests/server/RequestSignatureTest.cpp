@@ -72,10 +72,11 @@ TEST(RequestSignature, ChecksDigestAndFreshness) {
         SignatureStatus expected;
     } cases[] = {
         {"fresh", signedAt(now), SignatureStatus::Valid},
-        {"300 s early", signedAt(now - 300), SignatureStatus::Valid},
-        {"300 s late", signedAt(now + 300), SignatureStatus::Valid},
-        {"301 s early", signedAt(now - 301), SignatureStatus::Stale},
-        {"301 s late", signedAt(now + 301), SignatureStatus::Stale},
+        {"60 s early", signedAt(now - 60), SignatureStatus::Valid},
+        {"60 s late", signedAt(now + 60), SignatureStatus::Valid},
+        {"61 s early", signedAt(now - 61), SignatureStatus::Stale},
+        {"61 s late", signedAt(now + 61), SignatureStatus::Stale},
+        {"300 s late", signedAt(now + 300), SignatureStatus::Stale},
         {"tampered", tampered, SignatureStatus::Invalid},
         {"lower-case val", lowerCase, SignatureStatus::Invalid},
         {"no T", withoutT, SignatureStatus::Invalid},

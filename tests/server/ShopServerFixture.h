@@ -59,9 +59,9 @@ protected:
     }
 
     // The shop takes a signature once: each signed request carries a time of its own,
-    // counting back a second at a time from the shop's now (well within its window), as
+    // counting back a second at a time from the shop's now (within its window), as
     // requests a second apart would.
-    std::int64_t signingTime() { return clock.load() - (signedSoFar++ % 250); }
+    std::int64_t signingTime() { return clock.load() - (signedSoFar++ % (server->signing().maxSkewSeconds + 1)); }
     int signedSoFar = 0;
 
     nlohmann::json signedBody(const nlohmann::json& body, const std::string& path) {

@@ -1,10 +1,12 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
+#include <sys/resource.h>
 
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -108,6 +110,52 @@ TEST_F(ShopServer, OneCustomerUploadsAtMostTwentyMegabytesAMinute) {
     signIn(kDemoPhone, kDemoPassword);
     clock += 10;
     EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), picture))["Code"], 200);
+}
+
+// Files this process writes cannot grow past a size while it lives, as when the disk fills:
+// the write that crosses it fails (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &before_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit before_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(ShopServer, AnUploadTheDiskCannotTakeLeavesNothingBehindAndCostsNoAllowance) {
+    signIn(kDemoPhone, kDemoPassword);
+    // Small enough for the listener to keep the body in memory, so only the picture's own
+    // file meets the full disk.
+    httplib::MultipartFormDataItems small = {{"PhyPath", kPngBytes + std::string(60'000, '\0'), "a.png", "image/png"}};
+    auto uploads = std::filesystem::path(server->runDir()) / "uploads";
+    {
+        FileSizeLimit full(16 * 1024);
+        for (int i = 0; i < 5; ++i) {
+            auto reply = envelopeOf(web->Post("/Common/UploadImg", authorization(), small));
+            EXPECT_EQ(reply["Code"], 500) << i;
+            EXPECT_EQ(reply["Message"], "图片保存失败，请稍后再试") << i;
+        }
+    }
+    std::vector<std::string> left;
+    if (std::filesystem::exists(uploads))
+        for (auto& entry : std::filesystem::directory_iterator(uploads)) left.push_back(entry.path().filename());
+    EXPECT_TRUE(left.empty()) << left.front();
+    // The failed uploads did not count: five pictures that fill all but 0.2 MB of the 20 MB
+    // allowance still go in, which the 0.3 MB of failed ones would have prevented.
+    httplib::MultipartFormDataItems large = {{"PhyPath", kPngBytes + std::string(4'150'000, '\0'), "a.png", "image/png"}};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), large))["Code"], 200) << i;
 }
 
 TEST_F(ShopServer, MalformedRequestsGetAnEnvelopeRefusal) {

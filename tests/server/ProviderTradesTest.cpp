@@ -1,0 +1,65 @@
+// What the providers keep of their trades: one open trade an order, and room made only from
+// trades nobody can still be paying, so a flood of trades never takes a waiting person's.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "ProviderTrades.h"
+
+namespace testpay {
+namespace {
+
+constexpr std::int64_t kWait = 30 * 60;
+
+Trade tradeFor(const std::string& order, const std::string& attempt = "a1") {
+    Trade trade;
+    trade.provider = "alipay";
+    trade.outTradeNo = order;
+    trade.attemptId = attempt;
+    trade.amount = "176.90";
+    return trade;
+}
+
+TEST(ProviderTrades, AnOrderHasOneOpenTradeAndAChargedOneStays) {
+    ProviderTrades trades([] { return std::int64_t(1'800'000'000); }, kWait);
+    auto first = trades.open(tradeFor("O1")).value();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(trades.open(tradeFor("O1")).value().tradeNo, first.tradeNo);
+    EXPECT_EQ(trades.size(), 1u);
+    // A later attempt of the order replaces its unpaid trade.
+    auto later = trades.open(tradeFor("O1", "a2")).value();
+    EXPECT_NE(later.tradeNo, first.tradeNo);
+    EXPECT_FALSE(trades.find(first.tradeNo));
+    EXPECT_EQ(trades.size(), 1u);
+    // A charged one stays beside the next, so its notice can be sent again.
+    trades.markCharged(later.tradeNo);
+    auto third = trades.open(tradeFor("O1", "a3")).value();
+    EXPECT_TRUE(trades.find(later.tradeNo));
+    EXPECT_TRUE(trades.find(third.tradeNo));
+    // The same order at the other provider is a trade of its own.
+    auto weChat = tradeFor("O1");
+    weChat.provider = "wxpay";
+    EXPECT_NE(trades.open(weChat).value().tradeNo, third.tradeNo);
+}
+
+TEST(ProviderTrades, NewTradesNeverTakeTheRoomOfOneWaitingForItsPerson) {
+    std::atomic<std::int64_t> now{1'800'000'000};
+    ProviderTrades trades([&] { return now.load(); }, kWait);
+    auto waiting = trades.open(tradeFor("hers")).value();
+    now += 60;
+    for (std::size_t i = 1; i < ProviderTrades::kMostKept; ++i) ASSERT_TRUE(trades.open(tradeFor("flood" + std::to_string(i))));
+    // Full of trades still waiting: a new one is refused and hers is still there.
+    EXPECT_FALSE(trades.open(tradeFor("one more")));
+    EXPECT_TRUE(trades.find(waiting.tradeNo));
+    // Once hers is older than anyone takes to pay, it is the first to go; the flood's stay.
+    now += kWait - 60;
+    auto next = trades.open(tradeFor("next"));
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(trades.find(waiting.tradeNo));
+    EXPECT_FALSE(trades.open(tradeFor("after")));
+    EXPECT_EQ(trades.size(), ProviderTrades::kMostKept);
+}
+
+}  // namespace
+}  // namespace testpay
