@@ -1,13 +1,13 @@
 #include "uikit/graphics/VectorPicture.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 
+#include "uikit/graphics/RsvgLibrary.h"
 #include "uikit/graphics/VectorPictureCache.h"
 
 namespace {
@@ -17,15 +17,15 @@ namespace {
 constexpr std::size_t kMaxRasters = 8;
 constexpr int kMaxSide = 8192;
 
-CGSize intrinsicSize(RsvgHandle* handle) {
+CGSize intrinsicSize(const RsvgLibrary::Functions& rsvg, RsvgHandle* handle) {
     gdouble width = 0, height = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0)
+    if (rsvg.rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) && width > 0 && height > 0)
         return {width, height};
     // No usable width and height: the view box gives the size.
     gboolean hasWidth, hasHeight, hasViewBox;
     RsvgLength w, h;
     RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+    rsvg.rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
     if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) return {viewBox.width, viewBox.height};
     return {0, 0};
 }
@@ -33,9 +33,14 @@ CGSize intrinsicSize(RsvgHandle* handle) {
 std::atomic<int> vectorPictureLibrsvgUses{0};
 
 RsvgHandle* parseVectorPicture(const Bytes& data, const std::string& label) {
+    const RsvgLibrary::Functions* rsvg = RsvgLibrary::functions();
+    if (!rsvg) {
+        std::fprintf(stderr, "UIImage: %s is not shown: %s\n", label.c_str(), RsvgLibrary::failure().c_str());
+        return nullptr;
+    }
     ++vectorPictureLibrsvgUses;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(data.data(), data.size(), &error);
+    RsvgHandle* handle = rsvg->rsvg_handle_new_from_data(data.data(), data.size(), &error);
     if (!handle) {
         std::fprintf(stderr, "UIImage: %s is no readable SVG (%s)\n", label.c_str(), error ? error->message : "unknown");
         if (error) g_error_free(error);
@@ -59,7 +64,7 @@ std::shared_ptr<VectorPicture> VectorPicture::fromData(const Bytes& data, const 
         return std::shared_ptr<VectorPicture>(new VectorPicture(data, std::move(key), nullptr, *size));
     RsvgHandle* handle = parseVectorPicture(data, label);
     if (!handle) return nullptr;
-    CGSize size = intrinsicSize(handle);
+    CGSize size = intrinsicSize(*RsvgLibrary::functions(), handle);
     if (size.width > 0 && size.height > 0) VectorPictureCache::storeSize(key, size);
     return std::shared_ptr<VectorPicture>(new VectorPicture({}, std::move(key), handle, size));
 }
@@ -120,7 +125,7 @@ cairo_surface_t* VectorPicture::draw(int width, int height, Tint tint, bool& who
     RsvgRectangle viewport{0, 0, double(width), double(height)};
     if (tint) cairo_push_group(cr);
     GError* error = nullptr;
-    whole = rsvg_handle_render_document(picture, cr, &viewport, &error);
+    whole = RsvgLibrary::functions()->rsvg_handle_render_document(picture, cr, &viewport, &error);
     if (!whole) {
         std::fprintf(stderr, "UIImage: an SVG picture did not draw (%s)\n", error ? error->message : "unknown");
         if (error) g_error_free(error);

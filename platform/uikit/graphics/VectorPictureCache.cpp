@@ -4,16 +4,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <glib.h>
+#include <libdeflate.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "foundation/Log.h"
-#include "foundation/MD5.h"
 #include "foundation/Sandbox.h"
 
 namespace VectorPictureCache {
@@ -38,9 +39,7 @@ struct SizeRecord {
     std::uint64_t checksum;  // CRC-32 of width and height
 };
 
-std::uint64_t checksumOf(const void* bytes, std::size_t length) {
-    return crc32_z(0, static_cast<const Bytef*>(bytes), length);
-}
+std::uint64_t checksumOf(const void* bytes, std::size_t length) { return libdeflate_crc32(0, bytes, length); }
 
 std::string rasterPath(const std::string& key, int width, int height, std::uint32_t tint) {
     char name[64];
@@ -116,7 +115,13 @@ int openCached(const std::string& path, struct stat& info) {
 
 std::string folder() { return Sandbox::cachesDirectory() + "/com.velmora.vectorpictures"; }
 
-std::string keyOf(const Bytes& svg) { return md5Hex(svg); }
+// GLib's digest: already loaded, and without the set-up OpenSSL's first digest costs.
+std::string keyOf(const Bytes& svg) {
+    gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_MD5, svg.data(), svg.size());
+    std::string key = digest ? digest : "";
+    g_free(digest);
+    return key;
+}
 
 std::optional<CGSize> size(const std::string& key) {
     std::string path = sizePath(key);
@@ -156,18 +161,20 @@ cairo_surface_t* raster(const std::string& key, int width, int height, std::uint
     bool good = info.st_size == off_t(sizeof header + pixelBytes) && readFully(fd, &header, sizeof header) &&
                 std::memcmp(header.magic, kRasterMagic, sizeof kRasterMagic) == 0 &&
                 header.width == std::uint32_t(width) && header.height == std::uint32_t(height) && header.tint == tint;
+    // Read straight into the surface's own buffer: no zeroing of memory about to be filled.
+    auto* pixels = good ? static_cast<unsigned char*>(std::malloc(pixelBytes)) : nullptr;
+    good = pixels && readFully(fd, pixels, pixelBytes) && header.checksum == checksumOf(pixels, pixelBytes);
+    ::close(fd);
     cairo_surface_t* surface = nullptr;
     if (good) {
-        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, int(rowBytes));
+        static cairo_user_data_key_t ownsPixels;
         good = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-               cairo_image_surface_get_stride(surface) == int(rowBytes);
-        unsigned char* pixels = good ? cairo_image_surface_get_data(surface) : nullptr;
-        good = good && pixels && readFully(fd, pixels, pixelBytes) && header.checksum == checksumOf(pixels, pixelBytes);
-        if (good) cairo_surface_mark_dirty(surface);
+               cairo_surface_set_user_data(surface, &ownsPixels, pixels, std::free) == CAIRO_STATUS_SUCCESS;
+        if (!good) cairo_surface_destroy(surface);
     }
-    ::close(fd);
     if (!good) {
-        if (surface) cairo_surface_destroy(surface);
+        std::free(pixels);
         discard(path, "unreadable");
         return nullptr;
     }
