@@ -1,5 +1,5 @@
 #pragma once
-// librsvg, opened with dlopen when a picture is first parsed instead of by the dynamic
+// librsvg, opened when a picture is first parsed (LazyLibrary) instead of by the dynamic
 // loader at process start: with the XML, pixbuf and compression libraries under it, it
 // would be mapped and relocated before main() on every start, while a start whose
 // pictures are all kept as pixels (VectorPictureCache) never calls it.
@@ -8,17 +8,17 @@
 
 #include <string>
 
-// Every librsvg function this process calls.
-#define VELMORA_RSVG_FUNCTIONS(X)                                                                         \
-    X(rsvg_handle_new_from_data) X(rsvg_handle_get_intrinsic_size_in_pixels)                              \
-    X(rsvg_handle_get_intrinsic_dimensions) X(rsvg_handle_render_document)
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
 
 namespace RsvgLibrary {
 
+// Every librsvg function this process calls.
 struct Functions {
-#define VELMORA_RSVG_POINTER(name) decltype(&::name) name = nullptr;
-    VELMORA_RSVG_FUNCTIONS(VELMORA_RSVG_POINTER)
-#undef VELMORA_RSVG_POINTER
+    decltype(&::rsvg_handle_new_from_data) rsvg_handle_new_from_data = nullptr;
+    decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) rsvg_handle_get_intrinsic_size_in_pixels = nullptr;
+    decltype(&::rsvg_handle_get_intrinsic_dimensions) rsvg_handle_get_intrinsic_dimensions = nullptr;
+    decltype(&::rsvg_handle_render_document) rsvg_handle_render_document = nullptr;
 };
 
 // The functions, the library loaded on the first call; null when it could not be loaded
@@ -27,3 +27,5 @@ const Functions* functions();
 std::string failure();
 
 }  // namespace RsvgLibrary
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // rasters are kept on disk too (VectorPictureCache): a picture seen at an earlier start is
 // only parsed when it is drawn at a size not kept.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -60,3 +63,5 @@ private:
     std::list<Raster> rasters_;  // most recently used first
     int rastersMade_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

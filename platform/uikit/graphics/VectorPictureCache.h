@@ -6,6 +6,9 @@
 // does not read back whole (short, another format, a wrong checksum, a folder) is removed
 // and made again; failing to write only costs the next start the drawing.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,3 +35,5 @@ void storeRaster(const std::string& key, cairo_surface_t* surface, std::uint32_t
 std::string folder();
 
 }  // namespace VectorPictureCache
+
+VELMORA_PLATFORM_EXPORT_END
