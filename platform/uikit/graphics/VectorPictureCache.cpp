@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <libdeflate.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
