@@ -49,6 +49,8 @@ protected:
         image->drawInRect({{0, 0}, {size, size}});
         auto drawn = UIGraphicsGetImageFromCurrentImageContext();
         UIGraphicsEndImageContext();
+        // What this start kept is on disk before the next one reads it.
+        VectorPictureCache::finishWrites();
         cairo_surface_t* surface = drawn->surface();
         cairo_surface_flush(surface);
         std::vector<std::uint32_t> pixels;

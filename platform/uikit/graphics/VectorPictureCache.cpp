@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "foundation/DispatchQueue.h"
 #include "foundation/Log.h"
 #include "foundation/Sandbox.h"
 
@@ -83,10 +84,9 @@ void discard(const std::string& path, const char* why) {
 }
 
 // The file's bytes land in a temporary file first, so a reader never sees half of one.
-void writeAtomically(const std::string& path, const void* head, std::size_t headLength, const void* body,
-                     std::size_t bodyLength) {
+void writeAtomically(const std::string& dir, const std::string& path, const std::string& head,
+                     const std::vector<unsigned char>& body) {
     std::error_code error;
-    std::string dir = folder();
     if (!fs::is_directory(dir, error)) {
         if (fs::exists(dir, error)) fs::remove_all(dir, error);  // a file in the folder's place
         fs::create_directories(dir, error);
@@ -95,9 +95,26 @@ void writeAtomically(const std::string& path, const void* head, std::size_t head
     std::string temporary = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
-    bool written = writeFully(fd, head, headLength) && (bodyLength == 0 || writeFully(fd, body, bodyLength));
+    bool written = writeFully(fd, head.data(), head.size()) && (body.empty() || writeFully(fd, body.data(), body.size()));
     written = (::close(fd) == 0) && written;
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
+}
+
+// Files are written on a queue of their own, off the thread that draws; an exit waits for
+// what is under way, so a short run still leaves its files whole for the next.
+DispatchQueue& writeQueue() {
+    static DispatchQueue& queue = [&]() -> DispatchQueue& {
+        DispatchQueue& made = DispatchQueue::make("com.velmora.vectorpictures");
+        std::atexit(finishWrites);
+        return made;
+    }();
+    return queue;
+}
+
+void writeLater(const std::string& path, std::string head, std::vector<unsigned char> body) {
+    writeQueue().async([dir = folder(), path, head = std::move(head), body = std::move(body)] {
+        writeAtomically(dir, path, head, body);
+    });
 }
 
 // Opens a cache file for reading; -1 when there is none. A folder in its place is discarded.
@@ -148,7 +165,7 @@ void storeSize(const std::string& key, CGSize size) {
     record.width = size.width;
     record.height = size.height;
     record.checksum = checksumOf(&record.width, sizeof record.width + sizeof record.height);
-    writeAtomically(sizePath(key), &record, sizeof record, nullptr, 0);
+    writeLater(sizePath(key), std::string(reinterpret_cast<const char*>(&record), sizeof record), {});
 }
 
 cairo_surface_t* raster(const std::string& key, int width, int height, std::uint32_t tint) {
@@ -198,7 +215,12 @@ void storeRaster(const std::string& key, cairo_surface_t* surface, std::uint32_t
     header.height = std::uint32_t(height);
     header.tint = tint;
     header.checksum = checksumOf(pixels.data(), pixels.size());
-    writeAtomically(rasterPath(key, width, height, tint), &header, sizeof header, pixels.data(), pixels.size());
+    writeLater(rasterPath(key, width, height, tint), std::string(reinterpret_cast<const char*>(&header), sizeof header),
+               std::move(pixels));
+}
+
+void finishWrites() {
+    writeQueue().sync([] {});
 }
 
 }  // namespace VectorPictureCache

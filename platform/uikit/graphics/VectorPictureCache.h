@@ -31,6 +31,10 @@ void storeSize(const std::string& key, CGSize size);
 cairo_surface_t* raster(const std::string& key, int width, int height, std::uint32_t tint);
 void storeRaster(const std::string& key, cairo_surface_t* surface, std::uint32_t tint);
 
+// Stores are written on a queue of their own; this waits until every one asked for so far
+// is on disk (the process's exit waits too).
+void finishWrites();
+
 // The folder under the sandbox's caches that holds the files.
 std::string folder();
 
