@@ -2,6 +2,9 @@
 // The QXServices framework: its version symbols and, for code that takes the whole
 // framework at once, every public header.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 extern "C" {
 extern const double QXServicesVersionNumber;
 extern const unsigned char QXServicesVersionString[];
@@ -23,3 +26,5 @@ extern const unsigned char QXServicesVersionString[];
 #include "QXServices/Utils/SystemInfo/QXSystemInfo.h"
 #include "QXServices/Utils/VersionMgr/QXVersion.h"
 #include "QXServices/Utils/VersionMgr/QXVersionCheck.h"
+
+QXSERVICES_EXPORT_END

@@ -70,3 +70,13 @@ endfunction()
 function(velmora_bind_own_functions target)
   target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
 endfunction()
+
+# velmora_export_headers_only(TARGET): a shared library exports only what its headers
+# declare (each wraps its declarations in the library's EXPORT_BEGIN and EXPORT_END), so
+# what its .cpp files keep to themselves, and every inline function, is bound when it is
+# linked rather than looked up by the loader at each start. Static variables of inline
+# functions stay exported, so each is still one in the process.
+function(velmora_export_headers_only target)
+  target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+  target_link_options(${target} PRIVATE LINKER:-O1)
+endfunction()

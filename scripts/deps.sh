@@ -11,7 +11,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcairo2-dev libpixman-1-dev libpango1.0-dev librsvg2-dev libsdl2-dev
   liblitehtml-dev libgumbo-dev libcpp-httplib-dev libsqlite3-dev
   libzxing-dev libqrencode-dev libv4l-dev libsecret-1-dev libjpeg-dev libpng-dev
-  libexpat1-dev liburiparser-dev libgeographiclib-dev
+  libexpat1-dev liburiparser-dev libgeographiclib-dev libdeflate-dev
   fonts-noto-cjk fonts-dejavu-core fonts-courier-prime
   # the picture scripts under scripts/pictures
   librsvg2-bin netpbm libjpeg-turbo-progs qrencode

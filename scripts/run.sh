@@ -10,8 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 BUILD=${VELMORA_RUN_BUILD:-build}
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target Velmora velmora-server velmora-push
+JOBS=${VELMORA_JOBS:-$(nproc)}
+# Unity batches, as scripts/test.sh builds: a fresh clone reads each shared header once a
+# batch instead of once a file, so its first screen comes in minutes.
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_UNITY=ON >/dev/null
+cmake --build "$BUILD" -j"$JOBS" --target Velmora velmora-server velmora-push
 
 RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmora-run.XXXXXX")
 SERVER_LOG="$RUN_DIR/server.log"

@@ -12,9 +12,6 @@ int main(int argc, char** argv) {
     WindowHostOptions options;
     // Without a display the picture shows the tabs: the launch overlay's 3 s and fade have passed.
     options.settleSeconds = 4.5;
-    // The engine starts loading the network library on a thread of its own, so the load
-    // runs while the first screen is built.
-    options.starting = [] { HTTPEngine::shared(); };
     // Settled once the replies are in and their pictures drawn.
     options.idle = [] {
         return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;

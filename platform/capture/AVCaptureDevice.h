@@ -6,6 +6,9 @@
 // "restricted", "notDetermined"), else authorized. Not yet asked, the first device input
 // asks the user, whose answer (setAccessAnswer, yes unless set) decides it for the run.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,3 +74,5 @@ private:
     AVCaptureFlashMode flashMode_ = AVCaptureFlashMode::Off;
     bool locked_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // picture, y from its right edge to its left). Each frame with a code calls the delegate
 // on the main loop with what was read.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,3 +78,5 @@ private:
     std::vector<std::string> types_;
     CGRect rectOfInterest_ = CGRectMake(0, 0, 1, 1);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // handed to the previews and outputs on a later turn of the main loop. A frame that
 // arrives after the session stopped is dropped.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,3 +93,5 @@ private:
     std::shared_ptr<NSTimer> timer_;
     std::unique_ptr<CaptureFrameReader> reader_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The camera's picture in a layer: the session's latest frame, filling the layer's bounds
 // with its proportions kept (the parts outside cut off).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -28,3 +31,5 @@ private:
     std::weak_ptr<AVCaptureSession> session_;
     std::string gravity_ = AVLayerVideoGravityResizeAspect;
 };
+
+VELMORA_PLATFORM_EXPORT_END

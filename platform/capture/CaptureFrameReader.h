@@ -3,6 +3,9 @@
 // main loop: a camera that takes its time, or never answers, holds up only that thread
 // while the screen goes on drawing and taking touches.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -35,3 +38,5 @@ private:
     std::shared_ptr<AVCaptureDevice> device_;
     std::shared_ptr<Shared> shared_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

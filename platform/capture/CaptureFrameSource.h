@@ -8,6 +8,9 @@
 // name order, round and round); the V4L2 device VELMORA_CAMERA_DEVICE or /dev/video0 when
 // it opens. None of them: no camera.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,3 +38,5 @@ public:
 std::unique_ptr<CaptureFrameSource> makePictureFrameSource(const std::string& path);
 // A V4L2 camera; nullptr when the device does not open or V4L2 is not built in.
 std::unique_ptr<CaptureFrameSource> makeV4L2FrameSource(const std::string& device);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Reads a QR code in part of a picture.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,3 +20,5 @@ struct QRCodeReading {
 
 // Looks only inside region, given in parts of the picture's width and height (0 to 1).
 QRCodeReading readQRCode(const UIImage& picture, CGRect region);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // on the platform: a component registers its class object under its name, and a caller
 // asks for it with NSClassFromString() and gets nothing when it is not there.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,3 +22,5 @@ public:
 inline std::shared_ptr<NSObject> NSClassFromString(std::string_view name) {
     return ClassRegistry::classNamed(name);
 }
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // locale, formatted and read with ICU. Dates are seconds since 1970 (UTC), as in
 // Value::date.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,3 +62,5 @@ private:
     bool lenient_ = false;
     mutable std::unique_ptr<ICUFormat> format_;  // made on first use after a change
 };
+
+VELMORA_PLATFORM_EXPORT_END

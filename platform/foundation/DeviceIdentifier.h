@@ -3,6 +3,9 @@
 // (NSClassFromString(DeviceIdentifier::kClassName)) and it is there only once a host or
 // test installs it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "foundation/Value.h"
@@ -20,3 +23,5 @@ public:
 
     std::string className() const override { return kClassName; }
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 //
 // A queue lives for the whole process once made, so blocks never outlive their thread.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -34,3 +37,5 @@ private:
     std::deque<std::function<void()>> blocks_;
     std::thread thread_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // VELMORA_SYSTEM_VERSION, VELMORA_DEVICE_MODEL, VELMORA_SCREEN_PIXELS as "750x1334",
 // or "none" for a screen without a current mode) and tests set directly.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -38,3 +41,5 @@ private:
     std::string model_;
     std::optional<ScreenPixels> screenMode_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

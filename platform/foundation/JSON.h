@@ -6,6 +6,9 @@
 // the absent value and a message saying what is wrong and where. Encoding refuses the
 // kinds JSON cannot carry (dates, data, other objects, non-finite numbers).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,3 +38,5 @@ public:
     // whose contents JSON can carry).
     static bool isValidJSONObject(const Value& value);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // the environment variable VELMORA_LOCALE, else "zh_CN" (the shop's market), and can
 // be changed at run time. Collation follows ICU's rules for the locale.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 
@@ -24,3 +27,5 @@ struct LocalizedLess {
         return localizedCompare(a, b) == NSComparisonResult::Ascending;
     }
 };
+
+VELMORA_PLATFORM_EXPORT_END

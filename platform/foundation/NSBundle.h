@@ -3,6 +3,9 @@
 // read on first use) and the localised entries that override it. Hosts and tests may
 // set either dictionary directly.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <map>
 #include <memory>
 #include <string>
@@ -41,3 +44,5 @@ private:
     Value localizedInfo_;
     mutable std::map<std::string, Value> tables_;  // by resource folder, locale and table, read once each
 };
+
+VELMORA_PLATFORM_EXPORT_END

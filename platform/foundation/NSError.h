@@ -2,6 +2,9 @@
 // An error as the platform hands it around: a domain, a code and a user-info dictionary,
 // whose localized-description entry is what a person is shown.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,3 +75,5 @@ private:
     long code_;
     Value userInfo_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

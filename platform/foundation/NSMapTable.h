@@ -3,6 +3,9 @@
 // object goes. Keys are compared by identity. (The strong-to-strong and other variants
 // are not needed here.)
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -58,3 +61,5 @@ private:
     }
     std::vector<Entry> entries_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

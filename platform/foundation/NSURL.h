@@ -3,6 +3,9 @@
 // well-formed URL reference (RFC 3986 characters; anything else must be percent-encoded),
 // so a URL object always holds something a loader can send.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,3 +41,5 @@ public:
 private:
     std::string text_, scheme_, host_, path_, query_, fragment_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

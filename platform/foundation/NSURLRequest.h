@@ -1,6 +1,9 @@
 #pragma once
 // A request for a URL as loaders take it: the URL and how long to wait for it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <utility>
 
@@ -29,3 +32,5 @@ private:
     std::shared_ptr<NSURL> url_;
     double timeoutInterval_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

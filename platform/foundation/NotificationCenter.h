@@ -6,6 +6,9 @@
 // skipped once it is gone; a block registration lives as long as the token it returns.
 // Registering twice delivers twice.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,3 +72,5 @@ private:
     std::vector<std::shared_ptr<Registration>> registrations_;
     void prune();
 };
+
+VELMORA_PLATFORM_EXPORT_END

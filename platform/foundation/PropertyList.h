@@ -6,6 +6,9 @@
 // writing. Reading detects the format and answers bad input with the absent value and
 // a message.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -38,3 +41,5 @@ std::string setAsideUnreadableFile(const std::string& path, const std::string& w
 
 // Writes bytes to a file atomically (temporary file, flush, rename).
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, std::string* error = nullptr);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -9,6 +9,9 @@
 // install a ManualClock and move it with advance(), which fires everything that
 // falls due in order, so nothing ever sleeps.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,3 +169,5 @@ private:
     struct WakePipe;
     std::unique_ptr<WakePipe> wake_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // useTemporaryHome(). Resources: setResourcePath(), else VELMORA_RESOURCES, else the
 // "Resources" folder next to the executable.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 class Sandbox {
@@ -33,3 +36,5 @@ public:
 // Platform-named shortcuts.
 inline std::string NSHomeDirectory() { return Sandbox::homeDirectory(); }
 inline std::string NSTemporaryDirectory() { return Sandbox::temporaryDirectory(); }
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Lengths and offsets of UTF-8 text in the platform's unit, the UTF-16 code unit.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <string_view>
 
@@ -14,3 +17,5 @@ std::size_t utf8OffsetForUTF16Index(std::string_view text, std::size_t index);
 // The longest start of the text of at most maxBytes that ends between characters, for
 // cutting a long text short without leaving half a character.
 std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+VELMORA_PLATFORM_EXPORT_END

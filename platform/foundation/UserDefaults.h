@@ -7,6 +7,9 @@
 // is read back is an immutable copy. A file that cannot be read as a dictionary is
 // moved aside (<file>.corrupt) with a log line and the defaults start empty.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,3 +60,5 @@ private:
     Value values_;  // mutable dictionary
     bool lastWriteOK_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -12,6 +12,9 @@
 // Every accessor answers on every kind, the absent value included, the way a message
 // to no object answers nothing, 0 or false.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -172,3 +175,5 @@ private:
     std::vector<std::pair<const void*, Value>> associatedByAddress_;
     std::vector<std::pair<std::string, Value>> associatedByName_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

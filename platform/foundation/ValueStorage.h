@@ -2,6 +2,9 @@
 // Storage behind arrays and dictionaries, shared by Value and the decoders that build
 // large trees (JSON, property lists) without the checks a caller-built value needs.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -80,3 +83,5 @@ struct ValueFactory {
         return v;
     }
 };
+
+VELMORA_PLATFORM_EXPORT_END

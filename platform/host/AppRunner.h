@@ -5,6 +5,9 @@
 // The window host and SDL live in a library of their own (platform_window), loaded only
 // when a display is asked for, so a run without one never loads them.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -23,3 +26,5 @@ extern "C" {
 using RunInWindowEntry = int (*)(int argc, char** argv, const MakeApplicationDelegate& makeDelegate,
                                  const WindowHostOptions& options, std::string& why);
 }
+
+VELMORA_PLATFORM_EXPORT_END

@@ -32,7 +32,10 @@ int writeFirstScreen(const std::string& why, const WindowHostOptions& options, R
     RunLoop& loop = RunLoop::main();
     auto settled = [&] { return loop.pendingCount() == 0 && (!options.idle || options.idle()); };
     if (loop.usesManualClock()) {
-        loop.runPending();
+        // One turn of the event sources without waiting: requests the launch made go out
+        // now (once the network library is in), so the shop answers them while the first
+        // frame is drawn.
+        loop.runOnce(0);
         if (drawScreen(renderer, options.size)) FrameTimes::note("first_frame");
         loop.runUntil(settled, kReplyWait);
         loop.advance(options.settleSeconds);

@@ -4,6 +4,11 @@
 // <main thread's processor-time ns>" to it (noted on the main thread). Without it, nothing
 // is written.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 namespace FrameTimes {
 void note(const char* name);
 }
+
+VELMORA_PLATFORM_EXPORT_END

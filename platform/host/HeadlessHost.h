@@ -2,6 +2,9 @@
 // A window with no display: a chosen size (375 x 667 points at scale 2 by default), a
 // data folder of its own, the manual clock, and frames rendered on request.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -51,3 +54,5 @@ private:
     std::shared_ptr<UIWindow> window_;
     Renderer renderer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

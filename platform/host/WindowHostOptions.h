@@ -2,6 +2,9 @@
 // How the app is shown: the screen in points, the window's title and scale, and without a
 // display where its first screen goes.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <string>
 
@@ -26,3 +29,5 @@ struct WindowHostOptions {
     // each other.
     std::function<void()> starting{};
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // A position on the WGS-84 ellipsoid with the measurements that came with it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "foundation/Value.h"
@@ -60,3 +63,5 @@ private:
     CLLocationSpeed speed_ = -1;
     double timestamp_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

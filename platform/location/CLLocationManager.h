@@ -4,6 +4,9 @@
 //
 // Positions come from CLLocationSource, this platform's stand-in for the receiver.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,3 +89,5 @@ private:
     bool updating_ = false;
     std::shared_ptr<CLLocation> lastDelivered_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // VELMORA_LOCATION_AUTHORIZATION as notDetermined, restricted, denied, always or
 // whenInUse) or, without those, from <home>/Library/location.json; tests drive it directly. Changes reach the managers on the main run loop.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -47,3 +50,5 @@ private:
     std::shared_ptr<CLLocation> position_;
     std::vector<CLLocationManager*> managers_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

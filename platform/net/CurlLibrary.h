@@ -10,7 +10,11 @@
 
 #include <string>
 
+// Outside the exported part: CurlEntryPoints.cpp defines these functions hidden.
 #include <curl/curl.h>
+
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
 
 // Every curl function this process calls.
 #define VELMORA_CURL_FUNCTIONS(X)                                                                               \
@@ -44,3 +48,5 @@ const Functions* functions();
 std::string failure();
 
 }  // namespace CurlLibrary
+
+VELMORA_PLATFORM_EXPORT_END

@@ -6,6 +6,9 @@
 // Certificates are always verified, against the system store or the CA file set on the
 // client (or set process-wide with setDefaultCAFile).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -68,3 +71,5 @@ private:
     std::size_t maximumResponseLength_ = 16u << 20;
     HTTPHeaders headers_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -8,6 +8,9 @@
 // engine is first asked for. Transfers started before the load has ended are handed to
 // curl on the first turn after it; until then the loop's wait is a wait for the load.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,3 +33,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // One HTTP exchange as the engine runs it: what to send, and what came back.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -44,3 +47,5 @@ struct HTTPResponse {
 
 // Completes with the reply, or with the transport error when none could be had.
 using HTTPCompletion = std::function<void(HTTPResponse, std::shared_ptr<NSError>)>;
+
+VELMORA_PLATFORM_EXPORT_END

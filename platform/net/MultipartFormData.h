@@ -1,6 +1,9 @@
 #pragma once
 // The body of a multipart upload, built part by part in the order the parts are sent.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,3 +31,5 @@ public:
 private:
     std::vector<HTTPBodyPart> parts_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // sent back with their later requests, listed and deleted here. libcurl's cookie engine
 // keeps them (one share for every such transfer), in memory only.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,3 +45,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

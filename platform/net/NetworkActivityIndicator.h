@@ -1,6 +1,9 @@
 #pragma once
 // The status-bar spinner that shows while requests run, once it is enabled.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <functional>
 
@@ -22,3 +25,5 @@ private:
     std::size_t active_ = 0;
     std::function<void(bool)> observer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // the machine's interfaces (any up, non-loopback interface counts as Wi-Fi); tests give
 // their own probe.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,3 +53,5 @@ private:
     std::function<NetworkReachabilityStatus()> probe_;
     std::shared_ptr<NSTimer> timer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

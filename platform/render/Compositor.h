@@ -3,6 +3,9 @@
 // and transform at their presentation values, and each view's own content from a cached
 // surface that is redrawn only when the view asked for it (setNeedsDisplay) or changed size.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -98,3 +101,5 @@ private:
     cairo_surface_t* previousFrame_ = nullptr;
     Stats stats_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // The parts of a layer drawn around its content: shadow, background and border.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/CGGeometry.h"
 
 struct CALayerState;
@@ -13,3 +16,5 @@ void drawShadow(cairo_t* cr, const CALayerState& state);
 void drawBackground(cairo_t* cr, const CALayerState& state);
 void drawBorder(cairo_t* cr, const CALayerState& state);
 }  // namespace LayerDecorations
+
+VELMORA_PLATFORM_EXPORT_END

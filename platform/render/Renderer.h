@@ -5,6 +5,9 @@
 // frame again, at next to no cost; otherwise only the rectangles where layers changed are
 // painted again over the last frame.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,3 +71,5 @@ private:
 };
 
 bool writeBytesToFile(const Bytes& bytes, const std::string& path);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // The background rule the navigation bar and the tab bar share.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 class UIColor;
@@ -18,3 +21,5 @@ struct BarAppearance {
 // An image when set, else the bar tint (see-through when translucent, over what lies under
 // the bar blurred), else the platform's light grey; an empty shadow image hides the hairline.
 void applyBarBackground(const BarAppearance& appearance, UIImageView& background, UIView& hairline);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // animates, the layer keeps the animation and presentation() answers the values to draw
 // at the run-loop clock's current time.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -172,3 +175,5 @@ private:
     std::uint64_t displayGeneration_ = 0;
     std::vector<Animation> animations_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // UIView's animation blocks push their timing here too, so a layer asks one place how a
 // change of one of its properties should animate.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <optional>
 
@@ -43,3 +46,5 @@ public:
     // The latest end among the animations noted since the innermost block was pushed.
     static double animationBlockLatestEnd();
 };
+
+VELMORA_PLATFORM_EXPORT_END

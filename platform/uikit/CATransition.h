@@ -2,6 +2,9 @@
 // A transition animation on a layer: for its duration the layer's new look cross-fades
 // from what was on screen there before (the fade type, the only one drawn).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -18,3 +21,5 @@ public:
     CAMediaTimingFunction timingFunction = CAMediaTimingFunction::Default;
     double beginTime = 0;  // run-loop clock; set when added to a layer
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Points, sizes, rectangles, edge insets and affine transforms, in points (CGFloat = double).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,3 +147,5 @@ inline bool CATransform3DIsAffine(const CATransform3D& t) {
     return t.m13 == 0 && t.m23 == 0 && t.m31 == 0 && t.m32 == 0 && t.m33 == 1 && t.m34 == 0 && t.m43 == 0 &&
            t.m14 == 0 && t.m24 == 0 && t.m44 == 1;
 }
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // for the whole process when a framework loads. The replacement receives the
 // implementation it replaced and calls it to reach the previous behaviour.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <utility>
 
@@ -39,3 +42,5 @@ private:
     Implementation current_;
     bool replaced_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // level is an object. Whatever arrives from outside the app (a launch argument, the local
 // push socket) passes through here before the application sees it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 
@@ -17,3 +20,5 @@ public:
     // it was refused (not JSON, not an object, too large).
     static Value parse(std::string_view json, std::string* error = nullptr);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The spinning wheel: twelve spokes, turning one step every 1/12 s of the run-loop clock
 // while animating; hidden while stopped unless told otherwise.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "foundation/RunLoop.h"
 #include "uikit/UIView.h"
 
@@ -34,3 +37,5 @@ private:
     int step_ = 0;
     bool hidesWhenStopped_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

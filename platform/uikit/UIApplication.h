@@ -3,6 +3,9 @@
 // it (launch, foreground and background, URLs that open it, remote notifications), the
 // icon badge, and the URLs it opens outward, each of which is recorded.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -144,3 +147,5 @@ private:
 // The program's main: makes the application and its delegate, launches it and runs the
 // main loop until the application terminates. Answers the process's exit status.
 int UIApplicationMain(int argc, char** argv, const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate);
+
+VELMORA_PLATFORM_EXPORT_END

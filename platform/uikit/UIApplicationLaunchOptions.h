@@ -5,8 +5,13 @@
 // notification payload. A payload that is refused is reported and the app starts as if
 // launched normally.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "foundation/Value.h"
 
 // An empty dictionary when nothing special launched the app. The argument wins over the
 // environment.
 Value UIApplicationLaunchOptionsFromArguments(int argc, char** argv);
+
+VELMORA_PLATFORM_EXPORT_END

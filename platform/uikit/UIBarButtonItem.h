@@ -2,6 +2,9 @@
 // An item of a navigation bar or toolbar: a title, an image, a custom view or a system
 // item (fixed and flexible spaces among them), with the action a tap runs.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,3 +71,5 @@ private:
     long tag_ = 0;
     Action action_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

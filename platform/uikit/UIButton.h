@@ -2,6 +2,9 @@
 // A button: per-state title, title colour, image and background image, content, title
 // and image edge insets. A state without its own value shows the normal state's.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <map>
 #include <memory>
 #include <string>
@@ -93,3 +96,5 @@ private:
     bool adjustsImageWhenDisabled_ = true;
     bool showsTouchWhenHighlighted_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // (touch down, touch up inside, value changed, editing events) to the targets added for
 // them. A disabled control is not hit by touches.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,3 +104,5 @@ private:
     bool tracking_ = false;
     bool touchInside_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

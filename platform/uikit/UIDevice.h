@@ -3,6 +3,9 @@
 // foundation layer) and how it is held. The host reports the orientation; it starts
 // from VELMORA_DEVICE_ORIENTATION (the platform's number, 1 = portrait) or portrait.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -58,3 +61,5 @@ public:
 private:
     UIDeviceOrientation orientation_ = UIDeviceOrientationPortrait;
 };
+
+VELMORA_PLATFORM_EXPORT_END

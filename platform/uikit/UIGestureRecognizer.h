@@ -4,6 +4,9 @@
 // fail (unless their delegates allow both), a recogniser can wait for another to fail,
 // and a recognised gesture cancels the touches in the view by default.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,3 +103,5 @@ private:
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

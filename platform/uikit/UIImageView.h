@@ -1,6 +1,9 @@
 #pragma once
 // An image on screen, placed by the view's content mode.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIView.h"
@@ -46,3 +49,5 @@ private:
     const UIImage* scaledImage_ = nullptr;
     int scaledWidth_ = 0, scaledHeight_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

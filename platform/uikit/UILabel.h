@@ -3,6 +3,9 @@
 // with the line-break mode. Measuring and drawing share one layout, so a label sized
 // with sizeToFit shows all its text.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -78,3 +81,5 @@ private:
     CGFloat minimumScaleFactor_ = 0;
     CGFloat preferredMaxLayoutWidth_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // A finger held still (within allowableMovement) for minimumPressDuration; continuous:
 // began when the time is up, changed as the finger moves, ended when it lifts.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "foundation/RunLoop.h"
 #include "uikit/UIGestureRecognizer.h"
 
@@ -25,3 +28,5 @@ private:
     CGFloat allowableMovement_ = 10;
     std::shared_ptr<NSTimer> timer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // its background reaching up behind the status bar. It shows the top item's title (or
 // title view), its left items or a back button, and its right items.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,3 +79,5 @@ private:
     std::function<void()> backAction_;
     bool translucent_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // slides over 0.35 s of the run-loop clock and a change asked for meanwhile first
 // finishes the one in flight.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -83,3 +86,5 @@ private:
     std::uint64_t transitionId_ = 0;
     bool navigationBarHidden_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

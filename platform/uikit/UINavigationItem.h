@@ -6,6 +6,9 @@
 // process when it loads (see MethodHook); inside a replacement, the implementation it was
 // handed reaches the platform's own setter.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,3 +77,5 @@ private:
     bool hidesBackButton_ = false;
     std::function<void()> changed_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // and ships no interface files; a nib here only names one, for code that asks a class
 // for its nib.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -25,3 +28,5 @@ private:
     std::string name_;
     std::shared_ptr<NSBundle> bundle_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // Page dots: the current page in one colour, the others in another; a tap left or right
 // of the current dot steps one page that way and sends value changed.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/UIControl.h"
 
 class UIPageControl : public UIControl {
@@ -49,3 +52,5 @@ private:
     std::shared_ptr<UIColor> pageTint_;
     std::shared_ptr<UIColor> currentTint_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // the last lifts. It follows the middle of the fingers down, so a finger that comes or
 // goes moves nothing, and translation counts from where the first went down.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -36,3 +39,5 @@ private:
     CGPoint velocity_;      // window coordinates per second
     double lastTime_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // finger lifts. Its location is the middle of the two fingers. A single finger
 // never makes a pinch: it fails when that finger lifts.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -36,3 +39,5 @@ private:
     CGFloat velocity_ = 0;
     double lastTime_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

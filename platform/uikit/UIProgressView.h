@@ -1,6 +1,9 @@
 #pragma once
 // A thin bar filled to a fraction (0 ... 1).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/UIView.h"
 
 enum class UIProgressViewStyle { Default, Bar };
@@ -30,3 +33,5 @@ private:
     std::shared_ptr<UIColor> progressTint_;
     std::shared_ptr<UIColor> trackTint_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // (its controller when it is a controller's root view, else its superview; a
 // controller's is its view's superview; the window's is the application).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "foundation/Value.h"
@@ -28,3 +31,5 @@ public:
     virtual void touchesEnded(const UITouchSet& touches, UIEvent* event);
     virtual void touchesCancelled(const UITouchSet& touches, UIEvent* event);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // The device screen: its size in points and its scale. The host sets it once at start.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "foundation/Value.h"
@@ -21,3 +24,5 @@ private:
     CGRect bounds_ = CGRectMake(0, 0, 375, 667);
     CGFloat scale_ = 2;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // A quick stroke in one of the allowed directions: recognised once the finger has
 // travelled 50 points that way while straying less than half as far sideways.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/UIGestureRecognizer.h"
 
 using UISwipeGestureRecognizerDirection = unsigned;
@@ -27,3 +30,5 @@ private:
     UISwipeGestureRecognizerDirection direction_ = UISwipeGestureRecognizerDirectionRight;
     int touchesRequired_ = 1;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // An on/off switch, 51 x 31 points whatever frame it is given; a tap flips it and sends
 // value changed.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/UIControl.h"
 
 class UISwitch : public UIControl {
@@ -29,3 +32,5 @@ private:
     std::shared_ptr<UIColor> onTintColor_;
     std::shared_ptr<UIColor> thumbTintColor_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The 49-point bar at the bottom of a tab-bar controller: one button per item, equal
 // widths, image over title, the selected one in the tint colour, badges on the image.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -61,3 +64,5 @@ private:
     std::function<void(std::size_t)> tapHandler_;
     bool translucent_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

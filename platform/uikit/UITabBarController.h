@@ -4,6 +4,9 @@
 // and did disappear and appear. A tap on the selected tab of a navigation controller
 // returns it to its root.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -59,3 +62,5 @@ private:
     std::shared_ptr<UITabBar> tabBar_;
     std::weak_ptr<UITabBarControllerDelegate> delegate_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

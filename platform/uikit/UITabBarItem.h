@@ -1,6 +1,9 @@
 #pragma once
 // What a tab bar shows for one controller: title, image, selected image and badge.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,3 +49,5 @@ private:
     bool enabled_ = true;
     std::function<void()> changed_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

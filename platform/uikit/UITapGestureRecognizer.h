@@ -2,6 +2,9 @@
 // Taps: the required number of taps, each ending within 0.35 s of the previous one and
 // none straying more than 10 points.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "foundation/RunLoop.h"
 #include "uikit/UIGestureRecognizer.h"
 
@@ -28,3 +31,5 @@ private:
     CGPoint firstTapLocation_;
     std::shared_ptr<NSTimer> timer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

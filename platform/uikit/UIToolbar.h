@@ -2,6 +2,9 @@
 // A 44-point bar of bar-button items laid out left to right; flexible spaces share what
 // is left over, fixed spaces take their width.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UINavigationItem.h"
@@ -38,3 +41,5 @@ private:
     UIBarStyle barStyle_ = UIBarStyle::Default;
     bool translucent_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

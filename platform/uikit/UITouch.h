@@ -3,6 +3,9 @@
 // make touches; the window delivers them through hit-testing, gesture recognisers and
 // the responder chain.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -53,3 +56,5 @@ private:
     double timestamp_ = 0;
     UITouchSet touches_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -6,6 +6,9 @@
 // subviews; a subview keeps its superview weakly). Geometry lives in the layer; frame is
 // derived from centre, bounds and transform as on the platform.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -263,3 +266,5 @@ private:
     bool subtreeNeedsLayout_ = true;
     bool baseDrawRan_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // when the view will and did appear and disappear, in the platform's order, by the
 // window, the navigation and tab-bar controllers and modal presentation.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -158,3 +161,5 @@ private:
     bool movingToParent_ = false;
     bool movingFromParent_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

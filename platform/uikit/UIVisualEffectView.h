@@ -3,6 +3,9 @@
 // what goes on top. The blur reads only what lies under the view itself, so nothing just
 // outside its edges bleeds in.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIView.h"
@@ -51,3 +54,5 @@ private:
     std::shared_ptr<UIView> contentView_;
     std::shared_ptr<UIView> tint_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

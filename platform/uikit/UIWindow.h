@@ -3,6 +3,9 @@
 // view and delivers touches, one finger or several: hit-test, gesture recognisers, then
 // the touched views and their responder chains.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -71,3 +74,5 @@ private:
     CGPoint lastTapPoint_;
     int lastTapCount_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -8,6 +8,9 @@
 // may exchange at load time; the platform's own panels only log the message, and its
 // confirm answers false.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -82,3 +85,5 @@ private:
     bool scalesPageToFit_ = false;
     const void* shownDocument_ = nullptr;  // to tell a new page from a new layout
 };
+
+VELMORA_PLATFORM_EXPORT_END

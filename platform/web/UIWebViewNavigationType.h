@@ -1,6 +1,9 @@
 #pragma once
 // Why a web view is about to load a request.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 enum UIWebViewNavigationType {
     UIWebViewNavigationTypeLinkClicked,
     UIWebViewNavigationTypeFormSubmitted,
@@ -9,3 +12,5 @@ enum UIWebViewNavigationType {
     UIWebViewNavigationTypeFormResubmitted,
     UIWebViewNavigationTypeOther,
 };
+
+VELMORA_PLATFORM_EXPORT_END

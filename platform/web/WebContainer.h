@@ -7,6 +7,9 @@
 // fetched, and <script> elements are collected as text for the page's small script
 // subset (web/WebScript.h), never fetched or run as programs.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <litehtml/litehtml.h>
 
 #include <functional>
@@ -86,3 +89,5 @@ private:
 
 // The Pango context pages are measured in.
 PangoContext* webTextContext();
+
+VELMORA_PLATFORM_EXPORT_END

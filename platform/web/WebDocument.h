@@ -3,6 +3,9 @@
 // under a point. Made from HTML text; pictures arrive later through the picture cache and
 // lay the page out again.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,3 +59,5 @@ private:
     bool laidOut_ = false;
     std::function<void()> contentChanged_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // How pages and their pictures reach the web engine. The process-wide fetcher is the
 // HTTP client; a test may install its own.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,3 +26,5 @@ using WebFetcher = std::function<void(const std::string& url, double timeoutInte
 const WebFetcher& webFetcher();
 // Installs another fetcher; an empty one restores the HTTP client.
 void setWebFetcher(WebFetcher fetcher);
+
+VELMORA_PLATFORM_EXPORT_END

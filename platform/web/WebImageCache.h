@@ -1,6 +1,9 @@
 #pragma once
 // Pictures of web pages, fetched once per address and kept for every page of the process.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,3 +42,5 @@ private:
     std::map<std::string, Entry> entries_;
     unsigned generation_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

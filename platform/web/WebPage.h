@@ -10,6 +10,9 @@
 // before the call returns, with did-start and did-finish already told. Starting a load
 // while another runs, or stopping it, fails the running one with NSURLErrorCancelled.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,3 +94,5 @@ private:
     std::shared_ptr<WebDocument> document_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -14,6 +14,9 @@
 // Comments (// and /* */) are skipped. A script with anything else stops at that point,
 // evaluates to the empty text and is reported in `error`. Nothing is ever fetched.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,3 +30,5 @@ struct WebScriptHost {
 
 // The value of the script's last expression as text ("" for none or on an error).
 std::string webEvaluateScript(std::string_view script, const WebScriptHost& host, std::string* error = nullptr);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The scroll view of a web view. The page is drawn by one view the size of the visible
 // area that follows the content offset, so a long page costs what one screen costs.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -43,3 +46,5 @@ private:
     void placePageView();
     std::shared_ptr<WebPageView> pageView_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // URL text as pages write it: link targets resolved against the page's address the way a
 // browser does, with the characters a URL may not carry percent-encoded.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 
@@ -18,3 +21,5 @@ std::string webPercentDecode(std::string_view text);
 // The absolute URL text a reference in a page at `base` points to, or empty when it can't
 // be resolved (a relative reference in a page that has no hierarchical address).
 std::string webResolveURL(std::string_view base, std::string_view reference);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // One-button alerts, the default button reading "确定", and a message alert that goes by
 // itself.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -16,3 +19,5 @@ namespace UIAlertViewExpand {
 // The message without buttons, dismissed 1.5 seconds later as if button 0 were pressed.
 std::shared_ptr<UIAlertView> showWithStatus(const std::string& message);
 }
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // Space items and custom-view bar items (an image or a title button) whose handler block
 // receives the button.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -25,3 +28,5 @@ CGRect buttonFrameWithImage(const std::shared_ptr<UIImage>& image);
 CGRect buttonFrameWithText(const std::string& text);
 
 }  // namespace UIBarButtonItemExpand
+
+QXCONTROLS_EXPORT_END

@@ -3,6 +3,9 @@
 // "0xrrggbb", "0xaarrggbb", "rgb(r, g, b)" or a colour name, each optionally followed by
 // white space and an alpha value.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,3 +21,5 @@ std::shared_ptr<UIColor> fromShortHexValue(std::uint32_t hex);
 std::shared_ptr<UIColor> fromShortHexValue(std::uint32_t hex, CGFloat alpha);
 // Nothing for a text that matches none of the forms; the caller picks a fallback.
 std::shared_ptr<UIColor> colorWithString(const std::string& text);
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // The device orientation as an angle, a name, an interface orientation and landscape or
 // portrait tests.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -21,3 +24,5 @@ bool isPortrait(const UIDevice& self);
 // "Portrait", "Face Up" and so on; nothing for a number outside the list.
 std::optional<std::string> orientationString(UIDeviceOrientation orientation);
 std::optional<std::string> orientationString(const UIDevice& self);
+
+QXCONTROLS_EXPORT_END

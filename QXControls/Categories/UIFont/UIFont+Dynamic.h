@@ -2,6 +2,9 @@
 // Named fonts at a size scaled for a text style, kerning for a size, and the installed
 // fonts listed in the log.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -19,3 +22,5 @@ std::shared_ptr<UIFont> preferredFontForTextStyle(const UIFontTextStyle& style, 
                                                   CGFloat scale = 1);
 // The receiver's face at its own size x scale + 3 points.
 std::shared_ptr<UIFont> adjustFontForTextStyle(const UIFont& self, const UIFontTextStyle& style, CGFloat scale = 1);
+
+QXCONTROLS_EXPORT_END

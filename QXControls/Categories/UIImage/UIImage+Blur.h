@@ -1,6 +1,9 @@
 #pragma once
 // A box-blurred copy of an image.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/CGGeometry.h"
@@ -12,3 +15,5 @@ class UIImage;
 std::shared_ptr<UIImage> blurredImage(const std::shared_ptr<UIImage>& image, CGFloat blur);
 // The kernel size blurredImage uses.
 int blurKernelSize(CGFloat blur);
+
+QXCONTROLS_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Push and pop with a classic view transition (flip or curl) over half a second.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIView.h"
@@ -12,3 +15,5 @@ void pushViewControllerWithTransition(UINavigationController& navigation, const 
                                       UIViewAnimationTransition transition);
 std::shared_ptr<UIViewController> popViewControllerWithTransition(UINavigationController& navigation,
                                                                   UIViewAnimationTransition transition);
+
+QXCONTROLS_EXPORT_END

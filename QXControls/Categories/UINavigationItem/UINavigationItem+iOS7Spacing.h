@@ -3,6 +3,9 @@
 // the four item setters is preceded by a fixed space of -15 points, moving the items
 // toward the screen edge. Installed for the whole process when QXControls loads.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UINavigationItem.h"
@@ -15,3 +18,5 @@ std::shared_ptr<UIBarButtonItem> spacer(const UINavigationItem& item);
 
 // Replaces the four setters with the spacing ones; once per process.
 void UINavigationItem_iOS7Spacing_load();
+
+QXCONTROLS_EXPORT_END

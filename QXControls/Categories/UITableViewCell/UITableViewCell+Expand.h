@@ -3,6 +3,9 @@
 // through that class's own style-and-identifier constructor; and the class's nib, named
 // after the class, in the main bundle.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -18,3 +21,5 @@ template <class Cell = UITableViewCell>
 std::shared_ptr<UINib> nib() {
     return UINib::nibWithNibName(Cell(UITableViewCellStyle::Default, "").className(), NSBundle::mainBundle());
 }
+
+QXCONTROLS_EXPORT_END

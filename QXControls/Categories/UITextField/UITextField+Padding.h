@@ -1,6 +1,9 @@
 #pragma once
 // An empty left margin for a text field.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include "uikit/CGGeometry.h"
 
 class UITextField;
@@ -9,3 +12,5 @@ class UITextField;
 void setLeftPadding(UITextField& field, CGFloat width);
 // The left view's width, 0 without one.
 CGFloat leftPadding(const UITextField& field);
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // A background image shown by an image view kept at the back of the view. No state of
 // its own: the image view is found again among the subviews on every call.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIImageView.h"
@@ -13,3 +16,5 @@ std::shared_ptr<UIImageView> backgroundImageView(UIView& self);
 std::shared_ptr<UIImage> backgroundImage(UIView& self);
 // Nothing takes the image view away; an image fills the view with it.
 void setBackgroundImage(UIView& self, std::shared_ptr<UIImage> image);
+
+QXCONTROLS_EXPORT_END

@@ -4,6 +4,9 @@
 // systems. The state is kept per view as associated objects under the keys below, each
 // of whose value is its own name.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIVisualEffectView.h"
@@ -42,3 +45,5 @@ void setBlurTintColor(UIView& self, std::shared_ptr<UIColor> color);
 // colour is next set or the views are rebuilt.
 CGFloat blurTintColorIntensity(const UIView& self);
 void setBlurTintColorIntensity(UIView& self, CGFloat intensity);
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // Depth-first walks over a view tree, a guided search for one view, and switching every
 // control of a tree on or off.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -22,3 +25,5 @@ void runBlockOnAllSuperviews(UIView& self, const QXViewBlock& block);
 // Controls get enabled or disabled; text views editable or read-only.
 void enableAllControlsInViewHierarchy(UIView& self);
 void disableAllControlsInViewHierarchy(UIView& self);
+
+QXCONTROLS_EXPORT_END

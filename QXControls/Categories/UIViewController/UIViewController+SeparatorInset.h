@@ -3,6 +3,9 @@
 // stored separator inset and layout margins (zero when none is stored), so separator
 // lines run across the full width. Installed for the whole process when QXControls loads.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include "uikit/CGGeometry.h"
 
 class UIView;
@@ -22,3 +25,5 @@ UIEdgeInsets inset(const UIViewController& controller);
 
 // Wraps every controller's will-display answer; once per process.
 void UIViewController_SeparatorInset_load();
+
+QXCONTROLS_EXPORT_END

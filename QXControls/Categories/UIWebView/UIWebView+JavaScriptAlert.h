@@ -3,6 +3,9 @@
 // an alert; "Okay" and "Cancel" for a confirm, which waits for the answer in a nested run
 // of the main loop while timers, touches and network completions go on.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <string>
 
 class UIWebView;
@@ -14,3 +17,5 @@ bool webViewRunJavaScriptConfirmPanelWithMessage(UIWebView& webView, const std::
 
 // Makes these the panels of every web view; once per process.
 void UIWebView_JavaScriptAlert_load();
+
+QXCONTROLS_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Shadow images, scroll indicators and transparency of a web view's scroll view.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 class UIWebView;
 
 // Each scroll view among the web view's subviews: no horizontal indicator, and its image
@@ -10,3 +13,5 @@ void setShowsHorizontalScrollIndicator(UIWebView& webView, bool shows);
 void setShowsVerticalScrollIndicator(UIWebView& webView, bool shows);
 void makeTransparent(UIWebView& webView);
 void makeTransparentAndRemoveShadow(UIWebView& webView);
+
+QXCONTROLS_EXPORT_END

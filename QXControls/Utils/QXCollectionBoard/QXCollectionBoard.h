@@ -5,6 +5,9 @@
 // set the column counts on collectionView() after the inherited viewDidLoad, and supply
 // the items by overriding the data-source calls.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 
@@ -52,3 +55,5 @@ public:
 private:
     std::shared_ptr<QXCollectionView> collectionView_;
 };
+
+QXCONTROLS_EXPORT_END

@@ -6,6 +6,9 @@
 // views that scroll out go to one pool for all item views and come back from
 // dequeueReusableView. Taps on item views reach the delegate with the item's index.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -123,3 +126,5 @@ private:
     std::vector<CGRect> indexToRect_;
     bool inVisibilityPass_ = false;
 };
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // The recyclable item view of the waterfall: a content view that always fills it and takes
 // no touches, so a touch anywhere on the cell hits the cell itself.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIView.h"
@@ -22,3 +25,5 @@ public:
 private:
     std::shared_ptr<UIView> contentView_;
 };
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // Frame shortcuts on every view: each getter reads the frame, each setter changes one
 // field of it and sets the frame again.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include "uikit/UIView.h"
 
 CGFloat left(const UIView& self);
@@ -14,3 +17,5 @@ CGFloat width(const UIView& self);
 void setWidth(UIView& self, CGFloat width);
 CGFloat height(const UIView& self);
 void setHeight(UIView& self, CGFloat height);
+
+QXCONTROLS_EXPORT_END

@@ -5,6 +5,9 @@
 // caller can colour single entries. A tapped entry reports its index, then the panel
 // slides away; "取消" only slides it away. A tap on the dimmed area does nothing.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,3 +64,5 @@ private:
     std::shared_ptr<UIView> actionContainer_;
     ClickedButtonBlock clickedButtonBlock_;
 };
+
+QXCONTROLS_EXPORT_END

@@ -5,6 +5,9 @@
 // picture, with its library address (empty for a camera photo), goes to the completion
 // block. One platform picker is made on first use and kept, this object its delegate.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,3 +68,5 @@ private:
     std::shared_ptr<UIViewController> targetBoard_;
     FinishBlock didFinishPicking_;
 };
+
+QXCONTROLS_EXPORT_END

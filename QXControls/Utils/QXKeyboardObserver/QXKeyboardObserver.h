@@ -4,6 +4,9 @@
 // duration and the notification's whole user info. Registrations are keyed weakly by
 // their object, so an object that goes away drops out by itself.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -44,3 +47,5 @@ private:
     std::shared_ptr<BlockTable> willShowBlocks_;
     std::shared_ptr<BlockTable> willHideBlocks_;
 };
+
+QXCONTROLS_EXPORT_END

@@ -2,6 +2,9 @@
 // The paging the list classes share: the page counter and the owner's loader, and the
 // driving of the header and footer that the pull-to-refresh kit puts on a list.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,3 +41,5 @@ private:
     std::int64_t pageIndex_ = 0;
     RefreshingBlock refreshingBlock_;
 };
+
+QXCONTROLS_EXPORT_END

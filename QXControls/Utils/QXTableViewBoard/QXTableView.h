@@ -3,6 +3,9 @@
 // starts at 0. Every reload of it, by anybody, also ends the header's and the footer's
 // refreshing.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "QXControls/Utils/QXTableViewBoard/QXListPaging.h"
@@ -23,3 +26,5 @@ public:
     void cleanNoMoreDataState();
     void autoRefreshing();
 };
+
+QXCONTROLS_EXPORT_END

@@ -3,6 +3,9 @@
 // the pull-down header asks the refreshing block for page 1, the load-more footer for the
 // next page. The table exists only once the view has loaded, after the set-up hooks.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 
 #include "QXControls/Utils/QXTableViewBoard/QXListPaging.h"
@@ -47,3 +50,5 @@ public:
 private:
     std::shared_ptr<UITableView> tableView_;
 };
+
+QXCONTROLS_EXPORT_END

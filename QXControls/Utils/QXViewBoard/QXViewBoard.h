@@ -3,6 +3,9 @@
 // setUpSubViews), a flag for boards at the root of a tab, and pop operations that know
 // whether the board was pushed or presented.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 
@@ -40,3 +43,5 @@ private:
     bool isTop_ = false;
     std::int64_t transitType_ = 0;
 };
+
+QXCONTROLS_EXPORT_END

@@ -4,6 +4,9 @@
 // once the page history allows going back) on the left of the bar. Only http and https
 // addresses are loaded. The title is whatever the caller gives it.
 
+#include "QXControls/QXControlsExport.h"
+QXCONTROLS_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -135,3 +138,5 @@ private:
 // UINavigationController(QXWebBrowser): the navigation controller's first board as a
 // browser; nullptr for an empty stack or a root of another class.
 std::shared_ptr<QXWebBrowser> rootWebBrowser(const UINavigationController& navigationController);
+
+QXCONTROLS_EXPORT_END

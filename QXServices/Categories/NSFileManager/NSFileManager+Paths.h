@@ -2,6 +2,9 @@
 // The sandbox's folders and its free disk space. The folders are named whether or not
 // they exist yet.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <string>
 
 std::string appPath();       // <home>/Applications
@@ -14,3 +17,5 @@ std::string tmpPath();       // <home>/Library/tmp (inside the library, not the 
 bool touch(const std::string& path);
 // Free space of the file system holding docPath(), in mebibytes.
 double availableDiskSpace();
+
+QXSERVICES_EXPORT_END

@@ -2,6 +2,9 @@
 // Observing and posting through the process-wide notification centre, with one handler
 // per object, and the in-house notification name prefix.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,3 +36,5 @@ bool postNotification(const NSNotificationName& name, const Value& object);
 // From an object: exactly as from its class.
 bool postNotification(const NSObject& self, const NSNotificationName& name);
 bool postNotification(const NSObject& self, const NSNotificationName& name, const Value& object);
+
+QXSERVICES_EXPORT_END

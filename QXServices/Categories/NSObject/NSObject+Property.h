@@ -6,6 +6,9 @@
 // its base classes, and properties keep their declaration order. Plain values (texts,
 // numbers, arrays, dictionaries) have no declared properties.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,3 +48,5 @@ bool hasIvarForKey(const NSObject& self, std::string_view key);
 // by the first decimal digit in the part (a part without a digit leaves the value as it is).
 // Nothing once the path leaves what exists, an index outside the array included.
 Value valueForArrayIndexedKeyPath(const NSObject& self, std::string_view path);
+
+QXSERVICES_EXPORT_END

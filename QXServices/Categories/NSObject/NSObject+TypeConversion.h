@@ -8,6 +8,9 @@
 // as many characters as form a number ("12.9" reads 12 as an integer, "12abc" reads 12,
 // "abc" reads 0). asInteger, asInt, asFloat and asBool read the text of asNSString.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <cstdint>
 
 #include "foundation/Value.h"
@@ -24,3 +27,5 @@ std::int64_t asInteger(const Value& value);
 std::int32_t asInt(const Value& value);
 float asFloat(const Value& value);
 bool asBool(const Value& value);
+
+QXSERVICES_EXPORT_END

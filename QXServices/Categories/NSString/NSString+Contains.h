@@ -2,6 +2,9 @@
 // Tests on text. The receiver is any value: only a text answers; anything else,
 // the absent value included, gives nothing, 0 or false, as a message to nothing does.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <cstdint>
 
 #include <unicode/uniset.h>
@@ -26,3 +29,5 @@ bool isNot(const Value& self, const Value& text);
 // Chinese characters count 1, two ASCII characters or blanks count 1 (rounded up);
 // blanks alone count nothing.
 std::int32_t wordsCount(const Value& self);
+
+QXSERVICES_EXPORT_END

@@ -2,6 +2,9 @@
 // Percent-encoding, query strings and links. Operations on a receiver give nothing when
 // the receiver is not a text; the class operations (queryStringFrom...) always give a text.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <string>
 #include <vector>
 
@@ -36,3 +39,5 @@ std::string queryStringFromKeyValues(const std::vector<Value>& keysAndValues);
 Value urlByAppendingDict(const Value& self, const Value& dictionary);
 Value urlByAppendingArray(const Value& self, const Value& array);
 Value urlByAppendingKeyValues(const Value& self, const std::vector<Value>& keysAndValues);
+
+QXSERVICES_EXPORT_END

@@ -7,6 +7,9 @@
 // dictionary holds the document element under its name. External entities are refused:
 // a document that declares or uses one reads as nothing.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 
@@ -47,3 +50,5 @@ private:
     // Characters not yet moved into the kept text; appending here keeps a long text linear.
     std::string pending_;
 };
+
+QXSERVICES_EXPORT_END

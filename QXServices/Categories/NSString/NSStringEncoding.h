@@ -3,6 +3,9 @@
 // bytes of an encoding. Conversions are strict: a character the encoding cannot carry,
 // or bytes that are not valid in it, make the conversion fail.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,3 +31,5 @@ inline constexpr NSStringEncoding NSBig5StringEncoding = 0x80000A03;
 std::optional<Bytes> bytesInEncoding(std::string_view utf8, NSStringEncoding encoding);
 // The text the bytes spell in the encoding; nothing when they are not valid in it.
 std::optional<std::string> textFromEncoding(const Bytes& bytes, NSStringEncoding encoding);
+
+QXSERVICES_EXPORT_END

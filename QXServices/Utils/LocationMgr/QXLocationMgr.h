@@ -4,6 +4,9 @@
 // back to a fixed position when there is no usable fix, and hands each position to a
 // block of its user.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,3 +69,5 @@ private:
     StartBlock locationStartBlock_;
     UpdatedBlock locationUpdatedBlock_;
 };
+
+QXSERVICES_EXPORT_END

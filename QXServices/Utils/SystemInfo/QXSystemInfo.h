@@ -2,6 +2,9 @@
 // Facts about the running app and device: version texts, bundle identifier, URL scheme,
 // device model and kind, screen size classes. Class operations only.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <string>
 
 #include "foundation/Value.h"
@@ -41,3 +44,5 @@ public:
     // The main screen's current mode in pixels equals the size, in either orientation.
     static bool isScreenSize(double width, double height);
 };
+
+QXSERVICES_EXPORT_END

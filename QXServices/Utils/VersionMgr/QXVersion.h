@@ -1,6 +1,9 @@
 #pragma once
 // A version record from the caller's server, checked by QXVersionCheck.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <string>
 
 #include "foundation/Value.h"
@@ -36,3 +39,5 @@ private:
     std::string appSize_;
     std::string appleId_;
 };
+
+QXSERVICES_EXPORT_END

@@ -4,6 +4,9 @@
 // forced update, only offers to), then opens the app's store page. A version the user
 // skips is kept in user defaults and not offered again.
 
+#include "QXServices/QXServicesExport.h"
+QXSERVICES_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -48,3 +51,5 @@ private:
     std::shared_ptr<QXVersion> version_;
     std::shared_ptr<UIView> superView_;
 };
+
+QXSERVICES_EXPORT_END

@@ -2,6 +2,9 @@
 // The box convolution of an 8-bit, four-channel pixel buffer: each output pixel is the
 // rounded mean of the kernel-sized box around it, per channel, the edges extended.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,3 +39,5 @@ vImage_Error vImageBoxConvolve_ARGB8888(const vImage_Buffer* src, const vImage_B
                                         std::size_t srcOffsetToROI_X, std::size_t srcOffsetToROI_Y,
                                         std::uint32_t kernel_height, std::uint32_t kernel_width,
                                         const Pixel_8888 backgroundColor, vImage_Flags flags);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // its own delegate, and the alert window keeps it while it is shown, so the caller need
 // not hold it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,3 +30,5 @@ public:
 private:
     Handler handler_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

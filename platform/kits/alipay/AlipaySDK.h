@@ -7,6 +7,9 @@
 //   memo          a text for the user
 // The query is either key=value pairs or one percent-encoded JSON object with those keys.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -40,3 +43,5 @@ public:
 private:
     AlipaySDK() = default;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // a moment and slides away; touches pass through it. A new message replaces
 // the one shown.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 class MessageBanner {
@@ -17,3 +20,5 @@ public:
     static bool isVisible();
     static std::string message();
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The goods the visitor asks about, above the conversation: picture, name, price and a
 // "发送链接" button that sends the goods to customer service as a link.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -23,3 +26,5 @@ private:
     std::shared_ptr<UILabel> title_, price_;
     std::shared_ptr<UIButton> sendButton_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // What a conversation of the chat library holds: the visitor's messages (texts and goods
 // links) and customer service's answers.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -37,3 +40,5 @@ struct ChatOpening {
     std::string pageURL;
     std::optional<ChatGoodsInfo> goods;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // right, each with a picture and a bubble sized to its text. A goods link shows as a
 // small card; a message that was not delivered says so under its bubble.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -31,3 +34,5 @@ private:
     std::shared_ptr<UILabel> text_;
     std::shared_ptr<UILabel> detail_;  // a goods link's price, or "发送失败"
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -14,6 +14,9 @@
 // of a conversation is announced with kChatConversationChangedNotification, whose object is
 // the settings id. Messages arriving through receiveMessage join their conversation too.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <map>
 #include <string>
 #include <vector>
@@ -79,3 +82,5 @@ private:
     std::string sdkKey_;
     std::string userId_, userName_, userLevel_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

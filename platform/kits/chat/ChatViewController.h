@@ -8,6 +8,9 @@
 // The app may change two things: the left bar item (navigationItem) and how the visitor's
 // own picture is loaded (setOwnAvatarLoader).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,3 +73,5 @@ private:
     std::shared_ptr<UIButton> sendButton_;
     CGFloat contentTop_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // the same scale. The rectangle is in the image's points (a picker's crop rectangle),
 // widened to whole pixels and clipped to the image.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/CGGeometry.h"
@@ -15,3 +18,5 @@ public:
     // no pixel of the image: the caller decides what to keep then.
     static std::shared_ptr<UIImage> cropImage(const std::shared_ptr<UIImage>& image, CGRect rect);
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // bar, a left list and, where the data source gives one, a right list for the row chosen
 // on the left. Choosing a row closes the list and shows the row as the column's title.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,3 +72,5 @@ private:
     long openColumn_ = -1;
     long leftRow_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -6,6 +6,9 @@
 // The mask blocks touches; it may leave the top edge (navigation bar) and the bottom
 // tab bar uncovered so that those stay usable.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -39,3 +42,5 @@ public:
     // The top edge left uncovered: the status and navigation bars.
     static double topEdgeHeight();
 };
+
+VELMORA_PLATFORM_EXPORT_END

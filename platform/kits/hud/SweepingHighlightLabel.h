@@ -3,6 +3,9 @@
 // view is in a window: the loading overlay's sign that work is going on. The band's place
 // follows the run loop's clock, so it moves when a test advances the clock.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -48,3 +51,5 @@ private:
     std::shared_ptr<NSTimer> timer_;
     double startTime_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -11,6 +11,9 @@
 // more pixels than a picture may have (uikit/graphics/ImageHeader.h) is logged once and
 // not asked again until the memory is cleared.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -130,3 +133,5 @@ private:
 // than `fit` needs. Safe off the main thread.
 std::shared_ptr<UIImage> decodeDownloadedImage(const std::string& url, const std::string& bytes,
                                                std::string* why = nullptr, ImageFit fit = {});
+
+VELMORA_PLATFORM_EXPORT_END

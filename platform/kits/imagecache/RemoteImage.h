@@ -8,6 +8,9 @@
 // download leaves the placeholder. The completion, when given, runs once with the
 // outcome, also for a failure; not when the load was replaced.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -34,3 +37,5 @@ void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const st
 void cancelImageLoad(UIView& view);
 // The address the view (or the button's image for the state) was last given; empty when none.
 std::string imageURL(const UIView& view);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -10,6 +10,9 @@
 
 #ifdef VELMORA_HAVE_LIBSECRET
 #include <libsecret/secret.h>
+
+#include "foundation/LazyLibrary.h"
+#include "foundation/Log.h"
 #endif
 
 namespace {
@@ -41,6 +44,30 @@ bool writeSecretsFile(const Value& secrets) {
 }
 
 #ifdef VELMORA_HAVE_LIBSECRET
+// libsecret (with the libraries under it) is opened when the keyring is first asked
+// about, on a desktop session only: a start without one never loads it.
+struct SecretFunctions {
+    decltype(&::secret_password_lookup_sync) secret_password_lookup_sync = nullptr;
+    decltype(&::secret_password_store_sync) secret_password_store_sync = nullptr;
+    decltype(&::secret_password_clear_sync) secret_password_clear_sync = nullptr;
+    decltype(&::secret_password_free) secret_password_free = nullptr;
+};
+
+const SecretFunctions* secretLibrary() {
+    static const SecretFunctions* loaded = [] {
+        auto* f = new SecretFunctions();
+        std::string why = LazyLibrary::open(VELMORA_SECRET_SONAME, {VELMORA_LAZY_FUNCTION(*f, secret_password_lookup_sync),
+                                                                    VELMORA_LAZY_FUNCTION(*f, secret_password_store_sync),
+                                                                    VELMORA_LAZY_FUNCTION(*f, secret_password_clear_sync),
+                                                                    VELMORA_LAZY_FUNCTION(*f, secret_password_free)});
+        if (why.empty()) return static_cast<const SecretFunctions*>(f);
+        NSLog("SecretStore: the keyring library could not be loaded (%s); secrets go to a file", why.c_str());
+        delete f;
+        return static_cast<const SecretFunctions*>(nullptr);
+    }();
+    return loaded;
+}
+
 const SecretSchema* schema() {
     static const SecretSchema s = [] {
         SecretSchema made{};
@@ -56,10 +83,12 @@ const SecretSchema* schema() {
 // A lookup that answers (found or not) shows a service is running.
 bool secretServiceAnswers() {
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+    const SecretFunctions* secret = secretLibrary();
+    if (!secret) return false;
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", "com.velmora.probe", "account",
+    gchar* found = secret->secret_password_lookup_sync(schema(), nullptr, &error, "service", "com.velmora.probe", "account",
                                                "probe", nullptr);
-    if (found) secret_password_free(found);
+    if (found) secret->secret_password_free(found);
     if (error) {
         g_error_free(error);
         return false;
@@ -92,10 +121,10 @@ void SecretStore::setBackend(Backend backend) { backend_ = backend; }
 
 bool SecretStore::setSecret(const std::string& service, const std::string& account, const std::string& secret) {
 #ifdef VELMORA_HAVE_LIBSECRET
-    if (backend() == Backend::SecretService) {
+    if (backend() == Backend::SecretService && secretLibrary()) {
         GError* error = nullptr;
         const std::string label = service + " (" + account + ")";
-        gboolean ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+        gboolean ok = secretLibrary()->secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
                                                  nullptr, &error, "service", service.c_str(), "account",
                                                  account.c_str(), nullptr);
         if (error) g_error_free(error);
@@ -109,14 +138,14 @@ bool SecretStore::setSecret(const std::string& service, const std::string& accou
 
 std::optional<std::string> SecretStore::secret(const std::string& service, const std::string& account) {
 #ifdef VELMORA_HAVE_LIBSECRET
-    if (backend() == Backend::SecretService) {
+    if (backend() == Backend::SecretService && secretLibrary()) {
         GError* error = nullptr;
-        gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "account",
+        gchar* found = secretLibrary()->secret_password_lookup_sync(schema(), nullptr, &error, "service", service.c_str(), "account",
                                                    account.c_str(), nullptr);
         if (error) g_error_free(error);
         if (!found) return std::nullopt;
         std::string result = found;
-        secret_password_free(found);
+        secretLibrary()->secret_password_free(found);
         return result;
     }
 #endif
@@ -127,9 +156,9 @@ std::optional<std::string> SecretStore::secret(const std::string& service, const
 
 bool SecretStore::removeSecret(const std::string& service, const std::string& account) {
 #ifdef VELMORA_HAVE_LIBSECRET
-    if (backend() == Backend::SecretService) {
+    if (backend() == Backend::SecretService && secretLibrary()) {
         GError* error = nullptr;
-        secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "account", account.c_str(),
+        secretLibrary()->secret_password_clear_sync(schema(), nullptr, &error, "service", service.c_str(), "account", account.c_str(),
                                    nullptr);
         if (error) {
             g_error_free(error);

@@ -6,6 +6,9 @@
 // can open (<home>/Library/Keychain, mode 0700, the file 0600). VELMORA_SECRET_STORE=file
 // forces the file.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -30,3 +33,5 @@ private:
     SecretStore() = default;
     std::optional<Backend> backend_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // records page views and named events as lines of the event log (source "analytics").
 // The app key identifies the app to the analytics service and is not written to the log.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "foundation/Value.h"
@@ -34,3 +37,5 @@ private:
     AnalyticsConfig config_;
     PageTimes pages_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // page views (begin and end with how long the page was shown) and a process that dies of
 // an uncaught exception, as lines of the event log (source "monitor").
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "kits/monitor/PageTimes.h"
@@ -27,3 +30,5 @@ private:
     std::string monitorId_;
     PageTimes pages_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // never leaves a half-written record behind the last complete one. A log that cannot be
 // written is reported once (until a write succeeds again); the app carries on.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,3 +42,5 @@ private:
     std::string path_;
     bool failureReported_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

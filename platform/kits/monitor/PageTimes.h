@@ -3,6 +3,9 @@
 // name may be open more than once (two boards with one title on a navigation stack);
 // an end closes the latest.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <map>
 #include <optional>
 #include <string>
@@ -25,3 +28,5 @@ public:
 private:
     std::map<std::string, std::vector<double>> open_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // prepared and signed, and it charges once the person confirms. The apps hold no key:
 // the service checks the shop's signature and tells the shop itself what was paid.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <map>
 #include <string>
@@ -25,3 +28,5 @@ void setGateway(std::string baseURL);
 const std::string& gateway();
 
 }  // namespace payment_provider
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The payment app's own screen over the shop app: who is paid, for what and how much,
 // with "取消" and the pay button. Each payment app shows it in its own colour.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,3 +45,5 @@ private:
     std::shared_ptr<UILabel> amountLabel_, statusLabel_;
     Answer answer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

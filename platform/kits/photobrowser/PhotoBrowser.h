@@ -9,6 +9,9 @@
 // shrinking the picture back towards the thumbnail it was opened from when the source
 // container holds one for that index.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,3 +103,5 @@ private:
     std::vector<std::shared_ptr<UIImageView>> pages_;
     std::vector<std::string> urls_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // The picker's first screen: one row per album with its first photo, name and count.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIViewController.h"
@@ -16,3 +19,5 @@ public:
 private:
     std::weak_ptr<PhotoPickerController> picker_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

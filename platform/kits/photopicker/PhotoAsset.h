@@ -2,6 +2,9 @@
 // One photo of the library as the multi-photo picker hands it over: its file and asset
 // address, a small picture for the grid and the picture fitted to the screen.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -27,3 +30,5 @@ private:
     std::string path_;
     std::string referenceURL_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The photos of one album in a grid of four columns. A tap chooses or unchooses a photo;
 // a chosen one shows its place in the choice. "完成" ends the pick.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,3 +32,5 @@ private:
     PhotoLibrary::Album album_;
     std::vector<std::shared_ptr<UILabel>> badges_;  // one per photo, showing its place in the choice
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // picker and hands the delegate the chosen photos in the order they were chosen;
 // "取消" dismisses it and tells the delegate nothing was chosen.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -51,3 +54,5 @@ private:
     std::weak_ptr<PhotoPickerControllerDelegate> delegate_;
     std::vector<std::shared_ptr<PhotoAsset>> selected_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // edge to edge. The item nearest the middle stands at the top, the others are lowered by
 // the height offset and drawn at the side-item alpha.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -50,3 +53,5 @@ private:
     double sideItemAlpha_ = 1;
     bool recentring_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // A multi-line text view that shows a grey placeholder text while it holds no text.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -33,3 +36,5 @@ private:
     std::string placeholder_;
     std::shared_ptr<UILabel> label_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -16,6 +16,9 @@
 // While the service runs, the application can register for remote notifications: it
 // gets this installation's device token (32 random bytes kept in the same folder).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,3 +58,5 @@ private:
     LocalPushService() = default;
     std::shared_ptr<Listener> listener_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

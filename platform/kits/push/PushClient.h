@@ -4,6 +4,9 @@
 // handled. Set up with the launch options, it also opens this machine's delivery
 // (LocalPushService), so pushes sent with `velmora-push` reach the application.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -46,3 +49,5 @@ private:
     std::size_t handledCount_ = 0;
     Value lastNotification_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // until the client closes its sending side, and the wait on several descriptors that
 // another thread can interrupt.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <vector>
 
@@ -47,3 +50,5 @@ private:
 
 // Whether the process at the other end of a local socket runs as this user.
 bool peerIsSameUser(int fd);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // loads more as soon as the list is scrolled to its end ("点击或上拉加载更多"; a tap on the
 // text of an idle footer also fires it).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "kits/refresh/RefreshFooter.h"
@@ -29,3 +32,5 @@ private:
     bool canFire() const;
     bool roomReserved_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // height and released ("上拉可以加载更多", "松开立即加载更多"), holding itself in view while
 // it loads.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "kits/refresh/RefreshFooter.h"
@@ -27,3 +30,5 @@ private:
     void releaseRoom();
     CGFloat addedInset_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

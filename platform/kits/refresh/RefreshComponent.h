@@ -3,6 +3,9 @@
 // view's content, watches its offset, and runs its action once it has entered the
 // refreshing state, on the next turn of the main queue.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -56,3 +59,5 @@ private:
     bool automaticallyChangeAlpha_ = false;
     UIScrollView* scrollView_ = nullptr;
 };
+
+VELMORA_PLATFORM_EXPORT_END

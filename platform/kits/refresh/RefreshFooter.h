@@ -2,6 +2,9 @@
 // The common part of the load-more footers: the no-more-data state, the state text on a
 // button under the content, and hiding itself while its table holds no rows.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "kits/refresh/RefreshComponent.h"
@@ -42,3 +45,5 @@ private:
     std::shared_ptr<UIButton> stateButton_;
     bool automaticallyHidden_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // content down by its own height until the refresh ends. Under the state it shows the
 // time of the last finished refresh.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "kits/refresh/RefreshComponent.h"
@@ -40,3 +43,5 @@ private:
     CGFloat originalInsetTop_ = 0;
     bool insetAdded_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The time of the last finished pull-down refresh: one for every header of the app, kept
 // in user defaults so that it survives restarts.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <string>
 
@@ -17,3 +20,5 @@ std::string formatted(double time, double now);
 std::string line(double now);
 
 }  // namespace RefreshLastUpdated
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The sheet that asks a person to let the app sign in with a social account: the
 // network, the app, the account's nickname, and "取消" / "授权".
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,3 +35,5 @@ private:
     std::shared_ptr<UIButton> cancelButton_;
     Answer answer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

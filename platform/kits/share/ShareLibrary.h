@@ -10,6 +10,9 @@
 //
 // Answers always arrive on a later turn of the main loop, as they would from another app.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -153,3 +156,5 @@ private:
     std::string appName_;
     std::string signingKey_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -6,6 +6,9 @@
 // Text form: "<payload as hex>.<signature as hex>", the payload
 // "velmora-social-1\n<network>\n<open id>\n<expiry, whole seconds since 1970>".
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <string>
 
@@ -17,3 +20,5 @@ std::string socialTokenNetwork(SocialNetwork network);
 // The signed token; empty when the key is not a 32-byte Ed25519 private key in hex.
 std::string makeSocialAccessToken(SocialNetwork network, const std::string& openId, std::int64_t expiresAt,
                                   const std::string& privateKeyHex);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Platform codes and answer states of the share and social sign-in library.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 // The library's platform codes. QZone is what a QQ user-information request answers
@@ -31,3 +34,5 @@ enum class SocialNetwork { None, QQ, WeChat, SinaWeibo, TencentWeibo };
 SocialNetwork socialNetworkOf(int platformType);
 // "QQ", "微信", "新浪微博", "腾讯微博"; empty for none.
 std::string socialNetworkName(SocialNetwork network);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // What a share carries: text, pictures (picture objects, picture URLs or names), the
 // page's URL and a title; and a share as the library recorded it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <vector>
 
@@ -32,3 +35,5 @@ struct SocialShareRecord {
 
 // A picture as a share record names it.
 std::string describeSharedImage(const Value& image);
+
+VELMORA_PLATFORM_EXPORT_END

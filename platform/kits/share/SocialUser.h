@@ -5,6 +5,9 @@
 //
 // The description names only the platform: ids, names and tokens stay out of logs.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -32,3 +35,5 @@ private:
     int platformType_;
     std::string uid_, nickname_, icon_, token_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // whose schemes are made from the app's ids: "tencent<QQ app id>", "wb<Weibo app key>"
 // and the WeChat app id itself (its "pay" host belongs to the WeChat client library).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,3 +33,5 @@ private:
     std::string qqAppId_, weiboAppKey_, weChatAppId_;
     std::vector<std::string> handled_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

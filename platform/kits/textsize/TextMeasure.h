@@ -3,6 +3,9 @@
 // number of lines lays the text out. Answers are kept per text, font and width, so a
 // long list whose rows are sized by their texts measures each text once.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -25,3 +28,5 @@ public:
     static std::size_t cacheSize();
     static void clearCache();
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // Reading the query of a URL that another app opened this one with.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 
@@ -11,3 +14,5 @@
 Value URLQueryItems(std::string_view query);
 // The text with every %XX escape decoded (a malformed escape stays as written).
 std::string URLPercentDecoded(std::string_view text);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // to its progress delegate (and block): 0 when a new page is asked for, 0.1 when it starts,
 // halfway towards 0.5 for each further load that ends while others run, 1 when all ended.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 
@@ -50,3 +53,5 @@ private:
     int loadingCount_ = 0;
     int maxLoadCount_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

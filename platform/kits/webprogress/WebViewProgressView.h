@@ -2,6 +2,9 @@
 // The thin bar that shows a web view's load progress: it grows to the progress (animated
 // if asked) and, once full, fades out; a new progress below 1 shows it again.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIView.h"
@@ -26,3 +29,5 @@ private:
     std::shared_ptr<UIView> bar_;
     float progress_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 //   <appid>://oauth?code=...&state=...        a SendAuthResp
 // The library holds no app secret: a sign-in code is exchanged by the app's server.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -49,3 +52,5 @@ public:
 
     static void resetForTesting();
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // What the WeChat app answers with when it reopens this app: a base response with an
 // error code, and the kinds the app may act on.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <string>
 
@@ -61,3 +64,5 @@ private:
     std::string code_;
     std::string state_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

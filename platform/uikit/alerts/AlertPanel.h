@@ -3,6 +3,9 @@
 // rounded panel (title, message, text fields, buttons) or a bottom sheet (a block of
 // entries and a separate cancel block). Buttons report their index as given.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,3 +55,5 @@ private:
     std::shared_ptr<UIView> mainBlock_;    // sheets: the entries
     std::shared_ptr<UIView> cancelBlock_;  // sheets: the cancel entry
 };
+
+VELMORA_PLATFORM_EXPORT_END

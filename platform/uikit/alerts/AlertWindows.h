@@ -3,6 +3,9 @@
 // screen dimmed behind them, so nothing under them can be touched while they show. An
 // open window keeps its content alive: a caller may drop its alert after showing it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 class UIView;
@@ -20,3 +23,5 @@ void closeAll();
 std::size_t openCount();
 
 }  // namespace AlertWindows
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // delegate the index and slides the sheet away; the delegate hears the dismissal when
 // it has gone.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,3 +69,5 @@ private:
     bool visible_ = false;
     bool dismissing_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // handler, and text fields for the alert style. Presented modally over the presenter;
 // a tap on an action dismisses the controller and then runs the action's handler.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,3 +71,5 @@ private:
     std::shared_ptr<AlertPanel> panel_;
     bool acting_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // window of its own above the app; a tap on a button tells the delegate the index and
 // dismisses the alert, which then leaves its superview.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,3 +83,5 @@ private:
     std::shared_ptr<AlertPanel> panel_;
     bool visible_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // A drawing context over Cairo with the calls views and image categories draw with.
 // Coordinates are points with the origin at the top left, as UIKit draws.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <vector>
 
@@ -102,3 +105,5 @@ private:
     };
     std::vector<State> states_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -1,6 +1,9 @@
 #pragma once
 // PNG and JPEG to and from Cairo image surfaces (premultiplied ARGB32).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "foundation/Value.h"
@@ -22,3 +25,5 @@ cairo_surface_t* decode(const Bytes& data, std::string* why = nullptr, int fitWi
 Bytes encodePNG(cairo_surface_t* surface, bool fast = false);
 Bytes encodeJPEG(cairo_surface_t* surface, int quality);  // quality 1...100
 }  // namespace ImageCodec
+
+VELMORA_PLATFORM_EXPORT_END

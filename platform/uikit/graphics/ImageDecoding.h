@@ -3,6 +3,9 @@
 // image download cache share one queue for it, so the frames the main loop draws never
 // wait on a decoder.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,3 +31,5 @@ std::shared_ptr<UIImage> decodeImageBytes(const std::string& bytes, double scale
 // loop: the picture, or nullptr and why it was refused.
 void decodeImageInBackground(std::string bytes, double scale,
                              std::function<void(std::shared_ptr<UIImage>, const std::string& why)> done);
+
+VELMORA_PLATFORM_EXPORT_END

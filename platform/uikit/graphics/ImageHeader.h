@@ -3,6 +3,9 @@
 // few kilobytes can unpack to hundreds of megabytes of pixels; the decoder asks here first
 // and refuses such a picture before it takes any memory for it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,3 +27,5 @@ std::optional<ImagePixelSize> imageSizeFromHeader(const std::uint8_t* data, std:
 // Empty when a picture of this size may be decoded; else why not, for a log line
 // ("12000 x 12000 pixels, more than the 40000000 a picture may have").
 std::string imageSizeRefusal(ImagePixelSize size);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // screenshots. The renderer installs itself here when it loads, so the view layer can
 // capture views without depending on the renderer.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 
 class CALayer;
@@ -14,3 +17,5 @@ void setLayerRenderFunction(LayerRenderFunction function);
 // Draws the layer with its bounds' top left at the context's origin; draws nothing when
 // no renderer is loaded.
 void renderLayerInContext(CALayer& layer, CGContext& context);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // Text with runs of attributes: font, colours, strike-through and underline.
 // Ranges count UTF-16 units, as the app's string lengths do.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -83,3 +86,5 @@ public:
 
     std::string className() const override { return "NSMutableAttributedString"; }
 };
+
+VELMORA_PLATFORM_EXPORT_END

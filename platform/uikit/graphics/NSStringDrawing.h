@@ -2,6 +2,9 @@
 // Measuring and drawing text outside a label: the string-drawing calls of the platform,
 // as free functions taking the text first. They lay out exactly as labels do.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -33,3 +36,5 @@ void drawAtPoint(const std::string& text, CGPoint point, const NSTextAttributes&
 void drawInRect(const std::string& text, CGRect rect, const NSTextAttributes& attributes,
                 NSTextAlignment alignment = NSTextAlignmentLeft, NSLineBreakMode mode = NSLineBreakByWordWrapping);
 void drawInRect(const NSAttributedString& text, CGRect rect);
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // first time a draw asks for them and kept with the image; a copy of the image starts
 // without them.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,3 +33,5 @@ private:
     std::shared_ptr<cairo_surface_t> source_;  // the picture the halves were made from
     std::vector<std::shared_ptr<cairo_surface_t>> halves_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // once per folder, again when the sandbox names another) and a cache of the images
 // decoded so far.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <map>
 #include <memory>
 #include <string>
@@ -29,3 +32,5 @@ private:
     std::map<std::string, Candidate> files_;  // key: lower-case name without scale or extension
     std::map<std::string, std::shared_ptr<UIImage>> cache_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -6,6 +6,9 @@
 // (the image download cache sets it, a share of its own); a copy whose picture has gone
 // is dropped at the next insertion. Main thread (drawing) only.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -53,3 +56,5 @@ private:
     std::size_t cost_ = 0;
     std::size_t limit_ = 16u << 20;
 };
+
+VELMORA_PLATFORM_EXPORT_END

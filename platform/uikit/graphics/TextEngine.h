@@ -3,6 +3,9 @@
 // draws the same at any scale (no hinting, unrounded glyph positions).
 // Main thread only, like the views that use it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 typedef struct _PangoContext PangoContext;
@@ -21,3 +24,5 @@ bool useFontConfiguration(const std::string& path);
 // silent substitute.
 std::string resolvedFamily(const std::string& family, int pangoWeight, bool italic);
 }  // namespace TextEngine
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // always agree. Layouts are cached by text, attributes and box, so redrawing an
 // unchanged label lays nothing out again.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/CGGeometry.h"
@@ -59,3 +62,5 @@ private:
     int lines_ = 0;
     CGFloat offsetX_ = 0;  // where the text starts when no width aligns it
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // Vector paths: rectangles, ovals, rounded rectangles (all or some corners), arcs, lines
 // and curves, filled, stroked or used as a clip in the current context, and as masks.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -80,3 +83,5 @@ private:
     CGLineJoin lineJoin_ = kCGLineJoinMiter;
     bool evenOdd_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

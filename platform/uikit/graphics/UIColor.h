@@ -1,6 +1,9 @@
 #pragma once
 // Colours: RGB with alpha, or a pattern image that tiles a filled area.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -60,3 +63,5 @@ private:
     std::shared_ptr<UIImage> pattern_;
     bool grayscale_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // Fonts. The system font is pinned to one CJK face so text measures the same on every
 // machine; named fonts resolve through fontconfig and fall back to the system font.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,3 +90,5 @@ private:
     std::shared_ptr<PangoFontDescription> pango_;
     mutable std::unique_ptr<Metrics> metrics_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

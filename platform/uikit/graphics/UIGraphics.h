@@ -1,6 +1,9 @@
 #pragma once
 // Drawing into an image, and the context stack that drawRect() and categories draw into.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/CGGeometry.h"
@@ -24,3 +27,5 @@ void UIGraphicsEndImageContext();
 // Makes a context current (the renderer does this around drawRect()).
 void UIGraphicsPushContext(std::shared_ptr<CGContext> context);
 void UIGraphicsPopContext();
+
+VELMORA_PLATFORM_EXPORT_END

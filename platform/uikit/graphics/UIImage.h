@@ -3,6 +3,9 @@
 // or drawn in an image context. Pixels are kept premultiplied ARGB, 32 bits each; an SVG
 // image also keeps its picture and draws it afresh at the pixel size it is drawn at.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,3 +102,5 @@ private:
 // Encodings; empty bytes for a missing image. JPEG quality runs from 0 to 1.
 Bytes UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image);
 Bytes UIImageJPEGRepresentation(const std::shared_ptr<UIImage>& image, CGFloat quality);
+
+VELMORA_PLATFORM_EXPORT_END

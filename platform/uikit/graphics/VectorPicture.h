@@ -1,6 +1,11 @@
 #pragma once
 // An SVG picture, rasterised with librsvg at whatever pixel size it is drawn at and
-// cached per size and tint, so icons stay sharp at every screen density.
+// cached per size and tint, so icons stay sharp at every screen density. Its size and
+// rasters are kept on disk too (VectorPictureCache): a picture seen at an earlier start is
+// only parsed when it is drawn at a size not kept.
+
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
 
 #include <cstdint>
 #include <list>
@@ -35,19 +40,28 @@ public:
     // while it holds it); nullptr for an empty or huge size.
     cairo_surface_t* raster(int width, int height, Tint tint);
 
-    // How many rasters were made so far (a cache miss each), for tests.
+    // How many rasters librsvg drew so far (a miss in memory and on disk each), for tests.
     int rastersMade() const { return rastersMade_; }
+    // How often this process parsed or drew a picture with librsvg, for tests.
+    static int librsvgUses();
 
 private:
-    explicit VectorPicture(RsvgHandle* handle, CGSize size);
+    VectorPicture(Bytes svg, std::string key, RsvgHandle* handle, CGSize size);
+    // The parsed picture, parsed on first need; nullptr when librsvg refuses it.
+    RsvgHandle* handle();
+    cairo_surface_t* draw(int width, int height, Tint tint, bool& whole);
 
     struct Raster {
         int width, height;
         Tint tint;
         std::shared_ptr<cairo_surface_t> surface;
     };
+    Bytes svg_;        // kept until parsed
+    std::string key_;  // the disk cache's name for these bytes
     RsvgHandle* handle_;
     CGSize size_;
     std::list<Raster> rasters_;  // most recently used first
     int rastersMade_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // Moving the first responder from one input to another keeps the keyboard up and
 // announces will-show again with the new input's frame.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "foundation/NotificationCenter.h"
@@ -87,3 +90,5 @@ private:
     int handOffs_ = 0;
     unsigned generation_ = 0;  // tells a finished slide whether it is still the latest
 };
+
+VELMORA_PLATFORM_EXPORT_END

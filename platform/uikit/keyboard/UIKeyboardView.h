@@ -3,6 +3,9 @@
 // delete key and the return key titled by the input's return key type. A key tapped
 // types into the keyboard's input.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "uikit/UIView.h"
@@ -31,3 +34,5 @@ private:
     std::vector<std::vector<std::shared_ptr<UIButton>>> rows_;
     bool configured_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

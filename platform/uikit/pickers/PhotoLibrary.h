@@ -3,6 +3,9 @@
 // root (PNG and JPEG files, by name), and the camera's frames come from a configured
 // image source. Without a source there is no camera.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,3 +41,5 @@ public:
     static bool hasCamera();
     static std::shared_ptr<UIImage> cameraFrame();
 };
+
+VELMORA_PLATFORM_EXPORT_END

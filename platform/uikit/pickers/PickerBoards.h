@@ -3,6 +3,9 @@
 // step (with the square crop box when editing is allowed; dragging the picture moves the
 // box over it).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -60,3 +63,5 @@ private:
     bool fromCamera_;
     bool cropping_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -5,6 +5,9 @@
 // delegate gets the picture in an info dictionary, or hears a cancel; a delegate that
 // does not handle the cancel gets the picker dismissed for it.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,3 +74,5 @@ private:
     bool shownSourceIsCamera_ = false;
     bool shown_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

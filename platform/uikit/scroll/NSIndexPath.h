@@ -1,6 +1,9 @@
 #pragma once
 // A row (or item) in a section of a list. A plain value, ordered section first.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <compare>
 #include <string>
 
@@ -17,3 +20,5 @@ public:
         return "(section " + std::to_string(section) + ", row " + std::to_string(row) + ")";
     }
 };
+
+VELMORA_PLATFORM_EXPORT_END

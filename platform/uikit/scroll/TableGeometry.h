@@ -2,6 +2,9 @@
 // Where every section, header, row and footer of a table lies, as cumulative offsets so
 // that finding the rows in a band of the content is a bisection, not a walk.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <vector>
 
@@ -52,3 +55,5 @@ private:
     CGFloat tableFooterTop_ = 0;
     CGFloat contentHeight_ = 0;
 };
+
+VELMORA_PLATFORM_EXPORT_END

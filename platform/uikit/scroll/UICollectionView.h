@@ -7,6 +7,9 @@
 // range, an identifier nobody registered, a data source that answers no cell) is logged
 // and skipped.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,3 +142,5 @@ private:
     bool allowsMultipleSelection_ = false;
     bool touchIgnored_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

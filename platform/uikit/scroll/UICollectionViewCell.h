@@ -2,6 +2,9 @@
 // The views a collection view places: reusable views for headers and footers, and cells
 // with a content view, a background and a selected background.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -48,3 +51,5 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

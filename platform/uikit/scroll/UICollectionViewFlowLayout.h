@@ -3,6 +3,9 @@
 // columns when horizontally), a header and a footer per section, spacing and section
 // insets from the layout or per section from the delegate.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <optional>
 #include <vector>
 
@@ -88,3 +91,5 @@ private:
     CGSize footerReferenceSize_;
     UICollectionViewScrollDirection direction_ = UICollectionViewScrollDirection::Vertical;
 };
+
+VELMORA_PLATFORM_EXPORT_END

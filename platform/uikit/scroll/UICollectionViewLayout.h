@@ -3,6 +3,9 @@
 // prepareLayout and answers for a rectangle of the content; the collection view makes
 // views only for what that rectangle holds.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,3 +57,5 @@ private:
     CGSize preparedSize_;
     bool valid_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -4,6 +4,9 @@
 // a release with speed decelerates it, paging snaps it to whole pages, and the delegate
 // hears about each step in the platform's order.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -185,3 +188,5 @@ private:
     bool decelerating_ = false;
     bool scrollingAnimation_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

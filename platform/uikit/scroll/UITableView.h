@@ -7,6 +7,9 @@
 // The data source and the delegate are held weakly. Bad input (an index path out of
 // range, a data source that answers no cell, a negative height) is logged and skipped.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -223,3 +226,5 @@ private:
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

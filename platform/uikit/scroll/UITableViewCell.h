@@ -4,6 +4,9 @@
 // Cells are reused: a table hands a cell that left the screen back out through
 // dequeueReusableCellWithIdentifier, after prepareForReuse.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -101,3 +104,5 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // The standard accessories a cell draws on its right: the disclosure chevron and the
 // check mark.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include "uikit/UIView.h"
 #include "uikit/scroll/UITableViewCell.h"
 
@@ -15,3 +18,5 @@ public:
 private:
     UITableViewCellAccessoryType type_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

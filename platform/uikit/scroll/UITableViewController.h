@@ -1,6 +1,9 @@
 #pragma once
 // A controller whose view is one table, of which it is the data source and the delegate.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "uikit/UIViewController.h"
@@ -24,3 +27,5 @@ public:
 private:
     UITableViewStyle style_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

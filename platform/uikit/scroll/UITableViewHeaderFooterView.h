@@ -2,6 +2,9 @@
 // A section's header or footer: a text label over a plain background, shown for the
 // titles a data source gives; custom header views come from the delegate instead.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -27,3 +30,5 @@ private:
     bool grouped_;
     bool footer_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

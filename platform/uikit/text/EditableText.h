@@ -4,6 +4,9 @@
 // caret, backspace and the open composition. The owner answers the delegate's questions
 // and reports each step its own way (redraw, control events, notifications).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "uikit/graphics/NSAttributedString.h"
@@ -54,3 +57,5 @@ private:
     std::string text_;
     bool editing_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

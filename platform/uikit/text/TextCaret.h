@@ -3,6 +3,9 @@
 // caret at the end while the input is first responder. A line longer than its box
 // shows its end while editing, as a field scrolls to the caret.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -33,3 +36,5 @@ void drawLines(CGContext& context, CGRect rect, const std::string& text, const s
                const Style& style, bool showCaret, bool isPlaceholder);
 
 }  // namespace TextCaret
+
+VELMORA_PLATFORM_EXPORT_END

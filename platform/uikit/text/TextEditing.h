@@ -2,6 +2,9 @@
 // Editing a UTF-8 text in the platform's UTF-16 ranges: the ranges delegates are asked
 // about, and the one character a backspace removes.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,3 +25,5 @@ std::vector<std::string> characters(std::string_view text);
 std::string bullets(std::string_view text);
 
 }  // namespace TextEditing
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // window host's real one, or the test driver) sends it text, backspaces and the return
 // key ("\n"), and IME composition as marked text that a later insertText commits.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <string>
 
 #include "uikit/text/UITextInputTraits.h"
@@ -28,3 +31,5 @@ protected:
 private:
     std::string markedText_;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -7,6 +7,9 @@
 // delegate's should-change question and then sends the editing-changed event and the
 // text-did-change notification; setting the text in code does neither.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -139,3 +142,5 @@ private:
     std::weak_ptr<UITextFieldDelegate> delegate_;
     bool clearsOnBeginEditing_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -3,6 +3,9 @@
 // what is typed. The on-screen keyboard reads these when the input becomes first
 // responder.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 enum class UIKeyboardType {
     Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress,
     DecimalPad, Twitter, WebSearch,
@@ -41,3 +44,5 @@ private:
     bool secureTextEntry_ = false;
     bool enablesReturnKeyAutomatically_ = false;
 };
+
+VELMORA_PLATFORM_EXPORT_END

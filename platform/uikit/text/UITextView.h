@@ -2,6 +2,9 @@
 // Multi-line editable text. The return key types a line break, which the delegate may
 // refuse like any other change (a form then often ends editing instead).
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 
@@ -90,3 +93,5 @@ private:
     bool selectable_ = true;
     bool scrollEnabled_ = true;
 };
+
+VELMORA_PLATFORM_EXPORT_END

@@ -2,6 +2,9 @@
 // A geometry value boxed as an object, for user-info dictionaries (the keyboard's
 // frames, a picker's crop rectangle). Reading a value of another kind gives zero.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 
 #include "foundation/Value.h"
@@ -29,3 +32,5 @@ private:
 
 // The rectangle in a boxed value; the zero rectangle for anything else.
 CGRect CGRectFromValue(const Value& value);
+
+VELMORA_PLATFORM_EXPORT_END

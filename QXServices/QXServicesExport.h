@@ -1,0 +1,5 @@
+#pragma once
+// QXServices is built with hidden visibility: it exports its headers' declarations (classes,
+// categories, the version symbols), each header wrapping them in these two.
+#define QXSERVICES_EXPORT_BEGIN _Pragma("GCC visibility push(default)")
+#define QXSERVICES_EXPORT_END _Pragma("GCC visibility pop")
