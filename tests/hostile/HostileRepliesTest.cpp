@@ -29,14 +29,19 @@
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
 #include "Orders/Order/VLProduct.h"
 #include "Orders/OrderList/VLAllOrderBoard.h"
+#include "Orders/OrderList/VLWaitPayBoard.h"
 #include "Orders/Payment/VLOrderCompleteBoard.h"
 #include "Orders/Review/VLCommentListBoard.h"
 #include "Promotions/Coupon/VLDiscountListBoard.h"
 #include "Promotions/GroupBuy/VLGroupBuyBoard.h"
 #include "Promotions/Points/VLIntegralBoard.h"
 #include "ShopState.h"
+#include "kits/payment/PaymentProvider.h"
+#include "kits/payment/PaymentSheet.h"
+#include "kits/wechat/WXApi.h"
 #include "net/HTTPEngine.h"
 #include "tests/support/SignedInShopFixture.h"
+#include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
 
 namespace {
@@ -202,6 +207,9 @@ struct BoardCase {
     const char* path;  // the request whose reply is meddled with
     // Pushes the board (or reaches it as a person would) on the fixture's navigation.
     std::function<void(HostileRepliesTest&)> open;
+    // For a service the shop does not run: the good reply the kinds start from, served
+    // in its place by the shop's listener.
+    const char* sample = nullptr;
 };
 
 void PrintTo(const BoardCase& board, std::ostream* out) { *out << board.name; }
@@ -224,6 +232,23 @@ public:
         host.runPending();
     }
     void fillCart() { server->state().carts.add(kCustomer, 1001, "1", "1", 2); }
+    // Pays an order awaiting payment with WeChat Pay, whose service answers through the
+    // shop's listener under "gateway/".
+    void payAnAwaitingOrder() {
+        UIApplication::sharedApplication()->setSchemeInstalled(WXApi::kAppScheme, true);
+        payment_provider::setGateway(server->webBaseURL() + "gateway/");
+        std::string number;
+        for (auto& order : server->state().orders.list(kCustomer, false, 0, 100))
+            if (order.state == testshop::OrderAwaitingPayment) number = order.orderNo;
+        ASSERT_FALSE(number.empty()) << "the demo customer has no order awaiting payment";
+        auto board = std::make_shared<VLWaitPayBoard>();
+        board->setOrderNum(number);
+        board->setAddress(FKUser::sharedInstance()->address());
+        board->setGoodPrice("166.90");
+        board->setTotalPrice("166.90");
+        push(board);
+        tapText("提交订单");
+    }
     std::string someOrderNo() {
         auto orders = server->state().orders.list(kCustomer, false, 0, 1);
         return orders.empty() ? "VL202612010001" : orders.front().orderNo;
@@ -231,6 +256,8 @@ public:
 
 protected:
     void TearDown() override {
+        if (auto sheet = PaymentSheet::current()) sheet->dismiss();
+        payment_provider::setGateway(server->paymentsBaseURL());
         if (nav) nav->popToRootViewControllerAnimated(false);
         host.advance(1);
         SignedInShopTest::TearDown();
@@ -265,18 +292,22 @@ protected:
         return "";
     }
 
-    void expectBoundedAndKept() {
+    void expectBoundedAndKept(const std::string& kindName) {
         // The loop settles: nothing keeps asking for another turn.
         int turns = 0;
         while (RunLoop::main().runPending() && turns < 50) ++turns;
         EXPECT_LT(turns, 10);
         EXPECT_LT(overlayText().size(), 200u) << overlayText().substr(0, 200);
         EXPECT_EQ(absurdTextShown(), "");
-        // Drawing what it holds neither crashes nor takes the clock's word for ever.
+        // Drawing what it holds neither crashes nor loops.
         EXPECT_TRUE(driver.screenshot());
+        std::string shot = std::string(GetParam().name) + "-" + kindName;
+        std::replace_if(shot.begin(), shot.end(), [](char c) { return c == ' ' || c == ',' || c == '^'; }, '_');
+        screenshot(shot.c_str());
         // The customer stays signed in, and the app goes back to where it was.
         EXPECT_EQ(FKUser::sharedInstance()->userid(), kCustomer);
         EXPECT_TRUE(VLSessionToken::token().has_value());
+        if (auto sheet = PaymentSheet::current()) sheet->dismiss();
         nav->popToRootViewControllerAnimated(false);
         host.advance(1);
         EXPECT_EQ(nav->viewControllers().size(), 1u);
@@ -350,6 +381,9 @@ const BoardCase kBoards[] = {
          result->setOrder_ID(test.someOrderNo());
          test.push(result);
      }},
+    {"payment service", "/gateway/wxpay/request", [](HostileRepliesTest& test) { test.payAnAwaitingOrder(); },
+     R"({"Code":200,"Message":"","Data":{"trade_no":"WX2026121400001","subject":"韦尔莫订单","total_fee":"176.90",)"
+     R"("time_end":"2026-12-14 10:00:00"}})"},
 };
 
 TEST_P(HostileRepliesTest, EveryKindOfReplyEndsBoundedAndKeepsTheCustomer) {
@@ -358,7 +392,9 @@ TEST_P(HostileRepliesTest, EveryKindOfReplyEndsBoundedAndKeepsTheCustomer) {
         SCOPED_TRACE(std::string(board.name) + ", " + kind.name);
         server->clearScriptedReplies();
         testshop::ScriptedReply reply;
-        if (kind.meddle) {
+        if (kind.meddle && board.sample) {
+            reply.body = kind.meddle(board.sample);
+        } else if (kind.meddle) {
             reply.rewrite = kind.meddle;
         } else {
             // Held back past the test's waits: the board stays usable meanwhile, and the
@@ -381,7 +417,7 @@ TEST_P(HostileRepliesTest, EveryKindOfReplyEndsBoundedAndKeepsTheCustomer) {
             continue;
         }
         ASSERT_TRUE(openAndSettle(before));
-        expectBoundedAndKept();
+        expectBoundedAndKept(kind.name);
         if (HasFatalFailure()) return;
     }
 }
