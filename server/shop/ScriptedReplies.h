@@ -19,7 +19,7 @@ struct ScriptedReply {
     int times = 1;  // how many requests it answers; 0 or less: every one until cleared
     // When set, the shop answers as usual and sends this function of its own body instead
     // (`body` and `delayMs` unused), as a meddler between the shop and the app would.
-    std::function<std::string(const std::string& shopBody)> rewrite;
+    std::function<std::string(const std::string& shopBody)> rewrite = nullptr;
 };
 
 class ScriptedReplies {
