@@ -113,7 +113,7 @@ Meddle datesBecome(const std::string& date) {
 }
 
 // The first list on each path through the reply grows to 100,000 copies of its first
-// item, or as many as fit in 15 MB (a longer reply the app refuses whole). Written as
+// item, or as many as fit in 6 MB (the app refuses a reply past 16 MB whole). Written as
 // text: a tree of that size is slow to build.
 std::string withListsGrown(const std::string& body) {
     auto reply = parsed(body);
@@ -128,7 +128,7 @@ std::string withListsGrown(const std::string& body) {
     };
     mark(reply["Data"]);
     std::string text = reply.dump();
-    const std::size_t budget = 15u << 20;
+    const std::size_t budget = 6u << 20;
     for (std::size_t i = 0; i < items.size(); ++i) {
         std::size_t count = std::min<std::size_t>(100000, budget / items.size() / (items[i].size() + 1));
         std::string list = "[";
@@ -192,7 +192,7 @@ const Kind kKinds[] = {
     {"long texts",
      withData([](json& data) {
          eachLeaf(data, [](json& leaf) {
-             if (leaf.is_string() && !looksNumeric(leaf)) leaf = std::string(20000, 'x');
+             if (leaf.is_string() && !looksNumeric(leaf)) leaf = std::string(4000, 'x');
          });
      })},
     {"a hanging server", {}},
