@@ -13,6 +13,8 @@ PACKAGES=(
   libzxing-dev libqrencode-dev libv4l-dev libsecret-1-dev libjpeg-dev libpng-dev
   libexpat1-dev liburiparser-dev libgeographiclib-dev libdeflate-dev
   fonts-noto-cjk fonts-dejavu-core fonts-courier-prime
+  # the fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # the picture scripts under scripts/pictures
   librsvg2-bin netpbm libjpeg-turbo-progs qrencode
 )

@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (JSON and property-list readers) with clang, address and
-# undefined-behaviour checks, in build-fuzz/, and runs one when asked:
+# undefined-behaviour checks, in build-fuzz/, and runs them when asked:
 #   scripts/fuzz.sh                      build only
 #   scripts/fuzz.sh json_reader [secs]   build, then fuzz the JSON reader (default 60 s)
 #   scripts/fuzz.sh plist_reader [secs]
-# Runs start from the seeds in fuzz/seeds/<target>/ (a reply, a settings file in both
-# formats); findings land in build-fuzz/findings/<target>/. Not part of CI.
+#   scripts/fuzz.sh --all [secs]         build, then fuzz each target in turn (CI: 30 s each)
+# Runs start from the seeds in fuzz/seeds/<target>/ (replies, settings files in both
+# formats, earlier findings); findings land in build-fuzz/findings/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang)" >&2; exit 1; }
+TARGETS=(json_reader plist_reader)
+command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is needed (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 BUILD=${VELMORA_FUZZ_BUILD:-build-fuzz}
+JOBS=${VELMORA_JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
-nice cmake --build "$BUILD" -j4 --target fuzz_json_reader fuzz_plist_reader
+nice cmake --build "$BUILD" -j"$JOBS" --target "${TARGETS[@]/#/fuzz_}"
 [ $# -ge 1 ] || exit 0
-target=$1
+
+# fuzz TARGET SECONDS: one run; a crash stops it with a non-zero status.
+fuzz() {
+  local target=$1 seconds=$2
+  mkdir -p "$BUILD/findings/$target" "$BUILD/corpus/$target"
+  echo "fuzz.sh: $target for $seconds s"
+  "$BUILD/bin/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$BUILD/findings/$target/" "$BUILD/corpus/$target" "fuzz/seeds/$target"
+}
+
 seconds=${2:-60}
-mkdir -p "$BUILD/findings/$target" "$BUILD/corpus/$target"
-exec "$BUILD/bin/fuzz_$target" -max_total_time="$seconds" -max_len=65536 \
-  -artifact_prefix="$BUILD/findings/$target/" "$BUILD/corpus/$target" "fuzz/seeds/$target"
+if [ "$1" = "--all" ]; then
+  for target in "${TARGETS[@]}"; do fuzz "$target" "$seconds"; done
+else
+  fuzz "$1" "$seconds"
+fi

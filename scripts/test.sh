@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
-# then prints how long the build and the tests took.
+# then builds the fuzz targets with clang and runs each briefly (VELMORA_FUZZ_SECONDS, 30 s
+# each; 0 skips them), then prints how long each step took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -52,4 +53,16 @@ if ! timed Tests: ctest --output-on-failure -j"$JOBS" --timeout 600; then
   echo "Failing cases:"
   grep -ah '^\[  FAILED  \] .*\.' Testing/Temporary/LastTest.log | sed 's/ ([0-9]* ms)$//' | sort -u | sed 's/^/  /'
   exit 1
+fi
+cd - >/dev/null
+
+# The fuzz targets build with clang only; a run that finds a crash fails CI and leaves the
+# input in build-fuzz/findings/<target>/.
+FUZZ_SECONDS=${VELMORA_FUZZ_SECONDS:-30}
+if [ "$FUZZ_SECONDS" -gt 0 ]; then
+  if command -v clang++ >/dev/null; then
+    timed Fuzz: scripts/fuzz.sh --all "$FUZZ_SECONDS"
+  else
+    echo "test.sh: no clang++, so the fuzz targets were not built or run" >&2
+  fi
 fi

@@ -17,7 +17,7 @@ void ScriptedReplies::clear() {
 std::optional<ShopReply> ScriptedReplies::take(const std::string& functionPath) {
     std::lock_guard lock(mutex_);
     auto found = replies_.find(functionPath);
-    if (found == replies_.end()) return std::nullopt;
+    if (found == replies_.end() || found->second.rewrite) return std::nullopt;
     ShopReply reply;
     reply.body = found->second.body;
     reply.contentType = found->second.contentType;
@@ -29,6 +29,15 @@ std::optional<ShopReply> ScriptedReplies::take(const std::string& functionPath) 
                      : 0;
     if (found->second.times > 0 && --found->second.times == 0) replies_.erase(found);
     return reply;
+}
+
+std::function<std::string(const std::string&)> ScriptedReplies::takeRewrite(const std::string& functionPath) {
+    std::lock_guard lock(mutex_);
+    auto found = replies_.find(functionPath);
+    if (found == replies_.end() || !found->second.rewrite) return {};
+    auto rewrite = found->second.rewrite;
+    if (found->second.times > 0 && --found->second.times == 0) replies_.erase(found);
+    return rewrite;
 }
 
 bool ScriptedReplies::waiting(const std::string& functionPath) {

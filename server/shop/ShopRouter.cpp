@@ -72,8 +72,9 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
     bool logged = !endpoint || endpoint->logged;
     std::int64_t tokenCusNo = logged && !request.authorization.empty() ? tokenCustomer(request, state).value_or(0) : 0;
 
+    bool testRoute = endpoint && endpoint->signing == Signing::None;
+    auto rewrite = testRoute ? nullptr : state.scripts.takeRewrite(request.functionPath);
     ShopReply reply = [&] {
-        bool testRoute = endpoint && endpoint->signing == Signing::None;
         if (!testRoute)
             if (auto scripted = state.scripts.take(request.functionPath)) return *scripted;
         if (!endpoint) return ShopReply::refusal(ShopCode::UnknownPath);
@@ -120,6 +121,7 @@ ShopReply ShopRouter::dispatch(const ShopRequest& request, ShopState& state) con
             return ShopReply::refusal(ShopCode::ServerFault);
         }
     }();
+    if (rewrite) reply.body = rewrite(reply.body);
 
     if (logged) state.log.record(request, signature, tokenCusNo, reply.code);
     return reply;

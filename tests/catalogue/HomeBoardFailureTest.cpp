@@ -153,10 +153,45 @@ TEST_F(HomeBoardFailureTest, EveryKindOfBadReplyLeavesTheHomePageAndOneShortLine
     }
 }
 
+TEST_F(HomeBoardFailureTest, AHundredThousandClassesShowABoundedSliderThatWorks) {
+    std::string classes;
+    for (int i = 1; i <= 100000; ++i)
+        classes += std::string(i > 1 ? "," : "") + R"({"Name":"类)" + std::to_string(i) + R"(","ID":)" +
+                   std::to_string(i) + "}";
+    server().scriptReply("/Class", {envelope("[" + classes + "]"), "application/json", 0, 1});
+    openHome();
+    if (HasFatalFailure()) return;
+
+    // The slider holds the home page and the first classes, one button each; pages exist
+    // only for the entries the pager has put on screen.
+    const auto& items = board->slidingMenus();
+    ASSERT_EQ(items.size(), VLHomeBoard::kMaxClasses + 1);
+    EXPECT_EQ(items[1]->item_name, "类1");
+    EXPECT_EQ(items.back()->item_name, "类" + std::to_string(VLHomeBoard::kMaxClasses));
+    EXPECT_EQ(board->slidingMenu()->itemCount(), long(items.size()));
+    EXPECT_LE(board->slidingMenu()->subviews().size(), items.size() + 1);  // the buttons and the marker
+    auto pagesMade = [&] {
+        return std::count_if(items.begin(), items.end(), [](auto& item) { return item->item_view != nullptr; });
+    };
+    EXPECT_LE(pagesMade(), 3);
+    EXPECT_EQ(linesWith("showing the first " + std::to_string(VLHomeBoard::kMaxClasses) + " classes"), 1)
+        << allLines();
+
+    // The tab works: the home page shows, and a class's page opens and asks for its goods.
+    EXPECT_TRUE(shows("首页"));
+    EXPECT_TRUE(shows("本季热销"));
+    ASSERT_TRUE(driver.tapText("类2"));
+    ASSERT_TRUE(waitFor([&] { return !requestsTo("/Class/2").empty() && HTTPEngine::shared().activeCount() == 0; }));
+    host.advance(0.5);
+    EXPECT_EQ(board->slidingPages()->currentPage(), 2);
+    EXPECT_TRUE(items[2]->is_load);
+    EXPECT_LE(pagesMade(), 5);
+}
+
 TEST_F(HomeBoardFailureTest, AClassPageKeepsWhatItShowsWhenItsRequestsFail) {
     openHome();
     ASSERT_GT(board->slidingMenus().size(), 1u);
-    auto page = std::dynamic_pointer_cast<VLNavTableView>(board->slidingMenus()[1]->item_view);
+    auto page = std::dynamic_pointer_cast<VLNavTableView>(board->pageAt(1));
     ASSERT_TRUE(page);
     const std::string id = std::to_string(board->slidingMenus()[1]->item_id);
     auto settled = [&](const std::string& path, std::size_t count) {

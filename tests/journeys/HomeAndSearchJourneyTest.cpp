@@ -40,7 +40,7 @@ TEST_F(HomeAndSearchJourney, HomeFeedClassPagesAndSearchLeadToGoodsLists) {
     for (auto* shown : {"首页", "母婴", "美妆", "抵用券", "商品分类", "本季热销"}) EXPECT_TRUE(shows(shown)) << shown;
 
     tapText("美妆");
-    auto beauty = std::dynamic_pointer_cast<VLNavTableView>(home->slidingMenus().at(2)->item_view);
+    auto beauty = std::dynamic_pointer_cast<VLNavTableView>(home->pageAt(2));
     settle([&] { return !beauty->goodsArray().empty() && picturesInSight(3); });
     step("class-page");
     EXPECT_EQ(home->slidingPages()->currentPage(), 2);

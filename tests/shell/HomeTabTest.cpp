@@ -55,7 +55,7 @@ protected:
                    : nullptr;
     }
     std::shared_ptr<VLNavTableView> classPage(std::size_t index) const {
-        return std::dynamic_pointer_cast<VLNavTableView>(board()->slidingMenus().at(index)->item_view);
+        return std::dynamic_pointer_cast<VLNavTableView>(board()->pageAt(long(index)));
     }
     void tap(const std::string& text) {
         auto result = driver.tapText(text);

@@ -155,9 +155,10 @@ protected:
 
     HeadlessHost host;
     UIDriver driver{host};
-    LocalServer server;
+    // Before the server: its threads record into them until it has stopped.
     std::mutex mutex;
     std::vector<std::string> served;
+    LocalServer server;
     std::shared_ptr<QXWebBrowser> browser = QXWebBrowser::webBrowser();
     std::shared_ptr<RecordingBrowserDelegate> delegate = std::make_shared<RecordingBrowserDelegate>();
     std::shared_ptr<UIViewController> root;

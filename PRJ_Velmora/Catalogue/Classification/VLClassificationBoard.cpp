@@ -1,4 +1,6 @@
 #include "Catalogue/Classification/VLClassificationBoard.h"
+
+#include "foundation/Log.h"
 #include "AppCore/Base/VLBoardStyle.h"
 
 #include <cmath>
@@ -115,8 +117,16 @@ void VLClassificationBoard::getClasses() {
 
 void VLClassificationBoard::takeClasses(const Value& data) {
     if (!data.isArray()) return;
-    for (std::size_t i = 0; i < data.count(); ++i)
+    for (std::size_t i = 0; i < data.count(); ++i) {
+        // Each class is a control in the column, laid out now: past this many the column
+        // is no menu anyone can use.
+        if (dataSource_.size() == kMaxClasses) {
+            NSLog("VLClassificationBoard: Class/More answered %zu entries; showing the first %zu classes", data.count(),
+                  kMaxClasses);
+            break;
+        }
         if (auto model = VLGoodsClassModel::modelGoodsClassDic(data[i])) dataSource_.push_back(model);
+    }
     for (std::size_t i = 0; i < dataSource_.size(); ++i) addEntry(i, dataSource_[i]->name);
     if (auto first = std::dynamic_pointer_cast<UIControl>(leftColumn_->viewWithTag(kEntryTag))) clickButton(*first);
 }

@@ -4,6 +4,7 @@
 // the owner's item block; the bar's search field opens the goods list for a word, its
 // bell the message centre.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -25,6 +26,8 @@ public:
     using ItemBlock = std::function<void(const std::shared_ptr<NSObject>& model)>;
     static constexpr long kEntryTag = 7862;
     static constexpr long kCoverTag = 9871;
+    // The most classes the column takes from a reply; the rest are left out with a line.
+    static constexpr std::size_t kMaxClasses = 100;
     // One left-column row: 600 / 11.8 points.
     static constexpr double kRowHeight = 600 / 11.8;
 

@@ -1,4 +1,5 @@
 #include "Catalogue/Goods/VLShopping.h"
+#include "AppCore/Network/VLReplyText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,8 +37,8 @@ void VLShopping::setDiscount(const std::optional<std::string>& text) {
 void VLShopping::modelGoodDic(const Value& envelope) {
     Value data = asNSDictionary(envelope["Data"]);
     name = vlgoods::text(data["Name"]);
-    present = vlgoods::text(data["Price"]);
-    original = vlgoods::text(data["MarketPrice"]);
+    present = replyAmountText(data["Price"]);
+    original = replyAmountText(data["MarketPrice"]);
     setDiscount(vlgoods::optionalText(data["Discount"]));
     Value images = data["Imgs"];
     if (images.isArray()) urlImageArray = images.isMutable() ? images : images.mutableCopy();
@@ -47,11 +48,11 @@ void VLShopping::modelGoodDic(const Value& envelope) {
     points = vlgoods::optionalText(data["Points"]);
     postage = vlgoods::optionalText(data["Postage"]);
     shopModel = images;
-    sellCount = vlgoods::optionalText(data["SellCount"]);
+    sellCount = optionalReplyCount(data["SellCount"]);
     haveitems = vlgoods::optionalText(data["Haveitems"]);
     havegift = asBool(data["Havegift"]);
     haveTicket = asBool(data["HaveTicket"]);
-    favCount = vlgoods::optionalText(data["FavCount"]);
+    favCount = optionalReplyCount(data["FavCount"]);
     double width = vlgoods::screenWidth();
     nameHeight = vlgoods::textHeight(name, 15, width - 30);
     postageHeight = vlgoods::textHeight(postage, 14, width - 62);

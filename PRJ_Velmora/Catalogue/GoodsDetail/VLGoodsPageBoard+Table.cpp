@@ -16,6 +16,7 @@
 #include "Catalogue/Router/VLCellFinder.h"
 #include "Catalogue/VLCatalogueColors.h"
 #include "Orders/Review/VLCommentModel.h"
+#include "foundation/Log.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIFont.h"
@@ -72,6 +73,12 @@ void VLGoodsPageBoard::takeDetailReply(const Value& reply) {
             imageArray_.clear();
             Value images = data["Imgs"];
             for (std::size_t i = 0; i < images.count(); ++i) {
+                // The carousel makes a page and a dot for each picture.
+                if (imageArray_.size() == kMaxPictures) {
+                    NSLog("VLGoodsPageBoard: ProductDetailV2 answered %zu pictures; showing the first %zu",
+                          images.count(), kMaxPictures);
+                    break;
+                }
                 Value url = asNSDictionary(images[i])["Url"];
                 if (!url.isAbsent()) imageArray_.push_back(asNSString(url).text());
             }

@@ -37,6 +37,8 @@ public:
     static constexpr long kUnreadDotTag = 13456;
     static constexpr double kSlideSeconds = 0.3;
     static constexpr std::size_t kPreviewReviews = 2;
+    // The most pictures the carousel takes from a reply; the rest are left out with a line.
+    static constexpr std::size_t kMaxPictures = 20;
 
     std::string className() const override { return "VLGoodsPageBoard"; }
 

@@ -164,23 +164,40 @@ void VLHomeBoard::takeClasses(const Value& data) {
         NSLog("VLHomeBoard: Class answered no list of classes (%s); showing the home page alone",
               replyShape(data).c_str());
     if (data.isArray()) {
-        std::weak_ptr<VLHomeBoard> weak = self();
+        std::size_t taken = 0;
         for (std::size_t i = 0; i < data.count(); ++i) {
             Value entry = data[i];
             if (!entry.isDictionary()) continue;
+            // A slider of more titles than this is no longer a menu anyone can use, and
+            // each title is a button laid out now.
+            if (taken == kMaxClasses) {
+                NSLog("VLHomeBoard: Class answered %zu entries; showing the first %zu classes", data.count(),
+                      kMaxClasses);
+                break;
+            }
             auto item = std::make_shared<TTSlidingMenuItem>();
             item->item_name = asNSString(entry["Name"]).text();
             item->item_id = asInt(entry["ID"]);
-            auto page = VLNavTableView::initWithFrame(slidingPages_->bounds());
-            page->clickDetailsImage([weak](const std::shared_ptr<NSObject>& model) {
-                if (auto board = weak.lock()) VLCellFinder::modelClick(model, board);
-            });
-            item->item_view = page;
-            slidingMenus_.push_back(item);
+            slidingMenus_.push_back(item);  // its page is made when it first comes on screen
+            ++taken;
         }
     }
     slidingMenu_->reloadMenus();
     slidingPages_->setNumberOfPages(std::int32_t(slidingMenus_.size()));
+}
+
+std::shared_ptr<UIView> VLHomeBoard::pageAt(long index) {
+    if (index < 0 || std::size_t(index) >= slidingMenus_.size()) return nullptr;
+    auto& item = slidingMenus_[std::size_t(index)];
+    if (!item->item_view) {
+        auto page = VLNavTableView::initWithFrame(slidingPages_->bounds());
+        std::weak_ptr<VLHomeBoard> weak = self();
+        page->clickDetailsImage([weak](const std::shared_ptr<NSObject>& model) {
+            if (auto board = weak.lock()) VLCellFinder::modelClick(model, board);
+        });
+        item->item_view = page;
+    }
+    return item->item_view;
 }
 
 void VLHomeBoard::openQuickEntry(long index) {
@@ -219,8 +236,8 @@ void VLHomeBoard::slidingMenuItemSelectedAtIndex(TTSlidingMenu&, long index) {
 }
 
 std::shared_ptr<UIView> VLHomeBoard::viewAtIndex(long index) {
-    if (index < 0 || std::size_t(index) >= slidingMenus_.size()) return nullptr;
-    auto page = slidingMenus_[std::size_t(index)]->item_view;
+    auto page = pageAt(index);
+    if (!page) return nullptr;
     if (auto table = std::dynamic_pointer_cast<UITableView>(page); table && index == slidingPages_->currentPage())
         table->reloadData();
     return page;
@@ -233,7 +250,7 @@ void VLHomeBoard::slidingPagesCurrentPageChanged(TTSlidingPages&, long index) {
     auto item = slidingMenus_[std::size_t(index)];
     if (item->is_load) return;
     item->is_load = true;
-    auto page = std::dynamic_pointer_cast<UIScrollView>(item->item_view);
+    auto page = std::dynamic_pointer_cast<UIScrollView>(pageAt(index));
     std::weak_ptr<UIScrollView> weakPage = page;
     // The top button serves the page shown first most recently.
     addTouchUpInsideEventHandler(*topButton_, [weakPage](UIButton&) { scrollToTop(weakPage); });

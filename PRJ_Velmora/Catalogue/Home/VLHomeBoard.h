@@ -7,6 +7,7 @@
 // the goods list for it. While the search field is edited the hot words and the word
 // history are shown over the tab bar.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ class VLHomeBoard : public VLTableViewBoard,
                     public UITextFieldDelegate {
 public:
     static constexpr long kDotTag = VLMessageBell::kDotTag;
+    // The most classes the slider takes from a reply; the rest are left out with a line.
+    static constexpr std::size_t kMaxClasses = 100;
 
     std::string className() const override { return "VLHomeBoard"; }
     void viewDidLoad() override;
@@ -46,6 +49,9 @@ public:
     // Asks for the hot words and adds them to the ones held (the field asks afresh instead).
     void searchData();
     void setItemSelectedAtIndex(long index);
+    // The page of slider entry `index`, made the first time it is asked for; nullptr past
+    // the entries.
+    std::shared_ptr<UIView> pageAt(long index);
 
     long numberOfItemsForMenu(TTSlidingMenu&) override { return long(slidingMenus_.size()); }
     std::string slidingMenuTitleForItemAtIndex(TTSlidingMenu&, long index) override;

@@ -1,4 +1,5 @@
 #include "Catalogue/Router/VLCellFinder.h"
+#include "AppCore/Network/VLReplyText.h"
 
 #include <set>
 
@@ -41,7 +42,7 @@ std::shared_ptr<NSObject> albumFrom(std::int64_t type, const Value& action, cons
     album->albumId = text(action[albumKeyFor(type)]);
     album->thumb = text(show["ImgUrl"]);
     album->endTime = text(show["EndTime"]);
-    album->lowestPrice = text(show["Price"]);
+    album->lowestPrice = replyAmountText(show["Price"]);
     // The action's own title wins, even a null one.
     album->title = action.contains("Title") ? text(action["Title"]) : text(show["Title"]);
     return album;
@@ -52,9 +53,9 @@ std::shared_ptr<NSObject> goodsFrom(const Value& action, const Value& show) {
     goods->goodId = optionalText(action["GoodsID"]);
     goods->urlImage = optionalText(show["ImgUrl"]);
     goods->name = text(show["Title"]);
-    goods->present = text(show["Price"]);
+    goods->present = replyAmountText(show["Price"]);
     goods->product_ID = optionalText(action["ProductID"]);
-    goods->original = text(show["MarketPrice"]);
+    goods->original = replyAmountText(show["MarketPrice"]);
     goods->setDiscount(optionalText(show["Discount"]));
     // Any HaveParam, whatever its value, marks a goods with parameters.
     goods->haveParam = show.contains("HaveParam");

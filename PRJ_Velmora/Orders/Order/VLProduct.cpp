@@ -1,4 +1,5 @@
 #include "Orders/Order/VLProduct.h"
+#include "AppCore/Network/VLReplyText.h"
 
 #include "AppCore/Base/VLValueText.h"
 #include "Catalogue/Goods/VLDetailsColorModel.h"
@@ -19,9 +20,9 @@ std::shared_ptr<VLProduct> VLProduct::modelShopListDic(const Value& record) {
     line->goods = std::make_shared<VLShopping>();
     line->goods->urlImage = valueText(record["ImgUrl"]);
     line->goods->limit = valueText(record["Limit"]);
-    line->goods->original = valueText(record["MarketPrice"]);
+    line->goods->original = replyAmountText(record["MarketPrice"]);
     line->goods->name = valueText(record["Name"]);
-    line->goods->present = valueText(record["Price"]);
+    line->goods->present = replyAmountText(record["Price"]);
     line->goods->product_ID = valueText(record["Product_ID"]);
     return line;
 }

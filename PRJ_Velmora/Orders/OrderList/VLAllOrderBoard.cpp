@@ -1,5 +1,6 @@
 #include "Orders/OrderList/VLAllOrderBoard.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +23,7 @@ constexpr CGFloat kFooterRowHeight = 70;
 
 std::string twoDecimals(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, "%.2f", std::isfinite(value) ? value : 0.0);  // a sum past the range is no amount
     return text;
 }
 

@@ -1,8 +1,10 @@
 #include "Orders/OrderList/VLResultCell.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Orders/Common/VLOrderLabel.h"
@@ -30,7 +32,7 @@ std::shared_ptr<UIButton> makeButton(CGRect frame) {
 
 std::string resultTwoDecimals(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, "%.2f", std::isfinite(value) ? value : 0.0);  // a sum past the range is no amount
     return text;
 }
 
@@ -88,9 +90,9 @@ void VLResultCell::setDataResult(const std::shared_ptr<VLOrderObj>& order) {
     if (!order) return;
     for (const auto& line : order->products) {
         if (!line) continue;
-        const double price = line->goods ? std::strtod(line->goods->present.c_str(), nullptr) : 0;
+        const double price = line->goods ? amountOf(line->goods->present) : 0;
         goodsTotal_ += price * static_cast<double>(line->num);
-        goodsCount_ += line->num;
+        goodsCount_ = addCounts(goodsCount_, line->num);
     }
 
     // A reused row may have shown another state's look.
@@ -116,5 +118,5 @@ void VLResultCell::setDataResult(const std::shared_ptr<VLOrderObj>& order) {
     frame.size.width = 150;
     countLabel_->setFrame(frame);
     // The coupon comes off; freight is not shown here.
-    amountLabel_->setText("￥" + resultTwoDecimals(goodsTotal_ - std::strtod(order->ticketFee.c_str(), nullptr)));
+    amountLabel_->setText("￥" + resultTwoDecimals(goodsTotal_ - amountOf(order->ticketFee)));
 }

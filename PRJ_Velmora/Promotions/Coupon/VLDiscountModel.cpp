@@ -15,7 +15,7 @@ std::shared_ptr<VLDiscountModel> VLDiscountModel::modelDiscountReceiveDic(const 
 }
 
 void VLDiscountModel::fillFromDic(const Value& record) {
-    price = optionalReplyText(record["Amount"]);
+    price = optionalReplyAmount(record["Amount"]);
     limit = optionalReplyText(record["Limit"]);
     beginTime = optionalReplyText(record["BeginTime"]);
     endTime = optionalReplyText(record["EndTime"]);

@@ -71,8 +71,10 @@ void AlipaySDK::payOrder(const std::string& orderString, const std::string& from
     payment_provider::post(
         "alipay/order", {{"order_string", orderString}},
         [fromScheme, completion](bool opened, const Value& trade, const std::string& message) {
-            if (!opened) {
-                NSLog("Alipay: the order was refused: %s", message.c_str());
+            auto amount = payment_provider::payableAmount(trade);
+            if (!opened || !amount) {
+                if (opened) NSLog("Alipay: the order named no amount that can be paid");
+                else NSLog("Alipay: the order was refused: %s", message.c_str());
                 Value failed = Value::dictionary({{"resultStatus", Value(kAlipayResultStatusFailed)},
                                                   {"result", Value("")},
                                                   {"memo", Value(message.empty() ? "订单信息无效" : message)}});
@@ -81,7 +83,7 @@ void AlipaySDK::payOrder(const std::string& orderString, const std::string& from
             }
             std::string tradeNo = trade["trade_no"].text();
             PaymentSheet::present(
-                "支付宝", trade["subject"].text(), trade["total_fee"].text(), "确认付款",
+                "支付宝", trade["subject"].text(), *amount, "确认付款",
                 UIColor::colorWithRed(0, 160 / 255.0, 233 / 255.0, 1), [tradeNo, fromScheme, completion](bool pay) {
                     auto sheet = PaymentSheet::current();
                     if (!pay) {

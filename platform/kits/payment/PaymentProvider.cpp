@@ -1,5 +1,6 @@
 #include "kits/payment/PaymentProvider.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "net/HTTPClient.h"
@@ -38,6 +39,14 @@ void post(const std::string& path, const Fields& fields, Answer answer) {
         [answer](const HTTPResponse&, const std::shared_ptr<NSError>&) {
             if (answer) answer(false, Value(), "无法连接支付服务");
         });
+}
+
+std::optional<std::string> payableAmount(const Value& trade) {
+    std::string text = textOf(trade["total_fee"]);
+    char* end = nullptr;
+    const double amount = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(amount) || amount <= 0) return std::nullopt;
+    return text;
 }
 
 void setGateway(std::string baseURL) {

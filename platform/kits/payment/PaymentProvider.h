@@ -9,6 +9,7 @@ VELMORA_PLATFORM_EXPORT_BEGIN
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "foundation/Value.h"
@@ -22,6 +23,10 @@ using Answer = std::function<void(bool ok, const Value& data, const std::string&
 
 // Posts the fields as JSON to a path of the service ("alipay/order").
 void post(const std::string& path, const Fields& fields, Answer answer);
+
+// The amount of a trade the service opened (its total_fee), when it is one a person can be
+// asked to pay: a finite number above 0, written as nothing else.
+std::optional<std::string> payableAmount(const Value& trade);
 
 // The service's address: VELMORA_PAY_GATEWAY, else the demo's (the shop's port + 2).
 void setGateway(std::string baseURL);

@@ -102,9 +102,9 @@ void answerPay(const std::string& appId, int ret) {
     if (url) UIApplication::sharedApplication()->openIncomingURL(url);
 }
 
-void showPaySheet(const std::string& appId, const std::string& tradeNo, const Value& trade) {
+void showPaySheet(const std::string& appId, const std::string& tradeNo, const Value& trade, const std::string& amount) {
     PaymentSheet::present(
-        "微信支付", trade["subject"].text(), trade["total_fee"].text(), "确认支付",
+        "微信支付", trade["subject"].text(), amount, "确认支付",
         UIColor::colorWithRed(26 / 255.0, 173 / 255.0, 25 / 255.0, 1), [appId, tradeNo](bool pay) {
             auto sheet = PaymentSheet::current();
             if (!pay) {
@@ -139,7 +139,13 @@ bool WXApi::sendReq(const PayReq& request) {
             answerPay(appId, WXErrCodeCommon);
             return;
         }
-        showPaySheet(appId, trade["trade_no"].text(), trade);
+        auto amount = payment_provider::payableAmount(trade);
+        if (!amount) {
+            NSLog("WeChat Pay: the pay request named no amount that can be paid");
+            answerPay(appId, WXErrCodeCommon);
+            return;
+        }
+        showPaySheet(appId, trade["trade_no"].text(), trade, *amount);
     });
     return true;
 }

@@ -657,8 +657,9 @@ void UITableView::applyRowUpdates(std::vector<NSIndexPath> deletes, std::vector<
     std::set<NSIndexPath> before;
     for (auto& [path, cell] : visible_) before.insert(path);
     tile();
-    for (auto& [path, cell] : visible_) {
-        if (before.count(path)) continue;
+    for (auto& entry : visible_) {
+        if (before.count(entry.first)) continue;
+        auto cell = entry.second;  // clang 14 lets no lambda capture a structured binding
         cell->setAlpha(0);
         UIView::animateWithDuration(kRowAnimation, [cell] { cell->setAlpha(1); });
     }

@@ -18,7 +18,7 @@ VLPagedLists addPagedLists(UIViewController& board, const std::vector<std::share
     const CGFloat width = VLScreen::share().width(), height = VLScreen::share().height();
     const CGFloat top = barsBottom();
     VLPagedLists paged;
-    paged.pager = std::make_shared<UIScrollView>(CGRect{0, kStripHeight, width, height - kStripHeight});
+    paged.pager = std::make_shared<UIScrollView>(CGRectMake(0, kStripHeight, width, height - kStripHeight));
     paged.pager->setPagingEnabled(true);
     paged.pager->setBackgroundColor(UIColor::clearColor());
     paged.pager->setContentSize({CGFloat(lists.size()) * width, 0});
@@ -27,13 +27,13 @@ VLPagedLists addPagedLists(UIViewController& board, const std::vector<std::share
     const CGFloat listHeight = height - kStripHeight - top;
     for (std::size_t i = 0; i < lists.size(); ++i) {
         board.addChildViewController(lists[i]);
-        lists[i]->view()->setFrame({CGFloat(i) * width, top, width, listHeight});
+        lists[i]->view()->setFrame(CGRectMake(CGFloat(i) * width, top, width, listHeight));
         paged.pager->addSubview(lists[i]->view());
     }
 
     std::weak_ptr<UIScrollView> weakPager = paged.pager;
     paged.tabs = KPSegmentControl::initWithFrame(
-        {0, top, width, kStripHeight}, [weakPager, width, selected = std::move(selected)](long index) {
+        CGRectMake(0, top, width, kStripHeight), [weakPager, width, selected = std::move(selected)](long index) {
             if (auto pager = weakPager.lock()) pager->setContentOffset({index * width, 0}, false);
             if (selected) selected(index);
         });
