@@ -5,6 +5,9 @@
 // and the domain name is always validated; a pinning policy with nothing pinned trusts
 // nothing, so its requests fail rather than fall back to the system store.
 
+#include "foundation/PlatformExport.h"
+VELMORA_PLATFORM_EXPORT_BEGIN
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,3 +38,5 @@ private:
     SSLPinningMode mode_;
     std::vector<std::string> pinnedCertificateFiles_;
 };
+
+VELMORA_PLATFORM_EXPORT_END
