@@ -1,0 +1,132 @@
+// The home tab's translucent bars over the feed look as the pictures kept in data/ show
+// them: the navigation bar and the tab bar frost what lies under them.
+
+#include "ShellFixture.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "Catalogue/Home/VLHomeBoard.h"
+#include "Catalogue/Home/VLHomeView.h"
+#include "Catalogue/Slider/TTSlidingMenuItem.h"
+#include "Catalogue/Slider/TTSlidingPages.h"
+#include "kits/imagecache/ImageDownloadCache.h"
+#include "render/Renderer.h"
+#include "tests/support/Screenshots.h"
+#include "uikit/CALayer+Backdrop.h"
+#include "uikit/graphics/UIImage.h"
+
+namespace {
+
+struct BarRegion {
+    const char* file;
+    CGRect points;  // in the window
+};
+const BarRegion kHomeBars[] = {
+    {"home_navigation_bar.png", {{0, 0}, {375, 64}}},
+    {"home_tab_bar.png", {{0, 618}, {375, 49}}},
+};
+
+// The pixels of a rectangle of a 2x screenshot, as an image of their own.
+std::shared_ptr<UIImage> crop(const UIImage& shot, CGRect points) {
+    int x = int(points.origin.x * 2), y = int(points.origin.y * 2);
+    int width = int(points.size.width * 2), height = int(points.size.height * 2);
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(part);
+    cairo_set_source_surface(cr, shot.surface(), -x, -y);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    auto image = UIImage::imageWithSurface(part, 2);
+    cairo_surface_destroy(part);
+    return image;
+}
+
+struct Difference {
+    int largest = 0;      // of any channel of any pixel, 0 to 255
+    double beyond = 0;    // share of pixels with a channel off by more than the tolerance
+};
+
+Difference compare(const UIImage& a, const UIImage& b, int tolerance) {
+    cairo_surface_flush(a.surface());
+    cairo_surface_flush(b.surface());
+    Difference d;
+    int width = a.pixelWidth(), height = a.pixelHeight(), count = 0;
+    for (int y = 0; y < height; ++y) {
+        auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface()));
+        auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface()));
+        for (int x = 0; x < width; ++x) {
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((ra[x] >> shift) & 0xff) - int((rb[x] >> shift) & 0xff)));
+            d.largest = std::max(d.largest, worst);
+            if (worst > tolerance) ++count;
+        }
+    }
+    d.beyond = double(count) / (width * height);
+    return d;
+}
+
+constexpr int kTolerance = 0;
+
+class BarLookTest : public ShellTest {
+protected:
+    // Launched, past the overlay, the feed and every picture of its first screen in. The
+    // home tab keeps its pages between its bars; here they fill the window, so that the feed
+    // runs under both bars as a full-screen table does, moved up to put the carousel under
+    // the navigation bar and the hot-sell banners under the tab bar.
+    void openHomeFeed() {
+        launch();
+        passLaunchOverlay();
+        auto board = delegate->homeBoard();
+        ASSERT_TRUE(driver.runUntil([&] { return board && board->slidingMenus().size() > 1; }, 30));
+        auto home = std::dynamic_pointer_cast<VLHomeView>(board->slidingMenus()[0]->item_view);
+        ASSERT_TRUE(driver.runUntil([&] { return home && !home->hotSellArray().empty(); }, 30));
+        auto pages = driver.findAllOfType<TTSlidingPages>();
+        ASSERT_EQ(pages.size(), 1u);
+        pages[0]->setFrame({{0, 0}, {375, 667}});
+        home->setFrame({home->frame().origin, {375, 667}});
+        host.window()->layoutIfNeeded();
+        home->setContentOffset({0, 100});
+        for (int i = 0; i < 4; ++i) {
+            host.advance(0.5);
+            ASSERT_TRUE(driver.runUntil([] { return ImageDownloadCache::shared().loadingCount() == 0; }, 30));
+        }
+    }
+    // Whether a layer that frosts what lies under it covers the rectangle.
+    bool frostedAt(UIView& view, CGRect points) {
+        if (backdropBlurRadius(*view.layer()) > 0 && view.convertRectToView(view.bounds(), host.window().get()) == points)
+            return true;
+        for (auto& sub : view.subviews())
+            if (frostedAt(*sub, points)) return true;
+        return false;
+    }
+};
+
+TEST_F(BarLookTest, HomeTabBarsOverTheFeedLookAsKept) {
+    openHomeFeed();
+    auto shot = host.screenshot();
+    driver.writeScreenshot(screenshotPath("home_bars_over_feed.png"));
+    ASSERT_NE(shot, nullptr);
+    for (const BarRegion& bar : kHomeBars) {
+        EXPECT_TRUE(frostedAt(*host.window(), bar.points)) << bar.file << ": no frosted bar there\n" << driver.viewTree();
+        auto region = crop(*shot, bar.points);
+        const std::string kept = std::string(VELMORA_TEST_DATA_DIR) + "/" + bar.file;
+        // After an intended change of the bars' look: VELMORA_UPDATE_GOLDEN=1 keeps this run's.
+        if (std::getenv("VELMORA_UPDATE_GOLDEN")) ASSERT_TRUE(writeBytesToFile(UIImagePNGRepresentation(region), kept));
+        ASSERT_TRUE(writeBytesToFile(UIImagePNGRepresentation(region), screenshotPath(bar.file)));
+        auto expected = UIImage::imageWithContentsOfFile(kept);
+        ASSERT_NE(expected, nullptr) << "nothing kept at " << kept;
+        ASSERT_EQ(expected->pixelWidth(), region->pixelWidth());
+        ASSERT_EQ(expected->pixelHeight(), region->pixelHeight());
+        Difference d = compare(*region, *expected, kTolerance);
+        std::printf("%s largest %d\n", bar.file, d.largest);
+        EXPECT_LE(d.largest, kTolerance) << bar.file << " differs from the kept picture; this run's is "
+                                         << screenshotPath(bar.file);
+    }
+}
+
+}  // namespace
