@@ -68,6 +68,13 @@ struct Compositor::Content {
     }
 };
 
+// A frosted layer's blur, kept while the layer is drawn.
+struct Compositor::Backdrop {
+    std::weak_ptr<NSObject> owner;
+    BackdropBlur blur;
+    std::uint64_t lastFrame = 0;
+};
+
 Compositor::Compositor(CGFloat scale) : scale_(scale > 0 && std::isfinite(scale) ? scale : kUIMainScreenScale) {}
 
 Compositor::~Compositor() = default;
@@ -255,6 +262,20 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
     cairo_pattern_destroy(after);
 }
 
+void Compositor::drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& state, double radius) {
+    auto& slot = backdrops_[&layer];
+    if (!slot || slot->owner.lock().get() != static_cast<NSObject*>(&layer)) {
+        slot = std::make_unique<Backdrop>();
+        slot->owner = layer.weak_from_this();
+    }
+    slot->lastFrame = frame_;
+    switch (slot->blur.draw(cr, state.bounds.size, radius)) {
+    case BackdropBlur::Outcome::kBlurred: ++stats_.backdropsBlurred; break;
+    case BackdropBlur::Outcome::kReused: ++stats_.backdropsReused; break;
+    case BackdropBlur::Outcome::kSkipped: break;
+    }
+}
+
 // Local space: the bounds' top left at (0, 0).
 void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state) {
     if (culled(layer) || outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
@@ -263,7 +284,7 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
     if (group) cairo_push_group(cr);
 
     LayerDecorations::drawShadow(cr, state);
-    if (double radius = backdropBlurRadius(layer); radius > 0) blurBackdrop(cr, state.bounds.size, radius);
+    if (double radius = backdropBlurRadius(layer); radius > 0) drawBackdrop(cr, layer, state, radius);
     LayerDecorations::drawBackground(cr, state);
 
     cairo_save(cr);
@@ -640,6 +661,15 @@ std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& ro
 }
 
 void Compositor::endFrame() {
+    for (auto it = backdrops_.begin(); it != backdrops_.end();) {
+        // Kept while the layer stays in the tree, drawn or not.
+        auto seen = seen_.find(it->first);
+        bool inTree = seen != seen_.end() && seen->second.walk == walk_ && walk_ != 0;
+        if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired())
+            it = backdrops_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = content_.begin(); it != content_.end();) {
         // A layer left out of a frame only because it lay outside the damage keeps its content.
         auto seen = seen_.find(it->first);

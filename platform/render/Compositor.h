@@ -59,6 +59,8 @@ public:
     struct Stats {
         int layersDrawn = 0;
         int contentRedraws = 0;
+        int backdropsBlurred = 0;  // frosted layers blurred afresh
+        int backdropsReused = 0;   // frosted layers over the pixels they last blurred
     };
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -79,6 +81,8 @@ private:
     };
     void drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state);
     Content* contentOf(CALayer& layer, const CALayerState& state);
+    struct Backdrop;
+    void drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& state, double radius);
     bool culled(const CALayer& layer) const;
     PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
     void drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state);
@@ -90,6 +94,7 @@ private:
     CGFloat scale_;
     std::uint64_t frame_ = 1;
     std::unordered_map<const CALayer*, std::unique_ptr<Content>> content_;
+    std::unordered_map<const CALayer*, std::unique_ptr<Backdrop>> backdrops_;
     std::unordered_map<const CALayer*, Seen> seen_;
     std::uint64_t walk_ = 0;
     PixelRect cull_;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 #include "Catalogue/Home/VLHomeBoard.h"
 #include "Catalogue/Home/VLHomeView.h"
@@ -45,32 +44,29 @@ std::shared_ptr<UIImage> crop(const UIImage& shot, CGRect points) {
     return image;
 }
 
-struct Difference {
-    int largest = 0;      // of any channel of any pixel, 0 to 255
-    double beyond = 0;    // share of pixels with a channel off by more than the tolerance
-};
-
-Difference compare(const UIImage& a, const UIImage& b, int tolerance) {
+// The largest difference of any channel of any pixel, 0 to 255.
+int largestDifference(const UIImage& a, const UIImage& b) {
     cairo_surface_flush(a.surface());
     cairo_surface_flush(b.surface());
-    Difference d;
-    int width = a.pixelWidth(), height = a.pixelHeight(), count = 0;
+    int largest = 0;
+    int width = a.pixelWidth(), height = a.pixelHeight();
     for (int y = 0; y < height; ++y) {
         auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface()));
         auto* rb = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface()));
         for (int x = 0; x < width; ++x) {
-            int worst = 0;
             for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(int((ra[x] >> shift) & 0xff) - int((rb[x] >> shift) & 0xff)));
-            d.largest = std::max(d.largest, worst);
-            if (worst > tolerance) ++count;
+                largest = std::max(largest, std::abs(int((ra[x] >> shift) & 0xff) - int((rb[x] >> shift) & 0xff)));
         }
     }
-    d.beyond = double(count) / (width * height);
-    return d;
+    return largest;
 }
 
-constexpr int kTolerance = 0;
+// The bars' tint lets 15% of the frosted backdrop through, so a level here is about seven
+// in the blur itself. The kept pictures came from a full-size Gaussian; the box passes over
+// a reduced copy stay within 3 levels of it, while the blur at half its radius is 8 to 9
+// levels off and none at all 24 to 25: 4 levels leaves room for rounding and still sees a
+// blur that changed.
+constexpr int kTolerance = 4;
 
 class BarLookTest : public ShellTest {
 protected:
@@ -90,7 +86,7 @@ protected:
         pages[0]->setFrame({{0, 0}, {375, 667}});
         home->setFrame({home->frame().origin, {375, 667}});
         host.window()->layoutIfNeeded();
-        home->setContentOffset({0, 100});
+        home->setContentOffset({0, 342});
         for (int i = 0; i < 4; ++i) {
             host.advance(0.5);
             ASSERT_TRUE(driver.runUntil([] { return ImageDownloadCache::shared().loadingCount() == 0; }, 30));
@@ -116,15 +112,15 @@ TEST_F(BarLookTest, HomeTabBarsOverTheFeedLookAsKept) {
         auto region = crop(*shot, bar.points);
         const std::string kept = std::string(VELMORA_TEST_DATA_DIR) + "/" + bar.file;
         // After an intended change of the bars' look: VELMORA_UPDATE_GOLDEN=1 keeps this run's.
-        if (std::getenv("VELMORA_UPDATE_GOLDEN")) ASSERT_TRUE(writeBytesToFile(UIImagePNGRepresentation(region), kept));
+        if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(writeBytesToFile(UIImagePNGRepresentation(region), kept));
+        }
         ASSERT_TRUE(writeBytesToFile(UIImagePNGRepresentation(region), screenshotPath(bar.file)));
         auto expected = UIImage::imageWithContentsOfFile(kept);
         ASSERT_NE(expected, nullptr) << "nothing kept at " << kept;
         ASSERT_EQ(expected->pixelWidth(), region->pixelWidth());
         ASSERT_EQ(expected->pixelHeight(), region->pixelHeight());
-        Difference d = compare(*region, *expected, kTolerance);
-        std::printf("%s largest %d\n", bar.file, d.largest);
-        EXPECT_LE(d.largest, kTolerance) << bar.file << " differs from the kept picture; this run's is "
+        EXPECT_LE(largestDifference(*region, *expected), kTolerance) << bar.file << " differs from the kept picture; this run's is "
                                          << screenshotPath(bar.file);
     }
 }

@@ -1,0 +1,16 @@
+#pragma once
+// Pixel passes of the backdrop blur, on 32-bit premultiplied pixels: each of the four
+// bytes of a pixel is averaged on its own, so the byte order does not matter.
+
+#include <cstdint>
+
+// Each factor x factor block of the source (width x height pixels, rows `stride` bytes
+// apart) becomes one pixel of `out` (ceil(width / factor) x ceil(height / factor), rows
+// `outStride` bytes apart): the blocks' average. Blocks cut by the right or bottom edge
+// average the pixels they hold.
+void shrinkByAverage(const std::uint8_t* source, int stride, int width, int height, int factor, std::uint8_t* out,
+                     int outStride);
+
+// A Gaussian of deviation `sigma` pixels, approached by three box passes across and three
+// down, in place; beyond the edges the edge pixels repeat.
+void gaussianByBoxes(std::uint8_t* pixels, int stride, int width, int height, double sigma);
