@@ -660,6 +660,8 @@ std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& ro
     return damage;
 }
 
+void Compositor::forgetBackdrops() { backdrops_.clear(); }
+
 void Compositor::endFrame() {
     for (auto it = backdrops_.begin(); it != backdrops_.end();) {
         // Kept while the layer stays in the tree, drawn or not.

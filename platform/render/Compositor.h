@@ -45,6 +45,8 @@ public:
 
     // Forgets content surfaces of layers not drawn since the last call.
     void endFrame();
+    // Forgets the blurs frosted layers keep, so that each blurs afresh.
+    void forgetBackdrops();
 
     // Damage: walks the trees drawn on a screen of width x height pixels and answers the
     // pixel rectangles whose pixels may differ from the last walk's (where a layer, or one

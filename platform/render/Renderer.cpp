@@ -67,6 +67,7 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
     std::vector<CALayer*> layers;
     for (UIView* root : roots)
         if (root) layers.push_back(root->layer().get());
+    if (fullRepaint_) compositor_.forgetBackdrops();
     if (alone) {
         damage_.assign(1, PixelRect{0, 0, width, height});
         compositor_.forgetDamage();

@@ -55,9 +55,7 @@ struct Scene {
     int differing() {
         host.runPending();
         cairo_surface_t* a = host.renderer().renderScreen(host.size(), {host.window().get()});
-        return differingFrom(a, full.renderScreen(host.size(), {host.window().get()}));
-    }
-    int differingFrom(cairo_surface_t* a, cairo_surface_t* b) {
+        cairo_surface_t* b = full.renderScreen(host.size(), {host.window().get()});
         int count = 0;
         for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
             auto* ra = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a));
@@ -138,7 +136,7 @@ TEST(DamageRepaintTest, AChangedLabelRepaintsItsRectangleOnly) {
 
 // The frosted layer keeps its blur with the pixels it came from: drawn again over the same
 // pixels it copies the blur, over any other pixels it blurs afresh, and either way the frame
-// is what a renderer drawing everything for the first time draws.
+// is the full repaint's, which blurs afresh every time.
 TEST(DamageRepaintTest, AFrostedLayerBlursAgainOnlyWhenThePixelsUnderItChange) {
     enum class Blur { kAfresh, kCopied, kNotDrawn };
     struct Case {
@@ -161,14 +159,10 @@ TEST(DamageRepaintTest, AFrostedLayerBlursAgainOnlyWhenThePixelsUnderItChange) {
         scene.full.setFullRepaint(true);
         ASSERT_EQ(scene.differing(), 0);
         c.change(scene);
-        scene.host.runPending();
-        cairo_surface_t* frame = scene.host.renderer().renderScreen(scene.host.size(), {scene.host.window().get()});
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
         const auto& stats = scene.host.renderer().stats();
         Blur blur = stats.backdropsBlurred ? Blur::kAfresh : stats.backdropsReused ? Blur::kCopied : Blur::kNotDrawn;
         EXPECT_EQ(int(blur), int(c.expected)) << "0 afresh, 1 copied, 2 not drawn";
-        Renderer fresh{2};
-        EXPECT_EQ(scene.differingFrom(frame, fresh.renderScreen(scene.host.size(), {scene.host.window().get()})), 0)
-            << "first at pixel " << scene.first.x << ", " << scene.first.y;
     }
 }
 
