@@ -98,7 +98,10 @@ struct HomeTab {
         }
         host.screenshot();
     }
-    void frame() { benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()})); }
+    // Kept out of line, so that callgrind can count this alone (--toggle-collect='*HomeTab::frame*').
+    [[gnu::noinline]] void frame() {
+        benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()}));
+    }
     // Every view in the window asks to be drawn again.
     void invalidateAll() {
         std::function<void(UIView&)> mark = [&](UIView& view) {

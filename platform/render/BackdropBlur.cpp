@@ -20,7 +20,7 @@ struct Surface {
 
 // How many times smaller each side is blurred: the passes then cost a fraction, and the
 // Gaussian leaves nothing sharp that drawing back up with bilinear filtering would lose.
-int shrinkFactor(double sigma) { return std::clamp(int(sigma / 3), 1, 8); }
+int shrinkFactor(double sigma) { return std::clamp(int(sigma / 2), 1, 16); }
 
 // The deviation left for the reduced copy, in its pixels: averaging blocks of the factor
 // and drawing back up with bilinear filtering blur by some of it already.
@@ -67,26 +67,27 @@ BackdropBlur::Outcome BackdropBlur::draw(cairo_t* cr, CGSize size, double radius
     std::size_t rowBytes = std::size_t(w) * 4;
 
     // The same pixels under it as last time: the kept result is the blur of them.
-    bool same = result_ && w == width_ && h == height_ && sigma == sigma_ && input_.size() == std::size_t(w) * std::size_t(h);
+    bool same = kept_ && w == width_ && h == height_ && sigma == sigma_;
     for (int y = 0; same && y < h; ++y)
         same = std::memcmp(under + std::size_t(y) * std::size_t(stride), &input_[std::size_t(y) * std::size_t(w)], rowBytes) == 0;
 
     if (!same) {
+        kept_ = false;
+        if (!result_ || w != width_ || h != height_) {
+            // Buffers of their own, which cairo would clear first: every pixel is written below.
+            if (result_) cairo_surface_destroy(result_);
+            int resultStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+            resultPixels_.reset(new unsigned char[std::size_t(resultStride) * std::size_t(h)]);
+            input_.reset(new std::uint32_t[std::size_t(w) * std::size_t(h)]);
+            result_ = cairo_image_surface_create_for_data(resultPixels_.get(), CAIRO_FORMAT_ARGB32, w, h, resultStride);
+            width_ = w, height_ = h;
+        }
+        sigma_ = sigma;
         int factor = shrinkFactor(sigma);
         int sw = (w + factor - 1) / factor, sh = (h + factor - 1) / factor;
         Surface small{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh)};
-        cairo_surface_t* result = w == width_ && h == height_ && result_ ? result_ : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        if (result != result_) {
-            if (result_) cairo_surface_destroy(result_);
-            result_ = result;
-        }
-        width_ = w, height_ = h, sigma_ = sigma;
-        input_.clear();  // kept only once a result stands for it
-        if (cairo_surface_status(small.s) != CAIRO_STATUS_SUCCESS || cairo_surface_status(result_) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(result_);
-            result_ = nullptr;
+        if (cairo_surface_status(small.s) != CAIRO_STATUS_SUCCESS || cairo_surface_status(result_) != CAIRO_STATUS_SUCCESS)
             return Outcome::kSkipped;
-        }
         unsigned char* reduced = cairo_image_surface_get_data(small.s);
         int reducedStride = cairo_image_surface_get_stride(small.s);
         shrinkByAverage(under, stride, w, h, factor, reduced, reducedStride);
@@ -104,9 +105,9 @@ BackdropBlur::Outcome BackdropBlur::draw(cairo_t* cr, CGSize size, double radius
         cairo_destroy(up);
         cairo_surface_flush(result_);
 
-        input_.resize(std::size_t(w) * std::size_t(h));
         for (int y = 0; y < h; ++y)
             std::memcpy(&input_[std::size_t(y) * std::size_t(w)], under + std::size_t(y) * std::size_t(stride), rowBytes);
+        kept_ = true;
     }
 
     cairo_save(cr);

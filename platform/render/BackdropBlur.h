@@ -2,7 +2,7 @@
 // The frosted look of a translucent bar: what was drawn under a layer, blurred in place.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "uikit/CGGeometry.h"
 
@@ -29,9 +29,12 @@ public:
 
 private:
     // What the kept result was made from: the pixels' size, the deviation in pixels, and
-    // the pixels themselves.
+    // the pixels themselves (width_ x height_).
     int width_ = 0, height_ = 0;
     double sigma_ = 0;
-    std::vector<std::uint32_t> input_;
-    cairo_surface_t* result_ = nullptr;  // width_ x height_, as drawn back over the frame
+    std::unique_ptr<std::uint32_t[]> input_;
+    // The result, width_ x height_, as drawn back over the frame; kept_ once it stands for input_.
+    std::unique_ptr<unsigned char[]> resultPixels_;
+    cairo_surface_t* result_ = nullptr;
+    bool kept_ = false;
 };

@@ -30,11 +30,9 @@ bool drawable(const CALayerState& s) {
 }
 
 // Whether the layer's box, in the current user space, misses the clip altogether.
-bool outsideClip(cairo_t* cr, CGSize size, bool masks) {
-    if (!masks && size.width >= 0) {
-        // Sublayers may stand outside an unclipped layer; only a clipped one can be culled.
-        return false;
-    }
+// `contained`: nothing the layer draws reaches outside its box.
+bool outsideClip(cairo_t* cr, CGSize size, bool contained) {
+    if (!contained && size.width >= 0) return false;
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     double corners[4][2] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
@@ -278,7 +276,11 @@ void Compositor::drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& s
 
 // Local space: the bounds' top left at (0, 0).
 void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state) {
-    if (culled(layer) || outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
+    // Sublayers may stand outside an unclipped layer, and a shadow outside any: such a
+    // layer is drawn even when its box lies outside the clip (an off-screen page of a
+    // carousel is not).
+    bool contained = state.masksToBounds || (layer.sublayers().empty() && !(state.shadowOpacity > 0));
+    if (culled(layer) || outsideClip(cr, state.bounds.size, contained)) return;
     ++stats_.layersDrawn;
     bool group = state.opacity < 0.999;
     if (group) cairo_push_group(cr);
