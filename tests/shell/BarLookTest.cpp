@@ -62,18 +62,18 @@ int largestDifference(const UIImage& a, const UIImage& b) {
 }
 
 // The bars' tint lets 15% of the frosted backdrop through, so a level here is about seven
-// in the blur itself. The kept pictures came from a full-size Gaussian; the box passes over
-// a reduced copy stay within 3 levels of it, while the blur at half its radius is 8 to 9
-// levels off and none at all 24 to 25: 4 levels leaves room for rounding and still sees a
-// blur that changed.
+// in the blur itself. The kept pictures were made with a Gaussian convolution; the box
+// passes over a reduced copy stay within 3 levels of it, while the blur at half its radius
+// is 8 to 9 levels off and none at all 24 to 25: 4 levels leaves room for rounding and
+// still sees a blur that changed.
 constexpr int kTolerance = 4;
 
 class BarLookTest : public ShellTest {
 protected:
-    // Launched, past the overlay, the feed and every picture of its first screen in. The
-    // home tab keeps its pages between its bars; here they fill the window, so that the feed
-    // runs under both bars as a full-screen table does, moved up to put the carousel under
-    // the navigation bar and the hot-sell banners under the tab bar.
+    // Launched, past the overlay, with the feed and its pictures in. The home tab keeps its
+    // pages between its bars; here they fill the window, so that the feed runs under both
+    // bars as a full-screen table does, moved up to put one banner's title under the
+    // navigation bar and another's under the tab bar.
     void openHomeFeed() {
         launch();
         passLaunchOverlay();
