@@ -284,10 +284,13 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
     ++stats_.layersDrawn;
     bool group = state.opacity < 0.999;
     if (group) cairo_push_group(cr);
+    bool own = std::find(covered_.begin(), covered_.end(), &layer) == covered_.end();
 
-    LayerDecorations::drawShadow(cr, state);
-    if (double radius = backdropBlurRadius(layer); radius > 0) drawBackdrop(cr, layer, state, radius);
-    LayerDecorations::drawBackground(cr, state);
+    if (own) {
+        LayerDecorations::drawShadow(cr, state);
+        if (double radius = backdropBlurRadius(layer); radius > 0) drawBackdrop(cr, layer, state, radius);
+        LayerDecorations::drawBackground(cr, state);
+    }
 
     cairo_save(cr);
     if (state.masksToBounds) {
@@ -295,7 +298,9 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         LayerDecorations::addOutline(cr, state.bounds.size, state.cornerRadius);
         cairo_clip(cr);
     }
-    if (state.contents) {
+    if (!own) {
+        // Painted over by the covering layer drawn next.
+    } else if (state.contents) {
         CGContext context(cr, state.bounds.size, scale_);
         state.contents->drawInContext(context, {{0, 0}, state.bounds.size});
     }
@@ -597,6 +602,45 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
 }
 
 void Compositor::forgetDamage() { seen_.clear(); }
+
+bool Compositor::setCoverBox(CALayer& root, const PixelRect* box) {
+    covered_.clear();
+    if (!box || box->empty()) return false;
+    std::vector<const CALayer*> line;
+    std::size_t cover = 0;
+    bool found = false;
+    double x = 0, y = 0;  // the layer's superlayer's bounds origin, in points on the screen
+    for (CALayer* layer = &root; layer;) {
+        if (layer->hasRunningAnimations() || layer->runningTransition()) break;
+        const CALayerState& s = layer->model();
+        if (!drawable(s) || s.opacity < 0.999 || !CATransform3DIsIdentity(s.transform) ||
+            !CATransform3DIsIdentity(s.sublayerTransform))
+            break;
+        double x0 = (x + s.position.x - s.anchorPoint.x * s.bounds.size.width) * scale_;
+        double y0 = (y + s.position.y - s.anchorPoint.y * s.bounds.size.height) * scale_;
+        double x1 = x0 + s.bounds.size.width * scale_, y1 = y0 + s.bounds.size.height * scale_;
+        bool covers = x0 <= box->x && y0 <= box->y && x1 >= box->x + box->width && y1 >= box->y + box->height;
+        if (!covers) break;  // parts of the box show what lies under it, or lie outside its clip
+        bool opaque = s.backgroundColor && !s.backgroundColor->isPattern() && s.backgroundColor->alpha() >= 1 &&
+                      !(s.cornerRadius > 0) && !(backdropBlurRadius(*layer) > 0);
+        if (opaque) {
+            found = true;
+            cover = line.size();
+        }
+        line.push_back(layer);
+        // The sublayer drawn first: the first of those nearest the back.
+        CALayer* first = nullptr;
+        for (auto& sublayer : layer->sublayers()) {
+            if (!sublayer) continue;
+            if (!first || sublayer->model().zPosition < first->model().zPosition) first = sublayer.get();
+        }
+        x = x0 / scale_ - s.bounds.origin.x;
+        y = y0 / scale_ - s.bounds.origin.y;
+        layer = first;
+    }
+    if (found) covered_.assign(line.begin(), line.begin() + std::ptrdiff_t(cover));
+    return found;
+}
 
 // While painting damage: whether the layer and its sublayers lay outside it at the last walk.
 bool Compositor::culled(const CALayer& layer) const {

@@ -57,6 +57,11 @@ public:
     void forgetDamage();
     // While set, drawLayer skips layers whose pixels (last walk) lie outside the box.
     void setCullBox(const PixelRect* box) { cull_ = box ? *box : PixelRect{}; culling_ = box != nullptr; }
+    // Looks down the root's first-drawn sublayers for the last one whose opaque background
+    // fills the box, as a board's view fills the window: the layers above it in that line
+    // then skip their own drawing (it would be painted over) until setCoverBox(nullptr).
+    // Answers whether one was found, so that the ground under the root is covered too.
+    bool setCoverBox(CALayer& root, const PixelRect* box);
 
     struct Stats {
         int layersDrawn = 0;
@@ -97,6 +102,7 @@ private:
     std::uint64_t frame_ = 1;
     std::unordered_map<const CALayer*, std::unique_ptr<Content>> content_;
     std::unordered_map<const CALayer*, std::unique_ptr<Backdrop>> backdrops_;
+    std::vector<const CALayer*> covered_;  // their own drawing lies under an opaque layer
     std::unordered_map<const CALayer*, Seen> seen_;
     std::uint64_t walk_ = 0;
     PixelRect cull_;

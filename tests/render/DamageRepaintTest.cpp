@@ -166,4 +166,38 @@ TEST(DamageRepaintTest, AFrostedLayerBlursAgainOnlyWhenThePixelsUnderItChange) {
     }
 }
 
+// A view filling the window with an opaque colour hides the window's own drawing, which
+// is then not painted; any view that does not quite hide it lets it show as a full repaint
+// shows it.
+TEST(DamageRepaintTest, OnlyWhatAnOpaqueViewFillingTheScreenHidesIsLeftUnpainted) {
+    struct Case {
+        const char* name;
+        std::function<void(UIView&)> style;
+    };
+    const Case cases[] = {
+        {"opaque", [](UIView&) {}},
+        {"translucent", [](UIView& v) { v.setBackgroundColor(UIColor::colorWithWhite(1, 0.5)); }},
+        {"round corners", [](UIView& v) { v.layer()->setCornerRadius(20); }},
+        {"shorter than the screen", [](UIView& v) { v.setFrame({{0, 0}, {375, 600}}); }},
+        {"moved aside", [](UIView& v) { v.setFrame({{10.5, 0}, {375, 667}}); }},
+        {"faded", [](UIView& v) { v.setAlpha(0.5); }},
+        {"turned", [](UIView& v) { v.setTransform(CGAffineTransformMakeRotation(0.05)); }},
+        {"hidden", [](UIView& v) { v.setHidden(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        auto& root = *scene.host.window();
+        root.setBackgroundColor(UIColor::redColor());
+        auto board = std::make_shared<UIView>(CGRect{{0, 0}, {375, 667}});
+        board->setBackgroundColor(UIColor::whiteColor());
+        root.insertSubview(board, 0);
+        c.style(*board);
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+        scene.label->setText("已售罄");  // a small repaint over it
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+    }
+}
+
 }  // namespace
