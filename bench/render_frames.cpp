@@ -168,17 +168,20 @@ HomeTab& homeTab() {
 }
 
 // The home tab with every view's content drawn and every text laid out afresh, the whole
-// screen painted.
+// screen painted and both bars blurred afresh, as a first frame is.
 void BM_HomeTabFullRedraw(benchmark::State& state) {
     HomeTab& tab = homeTab();
-    tab.host.renderer().setFullRepaint(true);
     for (auto _ : state) {
         TextLayout::clearCache();
         tab.invalidateAll();
+        tab.host.renderer().invalidate();
+        tab.host.renderer().compositor().forgetBackdrops();
         tab.frame();
     }
-    tab.host.renderer().setFullRepaint(false);
     report(state, tab);
+    const auto& stats = tab.host.renderer().stats();
+    state.counters["bars_blurred"] = stats.backdropsBlurred;
+    if (stats.backdropsBlurred != 2 || stats.backdropsReused != 0) state.SkipWithError("the bars were not both blurred afresh");
 }
 BENCHMARK(BM_HomeTabFullRedraw)->Unit(benchmark::kMillisecond);
 
