@@ -298,13 +298,13 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         LayerDecorations::addOutline(cr, state.bounds.size, state.cornerRadius);
         cairo_clip(cr);
     }
-    if (!own) {
-        // Painted over by the covering layer drawn next.
-    } else if (state.contents) {
+    if (own && state.contents) {
         CGContext context(cr, state.bounds.size, scale_);
         state.contents->drawInContext(context, {{0, 0}, state.bounds.size});
     }
-    if (Content* content = contentOf(layer, state); content && content->surface) {
+    if (!own) {
+        // Painted over by the covering layer drawn next.
+    } else if (Content* content = contentOf(layer, state); content && content->surface) {
         cairo_save(cr);
         cairo_scale(cr, 1 / scale_, 1 / scale_);
         cairo_set_source_surface(cr, content->surface, content->x, content->y);
