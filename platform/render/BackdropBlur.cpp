@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "render/BoxBlur.h"
 
@@ -76,9 +77,12 @@ BackdropBlur::Outcome BackdropBlur::draw(cairo_t* cr, CGSize size, double radius
         if (!result_ || w != width_ || h != height_) {
             // Buffers of their own, which cairo would clear first: every pixel is written below.
             if (result_) cairo_surface_destroy(result_);
+            result_ = nullptr;
             int resultStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-            resultPixels_.reset(new unsigned char[std::size_t(resultStride) * std::size_t(h)]);
-            input_.reset(new std::uint32_t[std::size_t(w) * std::size_t(h)]);
+            resultPixels_.reset(new (std::nothrow) unsigned char[std::size_t(resultStride) * std::size_t(h)]);
+            input_.reset(new (std::nothrow) std::uint32_t[std::size_t(w) * std::size_t(h)]);
+            width_ = 0, height_ = 0;
+            if (!resultPixels_ || !input_) return Outcome::kSkipped;  // out of memory: left unfrosted
             result_ = cairo_image_surface_create_for_data(resultPixels_.get(), CAIRO_FORMAT_ARGB32, w, h, resultStride);
             width_ = w, height_ = h;
         }
