@@ -4,7 +4,9 @@
 // its pictures loaded). Goals: the flat screen's full redraw under 8 ms, one changed label
 // under 0.3 ms (only its rectangle is painted again), nothing changed under 0.05 ms; the
 // home tab's full redraw (every view's content and every text laid out afresh, the whole
-// screen painted; pictures drawn from their copies at their size) under 4 ms.
+// screen painted, both frosted bars blurred afresh; pictures drawn from their copies at
+// their size) under 3 ms and 30 M instructions; its navigation bar drawn again over content
+// that did not change under 0.2 ms.
 // views_redrawn is the number of views whose content the last timed frame drew.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
 #include "AppCore/Config/VLAppConfig.h"
+#include "Catalogue/Home/VLHomeBoard.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
 #include "host/HeadlessHost.h"
@@ -98,7 +101,10 @@ struct HomeTab {
         }
         host.screenshot();
     }
-    void frame() { benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()})); }
+    // Kept out of line, so that callgrind can count this alone (--toggle-collect='*HomeTab::frame*').
+    [[gnu::noinline]] void frame() {
+        benchmark::DoNotOptimize(host.renderer().renderScreen(host.size(), {host.window().get()}));
+    }
     // Every view in the window asks to be drawn again.
     void invalidateAll() {
         std::function<void(UIView&)> mark = [&](UIView& view) {
@@ -162,17 +168,20 @@ HomeTab& homeTab() {
 }
 
 // The home tab with every view's content drawn and every text laid out afresh, the whole
-// screen painted.
+// screen painted and both bars blurred afresh, as a first frame is.
 void BM_HomeTabFullRedraw(benchmark::State& state) {
     HomeTab& tab = homeTab();
-    tab.host.renderer().setFullRepaint(true);
     for (auto _ : state) {
         TextLayout::clearCache();
         tab.invalidateAll();
+        tab.host.renderer().invalidate();
+        tab.host.renderer().compositor().forgetBackdrops();
         tab.frame();
     }
-    tab.host.renderer().setFullRepaint(false);
     report(state, tab);
+    const auto& stats = tab.host.renderer().stats();
+    state.counters["bars_blurred"] = stats.backdropsBlurred;
+    if (stats.backdropsBlurred != 2 || stats.backdropsReused != 0) state.SkipWithError("the bars were not both blurred afresh");
 }
 BENCHMARK(BM_HomeTabFullRedraw)->Unit(benchmark::kMillisecond);
 
@@ -183,6 +192,35 @@ void BM_HomeTabNothingDirty(benchmark::State& state) {
     report(state, tab);
 }
 BENCHMARK(BM_HomeTabNothingDirty)->Unit(benchmark::kMicrosecond);
+
+// The navigation bar drawn again over content that did not change: the bell's unread dot
+// comes and goes, so the whole frosted bar is painted again and copies its kept blur.
+void BM_HomeTabBarOverUnchangedContent(benchmark::State& state) {
+    HomeTab& tab = homeTab();
+    auto board = tab.delegate->homeBoard();
+    if (!board) {
+        state.SkipWithError("no home board");
+        return;
+    }
+    tab.frame();
+    bool shown = false;
+    for (auto _ : state) {
+        shown = !shown;
+        if (shown)
+            board->showMessageTips();
+        else
+            board->hideMessageTips();
+        tab.frame();
+    }
+    board->hideMessageTips();
+    report(state, tab);
+    const auto& stats = tab.host.renderer().stats();
+    state.counters["bars_blurred"] = stats.backdropsBlurred;
+    state.counters["bars_copied"] = stats.backdropsReused;
+    if (stats.backdropsReused != 1 || stats.backdropsBlurred != 0)
+        state.SkipWithError("the frame did not redraw the bar from its kept blur alone");
+}
+BENCHMARK(BM_HomeTabBarOverUnchangedContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

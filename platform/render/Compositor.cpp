@@ -30,11 +30,9 @@ bool drawable(const CALayerState& s) {
 }
 
 // Whether the layer's box, in the current user space, misses the clip altogether.
-bool outsideClip(cairo_t* cr, CGSize size, bool masks) {
-    if (!masks && size.width >= 0) {
-        // Sublayers may stand outside an unclipped layer; only a clipped one can be culled.
-        return false;
-    }
+// `contained`: nothing the layer draws reaches outside its box.
+bool outsideClip(cairo_t* cr, CGSize size, bool contained) {
+    if (!contained && size.width >= 0) return false;
     double x0, y0, x1, y1;
     cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
     double corners[4][2] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
@@ -66,6 +64,13 @@ struct Compositor::Content {
     ~Content() {
         if (surface) cairo_surface_destroy(surface);
     }
+};
+
+// A frosted layer's blur, kept while the layer is drawn.
+struct Compositor::Backdrop {
+    std::weak_ptr<NSObject> owner;
+    BackdropBlur blur;
+    std::uint64_t lastFrame = 0;
 };
 
 Compositor::Compositor(CGFloat scale) : scale_(scale > 0 && std::isfinite(scale) ? scale : kUIMainScreenScale) {}
@@ -255,16 +260,37 @@ void Compositor::drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state
     cairo_pattern_destroy(after);
 }
 
+void Compositor::drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& state, double radius) {
+    auto& slot = backdrops_[&layer];
+    if (!slot || slot->owner.lock().get() != static_cast<NSObject*>(&layer)) {
+        slot = std::make_unique<Backdrop>();
+        slot->owner = layer.weak_from_this();
+    }
+    slot->lastFrame = frame_;
+    switch (slot->blur.draw(cr, state.bounds.size, radius)) {
+    case BackdropBlur::Outcome::kBlurred: ++stats_.backdropsBlurred; break;
+    case BackdropBlur::Outcome::kReused: ++stats_.backdropsReused; break;
+    case BackdropBlur::Outcome::kSkipped: break;
+    }
+}
+
 // Local space: the bounds' top left at (0, 0).
 void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state) {
-    if (culled(layer) || outsideClip(cr, state.bounds.size, state.masksToBounds)) return;
+    // Sublayers may stand outside an unclipped layer, and a shadow outside any: such a
+    // layer is drawn even when its box lies outside the clip (an off-screen page of a
+    // carousel is not).
+    bool contained = state.masksToBounds || (layer.sublayers().empty() && !(state.shadowOpacity > 0));
+    if (culled(layer) || outsideClip(cr, state.bounds.size, contained)) return;
     ++stats_.layersDrawn;
     bool group = state.opacity < 0.999;
     if (group) cairo_push_group(cr);
+    bool own = std::find(covered_.begin(), covered_.end(), &layer) == covered_.end();
 
-    LayerDecorations::drawShadow(cr, state);
-    if (double radius = backdropBlurRadius(layer); radius > 0) blurBackdrop(cr, state.bounds.size, radius);
-    LayerDecorations::drawBackground(cr, state);
+    if (own) {
+        LayerDecorations::drawShadow(cr, state);
+        if (double radius = backdropBlurRadius(layer); radius > 0) drawBackdrop(cr, layer, state, radius);
+        LayerDecorations::drawBackground(cr, state);
+    }
 
     cairo_save(cr);
     if (state.masksToBounds) {
@@ -272,11 +298,13 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         LayerDecorations::addOutline(cr, state.bounds.size, state.cornerRadius);
         cairo_clip(cr);
     }
-    if (state.contents) {
+    if (own && state.contents) {
         CGContext context(cr, state.bounds.size, scale_);
         state.contents->drawInContext(context, {{0, 0}, state.bounds.size});
     }
-    if (Content* content = contentOf(layer, state); content && content->surface) {
+    if (!own) {
+        // Painted over by the covering layer drawn next.
+    } else if (Content* content = contentOf(layer, state); content && content->surface) {
         cairo_save(cr);
         cairo_scale(cr, 1 / scale_, 1 / scale_);
         cairo_set_source_surface(cr, content->surface, content->x, content->y);
@@ -575,6 +603,45 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
 
 void Compositor::forgetDamage() { seen_.clear(); }
 
+bool Compositor::setCoverBox(CALayer& root, const PixelRect* box) {
+    covered_.clear();
+    if (!box || box->empty()) return false;
+    std::vector<const CALayer*> line;
+    std::size_t cover = 0;
+    bool found = false;
+    double x = 0, y = 0;  // the layer's superlayer's bounds origin, in points on the screen
+    for (CALayer* layer = &root; layer;) {
+        if (layer->hasRunningAnimations() || layer->runningTransition()) break;
+        const CALayerState& s = layer->model();
+        if (!drawable(s) || s.opacity < 0.999 || !CATransform3DIsIdentity(s.transform) ||
+            !CATransform3DIsIdentity(s.sublayerTransform))
+            break;
+        double x0 = (x + s.position.x - s.anchorPoint.x * s.bounds.size.width) * scale_;
+        double y0 = (y + s.position.y - s.anchorPoint.y * s.bounds.size.height) * scale_;
+        double x1 = x0 + s.bounds.size.width * scale_, y1 = y0 + s.bounds.size.height * scale_;
+        bool covers = x0 <= box->x && y0 <= box->y && x1 >= box->x + box->width && y1 >= box->y + box->height;
+        if (!covers) break;  // parts of the box show what lies under it, or lie outside its clip
+        bool opaque = s.backgroundColor && !s.backgroundColor->isPattern() && s.backgroundColor->alpha() >= 1 &&
+                      !(s.cornerRadius > 0) && !(backdropBlurRadius(*layer) > 0);
+        if (opaque) {
+            found = true;
+            cover = line.size();
+        }
+        line.push_back(layer);
+        // The sublayer drawn first: the first of those nearest the back.
+        CALayer* first = nullptr;
+        for (auto& sublayer : layer->sublayers()) {
+            if (!sublayer) continue;
+            if (!first || sublayer->model().zPosition < first->model().zPosition) first = sublayer.get();
+        }
+        x = x0 / scale_ - s.bounds.origin.x;
+        y = y0 / scale_ - s.bounds.origin.y;
+        layer = first;
+    }
+    if (found) covered_.assign(line.begin(), line.begin() + std::ptrdiff_t(cover));
+    return found;
+}
+
 // While painting damage: whether the layer and its sublayers lay outside it at the last walk.
 bool Compositor::culled(const CALayer& layer) const {
     if (!culling_) return false;
@@ -639,7 +706,18 @@ std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& ro
     return damage;
 }
 
+void Compositor::forgetBackdrops() { backdrops_.clear(); }
+
 void Compositor::endFrame() {
+    for (auto it = backdrops_.begin(); it != backdrops_.end();) {
+        // Kept while the layer stays in the tree, drawn or not.
+        auto seen = seen_.find(it->first);
+        bool inTree = seen != seen_.end() && seen->second.walk == walk_ && walk_ != 0;
+        if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired())
+            it = backdrops_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = content_.begin(); it != content_.end();) {
         // A layer left out of a frame only because it lay outside the damage keeps its content.
         auto seen = seen_.find(it->first);

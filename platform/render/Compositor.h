@@ -48,6 +48,8 @@ public:
 
     // Forgets content surfaces of layers not drawn since the last call.
     void endFrame();
+    // Forgets the blurs frosted layers keep, so that each blurs afresh.
+    void forgetBackdrops();
 
     // Damage: walks the trees drawn on a screen of width x height pixels and answers the
     // pixel rectangles whose pixels may differ from the last walk's (where a layer, or one
@@ -58,10 +60,17 @@ public:
     void forgetDamage();
     // While set, drawLayer skips layers whose pixels (last walk) lie outside the box.
     void setCullBox(const PixelRect* box) { cull_ = box ? *box : PixelRect{}; culling_ = box != nullptr; }
+    // Looks down the root's first-drawn sublayers for the last one whose opaque background
+    // fills the box, as a board's view fills the window: the layers above it in that line
+    // then skip their own drawing (it would be painted over) until setCoverBox(nullptr).
+    // Answers whether one was found, so that the ground under the root is covered too.
+    bool setCoverBox(CALayer& root, const PixelRect* box);
 
     struct Stats {
         int layersDrawn = 0;
         int contentRedraws = 0;
+        int backdropsBlurred = 0;  // frosted layers blurred afresh
+        int backdropsReused = 0;   // frosted layers over the pixels they last blurred
     };
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
@@ -82,6 +91,8 @@ private:
     };
     void drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state);
     Content* contentOf(CALayer& layer, const CALayerState& state);
+    struct Backdrop;
+    void drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& state, double radius);
     bool culled(const CALayer& layer) const;
     PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
     void drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state);
@@ -93,6 +104,8 @@ private:
     CGFloat scale_;
     std::uint64_t frame_ = 1;
     std::unordered_map<const CALayer*, std::unique_ptr<Content>> content_;
+    std::unordered_map<const CALayer*, std::unique_ptr<Backdrop>> backdrops_;
+    std::vector<const CALayer*> covered_;  // their own drawing lies under an opaque layer
     std::unordered_map<const CALayer*, Seen> seen_;
     std::uint64_t walk_ = 0;
     PixelRect cull_;

@@ -67,6 +67,7 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
     std::vector<CALayer*> layers;
     for (UIView* root : roots)
         if (root) layers.push_back(root->layer().get());
+    if (fullRepaint_) compositor_.forgetBackdrops();
     if (alone) {
         damage_.assign(1, PixelRect{0, 0, width, height});
         compositor_.forgetDamage();
@@ -89,8 +90,13 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
             bounds.width = x1 - bounds.x, bounds.height = y1 - bounds.y;
         }
         cairo_clip(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
+        // The first window's opaque views may fill all that is painted: what lies under them
+        // is not painted first (a full repaint, which tests compare with, paints it all).
+        bool covered = !alone && !fullRepaint_ && !layers.empty() && layers.front() && compositor_.setCoverBox(*layers.front(), &bounds);
+        if (!covered) {
+            cairo_set_source_rgb(cr, 1, 1, 1);
+            cairo_paint(cr);
+        }
         cairo_scale(cr, scale(), scale());
         if (!alone) compositor_.setCullBox(&bounds);
         for (CALayer* layer : layers) {
@@ -100,6 +106,7 @@ cairo_surface_t* Renderer::render(CGSize size, const std::vector<UIView*>& roots
                 compositor_.drawLayer(cr, *layer);
         }
         compositor_.setCullBox(nullptr);
+        if (covered) compositor_.setCoverBox(*layers.front(), nullptr);
         cairo_destroy(cr);
         cairo_surface_flush(frame_);
     }

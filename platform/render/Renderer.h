@@ -42,7 +42,8 @@ public:
     const std::vector<PixelRect>& lastDamage() const { return damage_; }
     // Forgets the last frame, so the next one is drawn in full (layers' content caches stay).
     void invalidate() { lastRoots_.clear(); }
-    // Paints every frame in full instead of only what changed (to compare the two).
+    // Paints every frame in full instead of only what changed, frosted layers blurring
+    // afresh instead of reusing their blur (to compare the two).
     void setFullRepaint(bool full) { fullRepaint_ = full; }
 
     // The window as an image (a copy of the frame).

@@ -40,6 +40,7 @@ struct Scene {
         view({{10, 10}, {50, 30}}, UIColor::purpleColor(), *faded);
         turned = view({{230, 420}, {80, 40}}, UIColor::brownColor(), root);
         turned->setTransform(CGAffineTransformMakeRotation(0.3));
+        speck = view({{100, 590}, {1, 1}}, UIColor::colorWithWhite(0.5, 1), root);  // under the frost
         frost = view({{0, 560}, {375, 64}}, UIColor::colorWithWhite(0.97, 0.85), root);
         setBackdropBlurRadius(*frost->layer(), 20);
     }
@@ -75,7 +76,7 @@ struct Scene {
     HeadlessHost host;
     Renderer full{2};
     CGPoint first{-1, -1};
-    std::shared_ptr<UIView> card, badge, clip, inner, faded, turned, frost;
+    std::shared_ptr<UIView> card, badge, clip, inner, faded, turned, speck, frost;
     std::shared_ptr<UILabel> label;
 };
 
@@ -131,6 +132,72 @@ TEST(DamageRepaintTest, AChangedLabelRepaintsItsRectangleOnly) {
     EXPECT_EQ(scene.differing(), 0);  // nothing changed: the same frame, nothing painted
     EXPECT_TRUE(scene.host.renderer().lastFrameReused());
     EXPECT_TRUE(scene.host.renderer().lastDamage().empty());
+}
+
+// The frosted layer keeps its blur with the pixels it came from: drawn again over the same
+// pixels it copies the blur, over any other pixels it blurs afresh, and either way the frame
+// is the full repaint's, which blurs afresh every time.
+TEST(DamageRepaintTest, AFrostedLayerBlursAgainOnlyWhenThePixelsUnderItChange) {
+    enum class Blur { kAfresh, kCopied, kNotDrawn };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        Blur expected;
+    };
+    const Case cases[] = {
+        {"the frost's own colour", [](Scene& s) { s.frost->setBackgroundColor(UIColor::colorWithWhite(0.9, 0.8)); }, Blur::kCopied},
+        {"a label on the frost", [](Scene& s) { Scene::view({{20, 20}, {40, 20}}, UIColor::redColor(), *s.frost); }, Blur::kCopied},
+        {"the screen drawn in full", [](Scene& s) { s.host.renderer().invalidate(); }, Blur::kCopied},
+        {"a label far above it", [](Scene& s) { s.label->setText("已售罄"); }, Blur::kNotDrawn},
+        {"one point's shade under it", [](Scene& s) { s.speck->setBackgroundColor(UIColor::colorWithWhite(0.51, 1)); }, Blur::kAfresh},
+        {"the frost moved", [](Scene& s) { s.frost->setFrame({{0, 400}, {375, 64}}); }, Blur::kAfresh},
+        {"the frost grown", [](Scene& s) { s.frost->setFrame({{0, 560}, {375, 80}}); }, Blur::kAfresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        ASSERT_EQ(scene.differing(), 0);
+        c.change(scene);
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+        const auto& stats = scene.host.renderer().stats();
+        Blur blur = stats.backdropsBlurred ? Blur::kAfresh : stats.backdropsReused ? Blur::kCopied : Blur::kNotDrawn;
+        EXPECT_EQ(int(blur), int(c.expected)) << "0 afresh, 1 copied, 2 not drawn";
+    }
+}
+
+// A view filling the window with an opaque colour hides the window's own drawing, which
+// is then not painted; any view that does not quite hide it lets it show as a full repaint
+// shows it.
+TEST(DamageRepaintTest, OnlyWhatAnOpaqueViewFillingTheScreenHidesIsLeftUnpainted) {
+    struct Case {
+        const char* name;
+        std::function<void(UIView&)> style;
+    };
+    const Case cases[] = {
+        {"opaque", [](UIView&) {}},
+        {"translucent", [](UIView& v) { v.setBackgroundColor(UIColor::colorWithWhite(1, 0.5)); }},
+        {"round corners", [](UIView& v) { v.layer()->setCornerRadius(20); }},
+        {"shorter than the screen", [](UIView& v) { v.setFrame({{0, 0}, {375, 600}}); }},
+        {"moved aside", [](UIView& v) { v.setFrame({{10.5, 0}, {375, 667}}); }},
+        {"faded", [](UIView& v) { v.setAlpha(0.5); }},
+        {"turned", [](UIView& v) { v.setTransform(CGAffineTransformMakeRotation(0.05)); }},
+        {"hidden", [](UIView& v) { v.setHidden(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        auto& root = *scene.host.window();
+        root.setBackgroundColor(UIColor::redColor());
+        auto board = std::make_shared<UIView>(CGRect{{0, 0}, {375, 667}});
+        board->setBackgroundColor(UIColor::whiteColor());
+        root.insertSubview(board, 0);
+        c.style(*board);
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+        scene.label->setText("已售罄");  // a small repaint over it
+        EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+    }
 }
 
 }  // namespace
