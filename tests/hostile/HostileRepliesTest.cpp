@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -388,8 +389,15 @@ const BoardCase kBoards[] = {
 
 TEST_P(HostileRepliesTest, EveryKindOfReplyEndsBoundedAndKeepsTheCustomer) {
     const auto& board = GetParam();
+    double kindStart = 0;
     for (const auto& kind : kKinds) {
         SCOPED_TRACE(std::string(board.name) + ", " + kind.name);
+        // Each kind starts near the shop's time, a second on from the last kind's start at
+        // least: the kinds before moved the app's clock on, the shop takes a signed change
+        // only within a minute of its own clock, and the same change signed in the same
+        // second again is a replay.
+        kindStart = std::max(static_cast<double>(std::time(nullptr)), kindStart + 1);
+        host.clock().set(kindStart);
         server->clearScriptedReplies();
         testshop::ScriptedReply reply;
         if (kind.meddle && board.sample) {
