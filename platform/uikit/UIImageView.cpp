@@ -87,9 +87,26 @@ void UIImageView::drawRect(CGRect) {
     if (!drawScaledCopy(shown, target)) shown->drawInContext(*context, target);
 }
 
+namespace {
+
+// Whole pixels for a length, with room for the error of the scale's product.
+int wholePixels(double length) { return int(std::floor(length + 0.5 + 1e-6)); }
+
+}  // namespace
+
+std::pair<int, int> UIImageView::scaledCopySize(UIViewContentMode mode, CGSize imageSize, CGSize boundsSize,
+                                                double pixelScale) {
+    CGRect target = imageRectForContentMode(mode, imageSize, {{0, 0}, boundsSize});
+    double width = target.size.width * pixelScale, height = target.size.height * pixelScale;
+    if (!(width >= 0.5 && height >= 0.5 && width <= 1 << 14 && height <= 1 << 14)) return {0, 0};
+    return {wholePixels(width), wholePixels(height)};
+}
+
 // Where the context maps points onto pixels by a plain scale, the picture covers a box of
-// whole pixels (its corners rounded, as vector pictures are laid): drawn there from a copy
-// of exactly that size, it is a copy of pixels, not a filtered read of the full bitmap.
+// whole pixels (its corner rounded, its size rounded alone, so that it is the same size
+// wherever the view lies and a copy made before the view was placed fits it): drawn there
+// from a copy of exactly that size, it is a copy of pixels, not a filtered read of the
+// full bitmap.
 bool UIImageView::drawScaledCopy(const std::shared_ptr<UIImage>& image, CGRect target) {
     auto context = UIGraphicsGetCurrentContext();
     cairo_t* cr = context->cairo();
@@ -99,10 +116,9 @@ bool UIImageView::drawScaledCopy(const std::shared_ptr<UIImage>& image, CGRect t
     cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
     if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0) return false;
     double px = std::round((m.xx * target.minX() + m.x0) * sx), py = std::round((m.yy * target.minY() + m.y0) * sy);
-    double width = std::round((m.xx * target.maxX() + m.x0) * sx) - px;
-    double height = std::round((m.yy * target.maxY() + m.y0) * sy) - py;
-    if (!(width >= 1 && height >= 1 && width <= 1 << 14 && height <= 1 << 14)) return false;
-    int w = int(width), h = int(height);
+    double width = target.size.width * (m.xx * sx), height = target.size.height * (m.yy * sy);
+    if (!(width >= 0.5 && height >= 0.5 && width <= 1 << 14 && height <= 1 << 14)) return false;
+    int w = wholePixels(width), h = wholePixels(height);
     if (!scaled_ || scaledImage_ != image.get() || scaledWidth_ != w || scaledHeight_ != h) {
         scaled_ = ScaledPictures::shared().picture(image, w, h);
         scaledImage_ = image.get();

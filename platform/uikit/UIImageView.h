@@ -5,6 +5,7 @@
 VELMORA_PLATFORM_EXPORT_BEGIN
 
 #include <memory>
+#include <utility>
 
 #include "uikit/UIView.h"
 
@@ -30,6 +31,12 @@ public:
 
     // Where an image of the given size goes in the bounds for a content mode.
     static CGRect imageRectForContentMode(UIViewContentMode mode, CGSize imageSize, CGRect bounds);
+
+    // The pixels a picture of `imageSize` points covers in bounds of `boundsSize` points at
+    // `pixelScale` pixels a point, wherever the bounds lie: the size of the copy it is drawn
+    // from (ScaledPictures). {0, 0} when it covers too few or too many.
+    static std::pair<int, int> scaledCopySize(UIViewContentMode mode, CGSize imageSize, CGSize boundsSize,
+                                              double pixelScale);
 
     CGSize sizeThatFits(CGSize size) const override;
     CGSize intrinsicContentSize() const override;

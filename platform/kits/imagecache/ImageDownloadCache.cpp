@@ -1,5 +1,6 @@
 #include "kits/imagecache/ImageDownloadCache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "net/HTTPEngine.h"
 #include "uikit/graphics/ImageDecoding.h"
 #include "uikit/graphics/ScaledPictures.h"
+#include "uikit/UIImageView.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +85,32 @@ std::shared_ptr<NSError> loadError(long code, const std::string& url, const std:
                                     Value::dictionary({{NSLocalizedDescriptionKey, Value(description)},
                                                        {NSURLErrorFailingURLStringErrorKey, Value(url)}}));
 }
+
+// The copy of a picture at the size the view that asked shows it, made on the decode
+// queue so that the main thread does not filter the picture down when it draws it.
+struct ScaledCopy {
+    int width = 0, height = 0;
+    std::shared_ptr<cairo_surface_t> pixels;
+};
+
+ScaledCopy scaledCopyFor(const UIImage& image, const ImageFit& fit, std::size_t largest) {
+    if (fit.screenScale <= 0 || image.isVector() || image.isPlaceholder() || image.isResizable()) return {};
+    CGSize bounds{fit.boundsWidth, fit.boundsHeight};
+    if (fit.atMostImageSize)
+        bounds = {std::min(bounds.width, image.size().width), std::min(bounds.height, image.size().height)};
+    auto [width, height] = UIImageView::scaledCopySize(fit.contentMode, image.size(), bounds, fit.screenScale);
+    if (width <= 0 || height <= 0 || (width == image.pixelWidth() && height == image.pixelHeight()) ||
+        std::size_t(width) * std::size_t(height) * 4 > largest)
+        return {};
+    return {width, height, ScaledPictures::make(image, width, height)};
+}
+
+void keepScaledCopy(const std::shared_ptr<UIImage>& image, const ScaledCopy& copy) {
+    if (image && copy.pixels) ScaledPictures::shared().keep(image, copy.width, copy.height, copy.pixels);
+}
+
+// The most bytes a copy ScaledPictures keeps may take, read on the main thread.
+std::size_t largestScaledCopy() { return ScaledPictures::shared().limit() / 8; }
 
 }  // namespace
 
@@ -162,9 +190,10 @@ void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
     std::string path = filePathFor(url);
     // Only this load reads or removes the file: a write comes after it misses, once it is
     // back on the main loop, so the read needs no place in the write queue's order.
-    imageDecodeQueue().async([this, url, path, fit] {
+    imageDecodeQueue().async([this, url, path, fit, largest = largestScaledCopy()] {
         std::string bytes;
         std::shared_ptr<UIImage> image;
+        ScaledCopy copy;
         std::error_code error;
         if (fs::exists(fs::symlink_status(path, error)) && !fs::is_regular_file(fs::symlink_status(path, error))) {
             // Something else where the file should be would keep every download from being
@@ -173,8 +202,9 @@ void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
         } else if (readFile(path, bytes)) {
             image = decodeDownloadedImage(url, bytes, nullptr, fit);
             if (!image) fs::remove(path, error);  // damaged on disk: fetch it again
+            else copy = scaledCopyFor(*image, fit, largest);
         }
-        RunLoop::main().dispatchAsync([this, url, fit, image = std::move(image)] {
+        RunLoop::main().dispatchAsync([this, url, fit, image = std::move(image), copy = std::move(copy)] {
             // A view that asked meanwhile shows it larger than it was decoded for.
             auto load = loads_.find(url);
             const ImageFit& asked = load != loads_.end() ? load->second.fit : fit;
@@ -183,9 +213,10 @@ void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
                 lookOnDisk(url, asked);
                 return;
             }
-            if (image)
+            if (image) {
+                keepScaledCopy(image, copy);
                 finish(url, image, nullptr, ImageCacheSource::Disk);
-            else
+            } else
                 download(url);
         });
     });
@@ -254,12 +285,18 @@ void ImageDownloadCache::startDownload(const std::string& url) {
         std::string path = filePathFor(url);
         auto load = loads_.find(url);
         ImageFit fit = load != loads_.end() ? load->second.fit : ImageFit{};
-        imageWorkQueue().async([this, url, path, fit, bytes = std::move(response.body)] {
+        imageWorkQueue().async([this, url, path, fit, largest = largestScaledCopy(), bytes = std::move(response.body)] {
             std::string why;
             auto image = decodeDownloadedImage(url, bytes, &why, fit);
-            if (image) writeFile(path, bytes);
-            RunLoop::main().dispatchAsync([this, url, image = std::move(image), why = std::move(why)] {
+            ScaledCopy copy;
+            if (image) {
+                copy = scaledCopyFor(*image, fit, largest);
+                writeFile(path, bytes);
+            }
+            RunLoop::main().dispatchAsync([this, url, image = std::move(image), copy = std::move(copy),
+                                           why = std::move(why)] {
                 if (image) {
+                    keepScaledCopy(image, copy);
                     finish(url, image, nullptr, ImageCacheSource::Network);
                     return;
                 }

@@ -28,6 +28,7 @@ VELMORA_PLATFORM_EXPORT_BEGIN
 #include "foundation/NSError.h"
 
 class UIImage;
+enum class UIViewContentMode;
 
 // Where a picture came from.
 enum class ImageCacheSource { None, Memory, Disk, Network };
@@ -36,6 +37,14 @@ enum class ImageCacheSource { None, Memory, Disk, Network };
 // decoded at the smallest of its eighths that covers them); 0 x 0 asks for it whole.
 struct ImageFit {
     int width = 0, height = 0;
+    // An image view that draws the picture scaled into its bounds gives them in points,
+    // with the screen's scale and its content mode: the decode queue then also makes the
+    // copy the view draws from (uikit/graphics/ScaledPictures.h), so the main thread
+    // only sets the finished picture. A scale of 0 asks for no copy. A button with only an
+    // image lays its image view at the picture's own size, no larger than the bounds.
+    double boundsWidth = 0, boundsHeight = 0, screenScale = 0;
+    UIViewContentMode contentMode{};
+    bool atMostImageSize = false;
     bool whole() const { return width <= 0 || height <= 0; }
 };
 

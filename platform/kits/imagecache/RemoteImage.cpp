@@ -38,6 +38,28 @@ ImageFit fitOf(const UIView& view) {
     return {int(std::ceil(size.width * scale)), int(std::ceil(size.height * scale))};
 }
 
+// Asks the cache for the copy of the picture that a view filling `size` draws from.
+void withScaledCopy(ImageFit& fit, CGSize size, UIViewContentMode mode) {
+    fit.boundsWidth = size.width;
+    fit.boundsHeight = size.height;
+    fit.screenScale = UIScreen::mainScreen()->scale();
+    fit.contentMode = mode;
+}
+
+// A button with an image and no title lays its image view at the picture's size, no
+// larger than its content box, unless it stretches the image to fill that box.
+ImageFit buttonImageFit(const UIButton& button) {
+    ImageFit fit = fitOf(button);
+    if (fit.whole() || !button.currentTitle().empty() || button.attributedTitleForState(button.state()) ||
+        button.imageEdgeInsets() != UIEdgeInsetsZero ||
+        button.contentHorizontalAlignment() == UIControlContentHorizontalAlignment::Fill ||
+        button.contentVerticalAlignment() == UIControlContentVerticalAlignment::Fill)
+        return fit;
+    withScaledCopy(fit, button.contentRectForBounds(button.bounds()).size, UIViewContentMode::ScaleToFill);
+    fit.atMostImageSize = true;
+    return fit;
+}
+
 bool scalesItsImage(UIViewContentMode mode) {
     return mode == UIViewContentMode::ScaleToFill || mode == UIViewContentMode::ScaleAspectFit ||
            mode == UIViewContentMode::ScaleAspectFill;
@@ -82,6 +104,7 @@ void bindRemoteImage(const std::shared_ptr<UIView>& view, const std::string& key
 void setImageWithURL(const std::shared_ptr<UIImageView>& imageView, const std::string& url,
                      std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
     ImageFit fit = imageView && scalesItsImage(imageView->contentMode()) ? fitOf(*imageView) : ImageFit{};
+    if (!fit.whole()) withScaledCopy(fit, imageView->bounds().size, imageView->contentMode());
     bindRemoteImage(imageView, keyFor("view", UIControlStateNormal), url, fit, std::move(placeholder),
          [](UIView& view, std::shared_ptr<UIImage> image) { static_cast<UIImageView&>(view).setImage(std::move(image)); },
          std::move(completion));
@@ -90,7 +113,7 @@ void setImageWithURL(const std::shared_ptr<UIImageView>& imageView, const std::s
 void setImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
                      std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
     // A button shows its image no larger than itself.
-    bindRemoteImage(button, keyFor("image", state), url, button ? fitOf(*button) : ImageFit{}, std::move(placeholder),
+    bindRemoteImage(button, keyFor("image", state), url, button ? buttonImageFit(*button) : ImageFit{}, std::move(placeholder),
          [state](UIView& view, std::shared_ptr<UIImage> image) {
              static_cast<UIButton&>(view).setImage(std::move(image), state);
          },
@@ -99,7 +122,10 @@ void setImageWithURL(const std::shared_ptr<UIButton>& button, const std::string&
 
 void setBackgroundImageWithURL(const std::shared_ptr<UIButton>& button, const std::string& url, UIControlState state,
                                std::shared_ptr<UIImage> placeholder, ImageLoadCompletion completion) {
-    bindRemoteImage(button, keyFor("background", state), url, button ? fitOf(*button) : ImageFit{}, std::move(placeholder),
+    // Its background fills it, stretched.
+    ImageFit fit = button ? fitOf(*button) : ImageFit{};
+    if (!fit.whole()) withScaledCopy(fit, button->bounds().size, UIViewContentMode::ScaleToFill);
+    bindRemoteImage(button, keyFor("background", state), url, fit, std::move(placeholder),
          [state](UIView& view, std::shared_ptr<UIImage> image) {
              static_cast<UIButton&>(view).setBackgroundImage(std::move(image), state);
          },

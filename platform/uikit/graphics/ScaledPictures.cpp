@@ -12,6 +12,7 @@ namespace {
 // The picture drawn once through its own path (halvings, then cairo's good filter) into
 // a buffer of the size shown.
 cairo_surface_t* scaled(const UIImage& image, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -55,8 +56,35 @@ std::shared_ptr<cairo_surface_t> ScaledPictures::picture(const std::shared_ptr<U
     }
     cairo_surface_t* pixels = scaled(*image, width, height);
     if (!pixels) return nullptr;
+    ++made_;
     std::shared_ptr<cairo_surface_t> copy(pixels, cairo_surface_destroy);
-    entries_.push_front({key, image, copy, cost});
+    insert(image, width, height, copy);
+    return copy;
+}
+
+std::shared_ptr<cairo_surface_t> ScaledPictures::make(const UIImage& image, int width, int height) {
+    cairo_surface_t* pixels = scaled(image, width, height);
+    if (!pixels) return nullptr;
+    return {pixels, cairo_surface_destroy};
+}
+
+void ScaledPictures::keep(const std::shared_ptr<UIImage>& image, int width, int height,
+                          std::shared_ptr<cairo_surface_t> pixels) {
+       if (!image || !pixels || width <= 0 || height <= 0 || image->isVector() || image->isPlaceholder() ||
+        image->isResizable())
+        return;
+    if (width == image->pixelWidth() && height == image->pixelHeight()) return;  // drawn from its own pixels
+    if (std::size_t(width) * std::size_t(height) * 4 > limit_ / 8) return;
+    Key key{image.get(), width, height};
+    if (auto found = index_.find(key); found != index_.end()) erase(found->second);
+    insert(image, width, height, std::move(pixels));
+}
+
+void ScaledPictures::insert(const std::shared_ptr<UIImage>& image, int width, int height,
+                            std::shared_ptr<cairo_surface_t> pixels) {
+    Key key{image.get(), width, height};
+    std::size_t cost = std::size_t(width) * std::size_t(height) * 4;
+    entries_.push_front({key, image, std::move(pixels), cost});
     index_[key] = entries_.begin();
     cost_ += cost;
     // Copies of pictures that have gone are of no more use.
@@ -66,7 +94,6 @@ std::shared_ptr<cairo_surface_t> ScaledPictures::picture(const std::shared_ptr<U
         it = next;
     }
     trim();
-    return copy;
 }
 
 void ScaledPictures::erase(std::list<Entry>::iterator entry) {
