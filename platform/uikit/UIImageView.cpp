@@ -87,6 +87,11 @@ void UIImageView::drawRect(CGRect) {
     if (!drawScaledCopy(shown, target)) shown->drawInContext(*context, target);
 }
 
+bool UIImageView::drawsStraightIntoFrame() const {
+    auto shown = displayedImage();
+    return shown && !shown->isVector() && !shown->isResizable();
+}
+
 // Where the context maps points onto pixels by a plain scale, the picture covers a box of
 // whole pixels (its corners rounded, as vector pictures are laid): drawn there from a copy
 // of exactly that size, it is a copy of pixels, not a filtered read of the full bitmap.
