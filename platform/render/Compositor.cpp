@@ -50,6 +50,13 @@ bool tooLargeToCache(const CALayerState& s, CGFloat scale) {
     return std::ceil(s.bounds.size.width * scale) > kMaxCachedSide || std::ceil(s.bounds.size.height * scale) > kMaxCachedSide;
 }
 
+// A view drawn into the frame each time it is painted, without a buffer of its drawing:
+// one too large to keep, or one that asks for it.
+bool drawnStraight(CALayer& layer, const CALayerState& s, CGFloat scale) {
+    UIView* view = layer.view();
+    return view && (tooLargeToCache(s, scale) || view->drawsStraightIntoFrame());
+}
+
 }  // namespace
 
 struct Compositor::Content {
@@ -310,7 +317,7 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         cairo_set_source_surface(cr, content->surface, content->x, content->y);
         cairo_paint(cr);
         cairo_restore(cr);
-    } else if (UIView* view = layer.view(); view && tooLargeToCache(state, scale_)) {
+    } else if (UIView* view = layer.view(); view && drawnStraight(layer, state, scale_)) {
         // Drawn straight into the frame, clipped to its bounds, every frame.
         cairo_save(cr);
         cairo_new_path(cr);
@@ -371,7 +378,7 @@ Compositor::Content* Compositor::contentOf(CALayer& layer, const CALayerState& s
         c.surface = nullptr;
     }
     int width = int(std::ceil(state.bounds.size.width * scale_)), height = int(std::ceil(state.bounds.size.height * scale_));
-    if (width <= 0 || height <= 0 || tooLargeToCache(state, scale_)) return nullptr;
+    if (width <= 0 || height <= 0 || drawnStraight(layer, state, scale_)) return nullptr;
 
     ++stats_.contentRedraws;
     // Most views draw nothing of their own, and many draw a little in a large box: the view
@@ -554,7 +561,7 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
         }
         pixels = intersection(pixelBox(m, own, 1), clip);
         bool turned = std::abs(m[1]) > 1e-9 || std::abs(m[2]) > 1e-9;
-        bool straight = layer.view() && tooLargeToCache(state, scale_);
+        bool straight = drawnStraight(layer, state, scale_);
         if (state.cornerRadius > 0 || state.shadowOpacity > 0 || turned || straight) {
             Walk::Soft soft{intersection(pixelBox(m, own, 1), walk.screen), {}};
             if (!turned && !straight) {

@@ -102,6 +102,11 @@ std::pair<int, int> UIImageView::scaledCopySize(UIViewContentMode mode, CGSize i
     return {wholePixels(width), wholePixels(height)};
 }
 
+bool UIImageView::drawsStraightIntoFrame() const {
+    auto shown = displayedImage();
+    return shown && !shown->isVector() && !shown->isResizable();
+}
+
 // Where the context maps points onto pixels by a plain scale, the picture covers a box of
 // whole pixels (its corner rounded, its size rounded alone, so that it is the same size
 // wherever the view lies and a copy made before the view was placed fits it): drawn there

@@ -41,6 +41,8 @@ public:
     CGSize sizeThatFits(CGSize size) const override;
     CGSize intrinsicContentSize() const override;
     void drawRect(CGRect rect) override;
+    // A bitmap is drawn from its copy at the size it covers, which is already a buffer.
+    bool drawsStraightIntoFrame() const override;
 
 private:
     // Draws a bitmap from its copy at the pixel size it covers; false when the context

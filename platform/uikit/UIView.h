@@ -166,6 +166,10 @@ public:
     void setNeedsDisplayInRect(CGRect) { layer_->setNeedsDisplay(); }
     // Runs drawRect and answers whether the class drew anything of its own.
     bool drawContent(CGRect rect);
+    // Whether the compositor should run drawRect straight into the frame each time the view
+    // is painted instead of keeping its drawing in a buffer: for a view whose drawing is
+    // itself one copy of kept pixels, the buffer would only add a copy.
+    virtual bool drawsStraightIntoFrame() const { return false; }
 
     // Coordinates. A missing view stands for the window (the root of the tree).
     CGPoint convertPointToView(CGPoint point, const UIView* view) const;
