@@ -10,6 +10,13 @@
 
 #include "net/CurlLibrary.h"
 
+// The variadic functions keep curl's own prototypes, whose last named parameter is an enum;
+// clang warns that va_start after one is undefined, but curl's enums are int-sized and
+// passed as themselves.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 using Functions = CurlLibrary::Functions;

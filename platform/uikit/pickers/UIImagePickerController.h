@@ -71,7 +71,6 @@ private:
     UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     std::weak_ptr<UIImagePickerControllerDelegate> delegate_;
-    bool shownSourceIsCamera_ = false;
     bool shown_ = false;
 };
 
