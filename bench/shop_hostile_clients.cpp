@@ -31,28 +31,11 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackConnection.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
 
 namespace {
-
-// A connection from a loopback address of its own ("127.0.0.2"); -1 when it cannot be made.
-int connectFrom(const std::string& from, int port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(static_cast<std::uint16_t>(port));
-    remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 // Connections (from ten addresses, so that the shop keeps them all) that send
 // "GET / HTTP/1.1\r\nX: " a byte every 0.3 s and never end the head; one the shop has cut is
