@@ -22,7 +22,8 @@ struct PictureCount {
 
     long missing() const { return asked - drawn; }
 
-    // Counts the views on screen under `root` (the window's bounds, hidden views left out).
+    // Counts the views on screen under `root`: inside its bounds and every clipping
+    // ancestor's, with no hidden or transparent view on the way.
     void countOnScreen(const UIView& root) { visit(root, root, root.bounds()); }
 
     // Reports the counts, and an error instead of the figures when a picture was missing.
@@ -36,15 +37,17 @@ struct PictureCount {
     }
 
 private:
-    void visit(const UIView& view, const UIView& root, CGRect screen) {
-        if (view.isHidden() || view.alpha() <= 0) return;
-        if (!CGRectIntersectsRect(view.convertRectToView(view.bounds(), &root), screen)) {
-            // A view outside the screen may still hold on-screen subviews (a scroll view's content).
-            if (view.subviews().empty()) return;
-        } else {
-            tally(view);
-        }
-        for (auto& subview : view.subviews()) visit(*subview, root, screen);
+    static bool empty(CGRect rect) { return !(rect.size.width > 0 && rect.size.height > 0); }
+
+    // `visible`: the part of the root its clipping ancestors leave, in the root's space.
+    void visit(const UIView& view, const UIView& root, CGRect visible) {
+        if (view.isHidden() || view.alpha() < 0.01) return;
+        CGRect shown = CGRectIntersection(view.convertRectToView(view.bounds(), &root), visible);
+        if (!empty(shown)) tally(view);
+        // What a clipping view holds shows only inside it.
+        CGRect inside = view.clipsToBounds() ? shown : visible;
+        if (empty(inside)) return;
+        for (auto& subview : view.subviews()) visit(*subview, root, inside);
     }
 
     void tally(const UIView& view) {

@@ -17,10 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "AppCore/AppDelegate/AppDelegate.h"
-#include "AppCore/AppDelegate/MainStoryboard.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "Catalogue/Home/VLHomeBoard.h"
+#include "LaunchedApp.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
 #include "host/HeadlessHost.h"
@@ -78,27 +77,8 @@ struct Screen {
 };
 
 // The app on its home tab, against the demo shop.
-struct HomeTab {
+struct HomeTab : benchapp::LaunchedApp {
     HomeTab() {
-        testshop::ServerOptions options;
-        options.dataDir = testshop::ServerOptions::demoDataDir();
-        shop = std::make_unique<testshop::TestShopServer>(options);
-        shop->start();
-        pointAppAtShop(*shop);
-        host.clock().set(double(std::time(nullptr)));  // signed requests are fresh for the shop
-        app = UIApplication::sharedApplication();
-        delegate = std::make_shared<AppDelegate>();
-        delegate->setWindow(host.window());
-        MainStoryboard::instantiateInitialWindow(*delegate);
-        app->setDelegate(delegate);
-        app->launch();
-        // Past the launch overlay, with the feed's replies and pictures in.
-        for (int i = 0; i < 10; ++i) {
-            host.advance(1);
-            RunLoop::main().runUntil([] {
-                return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
-            }, 30);
-        }
         host.screenshot();
     }
     // Kept out of line, so that callgrind can count this alone (--toggle-collect='*HomeTab::frame*').
@@ -113,11 +93,6 @@ struct HomeTab {
         };
         mark(*host.window());
     }
-
-    std::unique_ptr<testshop::TestShopServer> shop;
-    HeadlessHost host;
-    std::shared_ptr<UIApplication> app;
-    std::shared_ptr<AppDelegate> delegate;
 };
 
 template <class AnyScreen>
