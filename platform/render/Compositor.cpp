@@ -295,7 +295,15 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
 
     if (own) {
         LayerDecorations::drawShadow(cr, state);
-        if (double radius = backdropBlurRadius(layer); radius > 0) drawBackdrop(cr, layer, state, radius);
+        if (double radius = backdropBlurRadius(layer); radius > 0) {
+            // The frost keeps to the layer's outline: round corners leave what lies there sharp.
+            cairo_save(cr);
+            cairo_new_path(cr);
+            LayerDecorations::addOutline(cr, state.bounds.size, state.cornerRadius);
+            cairo_clip(cr);
+            drawBackdrop(cr, layer, state, radius);
+            cairo_restore(cr);
+        }
         LayerDecorations::drawBackground(cr, state);
     }
 

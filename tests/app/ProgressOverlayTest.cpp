@@ -10,7 +10,15 @@
 #include "uikit/CALayer.h"
 #include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UIWindow.h"
+#include "uikit/UILabel.h"
+#include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
+#include "tests/support/ImagePixels.h"
+#include "tests/support/Screenshots.h"
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -70,6 +78,67 @@ TEST_F(ProgressOverlayTest, MaskLeavesTheChosenEdgesUncovered) {
         auto hit = host.window()->hitTest(CGPointMake(10, 20), nullptr);
         EXPECT_EQ(hit == mask || (hit && hit->isDescendantOfView(mask.get())), c.frame.origin.y == 0) << c.exclusion;
     }
+}
+
+// The overlay's box over large black text, against the same box over plain white: what lies
+// under it may at most darken it a little as a soft shade; no edge of that text shows.
+TEST_F(ProgressOverlayTest, TextUnderTheBoxDoesNotReadThrough) {
+    auto page = std::make_shared<UIView>(host.window()->bounds());
+    page->setBackgroundColor(UIColor::whiteColor());
+    host.window()->addSubview(page);
+    auto under = std::make_shared<UILabel>(CGRectMake(20, 200, 335, 260));
+    under->setText("支付宝支付尔莫推荐支付宝支付尔莫推荐支付宝支付尔莫推荐支付宝支付");
+    under->setFont(UIFont::boldSystemFontOfSize(30));
+    under->setNumberOfLines(0);
+    page->addSubview(under);
+
+    struct Case { const char* name; std::function<void()> show; };
+    const Case cases[] = {
+        {"loading", [] { ProgressHUD::showLoading("等待支付结果5", ProgressHUD::ExcludeTopAndBottom); }},
+        {"success", [] { ProgressHUD::showSuccess("删除成功", UIImage::imageNamed("ProgressHUD.bundle/success"), UIColor::greenColor()); }},
+        {"error", [] { ProgressHUD::showError("网络连接失败", UIImage::imageNamed("ProgressHUD.bundle/error"), nullptr); }},
+        {"status", [] { ProgressHUD::showStatus("已加入购物车"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        under->setHidden(false);
+        host.runPending();
+        auto overText = host.screenshot();
+        host.writeScreenshot(screenshotPath(std::string("overlay_over_text_") + c.name + ".png"));
+        under->setHidden(true);
+        host.runPending();
+        auto overWhite = host.screenshot();
+        ASSERT_TRUE(overText && overWhite);
+
+        auto box = ProgressHUD::maskView()->subviews().at(0);
+        const double scale = overText->scale();
+        // Inside the round corners.
+        const CGRect points = CGRectInset(box->convertRectToView(box->bounds(), host.window().get()), 8, 8);
+        auto lightness = [](const RGBA& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; };
+        const int x0 = int(points.minX() * scale), x1 = int(points.maxX() * scale);
+        const int y0 = int(points.minY() * scale), y1 = int(points.maxY() * scale);
+        // The box's own tint over white; its own picture and text (and their soft edges,
+        // which blend with whatever lies under them) are left out of the comparison.
+        const int tint = lightness(pixel(*overWhite, x0, y0));
+        auto bare = [&](int x, int y) { return std::abs(lightness(pixel(*overWhite, x, y)) - tint) <= 1; };
+        auto shade = [&](int x, int y) { return lightness(pixel(*overWhite, x, y)) - lightness(pixel(*overText, x, y)); };
+        int darkest = 0, sharpest = 0, compared = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                if (!bare(x, y) || !bare(x + 1, y) || !bare(x, y + 1)) continue;
+                ++compared;
+                const int here = shade(x, y);
+                darkest = std::max(darkest, std::abs(here));
+                sharpest = std::max({sharpest, std::abs(here - shade(x + 1, y)), std::abs(here - shade(x, y + 1))});
+            }
+        EXPECT_GT(compared, (x1 - x0) * (y1 - y0) / 2);
+        // Black text through a 20% window differs by 51 levels, edge to edge; frosted, it is a
+        // shade that changes by a level or two from one pixel to the next.
+        EXPECT_LE(darkest, 40);
+        EXPECT_LE(sharpest, 3);
+    }
+    page->removeFromSuperview();
 }
 
 TEST(ScreenMetricsTest, FixPixScalesFromA320PointDesign) {

@@ -5,6 +5,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/UnicodeText.h"
 #include "kits/hud/SweepingHighlightLabel.h"
+#include "uikit/CALayer+Backdrop.h"
 #include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIImageView.h"
@@ -31,6 +32,10 @@ State& state() {
 
 // The target the self-dismiss timer is bound to, so a new overlay cancels it.
 const int kDismissTarget = 0;
+
+// How far the box blurs what lies under it, in points, as a translucent bar does: text under
+// the box becomes a soft shade behind the box's dark tint instead of reading through it.
+constexpr double kBoxBackdropBlur = 20;
 
 // The image's shape filled with the tint: the bundled images are drawn in one colour
 // and take the overlay's colour for their kind.
@@ -96,6 +101,7 @@ void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std:
     auto box = std::make_shared<UIView>(CGRectMake(0, 0, 160, image ? 110 : 60));
     box->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.8));
     box->layer()->setCornerRadius(8);
+    setBackdropBlurRadius(*box->layer(), kBoxBackdropBlur);
     if (image) {
         auto imageView = std::make_shared<UIImageView>(CGRectMake(58, 14, 44, 44));
         imageView->setContentMode(UIViewContentMode::Center);
