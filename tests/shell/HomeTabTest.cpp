@@ -28,6 +28,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UILabel.h"
+#include "tests/support/ImagePixels.h"
 
 namespace {
 
@@ -403,6 +404,33 @@ TEST_F(HomeTabTest, SearchFromAHotWordAndFromTheField) {
     host.advance(0.5);
     EXPECT_EQ(nav()->topViewController(), board());
     EXPECT_EQ(history().size(), 2u);
+}
+
+TEST_F(HomeTabTest, ALongWordInTheSearchFieldStopsBeforeItsClearButton) {
+    openHome();
+    openSuggestions();
+    auto field = board()->searchField();
+    ASSERT_TRUE(driver.type("儿童防蓝光护眼学习台灯带无线充电和夜灯功能"));
+    host.advance(0.5);
+    auto clear = field->clearButton();
+    ASSERT_TRUE(clear);
+    auto shot = host.screenshot();
+    shoot("home-search-long-word.png");
+    // The field's text is black; its background and the button are light greys and white.
+    const double scale = shot->scale();
+    const CGRect box = field->convertRectToView(field->bounds(), nullptr);
+    const CGRect button = clear->convertRectToView(clear->bounds(), nullptr);
+    auto inkIn = [&](CGFloat from, CGFloat to) {
+        int count = 0;
+        for (int y = int(box.minY() * scale); y < int(box.maxY() * scale); ++y)
+            for (int x = int(from * scale); x < int(to * scale); ++x) {
+                RGBA p = pixel(*shot, x, y);
+                count += (p.r * 3 + p.g * 6 + p.b) / 10 < 120;
+            }
+        return count;
+    };
+    EXPECT_GT(inkIn(button.minX() - 30, button.minX()), 0) << "the word reaches up to the button";
+    EXPECT_EQ(inkIn(button.minX(), box.maxX()), 0) << "the word runs under the button";
 }
 
 TEST_F(HomeTabTest, WordHistoryKeepsTwelveNewestFirstAcrossRestarts) {

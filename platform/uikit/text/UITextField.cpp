@@ -194,13 +194,22 @@ CGRect UITextField::clearButtonRectForBounds(CGRect bounds) const {
                       bounds.minY() + (bounds.size.height - kClearButtonSize) / 2, kClearButtonSize, kClearButtonSize);
 }
 
-CGRect UITextField::textRectForBounds(CGRect bounds) const {
-    CGFloat inset = borderInset(borderStyle_);
-    CGFloat left = bounds.minX() + inset;
-    CGFloat right = bounds.maxX() - inset;
+// The span the side views leave: right of a shown left view, left of the clear button or a
+// shown right view.
+CGRect UITextField::sideViewsRoom(CGRect bounds) const {
+    CGFloat left = bounds.minX();
+    CGFloat right = bounds.maxX();
     if (leftView_ && leftView_->superview().get() == this) left = std::max(left, leftViewRectForBounds(bounds).maxX());
     if (clearButton()) right = std::min(right, bounds.maxX() - kClearButtonArea);
     else if (rightView_ && rightView_->superview().get() == this) right = std::min(right, rightViewRectForBounds(bounds).minX());
+    return CGRectMake(left, bounds.minY(), std::max<CGFloat>(0, right - left), bounds.size.height);
+}
+
+CGRect UITextField::textRectForBounds(CGRect bounds) const {
+    CGFloat inset = borderInset(borderStyle_);
+    CGRect room = sideViewsRoom(bounds);
+    CGFloat left = std::max(room.minX(), bounds.minX() + inset);
+    CGFloat right = std::min(room.maxX(), bounds.maxX() - inset);
     return CGRectMake(left, bounds.minY(), std::max<CGFloat>(0, right - left), bounds.size.height);
 }
 
@@ -237,6 +246,10 @@ void UITextField::drawRect(CGRect) {
     }
     bool empty = !hasText() && !hasMarkedText();
     CGRect rect = isEditing() ? editingRectForBounds(b) : (empty ? placeholderRectForBounds(b) : textRectForBounds(b));
+    // A subclass's rectangle may reach under the side views; the text stops short of them.
+    CGRect room = sideViewsRoom(b);
+    CGFloat left = std::max(rect.minX(), room.minX()), right = std::min(rect.maxX(), room.maxX());
+    rect = CGRectMake(left, rect.minY(), std::max<CGFloat>(0, right - left), rect.size.height);
     TextCaret::Style style{font(), empty ? placeholderColor() : textColor(), alignment_, isEnabled() ? 1.0 : 0.44};
     TextCaret::drawLine(*context, rect, empty ? placeholder_ : shownText(), empty ? std::string() : markedText(),
                         style, isFirstResponder(), empty);

@@ -86,7 +86,8 @@ public:
     std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Where things go inside the bounds; subclasses move them.
+    // Where things go inside the bounds; subclasses move them. The text is drawn only within
+    // the room the side views leave, whatever rectangle a subclass gives.
     virtual CGRect borderRectForBounds(CGRect bounds) const;
     virtual CGRect textRectForBounds(CGRect bounds) const;
     virtual CGRect placeholderRectForBounds(CGRect bounds) const;
@@ -123,6 +124,7 @@ protected:
 
 private:
     bool showsView(UITextFieldViewMode mode) const;
+    CGRect sideViewsRoom(CGRect bounds) const;
     void pressReturn();
     void updateSubviews();
     std::string shownText() const;
