@@ -47,4 +47,9 @@ caption { display: table-caption; text-align: center; }
 col { display: table-column; }
 colgroup { display: table-column-group; }
 input, button, select, textarea { display: inline-block; }
+/* The layout ends a line at a break only when it is an inline box of its own. */
+br { display: inline-block; }
+br[clear="all"] { clear: both; }
+br[clear="left"] { clear: left; }
+br[clear="right"] { clear: right; }
 )CSS";

@@ -128,6 +128,8 @@ TEST_F(MyTabTest, TheAboutRowLoadsTheAboutPageOfTheStaticPageHostAsItIs) {
     ASSERT_TRUE(waitFor([&] { return about->webView()->request() && !about->webView()->isLoading(); }));
     EXPECT_EQ(about->webView()->request()->URL()->absoluteString(), server->pageBaseURL() + "wap/aboutus1.html");
     EXPECT_EQ(about->title(), "关于我们") << "the page's own title";
+    host.advance(0.5);
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("about_page.png")));
 }
 
 }  // namespace

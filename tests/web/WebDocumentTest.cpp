@@ -2,6 +2,11 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include "web/WebDocument.h"
 
 namespace {
@@ -55,6 +60,37 @@ TEST(WebDocument, DrawsTheLaidOutPage) {
     EXPECT_EQ(pixel(300, 60), 0xFFFFFFu);  // the paragraph has none
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+// A line break element ends the line, however it is written; two in a row leave an empty line.
+TEST(WebDocument, LineBreaksStartANewLine) {
+    constexpr CGFloat kLine = 20;
+    auto lines = [](const std::string& text) -> long {
+        const std::string html = "<body style=\"margin:0\"><div style=\"font-size:14px;line-height:20px\">" + text + "</div></body>";
+        auto page = laidOut(html.c_str());
+        return page ? std::lround(page->contentSize().height / kLine) : -1;
+    };
+    struct Case { const char* text; long lines; };
+    for (Case c : {Case{"客服热线 400-820-6688", 1}, Case{"客服热线<br>400-820-6688", 2}, Case{"客服热线<br/>400-820-6688", 2},
+                   Case{"客服热线<br />400-820-6688", 2}, Case{"客服热线<BR>400-820-6688", 2}, Case{"客服热线<br>电话<br>邮箱", 3},
+                   Case{"客服热线<br><br>邮箱", 3}, Case{"<b>客服热线<br></b>邮箱", 2}, Case{"客服热线<br>", 1}})
+        EXPECT_EQ(lines(c.text), c.lines) << c.text;
+}
+
+// The shop's about page: its contact block is three lines, two taller than it would be run together.
+TEST(WebDocument, TheAboutPageContactLinesStandApart) {
+    std::ifstream file(std::string(VELMORA_SOURCE_DIR) + "/server/demo/pages/wap/aboutus1.html");
+    std::stringstream read;
+    read << file.rdbuf();
+    const std::string about = read.str();
+    ASSERT_NE(about.find("<br>"), std::string::npos);
+    std::string runTogether = about;
+    for (std::size_t at; (at = runTogether.find("<br>")) != std::string::npos;) runTogether.replace(at, 4, " ");
+    // Wide enough for the block's text to fit on one line when run together.
+    auto broken = laidOut(about.c_str(), 2000), joined = laidOut(runTogether.c_str(), 2000);
+    ASSERT_TRUE(broken && joined);
+    // The block's lines are 13 px text at 1.6 times its size.
+    EXPECT_NEAR(broken->contentSize().height - joined->contentSize().height, 2 * 13 * 1.6, 2);
 }
 
 TEST(WebDocument, OddInputStillGivesAPage) {
