@@ -1,9 +1,11 @@
 #include "uikit/keyboard/UIKeyboardView.h"
 
+#include "foundation/Sandbox.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
 #include "uikit/keyboard/UIKeyboard.h"
 #include "uikit/text/TextEditing.h"
 #include "uikit/text/UIKeyInput.h"
@@ -27,6 +29,11 @@ CGFloat weightOf(const UIButton& key) {
     case 3: return 5;    // space
     default: return 1;
     }
+}
+
+// The delete key's picture, from the platform's own bundle among the app's resources.
+std::shared_ptr<UIImage> deleteKeyImage() {
+    return UIImage::imageWithContentsOfFile(Sandbox::resourcePath() + "/UIKit.bundle/keyboard_delete.svg");
 }
 
 void typeKey(const std::string& types) {
@@ -88,7 +95,11 @@ void UIKeyboardView::configure(UIKeyboardType type, UIReturnKeyType returnKey) {
         return row;
     };
     auto deleteKey = [&] {
-        auto key = makeKey("⌫", kDelete, true);
+        // Drawn as a picture: the faces the app ships have no delete sign. Without the
+        // picture the key says what it does in words.
+        auto image = deleteKeyImage();
+        auto key = makeKey(image ? "" : "删除", kDelete, true);
+        key->setImage(image);
         key->setTag(1);
         return key;
     };
