@@ -82,6 +82,7 @@ TEST_F(CheckoutJourney, EachPayModeFromTheCartToTheResultBoard) {
             step(std::string("sheet-") + c.mode);
             tapText(c.payButton);
             settle([] { return overlayText() == "等待支付结果5"; });
+            step(std::string("waiting-") + c.mode);
             for (int second = 0; second < 6; ++second) host.advance(1);
         }
         std::shared_ptr<VLOrderCompleteBoard> result;
