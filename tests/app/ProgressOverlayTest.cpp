@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/UIView+ZWUtil.h"
 #include "QXControls/Utils/QXViewBoard/QXViewBoard.h"
@@ -9,16 +13,13 @@
 #include "testing/UIDriver.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIActivityIndicatorView.h"
-#include "uikit/UIWindow.h"
 #include "uikit/UILabel.h"
+#include "uikit/UIWindow.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 #include "tests/support/ImagePixels.h"
 #include "tests/support/Screenshots.h"
-
-#include <cstdlib>
-#include <functional>
 
 namespace {
 
