@@ -106,7 +106,8 @@ void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std:
     const CGFloat textTop = image ? 66 : kBoxMargin;
     auto text = makeTextView(kind, status, CGRectMake(kBoxMargin, textTop, kTextWidth, kLeastTextHeight));
     const CGFloat needed = text->sizeThatFits(CGSizeMake(kTextWidth, 0)).height;
-    const CGFloat mostHeight = 2 * (std::min(bounds.size.height / 2 - top, bounds.size.height / 2 - bottom) - kScreenMargin);
+    const CGFloat halfRoom = std::min(bounds.size.height / 2 - top, bounds.size.height / 2 - bottom);
+    const CGFloat mostHeight = 2 * (halfRoom - kScreenMargin);
     const CGFloat boxHeight =
         std::max(image ? CGFloat(110) : CGFloat(60), std::min(textTop + needed + kBoxMargin, mostHeight));
     if (needed > kLeastTextHeight)
