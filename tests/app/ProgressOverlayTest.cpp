@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Base/UIView+ZWUtil.h"
@@ -11,6 +12,7 @@
 #include "host/HeadlessHost.h"
 #include "kits/hud/ProgressHUD.h"
 #include "testing/UIDriver.h"
+#include "tests/support/Screenshots.h"
 #include "uikit/CALayer.h"
 #include "uikit/UIActivityIndicatorView.h"
 #include "uikit/UILabel.h"
@@ -19,7 +21,6 @@
 #include "uikit/graphics/UIFont.h"
 #include "uikit/graphics/UIImage.h"
 #include "tests/support/ImagePixels.h"
-#include "tests/support/Screenshots.h"
 
 namespace {
 
@@ -62,6 +63,60 @@ TEST_F(ProgressOverlayTest, LoadingStaysUntilDismissedAndANewOverlayReplacesIt) 
     ProgressHUD::showLoading("wait", ProgressHUD::CoverAll);
     host.advance(10);
     EXPECT_TRUE(ProgressHUD::isVisible());
+}
+
+bool lies(CGRect inner, CGRect outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+// The shop's longer messages wrap: the box grows to show every line, and stays on screen.
+TEST_F(ProgressOverlayTest, TheBoxFitsEveryLineOfItsText) {
+    UIDriver driver(host);
+    constexpr CGFloat kMargin = 8;
+    auto board = std::make_shared<QXViewBoard>();
+    const std::string overlong(600, 'w');
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+        bool fitsOnScreen;
+    } cases[] = {
+        {"add-to-cart", [&] { showSuccess(*board, "添加成功,在购物车等亲~"); }, true},
+        {"one line", [&] { showSuccess(*board, "成功"); }, true},
+        {"shop's long message",
+         [&] { showError(*board, "该商品每人限购5件，您的购物车中已有5件，请先结算购物车中的商品后再来购买"); }, true},
+        {"status without a picture",
+         [&] { showWithStatus(*board, "分享失败，请确认已安装微信客户端后再试一次，或选择其他分享方式"); }, true},
+        {"loading", [&] { showLoadingWithStatus(*board, "正在提交订单并等待支付结果，请稍候..."); }, true},
+        {"longer than the screen", [&] { showError(*board, overlong); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        host.runPending();
+        auto text = driver.findByAccessibilityIdentifier("ProgressHUD.text");
+        ASSERT_TRUE(text);
+        auto box = text->superview();
+        const CGRect frame = text->frame();
+        // The lines, centred in the text's frame, keep the box's margin to its edges.
+        const CGFloat needed = text->sizeThatFits(CGSizeMake(frame.size.width, 0)).height;
+        const CGRect lines = CGRectMake(frame.origin.x, frame.midY() - needed / 2, frame.size.width, needed);
+        const CGRect inner = CGRectMake(kMargin, kMargin, box->bounds().size.width - 2 * kMargin,
+                                        box->bounds().size.height - 2 * kMargin);
+        if (c.fitsOnScreen) {
+            EXPECT_GE(frame.size.height, needed);
+            EXPECT_TRUE(lies(lines, inner)) << "lines " << lines.minY() << " to " << lines.maxY() << " in a box of "
+                                            << box->bounds().size.height;
+        }
+        if (std::getenv("VELMORA_KEEP_SCREENSHOTS"))
+            driver.writeScreenshot(screenshotPath("overlay-" + std::to_string(&c - cases) + ".png"));
+        EXPECT_TRUE(lies(frame, box->bounds())) << "text reaches out of its box";
+        if (auto image = driver.findByAccessibilityIdentifier("ProgressHUD.image")) {
+            EXPECT_LE(image->frame().maxY(), frame.origin.y) << "picture over the text";
+        }
+        auto mask = ProgressHUD::maskView();
+        EXPECT_TRUE(lies(box->frame(), mask->bounds())) << "box beyond the screen";
+    }
 }
 
 TEST_F(ProgressOverlayTest, MaskLeavesTheChosenEdgesUncovered) {

@@ -188,18 +188,33 @@ TEST_F(HomeTabTest, PagesSwitchByTitleAndBySwipingAndLoadOnce) {
     EXPECT_EQ(requestsTo("/Class/5"), 0);  // one never shown asks for nothing
 }
 
-TEST_F(HomeTabTest, TopButtonServesThePageShownFirstMostRecently) {
+TEST_F(HomeTabTest, TopButtonServesThePageOnScreen) {
     openHome();
+    // Scrolled down by a finger: a drag upwards on the page, then the fling settles.
+    auto scrollDown = [&](UIScrollView& page) {
+        ASSERT_TRUE(driver.drag({180, 500}, {180, 200}, 0.3));
+        host.advance(3);
+        ASSERT_GT(page.contentOffset().y, 100);
+    };
+    auto tapTopButton = [&] {
+        ASSERT_TRUE(driver.tap(board()->topButton()));
+        host.advance(1);
+    };
     tap("美妆");
     auto beauty = classPage(2);
     ASSERT_TRUE(driver.runUntil([&] { return !beauty->goodsArray().empty(); }));
-    beauty->setContentOffset(CGPointMake(0, 300));
+    scrollDown(*beauty);
+
+    // Back on the home feed, shown before the class page, the button brings the feed up.
     tap("首页");
-    homeView()->setContentOffset(CGPointMake(0, 200));
-    ASSERT_TRUE(driver.tap(board()->topButton()));
-    host.advance(1);
+    scrollDown(*homeView());
+    tapTopButton();
+    EXPECT_EQ(homeView()->contentOffset().y, 0);
+    EXPECT_GT(beauty->contentOffset().y, 100) << "a page not on screen stays where it was";
+
+    tap("美妆");
+    tapTopButton();
     EXPECT_EQ(beauty->contentOffset().y, 0);
-    EXPECT_EQ(homeView()->contentOffset().y, 200);
 }
 
 TEST_F(HomeTabTest, HeadersScrollAwayWithTheFeed) {

@@ -116,6 +116,7 @@ void VLGoodsPageBoard::setUpGoodsPage() {
 void VLGoodsPageBoard::viewWillAppear(bool animated) {
     VLTableViewBoard::viewWillAppear(animated);
     hiddenNavigationBar(true);
+    onScreen_ = true;
 }
 
 // Leaving brings the bar's background back but keeps it translucent, as every board
@@ -123,6 +124,9 @@ void VLGoodsPageBoard::viewWillAppear(bool animated) {
 // needs, and an opaque bar would push its view down under its own bottom bar.
 void VLGoodsPageBoard::viewWillDisappear(bool animated) {
     VLTableViewBoard::viewWillDisappear(animated);
+    // The chooser lies in the window, over whatever comes next: it leaves with the page.
+    onScreen_ = false;
+    close();
     if (auto nav = navigationController()) setBackgroundHidden(*nav->navigationBar(), false);
 }
 
@@ -551,7 +555,23 @@ void VLGoodsPageBoard::addShopView() {
     view()->addSubview(maskView_);
 }
 
+// Whether the end of a chooser slide still belongs to the latest show or close: a later
+// one has taken the sheet and the page over. Once the board is gone nothing can.
+std::function<bool()> VLGoodsPageBoard::chooserStepStillCurrent() {
+    std::weak_ptr<VLGoodsPageBoard> weak = sharedAs<VLGoodsPageBoard>();
+    return [weak, step = chooserStep_] {
+        auto self = weak.lock();
+        return !self || self->chooserStep_ == step;
+    };
+}
+
 void VLGoodsPageBoard::show() {
+    // Options that arrive after the page left open nothing over the screen now shown; a
+    // sheet already shown or on its way stays as it is.
+    if (!onScreen_ || chooserShown_) return;
+    chooserShown_ = true;
+    ++chooserStep_;
+    auto current = chooserStepStillCurrent();
     auto app = UIApplication::sharedApplication();
     if (auto key = app->keyWindow()) key->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
     auto windows = app->windows();
@@ -559,18 +579,24 @@ void VLGoodsPageBoard::show() {
     auto page = view();
     auto mask = maskView_;
     auto sheet = popView_;
-    UIView::animateWithDuration(kSlideSeconds, [page] { page->layer()->setTransform(firstTransform()); }, [page, mask, sheet](bool) {
-        UIView::animateWithDuration(kSlideSeconds, [page, mask, sheet] {
-            page->layer()->setTransform(secondTransform(page->bounds().size.height));
-            mask->setAlpha(0.5);
-            auto frame = sheet->frame();
-            frame.origin.y = page->bounds().size.height - frame.size.height;
-            sheet->setFrame(frame);
-        });
-    });
+    UIView::animateWithDuration(kSlideSeconds, [page] { page->layer()->setTransform(firstTransform()); },
+                                [page, mask, sheet, current](bool) {
+                                    if (!current()) return;
+                                    UIView::animateWithDuration(kSlideSeconds, [page, mask, sheet] {
+                                        page->layer()->setTransform(secondTransform(page->bounds().size.height));
+                                        mask->setAlpha(0.5);
+                                        auto frame = sheet->frame();
+                                        frame.origin.y = page->bounds().size.height - frame.size.height;
+                                        sheet->setFrame(frame);
+                                    });
+                                });
 }
 
 void VLGoodsPageBoard::close() {
+    if (!chooserShown_) return;
+    chooserShown_ = false;
+    ++chooserStep_;
+    auto current = chooserStepStillCurrent();
     auto page = view();
     auto mask = maskView_;
     auto sheet = popView_;
@@ -578,14 +604,18 @@ void VLGoodsPageBoard::close() {
         kSlideSeconds,
         [page, mask, sheet] {
             mask->setAlpha(0);
+            // Just below the page, wherever a slide had left it.
             auto frame = sheet->frame();
-            frame.origin.y += frame.size.height;
+            frame.origin.y = page->bounds().size.height;
             sheet->setFrame(frame);
             page->layer()->setTransform(firstTransform());
         },
-        [page, sheet](bool) {
+        [page, sheet, current](bool) {
+            if (!current()) return;
             UIView::animateWithDuration(kSlideSeconds, [page] { page->layer()->setTransform(CATransform3DIdentity); },
-                                        [sheet](bool) { sheet->removeFromSuperview(); });
+                                        [sheet, current](bool) {
+                                            if (current()) sheet->removeFromSuperview();
+                                        });
         });
 }
 

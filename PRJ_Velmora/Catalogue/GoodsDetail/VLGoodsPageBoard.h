@@ -10,6 +10,8 @@
 // promotions), builds its bottom bar, and decides what the chooser's purchase buttons do
 // (purchaseTapped).
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,7 +111,8 @@ public:
     void showDiscountViewButton();
     void hiddenDiscountViewButton();
 
-    // The chooser: built once, slid in over the tilted page, and out again.
+    // The chooser: built once, slid in over the tilted page, and out again. Either may
+    // come while the other still slides; the later one decides where the sheet ends.
     void addShopView();
     void show();
     void close();
@@ -192,6 +195,7 @@ protected:
 
 private:
     void handleChatMessage(const NSNotification&) { checkMessage(); }
+    std::function<bool()> chooserStepStillCurrent();
 
     std::shared_ptr<UIButton> rightImageView_, topButton_;
     std::shared_ptr<CZScrollerView> scroller_;
@@ -201,4 +205,8 @@ private:
     std::shared_ptr<PhotoBrowser> browser_;
     bool imageType_ = false;
     long selectIndex_ = 0;
+    bool onScreen_ = false;
+    // Shown or on its way in; each show and close starts a new step.
+    bool chooserShown_ = false;
+    std::uint64_t chooserStep_ = 0;
 };

@@ -248,12 +248,12 @@ void VLHomeBoard::slidingPagesCurrentPageChanged(TTSlidingPages&, long index) {
     setItemSelectedAtIndex(index);
     if (index < 0 || std::size_t(index) >= slidingMenus_.size()) return;
     auto item = slidingMenus_[std::size_t(index)];
-    if (item->is_load) return;
-    item->is_load = true;
     auto page = std::dynamic_pointer_cast<UIScrollView>(pageAt(index));
     std::weak_ptr<UIScrollView> weakPage = page;
-    // The top button serves the page shown first most recently.
+    // The top button serves the page on screen, also one shown before.
     addTouchUpInsideEventHandler(*topButton_, [weakPage](UIButton&) { scrollToTop(weakPage); });
+    if (item->is_load) return;
+    item->is_load = true;
     if (auto home = std::dynamic_pointer_cast<VLHomeView>(page)) home->reloadData();
     else if (auto classPage = std::dynamic_pointer_cast<VLNavTableView>(page)) classPage->reloadListBySlidingMenuItem(item);
 }

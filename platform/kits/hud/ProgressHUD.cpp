@@ -30,6 +30,14 @@ State& state() {
     return s;
 }
 
+// The box: its width, the room around its text, and the text's height for up to two lines.
+constexpr CGFloat kBoxWidth = 160;
+constexpr CGFloat kBoxMargin = 8;
+constexpr CGFloat kTextWidth = kBoxWidth - 2 * kBoxMargin;
+constexpr CGFloat kLeastTextHeight = 44;
+// The least room between a box of many lines and the edges the mask leaves free.
+constexpr CGFloat kScreenMargin = 20;
+
 // The target the self-dismiss timer is bound to, so a new overlay cancels it.
 const int kDismissTarget = 0;
 
@@ -98,7 +106,18 @@ void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std:
     mask->setUserInteractionEnabled(true);
     mask->setAccessibilityIdentifier("ProgressHUD");
 
-    auto box = std::make_shared<UIView>(CGRectMake(0, 0, 160, image ? 110 : 60));
+    // The box grows with its text's lines, as far as the screen lets it; what still does
+    // not fit is cut by the label at a whole line.
+    const CGFloat textTop = image ? 66 : kBoxMargin;
+    auto text = makeTextView(kind, status, CGRectMake(kBoxMargin, textTop, kTextWidth, kLeastTextHeight));
+    const CGFloat needed = text->sizeThatFits(CGSizeMake(kTextWidth, 0)).height;
+    const CGFloat halfRoom = std::min(bounds.size.height / 2 - top, bounds.size.height / 2 - bottom);
+    const CGFloat mostHeight = 2 * (halfRoom - kScreenMargin);
+    const CGFloat boxHeight =
+        std::max(image ? CGFloat(110) : CGFloat(60), std::min(textTop + needed + kBoxMargin, mostHeight));
+    if (needed > kLeastTextHeight)
+        text->setFrame(CGRectMake(kBoxMargin, textTop, kTextWidth, std::min(needed, boxHeight - textTop - kBoxMargin)));
+    auto box = std::make_shared<UIView>(CGRectMake(0, 0, kBoxWidth, boxHeight));
     box->setBackgroundColor(UIColor::colorWithRed(0, 0, 0, 0.8));
     box->layer()->setCornerRadius(8);
     setBackdropBlurRadius(*box->layer(), kBoxBackdropBlur);
@@ -110,7 +129,6 @@ void show(ProgressHUD::Kind kind, const std::string& status, int exclusion, std:
         imageView->setAccessibilityIdentifier("ProgressHUD.image");
         box->addSubview(imageView);
     }
-    auto text = makeTextView(kind, status, CGRectMake(8, image ? 66 : 8, 144, 44));
     text->setAccessibilityIdentifier("ProgressHUD.text");
     box->addSubview(text);
     box->setCenter(CGPointMake(bounds.size.width / 2, bounds.size.height / 2 - top));

@@ -3,6 +3,7 @@
 //
 // A loading overlay stays until dismissed; status, success and error overlays dismiss
 // themselves after a time that grows with the text. A new overlay replaces the one shown.
+// The box grows with the lines of its text, within the screen.
 // The mask blocks touches; it may leave the top edge (navigation bar) and the bottom
 // tab bar uncovered so that those stay usable.
 
