@@ -39,8 +39,9 @@ protected:
         return pixels;
     }
 
-    // As a new process finds it: no named picture in memory, a new delegate and tabs.
-    void startAfresh() {
+    // No named picture in memory, as a new process starts (earlier tests in this process
+    // may have drawn the same icons already).
+    static void forgetNamedPictures() {
         std::string resources = Sandbox::resourcePath();
         fs::path empty = fs::temp_directory_path() / ("velmora-no-pictures-" + std::to_string(::getpid()));
         fs::create_directories(empty);
@@ -50,7 +51,11 @@ protected:
         testing::internal::GetCapturedStderr();
         Sandbox::setResourcePath(resources);
         fs::remove_all(empty);
+    }
 
+    // As a new process finds it: no named picture in memory, a new delegate and tabs.
+    void startAfresh() {
+        forgetNamedPictures();
         app->reset();
         delegate = std::make_shared<AppDelegate>();
         delegate->setWindow(host.window());
@@ -61,6 +66,7 @@ protected:
 
 TEST_F(KeptPicturesTest, ASecondStartDrawsItsPicturesFromThoseTheFirstKept) {
     fs::remove_all(VectorPictureCache::folder());
+    forgetNamedPictures();
     int before = VectorPicture::librsvgUses();
     auto first = launchAndDraw();
     EXPECT_GT(VectorPicture::librsvgUses(), before);
