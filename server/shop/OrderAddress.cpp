@@ -1,5 +1,7 @@
 #include "OrderAddress.h"
 
+#include <string>
+
 #include "AddressRules.h"
 #include "FieldRules.h"
 
@@ -7,11 +9,13 @@ namespace testshop {
 
 namespace {
 
-// The same delivery address: receiver, phone, the four regions and the detail.
-bool sameDelivery(const AddressRecord& sent, const AddressRecord& stored) {
-    return sent.name == stored.name && sent.phone == stored.phone && sent.provinceId == stored.provinceId &&
-           sent.cityId == stored.cityId && sent.areaId == stored.areaId && sent.streetId == stored.streetId &&
-           sent.detail == stored.detail;
+// The same delivery address: receiver, the four regions and the detail, and the address's
+// phone or the account's. The sign-in record gives the default address the account's phone
+// (one Phone key serves both), and an app ordering to it sends that.
+bool sameDelivery(const AddressRecord& sent, const AddressRecord& stored, const std::string& accountPhone) {
+    return sent.name == stored.name && (sent.phone == stored.phone || sent.phone == accountPhone) &&
+           sent.provinceId == stored.provinceId && sent.cityId == stored.cityId && sent.areaId == stored.areaId &&
+           sent.streetId == stored.streetId && sent.detail == stored.detail;
 }
 
 }  // namespace
@@ -38,8 +42,10 @@ std::optional<ShopReply> readOrderAddress(const ShopRequest& request, ShopState&
         id = customerNumber(request.fields.text("AutoID"));
         if (!id) return ShopReply::refusal(ShopCode::OrderAddressNotOwn);
     }
+    auto customer = state.customers.byCusNo(cusNo);
+    const std::string accountPhone = customer ? customer->phone : "";
     for (auto& stored : state.addresses.list(cusNo)) {
-        if ((id && stored.autoId != *id) || !sameDelivery(sent, stored)) continue;
+        if ((id && stored.autoId != *id) || !sameDelivery(sent, stored, accountPhone)) continue;
         address = stored;
         return std::nullopt;
     }

@@ -131,7 +131,8 @@ protected:
         shown = overlayText();
         std::shared_ptr<VLOrderCompleteBoard> result;
         EXPECT_TRUE(waitFor([&] {
-            return ((result = top<VLOrderCompleteBoard>()) && result->getData()) || (shown = overlayText()) != "订单生成中";
+            if ((result = top<VLOrderCompleteBoard>())) return result->getData();  // placed: its result shown
+            return (shown = overlayText()) != "订单生成中";
         }));
         host.advance(0.5);
         for (auto& order : server->state().orders.list(kCustomer, false, 0, 100))
@@ -176,6 +177,26 @@ TEST_F(AddressAtCheckoutTest, ADeletedDefaultIsNotOfferedAndNoOrderGoesToIt) {
     ASSERT_TRUE(placed) << shown;
     EXPECT_EQ(placed->address.name, "李小莫");
     EXPECT_EQ(placed->address.street, "粤海街道");
+}
+
+TEST_F(AddressAtCheckoutTest, ADefaultWithItsOwnPhoneIsOrderedToAsTheSignInGivesIt) {
+    // 李小莫 (15900001111) made the default on the shop; the sign-in record gives the default
+    // address the account's phone.
+    auto stored = storedAddresses();
+    ASSERT_TRUE(server->state().addresses.setDefault(kCustomer, stored[2].autoId));
+    host.advance(1);  // a second sign-in in the same second would repeat the first's signature
+    signIn();
+    ASSERT_EQ(FKUser::sharedInstance()->address()->name(), "李小莫");
+    ASSERT_EQ(FKUser::sharedInstance()->address()->mobile(), kPhone);
+
+    auto confirm = buyNow();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(addressRow(), "李小莫");
+    std::string shown;
+    auto placed = submitCashOnDelivery(shown);
+    ASSERT_TRUE(placed) << shown;
+    EXPECT_EQ(placed->address.name, "李小莫");
+    EXPECT_EQ(placed->address.phone, "15900001111");
 }
 
 struct ListChange {

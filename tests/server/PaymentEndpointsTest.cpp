@@ -120,6 +120,10 @@ TEST_F(PaymentEndpoints, AnOrderGoesOnlyToOneOfTheCustomersOwnCurrentAddresses) 
     madeUp.detail = "衡山路 88 号 3 楼";
     auto renamed = mine[2];
     renamed.name = "李大莫";
+    auto accountsPhone = mine[2];  // as the sign-in record gives a default address
+    accountsPhone.phone = kDemoPhone;
+    auto otherPhone = mine[2];
+    otherPhone.phone = "13712345678";
     const std::string ownId = std::to_string(mine[2].autoId);
 
     struct Case {
@@ -137,11 +141,14 @@ TEST_F(PaymentEndpoints, AnOrderGoesOnlyToOneOfTheCustomersOwnCurrentAddresses) 
         {"another customer's address by its id", fieldsOf(others), std::to_string(others.autoId), "货到付款", 520, 0},
         {"a made-up detail under an own address", fieldsOf(madeUp), std::nullopt, "货到付款", 520, 0},
         {"another receiver at an own address", fieldsOf(renamed), std::nullopt, "货到付款", 520, 0},
+        {"an own address with a phone of no one's", fieldsOf(otherPhone), std::nullopt, "货到付款", 520, 0},
         {"an own id with another own address's text", fieldsOf(mine[0]), ownId, "货到付款", 520, 0},
         {"an id that is no number", fieldsOf(mine[2]), std::string("x"), "货到付款", 520, 0},
         {"the default, cash on delivery", fieldsOf(mine[0]), std::nullopt, "货到付款", 200, mine[0].autoId},
         {"another own address, Alipay", fieldsOf(mine[2]), std::nullopt, "支付宝", 200, mine[2].autoId},
         {"an own address by its id", fieldsOf(mine[2]), ownId, "货到付款", 200, mine[2].autoId},
+        {"an own address with the account's phone", fieldsOf(accountsPhone), std::nullopt, "货到付款", 200,
+         mine[2].autoId},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +169,7 @@ TEST_F(PaymentEndpoints, AnOrderGoesOnlyToOneOfTheCustomersOwnCurrentAddresses) 
         ASSERT_TRUE(placed);
         auto& expected = c.storedAs == mine[0].autoId ? mine[0] : mine[2];
         EXPECT_EQ(placed->address.name, expected.name);
+        EXPECT_EQ(placed->address.phone, expected.phone);  // the address's own
         EXPECT_EQ(placed->address.detail, expected.detail);
         EXPECT_EQ(placed->address.streetId, expected.streetId);
     }
