@@ -255,6 +255,20 @@ public:
         CustomerRecord record;
         record.phone = "170" + std::to_string(10000000 + customers_++);
         auto made = state.customers.create(record, "load-test-1");
+        // The delivery address the order cell sends: the shop takes orders to a customer's own only.
+        AddressRecord address;
+        address.name = "王大维";
+        address.phone = "13611112222";
+        address.provinceId = 33;
+        address.province = "浙江省";
+        address.cityId = 3301;
+        address.city = "杭州市";
+        address.areaId = 330106;
+        address.area = "西湖区";
+        address.streetId = 330106004;
+        address.street = "西溪街道";
+        address.detail = "文三路 259 号昌地火炬大厦 1 号楼 12 层";
+        state.addresses.add(made->cusNo, address);
         return {made->cusNo, state.sessions.issue(made->cusNo, state.now())};
     }
 
@@ -427,7 +441,7 @@ int main(int argc, char** argv) {
                 auto body = std::make_shared<nlohmann::json>(nlohmann::json{
                     {"CusNo", std::to_string(customer.cusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
                     {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
-                    {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号"}, {"PayMode", "支付宝"},
+                    {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号昌地火炬大厦 1 号楼 12 层"}, {"PayMode", "支付宝"},
                     {"OrderDetail", {{{"Product_ID", "1001"}, {"Name", "x"}, {"Color_id", "1"}, {"Color_Nm", ""},
                                       {"Style_id", "1"}, {"Style_Nm", ""}, {"OrderNum", "1"}, {"OrderPrice", "166.90"},
                                       {"OrderOldPrice", "166.90"}}}},

@@ -162,7 +162,7 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     auto mode = payModeOf(request.fields.text("PayMode"));
     if (!mode) return ShopReply::refusal(ShopCode::PayModeUnknown);
     AddressRecord address;
-    if (auto refusal = readOrderAddress(request, state, address)) return *refusal;
+    if (auto refusal = readOrderAddress(request, state, customer.cusNo, address)) return *refusal;
     const nlohmann::json* details = request.fields.find("OrderDetail");
     lapseOverdueOrders(state);
     auto priced = priceOrder(details ? *details : nlohmann::json(), request.fields.text("TiketNo").value_or(""),

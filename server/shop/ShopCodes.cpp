@@ -47,6 +47,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::PaymentAmountWrong: return "支付金额与订单不符";
         case ShopCode::CartLineUnknown: return "购物车中没有该商品";
         case ShopCode::OrderAddressMissing: return "请选择收货地址！";
+        case ShopCode::OrderAddressNotOwn: return "收货地址不存在，请重新选择收货地址";
         case ShopCode::AfterSaleTaken: return "该商品的售后申请正在处理中";
         case ShopCode::ReviewNotOpen: return "该商品已评价过了";
         case ShopCode::AfterSaleTypeUnknown: return "请选择售后类型";

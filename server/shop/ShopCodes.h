@@ -46,6 +46,7 @@ enum class ShopCode : int {
     PaymentAmountWrong = 517,  // a provider reports an amount other than the order's
     CartLineUnknown = 518,     // the cart holds no such line
     OrderAddressMissing = 519, // the order names no delivery address at all
+    OrderAddressNotOwn = 520,  // the order's address is none of the customer's current addresses
     AfterSaleTaken = 540,      // the order line has an after-sale application not yet dealt with
     ReviewNotOpen = 541,       // the line is reviewed already, or may not be reviewed
     AfterSaleTypeUnknown = 542, // an after-sale type other than return (0) or exchange (1)

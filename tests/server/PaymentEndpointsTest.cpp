@@ -103,6 +103,78 @@ TEST_F(PaymentEndpoints, TheDeliveryAddressIsHeldToTheRulesOfTheAddressForm) {
     EXPECT_EQ(placed->address.streetId, 330106004);
 }
 
+TEST_F(PaymentEndpoints, AnOrderGoesOnlyToOneOfTheCustomersOwnCurrentAddresses) {
+    // 10001 keeps 王小维 (the default) and 李小莫; 王大维 is deleted first, as the address list does.
+    auto mine = server->state().addresses.list(kDemoCusNo);
+    ASSERT_EQ(mine.size(), 3u);
+    auto deleted = mine[1];
+    ASSERT_EQ(deleted.name, "王大维");
+    ASSERT_EQ(postJson("/Account/CusAddrDelete", {{"AutoID", std::to_string(deleted.autoId)}})["Code"], 200);
+    auto others = server->state().addresses.list(kOtherCusNo).at(0);
+    auto fieldsOf = [](const AddressRecord& a) {
+        return nlohmann::json{{"ReceiveMan", a.name}, {"Phone", a.phone},   {"Province", a.province},
+                              {"City", a.city},       {"Area", a.area},     {"Street", a.street},
+                              {"DetailAddress", a.detail}};
+    };
+    auto madeUp = mine[0];
+    madeUp.detail = "衡山路 88 号 3 楼";
+    auto renamed = mine[2];
+    renamed.name = "李大莫";
+    auto accountsPhone = mine[2];  // as the sign-in record gives a default address
+    accountsPhone.phone = kDemoPhone;
+    auto otherPhone = mine[2];
+    otherPhone.phone = "13712345678";
+    const std::string ownId = std::to_string(mine[2].autoId);
+
+    struct Case {
+        const char* what;
+        nlohmann::json address;
+        std::optional<std::string> autoId;
+        const char* payMode;
+        int code;
+        std::int64_t storedAs;  // the address the order keeps when taken
+    } cases[] = {
+        {"a deleted address, cash on delivery", fieldsOf(deleted), std::nullopt, "货到付款", 520, 0},
+        {"a deleted address, Alipay", fieldsOf(deleted), std::nullopt, "支付宝", 520, 0},
+        {"a deleted address by its id", fieldsOf(deleted), std::to_string(deleted.autoId), "货到付款", 520, 0},
+        {"another customer's address", fieldsOf(others), std::nullopt, "货到付款", 520, 0},
+        {"another customer's address by its id", fieldsOf(others), std::to_string(others.autoId), "货到付款", 520, 0},
+        {"a made-up detail under an own address", fieldsOf(madeUp), std::nullopt, "货到付款", 520, 0},
+        {"another receiver at an own address", fieldsOf(renamed), std::nullopt, "货到付款", 520, 0},
+        {"an own address with a phone of no one's", fieldsOf(otherPhone), std::nullopt, "货到付款", 520, 0},
+        {"an own id with another own address's text", fieldsOf(mine[0]), ownId, "货到付款", 520, 0},
+        {"an id that is no number", fieldsOf(mine[2]), std::string("x"), "货到付款", 520, 0},
+        {"the default, cash on delivery", fieldsOf(mine[0]), std::nullopt, "货到付款", 200, mine[0].autoId},
+        {"another own address, Alipay", fieldsOf(mine[2]), std::nullopt, "支付宝", 200, mine[2].autoId},
+        {"an own address by its id", fieldsOf(mine[2]), ownId, "货到付款", 200, mine[2].autoId},
+        {"an own address with the account's phone", fieldsOf(accountsPhone), std::nullopt, "货到付款", 200,
+         mine[2].autoId},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto before = server->state().orders.list(kDemoCusNo, false, 0, 100).size();
+        auto body = submitBody({line("1001", 1, "166.90")}, "166", c.payMode);
+        body.update(c.address);
+        if (c.autoId) body["AutoID"] = *c.autoId;
+        auto reply = order("/Order/OrderSubmitV2", body);
+        ASSERT_EQ(reply["Code"], c.code) << reply.dump();
+        auto after = server->state().orders.list(kDemoCusNo, false, 0, 100);
+        if (c.code != 200) {
+            EXPECT_EQ(reply["Message"], "收货地址不存在，请重新选择收货地址");
+            EXPECT_EQ(after.size(), before);
+            continue;
+        }
+        EXPECT_EQ(after.size(), before + 1);
+        auto placed = server->state().orders.find(reply["Data"]["out_trand_no"]);
+        ASSERT_TRUE(placed);
+        auto& expected = c.storedAs == mine[0].autoId ? mine[0] : mine[2];
+        EXPECT_EQ(placed->address.name, expected.name);
+        EXPECT_EQ(placed->address.phone, expected.phone);  // the address's own
+        EXPECT_EQ(placed->address.detail, expected.detail);
+        EXPECT_EQ(placed->address.streetId, expected.streetId);
+    }
+}
+
 TEST_F(PaymentEndpoints, PayingAgainAndAskingWhetherPaidAreForTheOrdersOwnerOnly) {
     auto reply = submit({line("1001", 1, "166.90")}, "166");
     ASSERT_EQ(reply["Code"], 200) << reply.dump();

@@ -37,7 +37,7 @@ protected:
                               const std::string& ticket = "") {
         return {{"CusNo", std::to_string(kDemoCusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
                 {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
-                {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号"}, {"PayMode", payMode},
+                {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号昌地火炬大厦 1 号楼 12 层"}, {"PayMode", payMode},
                 {"OrderDetail", lines}, {"TiketNo", ticket}, {"OrderFee", fee}, {"Receipt_Type", "00"},
                 {"Receipt_Title", ""}, {"Remark", ""}};
     }

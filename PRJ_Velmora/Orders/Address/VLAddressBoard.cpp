@@ -17,7 +17,25 @@
 
 namespace {
 constexpr CGFloat kBottomButtonHeight = 50;
+
+bool sameAddress(const std::shared_ptr<VLAddressModel>& a, const std::shared_ptr<VLAddressModel>& b) {
+    return a && b && (a == b || (a->addrId() != 0 && a->addrId() == b->addrId()));
 }
+
+// Without a flagged entry the user's default stays, as the list now has it; one the list no
+// longer has was deleted (here or elsewhere) and is forgotten.
+void keepUnflaggedDefault(const std::vector<std::shared_ptr<VLAddressModel>>& addresses) {
+    auto user = FKUser::sharedInstance();
+    auto held = user->address();
+    if (!held || held->addrId() == 0) return;
+    std::shared_ptr<VLAddressModel> current = VLAddressModel::addressWithId(0);
+    for (const auto& address : addresses)
+        if (sameAddress(address, held)) current = address;
+    user->setAddress(current);
+}
+}  // namespace
+
+std::string VLAddressBoard::DONE_CHANGE() { return NOTIFICATION("VLAddressBoard") + "DONE_CHANGE"; }
 
 void VLAddressBoard::commonInit() {
     observeNotification(sharedAs<NSObject>(), VLAddressMgrBoard::DONE_UPDATE());
@@ -67,12 +85,16 @@ void VLAddressBoard::addressListReq() {
             if (!board) return;
             hideHud(*board);
             board->nodes_ = addresses;
+            bool flagged = false;
             for (std::size_t i = 0; i < addresses.size(); ++i) {
                 if (!addresses[i]->is_default()) continue;
                 board->previouseSelectedSection_ = static_cast<int>(i);
                 FKUser::sharedInstance()->setAddress(addresses[i]);
+                flagged = true;
             }
+            if (!flagged) keepUnflaggedDefault(addresses);
             board->reloadData();
+            board->postChange();
         },
         [weak](const std::shared_ptr<NSError>& error) {
             auto board = weak.lock();
@@ -184,9 +206,19 @@ void VLAddressBoard::deleteAddress(const std::shared_ptr<VLAddressModel>& addres
             if (!board) return;
             hideHud(*board);
             std::erase(board->nodes_, address);
+            // The deleted address is no one's default any more, also before the next load.
+            auto user = FKUser::sharedInstance();
+            if (sameAddress(user->address(), address)) user->setAddress(VLAddressModel::addressWithId(0));
             board->reloadData();
+            board->postChange();
         },
         [weak](const std::shared_ptr<NSError>& error) {
             if (auto board = weak.lock()) showError(*board, error->localizedDescription());
         });
+}
+
+void VLAddressBoard::postChange() const {
+    std::vector<Value> addresses;
+    for (const auto& address : nodes_) addresses.push_back(Value::object(address));
+    postNotification(DONE_CHANGE(), Value::array(std::move(addresses)));
 }

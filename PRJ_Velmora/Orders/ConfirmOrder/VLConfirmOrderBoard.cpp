@@ -33,8 +33,20 @@ void VLConfirmOrderBoard::viewDidLoad() {
     VLTableViewBoard::viewDidLoad();
     discountArray_.clear();
     addressModel_ = FKUser::sharedInstance()->address();
+    observeNotification(sharedAs<NSObject>(), VLAddressBoard::DONE_CHANGE());
     submitView();
     postOrderTicket();
+}
+
+void VLConfirmOrderBoard::handleNotification(const NSNotification& notification) {
+    if (notification.name() != VLAddressBoard::DONE_CHANGE() || !addressModel_ || addressModel_->addrId() == 0) return;
+    std::shared_ptr<VLAddressModel> current;
+    for (const Value& element : notification.object().elements()) {
+        auto address = element.objectAs<VLAddressModel>();
+        if (address && address->addrId() == addressModel_->addrId()) current = address;
+    }
+    addressModel_ = current ? current : FKUser::sharedInstance()->address();
+    reloadData();
 }
 
 void VLConfirmOrderBoard::submitView() {

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "Orders/Checkout/VLCheckoutBoard.h"
+#include "QXServices/Categories/NSObject/NSObject+Notification.h"
 
 class VLAddressModel;
 class VLDiscountModel;
 class VLProduct;
 
-class VLConfirmOrderBoard : public VLCheckoutBoard {
+class VLConfirmOrderBoard : public VLCheckoutBoard, public QXNotificationHandling {
 public:
     std::string className() const override { return "VLConfirmOrderBoard"; }
     void viewDidLoad() override;
+    // The address list's changes: the address shown follows its edits, and once deleted
+    // gives way to the user's default.
+    void handleNotification(const NSNotification& notification) override;
 
     // What the opener hands over: the goods lines and their total ("%.2f", no currency sign).
     const std::vector<std::shared_ptr<VLProduct>>& products() const { return products_; }
