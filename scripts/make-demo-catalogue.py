@@ -152,8 +152,8 @@ FEATURED_TAILS = ["婴儿奶粉", "口红", "连衣裙", "运动鞋", "坚果", 
 CLASS_SLOGANS = ["新手爸妈 一站备齐", "大牌直降 低至七折", "冬装上新 限时九折", "轻盈出行 舒适每一步", "办公室零食铺 满99减10",
                  "好声音 随身听", "好眠焕新 亲肤柔软", "清新一整天", "居家开练 燃脂塑形", "每日营养 全家安心"]
 
-# Option colours and styles by top class (colour list, style list); a top class without its
-# own takes its sub-class's (SUB_OPTIONS).
+# Option colours and styles by top class (colour list, style list); a sub-class of other
+# goods names its own in SUB_OPTIONS, as many of each as its top class's.
 OPTIONS = {
     "母婴": (["经典款", "有机款"], ["1段", "2段", "3段"]),
     "美妆": (["自然色", "象牙白", "正红色"], ["30ml", "50ml"]),
@@ -167,6 +167,18 @@ OPTIONS = {
     "营养保健": ([], []),
 }
 SUB_OPTIONS = {
+    "纸尿裤": (["经典款", "超薄款"], ["S", "M", "L"]),
+    "喂养用品": (["经典款", "升级款"], ["1件", "2件", "3件"]),
+    "护肤": (["经典版", "清爽版", "滋润版"], ["30ml", "50ml"]),
+    "彩妆": (["自然色", "象牙白", "正红色"], ["标准装", "礼盒装"]),
+    "香水": (["淡香", "浓香", "清新"], ["30ml", "50ml"]),
+    "配饰": (["黑色", "藏青", "驼色", "酒红"], ["均码", "加大", "加长", "亲子款"]),
+    "箱包": (["黑色", "米白", "灰色"], ["小号", "中号", "大号", "加大号", "超大号"]),
+    "茶饮冲调": (["经典", "浓郁"], ["250g", "500g"]),
+    "粮油": (["经典装", "礼盒装"], ["2.5kg", "5kg"]),
+    "厨房用具": (["米白", "浅灰", "豆沙粉"], ["标准款", "加大款"]),
+    "收纳整理": (["米白", "浅灰", "豆沙粉"], ["标准款", "加大款"]),
+    "口腔护理": (["标准款", "温和款"], ["单支装", "两支装"]),
     "营养补充": (["标准装", "家庭装"], ["1瓶", "3瓶"]),
     "健康器械": (["白色", "灰色"], ["标准版", "语音播报版"]),
 }
@@ -338,7 +350,11 @@ def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newe
     top_name = top["Name"]
     class_brands = [b for b in brands if b["TopClass"] == top_name]
     low, high = PRICE_RANGE[top_name]
-    colours, styles = OPTIONS[top_name]
+    colours, styles = SUB_OPTIONS.get(sub["Name"], OPTIONS[top_name])
+    # Drawn from the shared generator as long as there are options of the top class, so
+    # that its goods stay as they were.
+    shared = len(OPTIONS[top_name][0]) > 0
+    assert not shared or [len(names) for names in OPTIONS[top_name]] == [len(colours), len(styles)]
     brand = class_brands[n % len(class_brands)]
     noun = nouns[n % len(nouns)]
     if n < len(ADJECTIVES):
@@ -353,11 +369,10 @@ def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newe
         market = price
     else:
         market = round(price / rng.choice([0.5, 0.6, 0.75, 0.8, 0.85, 0.9]))
-    if colours and n % 6 != 5:
+    if shared and n % 6 != 5:
         options = make_options(rng, colours, styles)
     else:
-        # Its own generator, so that the goods drawn from the shared one stay as they were.
-        options = make_options(random.Random(goods_id), *(OPTIONS[top_name] if colours else SUB_OPTIONS[sub["Name"]]))
+        options = make_options(random.Random(goods_id), colours, styles)
     params = [{"Name": p, "Value": rng.choice(values)} for p, values in PARAMS[top_name]]
     params.insert(0, {"Name": "品牌", "Value": brand["Name"]})
     if n % 7 == 2:
@@ -577,8 +592,8 @@ def write(name, value, one_per_line=False, folder=ROOT):
 
 
 def match_orders(goods):
-    """The demo orders' goods lines show the names, pictures and old prices the catalogue gives
-    their goods (no old price where the goods has none above the line's price). An order's
+    """The demo orders' goods lines show the names, pictures, option names and old prices the
+    catalogue gives their goods (no old price where the goods has none above the line's price). An order's
     number is made by the shop from its creation date and its "OrderSerial"."""
     path = os.path.join(ROOT, "..", "orders.json")
     by_id = {g["ID"]: g for g in goods}
@@ -593,6 +608,9 @@ def match_orders(goods):
             for item in order["OrderDetail"]:
                 g = by_id[int(item["Product_ID"])]
                 item["Name"], item["ImgUrl"] = g["Name"], g["ImgUrl"]
+                option = next(o for o in g["Options"]
+                              if (o["Color_ID"], o["Style_ID"]) == (item["Color_id"], item["Style_id"]))
+                item["Color_Nm"], item["Style_Nm"] = option["Color_Nm"], option["Style_Nm"]
                 higher = g["MarketPrice"] and float(g["MarketPrice"]) > float(item["OrderPrice"])
                 item["OrderOldPrice"] = g["MarketPrice"] if higher else ""
             line = json.dumps(order, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")

@@ -73,16 +73,17 @@ std::vector<std::int64_t> demoCustomers() {
     return customers;
 }
 
-// Goods id -> the name of its top class.
-std::map<std::int64_t, std::string> topClassOfGoods() {
-    std::map<std::int64_t, std::string> topOfTail;
+// Goods id -> the names of its top class and its sub-class.
+std::map<std::int64_t, std::pair<std::string, std::string>> classesOfGoods() {
+    std::map<std::int64_t, std::pair<std::string, std::string>> ofTail;
     for (auto& top : catalogueFile("classes.json"))
         for (auto& sub : top["Subs"])
-            for (auto& tail : sub["Tails"]) topOfTail[tail["ID"].get<std::int64_t>()] = top["Name"].get<std::string>();
-    std::map<std::int64_t, std::string> topOf;
+            for (auto& tail : sub["Tails"])
+                ofTail[tail["ID"].get<std::int64_t>()] = {top["Name"].get<std::string>(), sub["Name"].get<std::string>()};
+    std::map<std::int64_t, std::pair<std::string, std::string>> of;
     for (auto& goods : catalogueFile("goods.json"))
-        topOf[goods["ID"].get<std::int64_t>()] = topOfTail.at(goods["ClassID"].get<std::int64_t>());
-    return topOf;
+        of[goods["ID"].get<std::int64_t>()] = ofTail.at(goods["ClassID"].get<std::int64_t>());
+    return of;
 }
 
 class DemoDataTest : public ShopServerFixture {
@@ -256,14 +257,21 @@ TEST_F(DemoDataTest, EveryShippingTextSaysWhatTheShopCharges) {
     }
 }
 
-// Every goods can be chosen and bought: at least one colour and style, one of them in stock.
-// An old price is shown struck through, so it is given only above the price, on goods and on
-// the demo orders' lines.
+// Every goods can be chosen and bought: at least one colour and style of its kind, one of
+// them in stock. An old price is shown struck through, so it is given only above the price,
+// on goods and on the demo orders' lines.
 TEST_F(DemoDataTest, EveryGoodsHasAnOptionInStockAndNoOldPriceAtOrBelowItsPrice) {
     auto& state = server->state();
     GoodsDetailStore details(state.database);
     auto goods = everyGoods();
     ASSERT_EQ(goods.size(), catalogueFile("goods.json").size());
+    // Option names of one kind of goods, on no other sub-class.
+    const struct {
+        const char* name;
+        std::set<std::string> subClasses;
+    } kindOnly[] = {{"m床", {"床上用品"}}, {"段", {"奶粉"}}, {"盐焗", {"休闲零食"}}, {"36", {"女鞋"}},
+                    {"正红色", {"彩妆"}}, {"ml", {"护肤", "香水", "洗护"}}, {"XL", {"女装", "男装"}}};
+    auto classes = classesOfGoods();
     auto higher = [](const std::string& oldPrice, const std::string& price) {
         return oldPrice.empty() || centsOf(oldPrice).value_or(0) > centsOf(price).value_or(0);
     };
@@ -272,6 +280,11 @@ TEST_F(DemoDataTest, EveryGoodsHasAnOptionInStockAndNoOldPriceAtOrBelowItsPrice)
         auto options = details.options(g.id);
         EXPECT_FALSE(options.empty());
         EXPECT_TRUE(std::any_of(options.begin(), options.end(), [](auto& o) { return o.stock > 0; }));
+        for (auto& option : options)
+            for (auto& [name, subClasses] : kindOnly)
+                if ((option.colorName + " " + option.styleName).find(name) != std::string::npos) {
+                    EXPECT_TRUE(subClasses.contains(classes.at(g.id).second)) << option.colorName << " " << option.styleName;
+                }
         EXPECT_TRUE(details.detail(g.id)->hasOptions);
         EXPECT_TRUE(higher(g.marketPrice, g.price)) << g.marketPrice << " over " << g.price;
         if (g.marketPrice.empty()) {
@@ -342,11 +355,11 @@ TEST_F(DemoDataTest, ReviewsSpeakOfTheirGoodsKind) {
         {"色差", {"美妆", "服饰", "鞋包", "数码", "家居", "运动户外"}},
         {"敏感肌", {"美妆", "个护清洁"}},
     };
-    auto topOf = topClassOfGoods();
+    auto classes = classesOfGoods();
     GoodsDetailStore details(server->state().database);
     std::size_t reviews = 0;
     for (auto& goods : everyGoods()) {
-        const auto& top = topOf.at(goods.id);
+        const auto& top = classes.at(goods.id).first;
         for (auto& review : details.reviews(goods.id, 0, 100)) {
             ++reviews;
             auto text = review.text;
