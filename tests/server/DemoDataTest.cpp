@@ -6,11 +6,14 @@
 // price is higher than the price, an order's number names its day, the carrier's steps lie
 // behind the shop's clock and reviews speak of their goods' kind.
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include "GoodsDetailStore.h"
 #include "GroupBuyStore.h"
@@ -255,6 +258,25 @@ TEST_F(DemoDataTest, EveryShippingTextSaysWhatTheShopCharges) {
                 EXPECT_TRUE((*number)[1] == free || (*number)[1] == fee) << text;
         }
     }
+}
+
+// The rule is the data's: another shop's data charges by its own.
+TEST(DemoShippingRule, TheShopChargesByTheRuleItsDataStates) {
+    auto folder = std::filesystem::temp_directory_path() / ("velmora-shipping-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "shipping.json") << R"({"FreeFrom": 99, "Fee": 8})";
+    ServerOptions options;
+    options.dataDir = folder.string();
+    TestShopServer shop(options);
+    OrderRecord order;
+    OrderLine line;
+    line.count = 1;
+    for (auto [price, paid] : {std::pair{"98.99", 10699}, std::pair{"99.00", 9900}}) {
+        line.price = price;
+        order.lines = {line};
+        EXPECT_EQ(payCentsOf(order, shop.state().shippingRule()), paid) << price;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Every goods can be chosen and bought: at least one colour and style of its kind, one of
