@@ -16,8 +16,12 @@ tickets.json   the coupon rules
 
 It also writes scripts/pictures/demo-pictures.json, the goods pictures and banners these
 files name, which scripts/pictures/make-demo-pictures.py draws from the icon set, and gives
-the goods lines of server/demo/orders.json their goods' names and pictures. Run
+the goods lines of server/demo/orders.json their goods' names, pictures and old prices. Run
 scripts/make-demo-reviews.py after it.
+
+The shipping rule is server/demo/shipping.json, which the shop charges by: the goods' postage
+texts and the about page's delivery line are written from it, so they say what the shop
+charges.
 
 Times are hours from the shop's start (brands' and albums' "EndsAfterHours"), so a demo
 always shows sales still running; the goods lists' on-sale dates only order them.
@@ -32,6 +36,8 @@ random.seed(20261213)
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "server", "demo", "catalogue")
 PICTURE_PLAN = os.path.join(HERE, "pictures", "demo-pictures.json")
+SHIPPING_RULE = os.path.join(ROOT, "..", "shipping.json")
+ABOUT_PAGE = os.path.join(ROOT, "..", "pages", "wap", "aboutus1.html")
 VARIANTS = 4        # colourings of each goods picture: images/goods/<icon>-1.jpg ... -4.jpg
 GOODS_PER_TAIL = 30  # at least: three pages of a tail class's list
 
@@ -143,10 +149,11 @@ NOUN_ICONS = {
 # The tail class each top class leads with ("BannerClass"): the class's banner opens its list.
 FEATURED_TAILS = ["婴儿奶粉", "口红", "连衣裙", "运动鞋", "坚果", "耳机", "四件套", "电动牙刷", "瑜伽垫", "维生素"]
 # Slogans of the banners: per top class, then per brand.
-CLASS_SLOGANS = ["新手爸妈 一站备齐", "大牌直降 低至七折", "冬装上新 限时九折", "轻盈出行 舒适每一步", "办公室零食铺 满99包邮",
+CLASS_SLOGANS = ["新手爸妈 一站备齐", "大牌直降 低至七折", "冬装上新 限时九折", "轻盈出行 舒适每一步", "办公室零食铺 满99减10",
                  "好声音 随身听", "好眠焕新 亲肤柔软", "清新一整天", "居家开练 燃脂塑形", "每日营养 全家安心"]
 
-# Option colours and styles by top class (colour list, style list); empty means no options.
+# Option colours and styles by top class (colour list, style list); a sub-class of other
+# goods names its own in SUB_OPTIONS, as many of each as its top class's.
 OPTIONS = {
     "母婴": (["经典款", "有机款"], ["1段", "2段", "3段"]),
     "美妆": (["自然色", "象牙白", "正红色"], ["30ml", "50ml"]),
@@ -158,6 +165,22 @@ OPTIONS = {
     "个护清洁": (["清爽型", "滋润型"], ["400ml", "750ml"]),
     "运动户外": (["深空灰", "橄榄绿", "紫罗兰"], ["标准", "加大"]),
     "营养保健": ([], []),
+}
+SUB_OPTIONS = {
+    "纸尿裤": (["经典款", "超薄款"], ["S", "M", "L"]),
+    "喂养用品": (["经典款", "升级款"], ["1件", "2件", "3件"]),
+    "护肤": (["经典版", "清爽版", "滋润版"], ["30ml", "50ml"]),
+    "彩妆": (["自然色", "象牙白", "正红色"], ["标准装", "礼盒装"]),
+    "香水": (["淡香", "浓香", "清新"], ["30ml", "50ml"]),
+    "配饰": (["黑色", "藏青", "驼色", "酒红"], ["均码", "加大", "加长", "亲子款"]),
+    "箱包": (["黑色", "米白", "灰色"], ["小号", "中号", "大号", "加大号", "超大号"]),
+    "茶饮冲调": (["经典", "浓郁"], ["250g", "500g"]),
+    "粮油": (["经典装", "礼盒装"], ["2.5kg", "5kg"]),
+    "厨房用具": (["米白", "浅灰", "豆沙粉"], ["标准款", "加大款"]),
+    "收纳整理": (["米白", "浅灰", "豆沙粉"], ["标准款", "加大款"]),
+    "口腔护理": (["标准款", "温和款"], ["单支装", "两支装"]),
+    "营养补充": (["标准装", "家庭装"], ["1瓶", "3瓶"]),
+    "健康器械": (["白色", "灰色"], ["标准版", "语音播报版"]),
 }
 
 PRICE_RANGE = {
@@ -195,12 +218,32 @@ ADJECTIVES = ["经典", "新款", "进口", "升级版", "加厚", "轻盈", "�
 MORE_ADJECTIVES = ["人气", "优选", "实惠装", "便携", "高端", "简约", "国货", "畅销", "尊享", "大容量", "迷你", "专业款",
                    "春季款", "亲肤", "柔护", "超值装", "匠心", "自然", "清新", "典藏", "舒享", "都市", "小巧", "全能"]
 
+# The goods pages' postage texts, each the shop's one shipping rule ({free}: the goods total in
+# whole yuan from which no freight is charged, {fee}: the freight under it).
 POSTAGE = [
-    "全场包邮",
-    "满99元包邮，不满99元收取运费10元",
-    "新疆、西藏、青海、内蒙古等偏远地区不包邮，其他地区全场包邮，一般3至5个工作日送达",
-    "顺丰包邮，下单后48小时内发货",
+    "满{free}元包邮，不满{free}元收取运费{fee}元",
+    "每笔订单满{free}元包邮；未满{free}元，收取{fee}元运费",
+    "全国统一运费：满{free}元包邮，不满{free}元运费{fee}元，一般3至5个工作日送达",
+    "满{free}元包邮，不满{free}元收取运费{fee}元，下单后48小时内发货",
 ]
+ABOUT_DELIVERY = "<p>极速送达：每笔订单满{free}元包邮，未满{free}元收取{fee}元运费；江浙沪地区次日达。</p>"
+
+
+def shipping_rule():
+    """The shop's shipping rule as {"free": ..., "fee": ...}, whole yuan."""
+    rule = json.load(open(SHIPPING_RULE, encoding="utf-8"))
+    return {"free": int(rule["FreeFrom"]), "fee": int(rule["Fee"])}
+
+
+def write_about_delivery(rule):
+    """Writes the about page's delivery line from the rule."""
+    with open(ABOUT_PAGE, encoding="utf-8") as page:
+        lines = page.read().split("\n")
+    at = [i for i, line in enumerate(lines) if line.startswith("<p>极速送达：")]
+    assert len(at) == 1, "the about page needs one delivery line"
+    lines[at[0]] = ABOUT_DELIVERY.format(**rule)
+    with open(ABOUT_PAGE, "w", encoding="utf-8") as page:
+        page.write("\n".join(lines))
 
 
 def picture(icon, variant):
@@ -288,13 +331,30 @@ def discount_text(price, market):
     return "%.1f折" % tenths
 
 
-def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newer):
+def make_options(rng, colours, styles):
+    """Every colour and style pair up to a random count of each; the first is always in stock."""
+    options = []
+    style_count = rng.randint(1, len(styles))
+    colour_count = rng.randint(1, len(colours))
+    for c in range(colour_count):
+        for s in range(style_count):
+            options.append({"Color_ID": str(c + 1), "Color_Nm": colours[c],
+                            "Style_ID": str(s + 1), "Style_Nm": styles[s],
+                            "Stock": rng.choice([0, 3, 12, 40, 99, 200]) if (c + s) else 99})
+    return options
+
+
+def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newer, rule):
     """The n-th goods of a tail class. `newer` says whether it went on sale in the second half
     of the year (the first goods of each class) or the first (those added to fill the lists)."""
     top_name = top["Name"]
     class_brands = [b for b in brands if b["TopClass"] == top_name]
     low, high = PRICE_RANGE[top_name]
-    colours, styles = OPTIONS[top_name]
+    colours, styles = SUB_OPTIONS.get(sub["Name"], OPTIONS[top_name])
+    # Drawn from the shared generator as long as there are options of the top class, so
+    # that its goods stay as they were.
+    shared = len(OPTIONS[top_name][0]) > 0
+    assert not shared or [len(names) for names in OPTIONS[top_name]] == [len(colours), len(styles)]
     brand = class_brands[n % len(class_brands)]
     noun = nouns[n % len(nouns)]
     if n < len(ADJECTIVES):
@@ -309,15 +369,10 @@ def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newe
         market = price
     else:
         market = round(price / rng.choice([0.5, 0.6, 0.75, 0.8, 0.85, 0.9]))
-    options = []
-    if colours and n % 6 != 5:
-        style_count = rng.randint(1, len(styles))
-        colour_count = rng.randint(1, len(colours))
-        for c in range(colour_count):
-            for s in range(style_count):
-                options.append({"Color_ID": str(c + 1), "Color_Nm": colours[c],
-                                "Style_ID": str(s + 1), "Style_Nm": styles[s],
-                                "Stock": rng.choice([0, 3, 12, 40, 99, 200]) if (c + s) else 99})
+    if shared and n % 6 != 5:
+        options = make_options(rng, colours, styles)
+    else:
+        options = make_options(random.Random(goods_id), colours, styles)
     params = [{"Name": p, "Value": rng.choice(values)} for p, values in PARAMS[top_name]]
     params.insert(0, {"Name": "品牌", "Value": brand["Name"]})
     if n % 7 == 2:
@@ -338,12 +393,13 @@ def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newe
         "ClassID": tail["ID"],
         "BrandID": brand["ID"],
         "Price": price_text(price),
-        "MarketPrice": price_text(market),
+        # An old price only where it is higher: an equal one would be shown struck through.
+        "MarketPrice": price_text(market) if market > price else "",
         "Discount": discount_text(price, market),
         "Noun": noun,
         "ImgUrl": "",
         "Imgs": [],
-        "Postage": POSTAGE[(n + tail["ID"]) % len(POSTAGE)],
+        "Postage": POSTAGE[(n + tail["ID"]) % len(POSTAGE)].format(**rule),
         "Points": int(price),
         "SellCount": rng.choice(sold) + n,
         "FavCount": rng.choice([0, 2, 15, 66, 230, 801]),
@@ -357,13 +413,13 @@ def make_goods(rng, goods_id, n, tail, sub, top, nouns, tail_index, brands, newe
     }
 
 
-def build_goods(tails, brands):
+def build_goods(tails, brands, rule):
     goods = []
     next_id = 1001
     for tail_index, (tail, sub, top, nouns) in enumerate(tails):
         count = random.randint(11, 16)
         for n in range(count):
-            goods.append(make_goods(random, next_id, n, tail, sub, top, nouns, tail_index, brands, True))
+            goods.append(make_goods(random, next_id, n, tail, sub, top, nouns, tail_index, brands, True, rule))
             next_id += 1
     # Gifts: small goods of the care and food classes come with some goods.
     small = [g["ID"] for g in goods if float(g["Price"]) < 40]
@@ -373,7 +429,7 @@ def build_goods(tails, brands):
     return goods
 
 
-def fill_tail_classes(goods, tails, brands):
+def fill_tail_classes(goods, tails, brands, rule):
     """Goods on sale earlier in the year, after the others in every list, so that each tail
     class holds GOODS_PER_TAIL or more: its list pages three times and more."""
     rng = random.Random(20261214)
@@ -381,7 +437,7 @@ def fill_tail_classes(goods, tails, brands):
     for tail_index, (tail, sub, top, nouns) in enumerate(tails):
         have = sum(1 for g in goods if g["ClassID"] == tail["ID"])
         for n in range(have, GOODS_PER_TAIL + rng.randint(0, 6)):
-            goods.append(make_goods(rng, next_id, n, tail, sub, top, nouns, tail_index, brands, False))
+            goods.append(make_goods(rng, next_id, n, tail, sub, top, nouns, tail_index, brands, False, rule))
             next_id += 1
 
 
@@ -482,7 +538,7 @@ def three_icons(*lists):
 
 
 ALBUM_LINES = ["全场满199减50 年终好价", "围巾针织 暖冬必备", "本周新品 首发专享价", "从奶粉到拉拉裤 一站备齐",
-               "坚果咖啡饼干 满99包邮", "家居好物 满300减60", "跑鞋瑜伽垫 低至六折", "大牌直降 晚霜粉底低至七折"]
+               "坚果咖啡饼干 满99减10", "家居好物 满300减60", "跑鞋瑜伽垫 低至六折", "大牌直降 晚霜粉底低至七折"]
 
 
 def picture_plan(goods, classes, brands, albums, home_goods_id):
@@ -536,7 +592,9 @@ def write(name, value, one_per_line=False, folder=ROOT):
 
 
 def match_orders(goods):
-    """The demo orders' goods lines show the names and pictures the catalogue gives their goods."""
+    """The demo orders' goods lines show the names, pictures, option names and old prices the
+    catalogue gives their goods (no old price where the goods has none above the line's price). An order's
+    number is made by the shop from its creation date and its "OrderSerial"."""
     path = os.path.join(ROOT, "..", "orders.json")
     by_id = {g["ID"]: g for g in goods}
     lines = []
@@ -544,9 +602,17 @@ def match_orders(goods):
         text = line.rstrip().rstrip(",")
         if text.startswith("{"):
             order = json.loads(text)
+            if "OrderNo" in order:  # a whole number carried a date of its own
+                order = {("OrderSerial" if key == "OrderNo" else key): (value[-4:] if key == "OrderNo" else value)
+                         for key, value in order.items() if key != "ExpressUrl"}
             for item in order["OrderDetail"]:
                 g = by_id[int(item["Product_ID"])]
                 item["Name"], item["ImgUrl"] = g["Name"], g["ImgUrl"]
+                option = next(o for o in g["Options"]
+                              if (o["Color_ID"], o["Style_ID"]) == (item["Color_id"], item["Style_id"]))
+                item["Color_Nm"], item["Style_Nm"] = option["Color_Nm"], option["Style_Nm"]
+                higher = g["MarketPrice"] and float(g["MarketPrice"]) > float(item["OrderPrice"])
+                item["OrderOldPrice"] = g["MarketPrice"] if higher else ""
             line = json.dumps(order, ensure_ascii=False) + ("," if line.rstrip().endswith(",") else "")
         lines.append(line)
     with open(path, "w", encoding="utf-8") as out:
@@ -555,11 +621,12 @@ def match_orders(goods):
 
 def main():
     os.makedirs(ROOT, exist_ok=True)
+    rule = shipping_rule()
     classes, tails = build_classes()
     brands = build_brands()
-    goods = build_goods(tails, brands)
+    goods = build_goods(tails, brands, rule)
     albums = build_albums(goods, classes)
-    fill_tail_classes(goods, tails, brands)
+    fill_tail_classes(goods, tails, brands, rule)
     dress_goods(goods, tails)
     home = build_home(goods, classes, albums, brands)
     plan = picture_plan(goods, classes, brands, albums, goods[7]["ID"])
@@ -575,6 +642,7 @@ def main():
     write("tickets.json", build_tickets())
     write(os.path.basename(PICTURE_PLAN), plan, folder=os.path.dirname(PICTURE_PLAN))
     match_orders(goods)
+    write_about_delivery(rule)
     print("%d top classes, %d tail classes, %d goods, %d albums, %d pictures" % (
         len(classes), len(tails), len(goods), len(albums), len(plan["Goods"]) + len(plan["Banners"])))
 

@@ -151,9 +151,24 @@ OrderLine readOrderLine(const nlohmann::json& object) {
     return line;
 }
 
+// "VL", the creation date's digits and the four-digit serial, as the shop numbers orders.
+std::string demoOrderNo(const std::string& createTime, const std::string& serial,
+                        const std::function<void(const std::string&)>& fail) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (serial.size() != 4 || !std::all_of(serial.begin(), serial.end(), digit))
+        fail("OrderSerial must be four digits: \"" + serial + "\"");
+    std::string date;
+    for (char c : createTime.substr(0, 10))
+        if (digit(c)) date += c;
+    if (date.size() != 8) fail("an order needs DaysAgo and Time, or CreateTime: \"" + createTime + "\"");
+    return "VL" + date + serial;
+}
+
 // Demo orders, one object each in the form the order list answers, with the customer's CusNo,
-// dated by "DaysAgo" and "Time".
-void loadOrders(const std::filesystem::path& path, ShopState& state) {
+// dated by "DaysAgo" and "Time" and numbered from that date and "OrderSerial". A shipped one
+// has its logistics page. Only the customers made in this run get theirs: a kept database
+// has them already, under the numbers of the day they were loaded.
+void loadOrders(const std::filesystem::path& path, const std::vector<std::int64_t>& made, ShopState& state) {
     auto list = readJsonFile(path);
     if (list.is_null()) return;
     auto fail = [&](const std::string& what) { throw std::runtime_error("demo data: " + path.string() + ": " + what); };
@@ -161,15 +176,17 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
     for (auto& entry : list) {
         if (!entry.is_object()) fail("every order must be an object");
         OrderRecord order;
-        order.orderNo = textOf(entry, "OrderNo");
-        order.cusNo = numberOf(entry, "CusNo");
-        order.state = static_cast<int>(numberOf(entry, "OrderCate"));
-        if (order.orderNo.empty() || !state.customers.byCusNo(order.cusNo)) fail("an order needs OrderNo and a known CusNo");
-        if (order.state < OrderPaid || order.state > OrderAwaitingPayment) fail("order " + order.orderNo + " has no known state");
-        order.shipped = flagOf(entry, "Issend");
+        if (entry.contains("OrderNo")) fail("give OrderSerial, not OrderNo: the number is made from the creation date");
         order.createTime = pastTime(entry, state.now(), fail);
         if (order.createTime.empty()) order.createTime = textOf(entry, "CreateTime");
-        order.expressUrl = textOf(entry, "ExpressUrl");
+        order.orderNo = demoOrderNo(order.createTime, textOf(entry, "OrderSerial"), fail);
+        order.cusNo = numberOf(entry, "CusNo");
+        order.state = static_cast<int>(numberOf(entry, "OrderCate"));
+        if (!state.customers.byCusNo(order.cusNo)) fail("order " + order.orderNo + " needs a known CusNo");
+        if (order.state < OrderPaid || order.state > OrderAwaitingPayment) fail("order " + order.orderNo + " has no known state");
+        if (std::find(made.begin(), made.end(), order.cusNo) == made.end()) continue;
+        order.shipped = flagOf(entry, "Issend");
+        order.expressUrl = order.shipped ? expressPath(order.orderNo) : "";
         order.ticketFee = textOf(entry, "TicketFee");
         order.ticket = entry.contains("TicketInfo") && entry["TicketInfo"].is_object() ? entry["TicketInfo"] : nullptr;
         auto& a = order.address;
@@ -189,7 +206,6 @@ void loadOrders(const std::filesystem::path& path, ShopState& state) {
             if (!line.is_object()) fail("order " + order.orderNo + ": every line must be an object");
             order.lines.push_back(readOrderLine(line));
         }
-        // A kept database already has them.
         state.orders.add(order);
     }
 }
@@ -257,6 +273,14 @@ void loadDemoData(const std::string& folder, ShopState& state) {
         if (!version.is_object()) throw std::runtime_error("demo data: version.json must hold one record");
         state.setVersionRecord(version);
     }
+    auto shipping = readJsonFile(root / "shipping.json");
+    if (!shipping.is_null()) {
+        try {
+            state.setShippingRule(ShippingRule::fromJson(shipping));
+        } catch (const std::invalid_argument& error) {
+            throw std::runtime_error(std::string("demo data: shipping.json: ") + error.what());
+        }
+    }
     auto regions = root / "regions" / "regions.tsv";
     if (std::filesystem::exists(regions)) state.setRegions(RegionTable::load(regions.string()));
     state.catalogue.load(root / "catalogue", state.now());
@@ -264,7 +288,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     std::lock_guard loading(state.database.mutex());
     auto made = loadCustomers(root / "customers.json", state);
     state.groupBuys.load(root / "groupbuys.json", state.now());
-    loadOrders(root / "orders.json", state);
+    loadOrders(root / "orders.json", made, state);
     loadHeldPromotions(root / "held-promotions.json", made, state);
     loadMessages(root / "messages.json", state);
     auto agent = readJsonFile(root / "chat" / "agent.json");

@@ -1,7 +1,10 @@
 #include "ExpressPage.h"
 
+#include <algorithm>
 #include <ctime>
 #include <vector>
+
+#include "GroupBuyStore.h"
 
 namespace testshop {
 
@@ -32,21 +35,16 @@ struct Step {
     const char* text;
 };
 
-std::string shownTime(std::int64_t at) {
-    std::time_t time = static_cast<std::time_t>(at);
-    std::tm local{};
-    localtime_r(&time, &local);
-    char shown[32];
-    std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M", &local);
-    return shown;
-}
+// China time to the minute, as the shop writes every time it shows.
+std::string shownTime(std::int64_t at) { return chinaDateTime(at).substr(0, 16); }
 
-// A demo order went out the day after it was made.
-std::int64_t demoShippingTime(const std::string& createTime) {
-    std::tm local{};
-    if (!strptime(createTime.c_str(), "%Y-%m-%d %H:%M:%S", &local)) return 0;
-    local.tm_isdst = -1;
-    return static_cast<std::int64_t>(std::mktime(&local)) + 24 * kHour;
+// A demo order went out the day after it was made (its creation time is China time), or at
+// the shop's now when that day has not ended yet.
+std::int64_t demoShippingTime(const std::string& createTime, std::int64_t now) {
+    std::tm china{};
+    if (!strptime(createTime.c_str(), "%Y-%m-%d %H:%M:%S", &china)) return now;
+    const std::int64_t created = static_cast<std::int64_t>(timegm(&china)) - 8 * kHour;
+    return std::min(created + 24 * kHour, now);
 }
 
 std::string withoutSteps(const char* heading) {
@@ -58,11 +56,9 @@ std::string withoutSteps(const char* heading) {
 std::string expressPage(const std::optional<ExpressPageFacts>& facts) {
     if (!facts || !facts->shipped) return withoutSteps("暂无物流信息");
     const auto& delivery = facts->delivery;
-    const std::int64_t shippedAt = delivery.shippedAt.value_or(demoShippingTime(facts->createTime));
-    // A demo order was sent out long ago: it has been delivered since.
-    const std::int64_t now = delivery.receivedAt ? *delivery.receivedAt
-                             : delivery.shippedAt ? facts->now
-                                                  : shippedAt + 20 * kHour;
+    const std::int64_t shippedAt = delivery.shippedAt.value_or(demoShippingTime(facts->createTime, facts->now));
+    // The carrier's steps so far on the shop's clock; none after the arrival.
+    const std::int64_t now = delivery.receivedAt ? std::min(*delivery.receivedAt, facts->now) : facts->now;
     std::vector<Step> steps{{shippedAt, "商家已发货"},
                             {shippedAt + 4 * kHour, "快件已从发货仓发出"},
                             {shippedAt + 11 * kHour, "快件已到达转运中心"},

@@ -17,7 +17,8 @@ nlohmann::json groupBuyRecord(const GroupBuy& groupBuy, ShopState& state) {
             {"Product_ID", std::to_string(groupBuy.goodsId)},
             {"Name", goods ? goods->name : ""},
             {"ImgUrl", goods ? state.link(goods->imgUrl) : ""},
-            {"MarketPrice", goods ? goods->marketPrice : ""},
+            // The price the group buy is measured against: the goods' own when it has no old one.
+            {"MarketPrice", !goods ? "" : goods->marketPrice.empty() ? goods->price : goods->marketPrice},
             {"GroupPrice", groupBuy.groupPrice},
             {"NeedNum", groupBuy.needNum},
             {"JoinNum", status.joinNum},

@@ -26,12 +26,10 @@ PricingResult refuse(ShopCode code, const std::string& message = "") {
 
 }  // namespace
 
-std::int64_t freightCents(std::int64_t goodsCents) { return goodsCents / 100 < 200 ? 1000 : 0; }
-
-std::int64_t payCentsOf(const OrderRecord& order) {
+std::int64_t payCentsOf(const OrderRecord& order, const ShippingRule& shipping) {
     std::int64_t goods = 0;
     for (auto& line : order.lines) goods += centsOf(line.price).value_or(0) * line.count;
-    return goods - centsOf(order.ticketFee).value_or(0) + freightCents(goods);
+    return goods - centsOf(order.ticketFee).value_or(0) + shipping.freightCents(goods);
 }
 
 nlohmann::json ticketRecord(const std::string& ticketNo, const std::string& ruleId, const std::string& beginTime,
@@ -102,7 +100,7 @@ PricingResult priceOrder(const nlohmann::json& details, const std::string& ticke
         order.ticketRecord = ticketRecord(ticket->ticketNo, ticket->ruleId, ticket->beginTime, ticket->endTime, state);
         order.appFee -= *amount / 100;
     }
-    order.freightCents = freightCents(order.goodsCents);
+    order.freightCents = state.shippingRule().freightCents(order.goodsCents);
     return {std::move(order), std::nullopt};
 }
 

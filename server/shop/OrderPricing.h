@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OrderStore.h"
+#include "ShippingRule.h"
 #include "ShopReply.h"
 
 namespace testshop {
@@ -36,10 +37,8 @@ struct PricingResult {
     std::optional<ShopReply> refusal;
 };
 
-// Freight: 10 when the goods total, in whole units, is under 200.
-std::int64_t freightCents(std::int64_t goodsCents);
-// What an order asks to be paid, from its stored lines and coupon fee.
-std::int64_t payCentsOf(const OrderRecord& order);
+// What an order asks to be paid, from its stored lines and coupon fee, and the shop's freight.
+std::int64_t payCentsOf(const OrderRecord& order, const ShippingRule& shipping);
 
 PricingResult priceOrder(const nlohmann::json& details, const std::string& ticketNo, std::int64_t cusNo,
                          ShopState& state);

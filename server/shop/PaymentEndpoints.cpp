@@ -109,7 +109,7 @@ void lapseOverdueOrders(ShopState& state) {
 // The reply that starts a payment, for either request. Each is a new attempt that voids
 // the order's earlier ones, so a prepayment or order string handed out before cannot pay.
 ShopReply payReply(const OrderRecord& order, PayMode mode, ShopState& state) {
-    auto amount = moneyText(payCentsOf(order));
+    auto amount = moneyText(payCentsOf(order, state.shippingRule()));
     nlohmann::json data{{"out_trand_no", order.orderNo},
                         {"subject", subjectOf(order)},
                         {"price", amount},

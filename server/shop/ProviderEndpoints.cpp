@@ -30,7 +30,7 @@ bool signedWith(const std::map<std::string, std::string>& fields, const std::str
 
 // A point for each whole yuan paid, on the bill under the order's first goods.
 void creditPoints(const OrderRecord& order, ShopState& state) {
-    auto points = payCentsOf(order) / 100;
+    auto points = payCentsOf(order, state.shippingRule()) / 100;
     if (points <= 0) return;
     std::string memo = order.lines.empty() ? "订单 " + order.orderNo : order.lines.front().name;
     state.points.add(order.cusNo, {chinaDate(state.now()), points, memo});
@@ -66,7 +66,7 @@ ShopReply settle(const std::string& provider, const std::string& tradeNo, const 
     auto order = state.orders.find(orderNo);
     if (!order) return ShopReply::refusal(ShopCode::OrderUnknown);
     auto cents = centsOf(amount);
-    if (cents != payCentsOf(*order)) return ShopReply::refusal(ShopCode::PaymentAmountWrong);
+    if (cents != payCentsOf(*order, state.shippingRule())) return ShopReply::refusal(ShopCode::PaymentAmountWrong);
     ProviderTrade trade;
     trade.provider = provider;
     trade.tradeNo = tradeNo;
@@ -121,7 +121,7 @@ ShopReply attemptFor(const ShopRequest& request, ShopState& state, const char* i
     std::string subject = order->lines.empty() ? "韦尔莫订单" : order->lines.front().name;
     return ShopReply::success({{"out_trade_no", order->orderNo},
                                {"subject", subject},
-                               {"total_fee", moneyText(payCentsOf(*order))},
+                               {"total_fee", moneyText(payCentsOf(*order, state.shippingRule()))},
                                {"notify_url", state.link(notifyPath)}});
 }
 

@@ -41,6 +41,16 @@ void ShopState::setClock(ServerClock clock) {
     clock_ = clock ? std::move(clock) : ServerClock(systemSeconds);
 }
 
+ShippingRule ShopState::shippingRule() const {
+    std::lock_guard lock(mutex_);
+    return shippingRule_;
+}
+
+void ShopState::setShippingRule(ShippingRule rule) {
+    std::lock_guard lock(mutex_);
+    shippingRule_ = rule;
+}
+
 nlohmann::json ShopState::versionRecord() const {
     std::lock_guard lock(mutex_);
     return versionRecord_;

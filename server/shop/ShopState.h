@@ -27,6 +27,7 @@
 #include "ScriptedReplies.h"
 #include "ServerOptions.h"
 #include "SessionStore.h"
+#include "ShippingRule.h"
 #include "ShopDatabase.h"
 #include "SmsCodeStore.h"
 #include "SocialOpenStore.h"
@@ -72,6 +73,10 @@ public:
     std::int64_t now() const;
     void setClock(ServerClock clock);
 
+    // What an order's freight is; the demo data may set it.
+    ShippingRule shippingRule() const;
+    void setShippingRule(ShippingRule rule);
+
     nlohmann::json versionRecord() const;
     void setVersionRecord(nlohmann::json record);
 
@@ -88,6 +93,7 @@ private:
     mutable std::mutex mutex_;
     ServerClock clock_;
     nlohmann::json versionRecord_ = nlohmann::json::object();
+    ShippingRule shippingRule_;
     std::string webBaseURL_;
     std::shared_ptr<const RegionTable> regions_ = std::make_shared<RegionTable>();
 };

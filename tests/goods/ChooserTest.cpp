@@ -4,6 +4,7 @@
 #include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/GoodsDetail/VLChoiceView.h"
 #include "GoodsPageFixture.h"
+#include "tests/support/GoodsWithoutOptions.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
 #include "Orders/Order/VLProduct.h"
 #include "uikit/CALayer.h"
@@ -145,6 +146,7 @@ TEST_F(ChooserMessagesTest, AListWithoutOptionsLeavesNothingChosenAndBuyingAsksF
 }
 
 TEST_F(ChooserMessagesTest, GoodsWithoutOptionsCannotBeChosenAddedOrBought) {
+    takeOptionsAway(server->state(), 1006);
     auto board = openGoods("1006");
     EXPECT_EQ(board->shop()->haveitems, "0");
     struct Case {

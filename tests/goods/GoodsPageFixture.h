@@ -4,7 +4,8 @@
 // goods pages from.
 //
 // Demo goods the tests use: 1023 (two options, 经典款 1段 in stock and 有机款 1段 sold out;
-// at most 5 per customer; parameters, a gift, coupons and 12 reviews) and 1006 (no options).
+// at most 5 per customer; parameters, a gift, coupons and 12 reviews) and 1006 (with its
+// options taken away by the tests of a goods without any).
 
 #include <memory>
 #include <string>

@@ -43,6 +43,10 @@ TEST_F(GoodsPageTest, ShowsTheGoodsWithPicturesHeaderOptionsPromotionsDescriptio
     EXPECT_TRUE(waitFor([&] { return picture->image() != nullptr; }));
     host.advance(0.5);
     screenshot("goods-page-top");
+    // The postage row states the rule the shop charges by.
+    ASSERT_TRUE(driver.scrollToText(board->tableView(), "满200元包邮，不满200元收取运费10元，下单后48小时内发货"));
+    host.advance(0.5);
+    screenshot("goods-page-postage");
 
     // Every request of the page is signed; the review preview asks for two.
     auto reviews = lastRequestTo("/Product/ProductReviewList");

@@ -21,6 +21,7 @@
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/scroll/UIScrollView.h"
+#include "tests/support/DemoOrders.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -28,8 +29,8 @@ namespace {
 class OrderListTest : public SignedInTest {
 protected:
     static constexpr std::int64_t kRegular = 10004;
-    static constexpr const char* kNewestShipped = "VL202610254024";
-    static constexpr const char* kPaidWaitingInWarehouse = "VL202610234022";
+    std::string newestShipped, paidWaitingInWarehouse;
+    std::string orderNo(const char* serial) { return demoOrderNo(server->state(), kRegular, serial); }
 
     void SetUp() override {
         SignedInTest::SetUp();
@@ -37,6 +38,8 @@ protected:
         signInAs("15800158000", "orders2026");
         if (HasFatalFailure()) return;
         ASSERT_EQ(FKUser::sharedInstance()->userid(), kRegular);
+        newestShipped = orderNo("4024");
+        paidWaitingInWarehouse = orderNo("4022");
     }
 
     // Opened as the "my" tab opens it; answers once the first page is shown.
@@ -115,7 +118,7 @@ TEST_F(OrderListTest, PagesTenAtATimeMarksTheEndAndComesBackToTheFirstPage) {
     ASSERT_EQ(allOrdersAsked().size(), 1u);
     EXPECT_EQ(lastSkip(), "0");
     EXPECT_EQ(allOrdersAsked().back().field("Take"), "10");
-    EXPECT_TRUE(driver.findByText("订单编号: VL202610254024"));
+    EXPECT_TRUE(driver.findByText("订单编号: " + newestShipped));
 
     struct Step {
         std::size_t orders;
@@ -180,11 +183,11 @@ TEST_F(OrderListTest, AShippedOrderOpensItsLogisticsPageAndShippingShowsOnReturn
     auto board = open();
     ASSERT_TRUE(board);
     auto all = list(*board);
-    auto waiting = footerOf(*all, kPaidWaitingInWarehouse);
+    auto waiting = footerOf(*all, paidWaitingInWarehouse);
     ASSERT_TRUE(waiting);
     EXPECT_TRUE(waiting->stateButton()->isHidden());
 
-    auto shipped = footerOf(*all, kNewestShipped);
+    auto shipped = footerOf(*all, newestShipped);
     ASSERT_TRUE(shipped);
     ASSERT_FALSE(shipped->stateButton()->isHidden());
     ASSERT_EQ(shipped->stateButton()->currentTitle(), "查询物流");
@@ -194,7 +197,7 @@ TEST_F(OrderListTest, AShippedOrderOpensItsLogisticsPageAndShippingShowsOnReturn
     auto logistics = top<VLLogisticsBoard>();
     ASSERT_TRUE(logistics);
     EXPECT_EQ(logistics->title(), "查看物流");
-    const std::string page = std::string("/express/") + kNewestShipped;
+    const std::string page = "/express/" + newestShipped;
     EXPECT_EQ(logistics->webUrlStr(), server->webBaseURL() + page.substr(1));
     ASSERT_TRUE(waitFor([&] { return requestsTo(page) == 1; }));
     EXPECT_EQ(lastRequestTo(page)->query, (std::vector<std::pair<std::string, std::string>>{{"client", "ios"}}));
@@ -202,10 +205,10 @@ TEST_F(OrderListTest, AShippedOrderOpensItsLogisticsPageAndShippingShowsOnReturn
     EXPECT_TRUE(driver.writeScreenshot(screenshotPath("order-logistics.png")));
 
     // The warehouse sends the waiting order out; back on the list it can be followed too.
-    ASSERT_TRUE(server->state().orders.ship(kPaidWaitingInWarehouse, server->now()));
+    ASSERT_TRUE(server->state().orders.ship(paidWaitingInWarehouse, server->now()));
     nav->popViewControllerAnimated(false);
     ASSERT_TRUE(waitFor([&] { return allOrdersAsked().size() == 1 && overlayText().empty(); }));
-    auto nowShipped = footerOf(*all, kPaidWaitingInWarehouse);
+    auto nowShipped = footerOf(*all, paidWaitingInWarehouse);
     ASSERT_TRUE(nowShipped);
     EXPECT_FALSE(nowShipped->stateButton()->isHidden());
     EXPECT_EQ(nowShipped->stateButton()->currentTitle(), "查询物流");
@@ -251,15 +254,15 @@ TEST_F(OrderListTest, ShowsEveryStateOnScreen) {
     ASSERT_TRUE(waitFor([&] { return all->nodes().size() == 20; }));
     std::set<std::string> seen;
     // The top; one awaiting payment; an invalid one; one paid on delivery.
-    for (auto* orderNo : {"", "VL202610224021", "VL202610194018", "VL202610114010"}) {
-        if (*orderNo) {
-            ASSERT_TRUE(show(*all, orderNo)) << orderNo;
+    for (auto* serial : {"", "4021", "4018", "4010"}) {
+        if (*serial) {
+            ASSERT_TRUE(show(*all, orderNo(serial))) << serial;
         }
         host.advance(1);
         for (auto* text : {"已付款", "货到付款", "订单已失效", "待付款"})
             for (auto& view : driver.findAllByText(text))
                 if (driver.isVisible(*view)) seen.insert(text);
-        EXPECT_TRUE(driver.writeScreenshot(screenshotPath(std::string("order-list-") + (*orderNo ? orderNo : "top") + ".png")));
+        EXPECT_TRUE(driver.writeScreenshot(screenshotPath(std::string("order-list-") + (*serial ? serial : "top") + ".png")));
     }
     EXPECT_EQ(seen, (std::set<std::string>{"已付款", "货到付款", "订单已失效", "待付款"}));
 }

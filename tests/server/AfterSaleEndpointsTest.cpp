@@ -5,20 +5,25 @@
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 #include "foundation/Sandbox.h"
+#include "tests/support/DemoOrders.h"
 
 namespace testshop {
 namespace {
 
-constexpr const char* kPaidOrder = "VL202612271481";     // 10001's, three lines open to review
-constexpr const char* kUnpaidOrder = "VL202611031037";   // 10001's, awaiting payment
-constexpr const char* kReviewedLineOrder = "VL202612191333";  // 10001's; goods 1588 is reviewed
-constexpr const char* kOthersOrder = "VL202612032000";   // 10002's
-
 class AfterSaleEndpoints : public ShopServerFixture {
 protected:
+    std::string paidOrder;          // 10001's, three lines open to review
+    std::string unpaidOrder;        // 10001's, awaiting payment
+    std::string reviewedLineOrder;  // 10001's; goods 1588 is reviewed
+    std::string othersOrder;        // 10002's
+
     void SetUp() override {
         ShopServerFixture::SetUp();
         signIn(kDemoPhone, kDemoPassword);
+        paidOrder = demoOrderNo(server->state(), kDemoCusNo, "1481");
+        unpaidOrder = demoOrderNo(server->state(), kDemoCusNo, "1037");
+        reviewedLineOrder = demoOrderNo(server->state(), kDemoCusNo, "1333");
+        othersOrder = demoOrderNo(server->state(), kOtherCusNo, "2000");
     }
     static nlohmann::json pictures(const std::vector<std::string>& addresses) {
         nlohmann::json list = nlohmann::json::array();
@@ -78,8 +83,8 @@ TEST_F(AfterSaleEndpoints, AnApplicationIsTakenForALineOfTheCustomersOwnPaidOrde
     };
     std::string uploaded = uploadPicture();
     const std::vector<Case> refused = {
-        {"someone else's order", [](auto& b) { b["OrderNo"] = kOthersOrder; }, 513},
-        {"an order not paid", [](auto& b) { b["OrderNo"] = kUnpaidOrder; }, 548},
+        {"someone else's order", [this](auto& b) { b["OrderNo"] = othersOrder; }, 513},
+        {"an order not paid", [this](auto& b) { b["OrderNo"] = unpaidOrder; }, 548},
         {"an unknown type", [](auto& b) { b["ActionType"] = "2"; }, 542},
         {"no line named", [](auto& b) { b.erase("Product_ID"); }, 400},
         {"goods not in the order", [](auto& b) { b["Product_ID"] = "1001"; }, 549},
@@ -97,20 +102,20 @@ TEST_F(AfterSaleEndpoints, AnApplicationIsTakenForALineOfTheCustomersOwnPaidOrde
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        auto body = application(kPaidOrder);
+        auto body = application(paidOrder);
         c.change(body);
         auto reply = postJson("/Order/OrderAfterSale", body);
         EXPECT_EQ(reply["Code"], c.code) << reply.dump();
         EXPECT_FALSE(reply["Message"].get<std::string>().empty());
     }
-    EXPECT_TRUE(server->state().afterSales.applications(kPaidOrder).empty());
+    EXPECT_TRUE(server->state().afterSales.applications(paidOrder).empty());
 
-    auto body = application(kPaidOrder);
+    auto body = application(paidOrder);
     body["OrderFee"] = "571.90";
     body["Imgs"] = pictures({uploaded, uploaded});
     auto reply = postJson("/Order/OrderAfterSale", body);
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
-    auto stored = server->state().afterSales.applications(kPaidOrder);
+    auto stored = server->state().afterSales.applications(paidOrder);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].cusNo, kDemoCusNo);
     EXPECT_EQ(stored[0].productId, "1450");
@@ -119,17 +124,17 @@ TEST_F(AfterSaleEndpoints, AnApplicationIsTakenForALineOfTheCustomersOwnPaidOrde
 
     // The same line again is refused while the shop deals with the first; the order's
     // other lines may still be returned, each once.
-    auto again = postJson("/Order/OrderAfterSale", application(kPaidOrder));
+    auto again = postJson("/Order/OrderAfterSale", application(paidOrder));
     EXPECT_EQ(again["Code"], 540) << again.dump();
     EXPECT_EQ(again["Message"], "该商品的售后申请正在处理中");
-    auto shirts = application(kPaidOrder, "1179", "2", "4");
+    auto shirts = application(paidOrder, "1179", "2", "4");
     shirts["Num"] = "3";
     shirts["OrderFee"] = "2145.00";
     auto second = postJson("/Order/OrderAfterSale", shirts);
     EXPECT_EQ(second["Code"], 200) << second.dump();
     EXPECT_EQ(postJson("/Order/OrderAfterSale", shirts)["Code"], 540);
-    EXPECT_EQ(postJson("/Order/OrderAfterSale", application(kPaidOrder, "1574", "3", "1"))["Code"], 200);
-    EXPECT_EQ(server->state().afterSales.applications(kPaidOrder).size(), 3u);
+    EXPECT_EQ(postJson("/Order/OrderAfterSale", application(paidOrder, "1574", "3", "1"))["Code"], 200);
+    EXPECT_EQ(server->state().afterSales.applications(paidOrder).size(), 3u);
 }
 
 TEST_F(AfterSaleEndpoints, ARefundIsBoundByWhatWasPaidForTheLineAfterTheCouponLessEarlierRefunds) {
@@ -173,22 +178,22 @@ TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsRevi
         int code;
     };
     auto withText = [&](std::string text) {
-        auto body = review(kPaidOrder, "1450");
+        auto body = review(paidOrder, "1450");
         body["ReviewText"] = std::move(text);
         return body;
     };
     auto withPictures = [&](int count) {
-        auto body = review(kPaidOrder, "1450");
+        auto body = review(paidOrder, "1450");
         body["Imgs"] = pictures(std::vector<std::string>(std::size_t(count), uploaded));
         return body;
     };
     const std::vector<Case> refused = {
-        {"goods not in the order", review(kPaidOrder, "1001"), 549},
-        {"someone else's order", review(kOthersOrder, "1005"), 513},
+        {"goods not in the order", review(paidOrder, "1001"), 549},
+        {"someone else's order", review(othersOrder, "1005"), 513},
         {"no text", withText("  "), 546},
         {"a text too long", withText(std::string(501, 'a')), 543},
         {"four pictures", withPictures(4), 544},
-        {"a line reviewed already", review(kReviewedLineOrder, "1588"), 541},
+        {"a line reviewed already", review(reviewedLineOrder, "1588"), 541},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
@@ -198,7 +203,7 @@ TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsRevi
 
     auto reply = postJson("/Product/ProductReviewSubmit", withPictures(3));
     ASSERT_EQ(reply["Code"], 200) << reply.dump();
-    auto orders = server->state().orders.find(kPaidOrder);
+    auto orders = server->state().orders.find(paidOrder);
     ASSERT_TRUE(orders);
     EXPECT_FALSE(orders->lines[0].canReview);
     EXPECT_TRUE(orders->lines[1].canReview);
@@ -209,7 +214,7 @@ TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsRevi
     EXPECT_EQ(list["Data"][0]["ReviewText"], "很好");
     EXPECT_EQ(list["Data"][0]["Imgs"], pictures({uploaded, uploaded, uploaded}));
 
-    auto again = postJson("/Product/ProductReviewSubmit", review(kPaidOrder, "1450"));
+    auto again = postJson("/Product/ProductReviewSubmit", review(paidOrder, "1450"));
     EXPECT_EQ(again["Code"], 541) << again.dump();
 }
 
@@ -223,22 +228,28 @@ TEST(AfterSaleStoreFile, ApplicationsOfAnEarlierFileAreKept) {
     options.databasePath = (folder / "shop.sqlite").string();
     options.runDir = folder.string();
     options.passwordHashIterations = 1000;
-    std::make_unique<TestShopServer>(options).reset();  // a shop file with the demo orders
+    options.clock = [] { return std::int64_t{1'800'000'000}; };
+    std::string paidOrder;
+    {  // a shop file with the demo orders
+        TestShopServer first(options);
+        paidOrder = demoOrderNo(first.state(), 10001, "1481");
+    }
 
     // Its applications as they were kept when the shop took one an order.
     sqlite3* earlier = nullptr;
     ASSERT_EQ(sqlite3_open(options.databasePath.c_str(), &earlier), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(earlier, R"SQL(
+    const std::string earlierSchema = R"SQL(
         DROP TABLE after_sale_applications;
         CREATE TABLE after_sales (order_no TEXT PRIMARY KEY REFERENCES orders(order_no), cus_no INTEGER NOT NULL,
             action_type TEXT NOT NULL, num TEXT NOT NULL, order_fee TEXT NOT NULL, question TEXT NOT NULL,
             imgs TEXT NOT NULL, created_at INTEGER NOT NULL);
-        INSERT INTO after_sales VALUES ('VL202612271481', 10001, '1', '1', '', '换个颜色', '[]', 1700000000);
-    )SQL", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(earlier);
+        INSERT INTO after_sales VALUES (')SQL" + paidOrder + R"SQL(', 10001, '1', '1', '', '换个颜色', '[]', 1700000000);
+    )SQL";
+    EXPECT_EQ(sqlite3_exec(earlier, earlierSchema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(earlier);
     sqlite3_close(earlier);
 
     TestShopServer shop(options);
-    auto kept = shop.state().afterSales.applications("VL202612271481");
+    auto kept = shop.state().afterSales.applications(paidOrder);
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].question, "换个颜色");
     EXPECT_EQ(kept[0].createdAt, 1700000000);

@@ -1,14 +1,19 @@
 #include "GoodsDetailStore.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
+#include "tests/support/GoodsWithoutOptions.h"
 
 namespace testshop {
 namespace {
 
 // Goods 1023: two options (经典款 1段 with 99 in stock, 有机款 1段 with none), at most 5 per
-// customer, one gift, coupons. Goods 1006: no options.
+// customer, one gift, coupons. Goods 1006: its options taken away.
 class GoodsPageEndpoints : public ShopServerFixture {
 protected:
+    void SetUp() override {
+        ShopServerFixture::SetUp();
+        takeOptionsAway(server->state(), 1006);
+    }
     nlohmann::json detail(const std::string& id) { return postJson("/Product/ProductDetailV2", {{"Product_ID", id}}); }
     nlohmann::json cartAdd(const std::string& goods, const std::string& num, const std::string& color,
                            const std::string& style) {

@@ -50,6 +50,11 @@ TEST_F(GroupBuyEndpoints, ListPagesTheGroupBuysNotEndedWithTheirRecords) {
     EXPECT_EQ(record["BeginTime"].get<std::string>().size(), 19u);
     EXPECT_EQ(record["BeginTime"].get<std::string>().substr(11, 5), "15:00") << "an hour before 16:00 China time";
     EXPECT_EQ(record["ImgUrl"].get<std::string>().rfind("http://127.0.0.1:", 0), 0u);
+    // A goods without an old price: the group price is set against its own price.
+    auto plain = detail("GB010")["Data"];
+    EXPECT_EQ(plain["Product_ID"], "1001");
+    EXPECT_EQ(plain["GroupPrice"], "125.90");
+    EXPECT_EQ(plain["MarketPrice"], "166.90");
 
     EXPECT_EQ(list("0")["Code"], 400);
     EXPECT_EQ(list("1", "51")["Code"], 400);

@@ -4,6 +4,7 @@
 
 #include "ShopServerFixture.h"
 #include "ShopState.h"
+#include "tests/support/DemoOrders.h"
 
 namespace testshop {
 namespace {
@@ -12,12 +13,14 @@ class OrderDelivery : public ShopServerFixture {
 protected:
     static constexpr const char* kRegularPhone = "15800158000";
     static constexpr std::int64_t kRegular = 10004;
-    static constexpr const char* kWaiting = "VL202610024001";  // the regular's, paid and not yet sent
+    std::string waiting;  // the regular's, paid and not yet sent
 
     void SetUp() override {
         ShopServerFixture::SetUp();
         signIn(kRegularPhone, "orders2026");
+        waiting = regularsOrder("4001");
     }
+    std::string regularsOrder(const char* serial) { return demoOrderNo(server->state(), kRegular, serial); }
     nlohmann::json route(const std::string& path, const std::string& orderNo) {
         return envelopeOf(web->Post(path.c_str(), httplib::Params{{"OrderNo", orderNo}}));
     }
@@ -44,56 +47,56 @@ protected:
 };
 
 TEST_F(OrderDelivery, ShippingOpensTheOrdersOwnLogisticsPageAndReceivingLetsItsLinesBeReviewed) {
-    auto before = listed(kWaiting);
+    auto before = listed(waiting);
     ASSERT_EQ(before["Issend"], 0);
-    EXPECT_EQ(page(std::string("/express/") + kWaiting).find("商家已发货"), std::string::npos);
+    EXPECT_EQ(page(std::string("/express/") + waiting).find("商家已发货"), std::string::npos);
 
-    auto shipped = route("/_test/order/ship", kWaiting);
+    auto shipped = route("/_test/order/ship", waiting);
     ASSERT_EQ(shipped["Code"], 200) << shipped.dump();
-    const std::string address = server->webBaseURL() + "express/" + kWaiting;
+    const std::string address = server->webBaseURL() + "express/" + waiting;
     EXPECT_EQ(shipped["Data"]["ExpressUrl"], address);
-    auto after = listed(kWaiting);
+    auto after = listed(waiting);
     EXPECT_EQ(after["Issend"], 1);
     EXPECT_EQ(after["ExpressUrl"], address);
     for (auto& line : after["OrderDetail"]) EXPECT_EQ(line["CanReview"], false);
 
-    auto fresh = page(std::string("/express/") + kWaiting + "?client=ios");
-    EXPECT_NE(fresh.find(std::string("订单编号: ") + kWaiting), std::string::npos);
+    auto fresh = page(std::string("/express/") + waiting + "?client=ios");
+    EXPECT_NE(fresh.find(std::string("订单编号: ") + waiting), std::string::npos);
     EXPECT_NE(fresh.find("商家已发货"), std::string::npos);
     EXPECT_EQ(fresh.find("快件已到达转运中心"), std::string::npos);  // not yet, on the shop's clock
     clock += 12 * 3600;
-    EXPECT_NE(page(std::string("/express/") + kWaiting).find("快件已到达转运中心"), std::string::npos);
+    EXPECT_NE(page(std::string("/express/") + waiting).find("快件已到达转运中心"), std::string::npos);
 
-    ASSERT_EQ(route("/_test/order/receive", kWaiting)["Code"], 200);
-    auto arrived = page(std::string("/express/") + kWaiting);
+    ASSERT_EQ(route("/_test/order/receive", waiting)["Code"], 200);
+    auto arrived = page(std::string("/express/") + waiting);
     EXPECT_NE(arrived.find("已签收"), std::string::npos);
-    auto received = listed(kWaiting);
+    auto received = listed(waiting);
     for (auto& line : received["OrderDetail"]) EXPECT_EQ(line["CanReview"], true);
 }
 
 TEST_F(OrderDelivery, OnlyPaidOrdersShipAndOnlyShippedOnesArrive) {
     struct Case {
         const char* path;
-        const char* orderNo;
+        std::string orderNo;
         int code;
     } cases[] = {
-        {"/_test/order/ship", "VL202610034002", 530},     // awaiting payment
-        {"/_test/order/ship", "VL202610014000", 530},     // invalid
-        {"/_test/order/ship", "VL209901010000", 513},     // unknown
+        {"/_test/order/ship", regularsOrder("4002"), 530},     // awaiting payment
+        {"/_test/order/ship", regularsOrder("4000"), 530},     // invalid
+        {"/_test/order/ship", "VL209901010000", 513},          // unknown
         {"/_test/order/ship", "", 400},
-        {"/_test/order/receive", kWaiting, 531},          // not sent yet
+        {"/_test/order/receive", waiting, 531},                // not sent yet
         {"/_test/order/receive", "VL209901010000", 513},
-        {"/_test/order/ship", "VL202610074006", 200},     // cash on delivery, sent again: still one page
-        {"/_test/order/receive", "VL202610044003", 200},  // a demo order sent before times were kept
+        {"/_test/order/ship", regularsOrder("4006"), 200},     // cash on delivery, sent again: still one page
+        {"/_test/order/receive", regularsOrder("4003"), 200},  // a demo order sent before times were kept
     };
     for (auto& c : cases) EXPECT_EQ(route(c.path, c.orderNo)["Code"], c.code) << c.path << " " << c.orderNo;
-    EXPECT_EQ(listed("VL202610034002")["Issend"], 0);
-    EXPECT_NE(page("/express/VL202610044003").find("已签收"), std::string::npos);
+    EXPECT_EQ(listed(regularsOrder("4002"))["Issend"], 0);
+    EXPECT_NE(page("/express/" + regularsOrder("4003")).find("已签收"), std::string::npos);
 }
 
 TEST_F(OrderDelivery, PagesOfUnknownOrUnsentOrdersSayThereIsNoNewsAndOddNamesAreNotPages) {
-    for (auto* orderNo : {"VL209901010000", "VL202610034002"})
-        EXPECT_NE(page(std::string("/express/") + orderNo).find("暂无物流信息"), std::string::npos) << orderNo;
+    for (const auto& orderNo : {std::string("VL209901010000"), regularsOrder("4002")})
+        EXPECT_NE(page("/express/" + orderNo).find("暂无物流信息"), std::string::npos) << orderNo;
     auto odd = web->Get("/express/VL2026%3Cb%3E");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->body.find("物流"), std::string::npos);

@@ -347,6 +347,13 @@ TEST(DemoDataLoader, NamesTheFileAndTheFault) {
         {"version.json", "[1]", "version.json must hold one record"},
         {"customers.json", "{}", "must hold a list of customers"},
         {"customers.json", R"([{"Phone": "13800000000"}])", "every customer needs Phone and Password"},
+        {"shipping.json", R"({"FreeFrom": 200})", "shipping.json: Fee must be a whole number of yuan"},
+        {"shipping.json", R"({"FreeFrom": "200", "Fee": 10})", "shipping.json: FreeFrom must be a whole number of yuan"},
+        {"shipping.json", R"({"FreeFrom": 200, "Fee": -10})", "shipping.json: Fee must be a whole number of yuan"},
+        {"orders.json", R"([{"CusNo": 1, "OrderNo": "VL202601011000", "DaysAgo": 1, "Time": "09:00:00"}])",
+         "give OrderSerial, not OrderNo"},
+        {"orders.json", R"([{"CusNo": 1, "OrderSerial": "12", "DaysAgo": 1, "Time": "09:00:00"}])",
+         "OrderSerial must be four digits"},
     };
     for (auto& c : cases) {
         std::filesystem::remove_all(folder);
