@@ -124,5 +124,9 @@ void UIKeyboard::reset() {
     input_ = nullptr;
     inputObject_.reset();
     frame_ = CGRectZero;
-    if (window_) window_->setHidden(true);
+    if (!window_) return;
+    window_->setHidden(true);
+    // A slide still under way belongs to the clock it began on, which a new host replaces.
+    window_->layer()->removeAllAnimations();
+    keysView_->layer()->removeAllAnimations();
 }
