@@ -100,6 +100,7 @@ TEST_F(ScaledCopyTest, AnsweredPicturesBringTheCopiesTheirViewsDraw) {
     auto address = [&](std::size_t i) { return url("stripes-" + std::to_string(i) + ".png"); };
     for (std::size_t i = 0; i < std::size(kCases); ++i) serve("stripes-" + std::to_string(i) + ".png", stripedPNG());
     auto& copies = ScaledPictures::shared();
+    const std::size_t downloadsBefore = cache().downloadCount();  // earlier tests of this process count too
     for (bool fromDisk : {false, true}) {
         SCOPED_TRACE(fromDisk ? "from disk" : "downloaded");
         cache().clearMemory();  // the copies too
@@ -108,7 +109,7 @@ TEST_F(ScaledCopyTest, AnsweredPicturesBringTheCopiesTheirViewsDraw) {
         for (std::size_t i = 0; i < std::size(kCases); ++i)
             views.push_back(show(kCases[i], nullptr, address(i), answered));
         ASSERT_TRUE(waitFor([&] { return answered == int(std::size(kCases)); }));
-        EXPECT_EQ(cache().downloadCount(), std::size(kCases));
+        EXPECT_EQ(cache().downloadCount() - downloadsBefore, std::size(kCases));
         EXPECT_EQ(copies.count(), std::size(kCases));  // one for each size, before any is drawn
 
         std::size_t made = copies.made();
