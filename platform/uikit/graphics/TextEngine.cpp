@@ -11,8 +11,13 @@
 
 namespace TextEngine {
 
+namespace {
+bool gContextMade = false;
+}  // namespace
+
 PangoContext* context() {
     static PangoContext* shared = [] {
+        gContextMade = true;
         // The thread's default map, which librsvg draws the text of SVG pictures with too:
         // fonts and font matches are then loaded once for both.
         PangoFontMap* map = pango_cairo_font_map_get_default();
@@ -33,6 +38,9 @@ PangoContext* context() {
 }
 
 void fontsChanged() {
+    // A font map not made yet reads the configuration in use when it is made; clearing one
+    // made only to be cleared leaves Pango's first font lookups behind.
+    if (!gContextMade) return;
     PangoFontMap* map = pango_context_get_font_map(context());
     if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
     pango_context_changed(context());
