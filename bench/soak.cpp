@@ -133,11 +133,11 @@ struct Walk {
     void traceCaches() {
         auto mb = [](std::size_t bytes) { return double(bytes) / (1 << 20); };
         std::fprintf(stderr,
-                     "  pictures %.1f MB, scaled %.1f MB, web pictures %.1f MB (%zu), layouts %zu, measures %zu, "
-                     "observers %zu, pending %zu, drawn layers %zu\n",
+                     "  pictures %.1f MB, scaled %.1f MB, web pictures %.1f MB (%zu), layouts %.1f MB (%zu), "
+                     "measures %.1f MB (%zu), observers %zu, pending %zu, drawn layers %zu\n",
                      mb(ImageDownloadCache::shared().memoryCost()), mb(ScaledPictures::shared().cost()),
-                     mb(WebImageCache::shared().cost()), WebImageCache::shared().count(), TextLayout::cacheSize(),
-                     TextMeasure::cacheSize(), NotificationCenter::defaultCenter().observerCount(),
+                     mb(WebImageCache::shared().cost()), WebImageCache::shared().count(), mb(TextLayout::cacheCost()),
+                     TextLayout::cacheSize(), mb(TextMeasure::cacheCost()), TextMeasure::cacheSize(), NotificationCenter::defaultCenter().observerCount(),
                      RunLoop::main().pendingCount(), host.renderer().compositor().cachedContentCount());
     }
 
