@@ -46,6 +46,7 @@
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "net/HTTPEngine.h"
 #include "testing/UIDriver.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UIControl.h"
 #include "uikit/UINavigationController.h"
@@ -293,12 +294,12 @@ void BM_Soak(benchmark::State& state) {
                 double resident = residentMB();
                 if (step % (kSampleEvery * 10) == 0 || step == steps) {
                     state.counters[stepName("rss_MB", step)] = resident;
-                    state.counters[stepName("views", step)] = double(UIView::liveCount());
-                    state.counters[stepName("boards", step)] = double(UIViewController::liveCount());
+                    state.counters[stepName("views", step)] = double(LiveCounts::views());
+                    state.counters[stepName("boards", step)] = double(LiveCounts::boards());
                 }
                 if (step >= warmUp) afterWarmUp.emplace_back(double(step), resident);
                 std::fprintf(stderr, "soak step %5ld: %.1f MB resident, %.1f MB heap, %ld views, %ld boards\n", step,
-                             resident, heapInUseMB(), UIView::liveCount(), UIViewController::liveCount());
+                             resident, heapInUseMB(), LiveCounts::views(), LiveCounts::boards());
                 if (walk->trace) walk->traceCaches();
             }
             if (step < steps) walk->step();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/RunLoop.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
@@ -38,7 +39,7 @@ UIView::~UIView() {
     for (auto& gr : gestureRecognizers_) gr->view_ = nullptr;
 }
 
-long UIView::liveCount() { return gLiveViews; }
+long LiveCounts::views() { return gLiveViews; }
 
 std::string UIView::description() const {
     CGRect f = frame();

@@ -68,9 +68,6 @@ public:
     ~UIView() override;
     std::string className() const override { return "UIView"; }
     std::string description() const override;
-    // Views alive in the process now, to tell views that go with their board from views
-    // kept past it.
-    static long liveCount();
 
     const std::shared_ptr<CALayer>& layer() const { return layer_; }
 

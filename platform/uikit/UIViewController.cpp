@@ -5,6 +5,7 @@
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UIScreen.h"
@@ -24,7 +25,7 @@ UIViewController::~UIViewController() {
     if (view_) view_->viewController_.reset();
 }
 
-long UIViewController::liveCount() { return gLiveBoards; }
+long LiveCounts::boards() { return gLiveBoards; }
 
 std::shared_ptr<UIView> UIViewController::view() {
     if (!view_ && !loadingView_) {

@@ -39,8 +39,6 @@ public:
     UIViewController();
     ~UIViewController() override;
     std::string className() const override { return "UIViewController"; }
-    // Boards alive in the process now, to tell a popped board that went from one kept on.
-    static long liveCount();
 
     // The view, loaded on first use: loadView, then viewDidLoad, once.
     std::shared_ptr<UIView> view();

@@ -13,6 +13,7 @@
 #include "Catalogue/Home/VLHomeBoard.h"
 #include "Catalogue/Home/VLMessageBell.h"
 #include "Catalogue/Search/VLSearchText.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UIViewController.h"
@@ -53,7 +54,7 @@ protected:
             auto kept = board.lock();
             EXPECT_FALSE(kept) << what << ": " << (kept ? kept->className() : "") << " still lives after it was popped";
         }
-        EXPECT_EQ(UIViewController::liveCount(), boardsBefore) << what;
+        EXPECT_EQ(LiveCounts::boards(), boardsBefore) << what;
     }
     static bool benchSettled() { return HTTPEngine::shared().activeCount() == 0; }
 };
@@ -74,7 +75,7 @@ TEST_F(PoppedBoardsTest, BoardsOfTheMyTabGoWhenLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        long boardsBefore = UIViewController::liveCount();
+        long boardsBefore = LiveCounts::boards();
         std::vector<std::weak_ptr<UIViewController>> opened;
         showText(c.row);
         settle([&] { return topBoard() != my && (!c.loaded || driver.findByTextContaining(c.loaded)); });
@@ -95,7 +96,7 @@ TEST_F(PoppedBoardsTest, BoardsOfTheMyTabGoWhenLeft) {
 TEST_F(PoppedBoardsTest, SearchGoodsPageReviewsAndMessagesGoWhenLeft) {
     auto home = delegate->homeBoard();
     settle([&] { return home->slidingMenus().size() > 1; });
-    long boardsBefore = UIViewController::liveCount();
+    long boardsBefore = LiveCounts::boards();
     std::vector<std::weak_ptr<UIViewController>> opened;
 
     // A word searched, a goods page from the list, its reviews; then back to the home tab.
@@ -124,7 +125,7 @@ TEST_F(PoppedBoardsTest, SearchGoodsPageReviewsAndMessagesGoWhenLeft) {
     // A message from the message centre (one board for the whole run, which stays).
     opened.clear();
     auto centre = VLNewsBoard::sharedInstance();
-    boardsBefore = UIViewController::liveCount();
+    boardsBefore = LiveCounts::boards();
     auto bells = driver.findAllOfType<VLMessageBell>();
     ASSERT_FALSE(bells.empty());
     tapView(bells.front());
