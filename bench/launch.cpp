@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "ShopProcess.h"
 
 namespace {
 
@@ -46,83 +46,11 @@ long long nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-// A process with the given environment changes, its output to a file.
-pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& changes,
-            const fs::path& folder, const fs::path& output) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        if (!changes.count(name)) env.push_back(entry);
-    }
-    for (auto& [name, value] : changes)
-        if (!value.empty()) env.push_back(name + "=" + value);
-    std::vector<char*> envp, args;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argCopy = argv;
-    for (auto& a : argCopy) args.push_back(a.data());
-    args.push_back(nullptr);
+using benchshop::readAll;
+using benchshop::spawn;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The demo shop, started once for the whole run.
-struct Shop {
-    Shop() {
-        folder = fs::temp_directory_path() / ("velmora-launch-bench-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        log = folder / "shop.log";
-        pid = spawn({(kBin / "velmora-server").string(), "--port", "0", "--run-dir", (folder / "shop").string()}, {},
-                    folder, log);
-        // On a busy machine the shop can take several seconds to start.
-        for (int i = 0; i < 1200 && field("CA file").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        web = field("web API");
-        order = field("order API");
-        ca = field("CA file");
-    }
-    ~Shop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
-    std::string field(const std::string& name) const {
-        std::istringstream lines(readAll(log));
-        for (std::string line; std::getline(lines, line);) {
-            auto at = line.find(name + ":");
-            if (at == std::string::npos) continue;
-            auto value = line.substr(at + name.size() + 1);
-            return value.substr(value.find_first_not_of(' '));
-        }
-        return {};
-    }
-    bool ready() const { return !web.empty() && !order.empty() && !ca.empty(); }
-
-    fs::path folder, log;
-    pid_t pid = -1;
-    std::string web, order, ca;
-};
-
-Shop& shop() {
-    static Shop instance;
+benchshop::ShopProcess& shop() {
+    static benchshop::ShopProcess instance("launch-bench");
     return instance;
 }
 
@@ -136,7 +64,7 @@ struct Launch {
 // Starts the app with a data folder; headless it runs to its end, in a window it is
 // stopped once the first frame is presented.
 Launch launchApp(const fs::path& home, bool window) {
-    Shop& s = shop();
+    benchshop::ShopProcess& s = shop();
     fs::path times = s.folder / "frame-times.txt";
     fs::remove(times);
     std::map<std::string, std::string> env{

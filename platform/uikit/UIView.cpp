@@ -1,16 +1,19 @@
 #include "uikit/UIView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "foundation/RunLoop.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UIGestureRecognizer.h"
 #include "uikit/UIViewController.h"
 #include "uikit/UIWindow.h"
 
 namespace {
 bool gLayoutScheduled = false;
+std::atomic<long> gLiveViews{0};
 
 // One layout pass per turn of the main loop serves every window that asked for one.
 void scheduleLayoutPass() {
@@ -24,15 +27,19 @@ void scheduleLayoutPass() {
 }  // namespace
 
 UIView::UIView(CGRect frame) : layer_(std::make_shared<CALayer>()) {
+    ++gLiveViews;
     layer_->view_ = this;
     layer_->setFrame(frame);
 }
 
 UIView::~UIView() {
+    --gLiveViews;
     layer_->view_ = nullptr;
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& gr : gestureRecognizers_) gr->view_ = nullptr;
 }
+
+long LiveCounts::views() { return gLiveViews; }
 
 std::string UIView::description() const {
     CGRect f = frame();

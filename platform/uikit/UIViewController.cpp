@@ -1,9 +1,11 @@
 #include "uikit/UIViewController.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
+#include "uikit/LiveCounts.h"
 #include "uikit/UINavigationController.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/UIScreen.h"
@@ -13,13 +15,17 @@
 
 namespace {
 constexpr double kPresentationDuration = 0.4;
-}
+std::atomic<long> gLiveBoards{0};
+}  // namespace
 
-UIViewController::UIViewController() = default;
+UIViewController::UIViewController() { ++gLiveBoards; }
 
 UIViewController::~UIViewController() {
+    --gLiveBoards;
     if (view_) view_->viewController_.reset();
 }
+
+long LiveCounts::boards() { return gLiveBoards; }
 
 std::shared_ptr<UIView> UIViewController::view() {
     if (!view_ && !loadingView_) {

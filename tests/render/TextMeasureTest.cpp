@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kits/textsize/TextMeasure.h"
 #include "uikit/graphics/NSStringDrawing.h"
 #include "uikit/graphics/TextLayout.h"
 #include "uikit/graphics/UIColor.h"
@@ -72,6 +73,56 @@ TEST(TextMeasureTest, LayoutsAreCachedByTextAndBox) {
     EXPECT_NE(TextLayout::make("缓存", font, {101}), a);
     EXPECT_NE(TextLayout::make("缓存", UIFont::boldSystemFontOfSize(14), {100}), a);
     EXPECT_EQ(TextLayout::cacheSize(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string numberedText(int number, int repeats) {
+    std::string text;
+    for (int i = 0; i < repeats; ++i) text += "商品描述 " + std::to_string(number) + " ";
+    return text;
+}
+
+// Many distinct texts, as a long walk through the lists shows them: both caches stay within
+// their byte limits, and what they answer stays right.
+TEST(TextMeasureTest, LayoutAndMeasureCachesStayWithinTheirByteLimits) {
+    auto font = UIFont::systemFontOfSize(14);
+    const std::size_t layoutLimit = TextLayout::cacheLimit(), measureLimit = TextMeasure::cacheLimit();
+    TextLayout::clearCache();
+    TextMeasure::clearCache();
+    TextLayout::setCacheLimit(64 << 10);
+    TextMeasure::setCacheLimit(16 << 10);
+
+    auto first = TextLayout::make(numberedText(0, 8), font, {200});
+    const CGSize firstSize = first->size();
+    for (int number = 1; number < 300; ++number) {
+        auto layout = TextLayout::make(numberedText(number, 8), font, {200});
+        EXPECT_GT(layout->memoryCost(), numberedText(number, 8).size());
+        EXPECT_LE(TextLayout::cacheCost(), TextLayout::cacheLimit()) << number;
+        CGSize measured = TextMeasure::size(numberedText(number, 8), font, 200);
+        EXPECT_EQ(measured, layout->size()) << number;
+        EXPECT_LE(TextMeasure::cacheCost(), TextMeasure::cacheLimit()) << number;
+    }
+    EXPECT_GT(TextLayout::cacheSize(), 10u);
+    EXPECT_GT(TextMeasure::cacheSize(), 10u);
+    // The most recent layout is kept, the first has gone; a layout still held elsewhere
+    // keeps its lines.
+    auto last = TextLayout::make(numberedText(299, 8), font, {200});
+    EXPECT_EQ(TextLayout::make(numberedText(299, 8), font, {200}), last);
+    EXPECT_NE(TextLayout::make(numberedText(0, 8), font, {200}), first);
+    EXPECT_EQ(first->size(), firstSize);
+
+    // A text larger than the whole limit is laid out and kept until the next one.
+    auto huge = TextLayout::make(numberedText(1, 2000), font, {200});
+    EXPECT_GT(huge->memoryCost(), TextLayout::cacheLimit());
+    EXPECT_EQ(TextLayout::make(numberedText(1, 2000), font, {200}), huge);
+    TextLayout::make("下一个", font, {200});
+    EXPECT_LE(TextLayout::cacheCost(), TextLayout::cacheLimit());
+
+    TextLayout::setCacheLimit(layoutLimit);
+    TextMeasure::setCacheLimit(measureLimit);
 }
 
 }  // namespace

@@ -100,3 +100,53 @@ TEST(WebImages, APictureOfTooManyPixelsIsRefusedOnceAndLeavesItsPlaceEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of pages shown one after another: the cache keeps the most recently used within
+// its byte limit, and a page keeps drawing the pictures it was laid out with.
+TEST(WebImages, StayWithinTheirByteLimitAndPagesKeepWhatTheyDraw) {
+    RunLoop::main().setClock(std::make_shared<ManualClock>());
+    auto& cache = WebImageCache::shared();
+    cache.clear();
+    const std::size_t limit = cache.limit();
+    const std::size_t onePicture = 50 * 50 * 4;
+    cache.setLimit(3 * onePicture + 1024);
+    setWebFetcher([](const std::string& url, double, WebFetchCompletion done) {
+        RunLoop::main().dispatchAsync([url, done] { done({200, url, "image/png", redSquarePNG(50)}, nullptr); });
+    });
+    auto pageWith = [](int picture) {
+        auto page = WebDocument::make("<body style='margin:0'><img src='p" + std::to_string(picture) + ".png'></body>",
+                                      "http://shop.test/index.html");
+        int changes = 0;
+        page->setContentChanged([&changes] { ++changes; });
+        page->layout(200, 200);
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return changes > 0; })) << picture;
+        while (RunLoop::main().runPending()) {
+        }
+        page->setContentChanged({});
+        return page;
+    };
+    auto first = pageWith(0);
+    for (int picture = 1; picture < 10; ++picture) {
+        pageWith(picture);
+        // Another page asks for the first picture now and then, so it stays among the most used.
+        if (picture % 2 == 0) {
+            EXPECT_NE(cache.picture("http://shop.test/p0.png"), nullptr) << picture;
+        }
+        EXPECT_LE(cache.cost(), cache.limit()) << picture;
+    }
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(cache.surface("http://shop.test/p1.png"), nullptr) << "the least recently used goes";
+    EXPECT_NE(cache.surface("http://shop.test/p0.png"), nullptr);
+    EXPECT_NE(cache.surface("http://shop.test/p9.png"), nullptr);
+
+    // Let go by the cache, a picture still shows on the page laid out with it.
+    cache.clear();
+    EXPECT_EQ(pixelAt(first, 10, 10), 0xFF0000u);
+    EXPECT_EQ(cache.cost(), 0u);
+    setWebFetcher({});
+    cache.setLimit(limit);
+}
+
+}  // namespace

@@ -9,12 +9,17 @@
 
 namespace {
 
-// Far more than any list shows; past it the cache starts again rather than grow for ever.
-constexpr std::size_t kMeasureCacheLimit = 200000;
+// Tens of thousands of answers, far more than any list shows.
+constexpr std::size_t kDefaultLimit = 4u << 20;
 
 struct MeasureCache {
     std::unordered_map<std::string, CGSize> sizes;
+    std::size_t cost = 0;
+    std::size_t limit = kDefaultLimit;
 };
+
+// An answer's bytes: its key, its size and the map's node and bucket.
+std::size_t entryCost(const std::string& key) { return key.size() + sizeof(CGSize) + 64; }
 
 MeasureCache& measureCache() {
     static MeasureCache shared;  // main thread only, like the views that ask
@@ -45,7 +50,11 @@ CGSize TextMeasure::size(const std::string& text, const std::shared_ptr<UIFont>&
     box.lineBreakMode = NSLineBreakByWordWrapping;
     box.numberOfLines = 0;
     CGSize measured = TextLayout::make(text, font, box)->size();
-    if (sizes.size() >= kMeasureCacheLimit) sizes.clear();
+    auto& cache = measureCache();
+    std::size_t cost = entryCost(key);
+    if (cache.cost + cost > cache.limit) clearCache();
+    if (cost > cache.limit) return measured;
+    cache.cost += cost;
     sizes.emplace(std::move(key), measured);
     return measured;
 }
@@ -56,5 +65,15 @@ CGFloat TextMeasure::width(const std::string& text, const std::shared_ptr<UIFont
 }
 
 std::size_t TextMeasure::cacheSize() { return measureCache().sizes.size(); }
+std::size_t TextMeasure::cacheCost() { return measureCache().cost; }
+std::size_t TextMeasure::cacheLimit() { return measureCache().limit; }
 
-void TextMeasure::clearCache() { measureCache().sizes.clear(); }
+void TextMeasure::setCacheLimit(std::size_t bytes) {
+    measureCache().limit = bytes;
+    if (measureCache().cost > bytes) clearCache();
+}
+
+void TextMeasure::clearCache() {
+    measureCache().sizes.clear();
+    measureCache().cost = 0;
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Text measuring for a font and a width, exactly as a label of that width with any
 // number of lines lays the text out. Answers are kept per text, font and width, so a
-// long list whose rows are sized by their texts measures each text once.
+// long list whose rows are sized by their texts measures each text once. Past a byte limit
+// the answers kept start again rather than grow for ever.
 
 #include "foundation/PlatformExport.h"
 VELMORA_PLATFORM_EXPORT_BEGIN
@@ -26,6 +27,9 @@ public:
     static CGFloat width(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat maxWidth);
 
     static std::size_t cacheSize();
+    static std::size_t cacheCost();  // bytes of the answers kept, keys included
+    static std::size_t cacheLimit();
+    static void setCacheLimit(std::size_t bytes);
     static void clearCache();
 };
 

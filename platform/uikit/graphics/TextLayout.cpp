@@ -3,8 +3,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 
@@ -15,7 +17,9 @@
 
 namespace {
 
-constexpr std::size_t kCacheLimit = 2048;
+// About two thousand labels' layouts (a label's is some 2 KB; a long description laid out
+// at a few widths a few hundred KB).
+constexpr std::size_t kDefaultCacheLimit = 4u << 20;
 
 guint16 channel(CGFloat value) { return guint16(std::lround(value * 65535)); }
 
@@ -76,7 +80,40 @@ bool limited(CGFloat width) { return std::isfinite(width) && width > 0 && width 
 struct Cache {
     std::list<std::pair<std::string, std::shared_ptr<const TextLayout>>> order;  // most recent first
     std::unordered_map<std::string, decltype(order)::iterator> index;
+    std::size_t cost = 0;
+    std::size_t limit = kDefaultCacheLimit;
 };
+
+// The cache's entry for a layout: the layout and its key, twice (list and index).
+std::size_t entryCost(const std::string& key, const TextLayout& layout) {
+    return layout.memoryCost() + 2 * (key.size() + 64);
+}
+
+// The newest entry stays even when it alone is past the limit: it is being drawn.
+void trim(Cache& c) {
+    while (c.cost > c.limit && c.order.size() > 1) {
+        auto& oldest = c.order.back();
+        c.cost -= entryCost(oldest.first, *oldest.second);
+        c.index.erase(oldest.first);
+        c.order.pop_back();
+    }
+}
+
+// What Pango keeps for a laid-out text, roughly: the text, an attribute record per
+// character, the glyphs of every run with their clusters, and the runs and lines.
+std::size_t estimatedCost(PangoLayout* layout) {
+    std::size_t glyphs = 0, runs = 0, lines = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next, ++lines) {
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next, ++runs) {
+            auto* run = static_cast<PangoLayoutRun*>(r->data);
+            if (run && run->glyphs) glyphs += std::size_t(std::max(0, run->glyphs->num_glyphs));
+        }
+    }
+    std::size_t text = std::strlen(pango_layout_get_text(layout));
+    std::size_t characters = std::size_t(std::max(0, pango_layout_get_character_count(layout)));
+    return 1024 + text + (characters + 1) * sizeof(PangoLogAttr) + glyphs * (sizeof(PangoGlyphInfo) + sizeof(int)) +
+           runs * 192 + lines * 64;
+}
 
 Cache& cache() {
     static Cache shared;
@@ -135,21 +172,27 @@ std::shared_ptr<const TextLayout> TextLayout::make(const NSAttributedString& tex
     }
 
     auto result = std::make_shared<const TextLayout>(layout, box);
-    c.order.emplace_front(key, result);
-    c.index[key] = c.order.begin();
-    if (c.order.size() > kCacheLimit) {
-        c.index.erase(c.order.back().first);
-        c.order.pop_back();
-    }
+    c.cost += entryCost(key, *result);
+    c.order.emplace_front(std::move(key), result);
+    c.index[c.order.front().first] = c.order.begin();
+    trim(c);
     return result;
 }
 
 void TextLayout::clearCache() {
     cache().order.clear();
     cache().index.clear();
+    cache().cost = 0;
 }
 
 std::size_t TextLayout::cacheSize() { return cache().order.size(); }
+std::size_t TextLayout::cacheCost() { return cache().cost; }
+std::size_t TextLayout::cacheLimit() { return cache().limit; }
+
+void TextLayout::setCacheLimit(std::size_t bytes) {
+    cache().limit = bytes;
+    trim(cache());
+}
 
 TextLayout::TextLayout(PangoLayout* layout, const TextBox& box) : layout_(layout), box_(box) {
     int total = pango_layout_get_character_count(layout_) > 0 ? pango_layout_get_line_count(layout_) : 0;
@@ -165,6 +208,7 @@ TextLayout::TextLayout(PangoLayout* layout, const TextBox& box) : layout_(layout
         if (!pango_layout_iter_next_line(iter)) break;
     }
     pango_layout_iter_free(iter);
+    cost_ = sizeof(TextLayout) + estimatedCost(layout_);
     size_ = {width, lines_ > 0 ? height : 0};
     offsetX_ = limited(box_.width) ? 0 : -std::min(left, 0.0);
 }
