@@ -145,6 +145,14 @@ TEST_F(GoodsPanelTest, ThePanelCollectsACouponOnceAndShowsItsGifts) {
     tapText("确定");
     host.advance(1);
     EXPECT_EQ(board->discountViewButton()->alpha(), 0);
+
+    // The panel waits in the window for the page's next opening, and goes with the page.
+    std::weak_ptr<UIControl> layer = board->discountViewButton();
+    EXPECT_TRUE(layer.lock()->superview());
+    board.reset();
+    ASSERT_TRUE(driver.tapAccessibilityLabel("返回"));
+    host.advance(1);
+    EXPECT_TRUE(layer.expired()) << "a left page's panel stays in the window";
 }
 
 TEST_F(GoodsPanelTest, WithNobodySignedInThePanelListsTheCouponsButCollectsNothing) {

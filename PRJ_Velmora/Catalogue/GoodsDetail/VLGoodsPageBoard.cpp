@@ -439,6 +439,11 @@ void VLGoodsPageBoard::postDelete(const std::shared_ptr<UIButton>& button) {
 
 // ---- coupon and gift panel
 
+// The panel waits in the key window for this page's next opening; it goes with the page.
+VLGoodsPageBoard::~VLGoodsPageBoard() {
+    if (discountViewButton_) discountViewButton_->removeFromSuperview();
+}
+
 void VLGoodsPageBoard::openDiscountPanel() {
     if (!shop_ || !shop_->haveTicket) return;
     if (!discountViewButton_) addDiscountView();

@@ -42,6 +42,7 @@ public:
     // The most pictures the carousel takes from a reply; the rest are left out with a line.
     static constexpr std::size_t kMaxPictures = 20;
 
+    ~VLGoodsPageBoard() override;
     std::string className() const override { return "VLGoodsPageBoard"; }
 
     // Set by the opener; only product_ID needs to be filled.
