@@ -50,6 +50,15 @@ const std::map<std::string, std::set<std::string>> kPicturesOf = {
     {"血压计", {"heart-rate-monitor", "heartbeat"}}, {"体温计", {"thermometer", "temperature"}},
 };
 
+// A demo shop whose clock stands at `start`, with a quick password hashing.
+ServerOptions demoShopAt(std::int64_t start) {
+    ServerOptions options;
+    options.dataDir = ServerOptions::demoDataDir();
+    options.passwordHashIterations = 1000;
+    options.clock = [start] { return start; };
+    return options;
+}
+
 // "/images/goods/baby-bottle-3.jpg" (one colouring of an icon) -> "baby-bottle".
 std::string iconOf(const std::string& picture) {
     auto name = picture.substr(picture.rfind('/') + 1);
@@ -167,11 +176,7 @@ TEST_F(DemoDataTest, DatesFollowTheShopsClockAtItsStart) {
     // Shops started years apart, either side of the day the demo was written.
     for (std::int64_t start : {std::int64_t{1'600'000'000}, std::int64_t{2'100'000'000}}) {
         SCOPED_TRACE(chinaDateTime(start));
-        ServerOptions options;
-        options.dataDir = ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        options.clock = [start] { return start; };
-        TestShopServer shop(options);
+        TestShopServer shop(demoShopAt(start));
         auto& state = shop.state();
         const auto now = chinaDateTime(start), yearAgo = chinaDateTime(start - 365 * kDay);
         auto behind = [&](const std::string& when) { return when < now && when > yearAgo; };
@@ -325,11 +330,7 @@ TEST_F(DemoDataTest, LogisticsPagesShowNoStepAfterTheShopsNow) {
     constexpr std::int64_t kHour = 3600;
     for (std::int64_t start : {kStartTime, kStartTime - 15 * kHour, kStartTime + 7 * kHour}) {
         SCOPED_TRACE(chinaDateTime(start));
-        ServerOptions options;
-        options.dataDir = ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        options.clock = [start] { return start; };
-        TestShopServer shop(options);
+        TestShopServer shop(demoShopAt(start));
         shop.start();
         httplib::Client client("127.0.0.1", shop.webPort());
         const std::string now = chinaDateTime(start).substr(0, 16);
