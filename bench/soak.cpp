@@ -37,6 +37,7 @@
 #include "AppCore/AppDelegate/MainStoryboard.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Settings/QNSettingModel.h"
+#include "AppLaunch.h"
 #include "ShopProcess.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -92,9 +93,7 @@ long envNumber(const char* name, long fallback) {
     return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-bool settled() {
-    return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
-}
+using benchapp::settled;
 
 struct Walk {
     explicit Walk(unsigned seed) : random(seed) {
@@ -105,14 +104,9 @@ struct Walk {
         config.setImageHost(shop.web + "images/");
         config.setStaticPageHost(shop.web + "pages/");
         config.setCAFile(shop.ca);
-        host.clock().set(double(std::time(nullptr)));  // signed requests are fresh for the shop
+        delegate = benchapp::launchApp(host);
         startedAt = host.clock().now();
         app = UIApplication::sharedApplication();
-        delegate = std::make_shared<AppDelegate>();
-        delegate->setWindow(host.window());
-        MainStoryboard::instantiateInitialWindow(*delegate);
-        app->setDelegate(delegate);
-        app->launch();
         for (int i = 0; i < 6; ++i) settle(1);
         signIn();
     }
