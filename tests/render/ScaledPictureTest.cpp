@@ -7,6 +7,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/ScaledPictures.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIGraphics.h"
 
 namespace {
@@ -90,3 +91,52 @@ TEST_F(ScaledPictureTest, CopiesStayWithinTheLimitAndGoWithTheirPictures) {
 }
 
 }  // namespace
+
+// Photos' copies are drawn as plain rows of pixels; whatever the picture or the view lets
+// through must still show what lies beneath.
+TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
+    // The striped picture with its right quarter clear, then with one clear pixel.
+    auto withClearPixels = [](int fromX, int rows) {
+        constexpr int kSide = 600;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+        auto* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                    x >= fromX && y < rows ? 0 : x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+        cairo_surface_mark_dirty(surface);
+        auto image = UIImage::imageWithSurface(surface, 1);
+        cairo_surface_destroy(surface);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIImage> picture;
+        CGFloat alpha;
+        Rgb right;     // at three fifths across, half-way down
+        Rgb farRight;  // in the last quarter
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, halfway{128, 0, 128};
+    const Case cases[] = {
+        {"opaque", stripedPicture(), 1, red, red},
+        {"right quarter clear", withClearPixels(450, 600), 1, red, blue},
+        {"one clear pixel", withClearPixels(599, 1), 1, red, red},
+        {"opaque in a half-transparent view", stripedPicture(), 0.5, halfway, halfway},
+    };
+    auto under = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    under->setBackgroundColor(UIColor::blueColor());
+    host.window()->addSubview(under);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto view = show(cases[i].picture, CGRectMake(10, 10 + 110 * CGFloat(i), 100, 100));
+        view->setAlpha(cases[i].alpha);
+    }
+    auto shot = host.screenshot();
+    EXPECT_EQ(pictures().count(), std::size(cases));  // every view drew from a copy
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        CGFloat top = 10 + 110 * CGFloat(i);
+        EXPECT_TRUE(colorAt(shot, 10 + 60, top + 50).near(cases[i].right, 3)) << colorAt(shot, 10 + 60, top + 50);
+        EXPECT_TRUE(colorAt(shot, 10 + 90, top + 50).near(cases[i].farRight, 3)) << colorAt(shot, 10 + 90, top + 50);
+    }
+}

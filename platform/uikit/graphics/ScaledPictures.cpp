@@ -2,12 +2,38 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "uikit/graphics/CGContext.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace {
+
+// The same pixels without an alpha channel when every one of them is opaque (a photo):
+// drawn onto the frame, such a copy is a straight copy of rows instead of a blend of
+// every pixel. Otherwise the surface itself.
+cairo_surface_t* withoutAlphaWhenOpaque(cairo_surface_t* surface) {
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(rows + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xff) return surface;
+    }
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(opaque) != stride) {
+        cairo_surface_destroy(opaque);
+        return surface;
+    }
+    cairo_surface_flush(opaque);
+    std::memcpy(cairo_image_surface_get_data(opaque), rows, std::size_t(stride) * std::size_t(height));
+    cairo_surface_mark_dirty(opaque);
+    cairo_surface_destroy(surface);
+    return opaque;
+}
 
 // The picture drawn once through its own path (halvings, then cairo's good filter) into
 // a buffer of the size shown.
@@ -25,7 +51,7 @@ cairo_surface_t* scaled(const UIImage& image, int width, int height) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    return surface;
+    return withoutAlphaWhenOpaque(surface);
 }
 
 }  // namespace
