@@ -140,3 +140,57 @@ TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
         EXPECT_TRUE(colorAt(shot, 10 + 90, top + 50).near(cases[i].farRight, 3)) << colorAt(shot, 10 + 90, top + 50);
     }
 }
+
+// A photo squeezed one way only (a square picture in a wide, flat box) is averaged along
+// that way as the filtered draw averages it: rows of black and white come out grey, and
+// the columns keep their detail.
+TEST_F(ScaledPictureTest, APictureSqueezedOneWayLooksLikeTheFilteredDraw) {
+    // 600 x 600: the top half one-pixel rows of black and white, the bottom half red; a
+    // column of blue on the right.
+    constexpr int kSide = 600;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    auto* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] = x >= 500 ? 0xff0000ffu
+                                                               : y < kSide / 2 ? (y % 2 ? 0xffffffffu : 0xff000000u)
+                                                                               : 0xffff0000u;
+    cairo_surface_mark_dirty(surface);
+    auto picture = UIImage::imageWithSurface(surface, 1);
+    cairo_surface_destroy(surface);
+
+    struct Case {
+        const char* name;
+        CGSize box;  // points, drawn at 2 pixels a point
+    };
+    const Case cases[] = {{"rows halved once", {290, 160}}, {"rows halved twice", {290, 70}}, {"columns halved", {70, 290}}};
+    CGFloat top = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures().clear();
+        auto view = show(picture, {{0, top}, c.box});
+        auto shot = host.screenshot();
+        EXPECT_EQ(pictures().count(), 1u);
+        UIGraphicsBeginImageContextWithOptions(c.box, false, 2);
+        picture->drawInRect({{0, 0}, c.box});
+        auto filtered = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        CGFloat w = c.box.width, h = c.box.height;
+        // One-pixel stripes are the worst case: the block filter weighs rows unevenly where
+        // the halvings average them exactly, a few levels apart.
+        for (CGPoint at : {CGPoint{w * 0.4, h * 0.25}, CGPoint{w * 0.4, h * 0.75}, CGPoint{w * 0.95, h * 0.5}}) {
+            SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+            EXPECT_TRUE(colorAt(shot, at.x, top + at.y).near(colorAt(filtered, at.x, at.y), 10))
+                << colorAt(shot, at.x, top + at.y) << " vs " << colorAt(filtered, at.x, at.y);
+        }
+        // Squeezed rows average to grey; squeezed columns leave the rows' stripes whole.
+        Rgb stripes = colorAt(shot, w * 0.4, top + h * 0.25);
+        if (c.box.height < c.box.width) {
+            EXPECT_TRUE(stripes.near({128, 128, 128}, 24)) << stripes;
+        }
+        EXPECT_TRUE(colorAt(shot, w * 0.4, top + h * 0.75).near(kRed, 3));
+        EXPECT_TRUE(colorAt(shot, w * 0.95, top + h * 0.5).near(kBlue, 3));
+        view->removeFromSuperview();
+    }
+}
