@@ -194,3 +194,48 @@ TEST_F(ScaledPictureTest, APictureSqueezedOneWayLooksLikeTheFilteredDraw) {
         view->removeFromSuperview();
     }
 }
+
+// A photo's copy is copied row by row into the frame: it must still end where the view's
+// clips end, and at the window's edge.
+TEST_F(ScaledPictureTest, APhotosRowsStayWithinEveryClip) {
+    auto under = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    under->setBackgroundColor(UIColor::blueColor());
+    host.window()->addSubview(under);
+    auto picture = stripedPicture();  // opaque: stripes on the left half, red on the right
+    auto photo = [&](CGRect frame) {
+        auto view = std::make_shared<UIImageView>(frame);
+        view->setContentMode(UIViewContentMode::ScaleAspectFill);  // a square in a flat box overflows it
+        view->setClipsToBounds(true);
+        view->setImage(picture);
+        return view;
+    };
+    // Clipped by its own bounds.
+    under->addSubview(photo(CGRectMake(20, 100, 100, 50)));
+    // Inside a box that clips it to its top 30 points.
+    auto box = std::make_shared<UIView>(CGRectMake(150, 100, 100, 30));
+    box->setClipsToBounds(true);
+    box->addSubview(photo(CGRectMake(0, 0, 100, 50)));
+    under->addSubview(box);
+    // Half outside the window.
+    under->addSubview(photo(CGRectMake(-50, 300, 100, 100)));
+    auto shot = host.screenshot();
+
+    struct Probe {
+        const char* where;
+        CGPoint at;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"own box, red half", {100, 125}, kRed},
+        {"above its own box", {100, 95}, kBlue},
+        {"below its own box", {100, 155}, kBlue},
+        {"clipping box, red half", {230, 115}, kRed},
+        {"below the clipping box", {230, 135}, kBlue},
+        {"half outside, red half", {25, 350}, kRed},
+        {"right of it", {55, 350}, kBlue},
+    };
+    for (auto& p : probes) {
+        SCOPED_TRACE(p.where);
+        EXPECT_TRUE(colorAt(shot, p.at.x, p.at.y).near(p.expected, 3)) << colorAt(shot, p.at.x, p.at.y);
+    }
+}
