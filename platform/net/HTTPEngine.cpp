@@ -1,9 +1,8 @@
 #include "net/HTTPEngine.h"
 
-#include <algorithm>
 #include <sys/select.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
