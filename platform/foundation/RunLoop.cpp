@@ -221,19 +221,45 @@ void RunLoop::runOnce(double maxWait) {
     if (!usesManualClock()) maxWait = std::min(maxWait, timeUntilNextTimer());
     maxWait = std::max(maxWait, 0.0);
     std::vector<WaiterEntry> waiters;
+    std::vector<SourceEntry> sources;
     {
         std::lock_guard lock(queueMutex_);
         waiters = waiters_;
+        sources = sources_;
     }
     if (waiters.empty()) {
-        wake_->wait(maxWait);
+        if (sources.empty())
+            wake_->wait(maxWait);
+        else
+            pollSources(sources, maxWait);
     } else {
-        // Several sources share the wait in short slices; one source gets all of it.
-        double slice = waiters.size() == 1 ? maxWait : std::min(maxWait, 0.005);
+        // Waiters that cannot be polled together share the wait in short slices, the
+        // descriptor sources taking one slice between them; one taker gets all of it.
+        std::size_t takers = waiters.size() + (sources.empty() ? 0 : 1);
+        double slice = takers == 1 ? maxWait : std::min(maxWait, 0.005);
+        if (!sources.empty()) pollSources(sources, slice);
         for (auto& w : waiters) w.waiter(slice);
         wake_->drain();
     }
     runPending();
+}
+
+void RunLoop::pollSources(const std::vector<SourceEntry>& sources, double maxWait) {
+    std::vector<pollfd> fds;
+    if (wake_->fd >= 0) fds.push_back({wake_->fd, POLLIN, 0});
+    std::vector<std::size_t> starts;
+    for (auto& s : sources) {
+        starts.push_back(fds.size());
+        if (s.source.prepare) s.source.prepare(fds, maxWait);
+    }
+    starts.push_back(fds.size());
+    // Rounded up: a wait shorter than a millisecond would otherwise spin until it is due.
+    int ms = maxWait <= 0 ? 0 : static_cast<int>(std::ceil(std::min(maxWait, 3600.0) * 1000.0));
+    if (poll(fds.data(), fds.size(), ms) < 0)
+        for (auto& p : fds) p.revents = 0;  // interrupted: nothing to say about any of them
+    if (wake_->fd >= 0 && fds.front().revents) wake_->drain();
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (sources[i].source.dispatch) sources[i].source.dispatch(fds.data() + starts[i], starts[i + 1] - starts[i]);
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLimit) {
@@ -257,6 +283,18 @@ int RunLoop::addWaiter(Waiter waiter, std::function<void()> waker) {
 void RunLoop::removeWaiter(int id) {
     std::lock_guard lock(queueMutex_);
     std::erase_if(waiters_, [id](const WaiterEntry& w) { return w.id == id; });
+}
+
+int RunLoop::addDescriptorSource(DescriptorSource source) {
+    std::lock_guard lock(queueMutex_);
+    int id = nextWaiterId_++;
+    sources_.push_back({id, std::move(source)});
+    return id;
+}
+
+void RunLoop::removeDescriptorSource(int id) {
+    std::lock_guard lock(queueMutex_);
+    std::erase_if(sources_, [id](const SourceEntry& s) { return s.id == id; });
 }
 
 void RunLoop::wakeUp() {

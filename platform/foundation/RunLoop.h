@@ -12,6 +12,8 @@
 #include "foundation/PlatformExport.h"
 VELMORA_PLATFORM_EXPORT_BEGIN
 
+#include <poll.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -134,6 +136,17 @@ public:
     using Waiter = std::function<void(double maxWait)>;
     int addWaiter(Waiter waiter, std::function<void()> waker = {});
     void removeWaiter(int id);
+    // Sources that wait on file descriptors (the HTTP client, the push listener) are polled
+    // together with the loop's own wake-up in one wait, so that one source's idle wait never
+    // holds back another's events. Before the wait, prepare() appends the descriptors to
+    // watch and may shorten the wait (real seconds); after it, dispatch() gets those entries
+    // back with what happened on them, and handles it. wakeUp() ends the wait.
+    struct DescriptorSource {
+        std::function<void(std::vector<pollfd>& fds, double& maxWait)> prepare;
+        std::function<void(const pollfd* fds, std::size_t count)> dispatch;
+    };
+    int addDescriptorSource(DescriptorSource source);
+    void removeDescriptorSource(int id);
     void wakeUp();
 
     // Seconds until the next timer in the current mode is due (a large number when none).
@@ -165,6 +178,12 @@ private:
         std::function<void()> waker;
     };
     std::vector<WaiterEntry> waiters_;
+    struct SourceEntry {
+        int id;
+        DescriptorSource source;
+    };
+    std::vector<SourceEntry> sources_;
+    void pollSources(const std::vector<SourceEntry>& sources, double maxWait);
     int nextWaiterId_ = 1;
     struct WakePipe;
     std::unique_ptr<WakePipe> wake_;

@@ -131,16 +131,13 @@ CURLMcode curl_multi_perform(CURLM* multi, int* running) {
     return forward<&Functions::curl_multi_perform>(CURLM_BAD_HANDLE, multi, running);
 }
 
-CURLMcode curl_multi_poll(CURLM* multi, struct curl_waitfd extra_fds[], unsigned int extra_nfds, int timeout_ms,
-                          int* ret) {
-    return forward<&Functions::curl_multi_poll>(CURLM_BAD_HANDLE, multi, extra_fds, extra_nfds, timeout_ms, ret);
+CURLMcode curl_multi_fdset(CURLM* multi, fd_set* read_fd_set, fd_set* write_fd_set, fd_set* exc_fd_set, int* max_fd) {
+    return forward<&Functions::curl_multi_fdset>(CURLM_BAD_HANDLE, multi, read_fd_set, write_fd_set, exc_fd_set, max_fd);
 }
 
 CURLMcode curl_multi_timeout(CURLM* multi, long* milliseconds) {
     return forward<&Functions::curl_multi_timeout>(CURLM_BAD_HANDLE, multi, milliseconds);
 }
-
-CURLMcode curl_multi_wakeup(CURLM* multi) { return forward<&Functions::curl_multi_wakeup>(CURLM_BAD_HANDLE, multi); }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* msgs_in_queue) {
     return forward<&Functions::curl_multi_info_read>(static_cast<CURLMsg*>(nullptr), multi, msgs_in_queue);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace CurlLibrary {
 namespace {
@@ -19,7 +20,7 @@ struct Loader {
     std::mutex mutex;
     std::condition_variable ended;
     bool started = false;
-    bool interrupted = false;
+    std::vector<std::function<void()>> whenEnded;
     std::atomic<bool> done{false};
     std::atomic<const Functions*> loaded{nullptr};
     Functions functions;
@@ -56,14 +57,17 @@ void load() {
     Functions f;
     std::string why = open(f);
     if (!why.empty()) std::fprintf(stderr, "HTTP: the network library could not be loaded: %s\n", why.c_str());
+    std::vector<std::function<void()>> toldWhenEnded;
     {
         std::lock_guard lock(l.mutex);
         l.functions = f;
         l.failure = why;
         if (why.empty()) l.loaded.store(&l.functions, std::memory_order_release);
         l.done.store(true, std::memory_order_release);
+        toldWhenEnded.swap(l.whenEnded);
     }
     l.ended.notify_all();
+    for (auto& tell : toldWhenEnded) tell();
 }
 
 // An exit during the load waits for it, so that libraries are not torn down under it.
@@ -71,10 +75,18 @@ void waitAtExit() { functions(); }
 
 }  // namespace
 
-void startLoading() {
+void startLoading(std::function<void()> whenEnded) {
     Loader& l = loader();
     {
-        std::lock_guard lock(l.mutex);
+        std::unique_lock lock(l.mutex);
+        if (whenEnded) {
+            if (l.done.load()) {
+                lock.unlock();
+                whenEnded();
+                return;
+            }
+            l.whenEnded.push_back(std::move(whenEnded));
+        }
         if (l.started) return;
         l.started = true;
     }
@@ -92,18 +104,8 @@ bool waitUntilLoaded(double seconds) {
     startLoading();
     auto wait = std::chrono::duration<double>(std::clamp(seconds, 0.0, 3600.0));
     std::unique_lock lock(l.mutex);
-    l.ended.wait_for(lock, wait, [&] { return l.done.load() || l.interrupted; });
-    l.interrupted = false;
+    l.ended.wait_for(lock, wait, [&] { return l.done.load(); });
     return l.done.load();
-}
-
-void interruptWait() {
-    Loader& l = loader();
-    {
-        std::lock_guard lock(l.mutex);
-        l.interrupted = true;
-    }
-    l.ended.notify_all();
 }
 
 const Functions* functions() {

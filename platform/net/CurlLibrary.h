@@ -8,6 +8,7 @@
 // Code calls curl by its usual names: CurlEntryPoints.cpp defines them, hidden inside each
 // library that uses curl, and forwards to the functions found here.
 
+#include <functional>
 #include <string>
 
 // Outside the exported part: CurlEntryPoints.cpp defines these functions hidden.
@@ -22,7 +23,7 @@ VELMORA_PLATFORM_EXPORT_BEGIN
     X(curl_easy_strerror) X(curl_easy_escape) X(curl_easy_unescape) X(curl_free) X(curl_mime_init)               \
     X(curl_mime_addpart) X(curl_mime_name) X(curl_mime_data) X(curl_mime_filename) X(curl_mime_type)              \
     X(curl_mime_free) X(curl_multi_init) X(curl_multi_add_handle) X(curl_multi_remove_handle)                    \
-    X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_timeout) X(curl_multi_wakeup) X(curl_multi_info_read) \
+    X(curl_multi_perform) X(curl_multi_fdset) X(curl_multi_timeout) X(curl_multi_info_read) \
     X(curl_multi_strerror) X(curl_share_init) X(curl_share_setopt) X(curl_share_cleanup) X(curl_slist_append)   \
     X(curl_slist_free_all) X(curl_url) X(curl_url_cleanup) X(curl_url_set) X(curl_url_get)
 
@@ -34,13 +35,13 @@ struct Functions {
 #undef VELMORA_CURL_POINTER
 };
 
-// Starts the load on a background thread unless it has started; returns at once.
-void startLoading();
-// Whether the load has ended, well or not, waiting at most the given seconds for it (or
-// until interruptWait()). Starts the load when nobody has.
+// Starts the load on a background thread unless it has started; returns at once. A given
+// `whenEnded` runs once the load has ended, well or not: on the loading thread, or here
+// when it already has.
+void startLoading(std::function<void()> whenEnded = {});
+// Whether the load has ended, well or not, waiting at most the given seconds for it.
+// Starts the load when nobody has.
 bool waitUntilLoaded(double seconds);
-// Ends a waitUntilLoaded() early, from any thread: the main loop's wait is woken this way.
-void interruptWait();
 // The functions, once loaded (waiting for the load as long as it takes), or null when
 // the library could not be loaded.
 const Functions* functions();

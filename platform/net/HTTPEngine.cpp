@@ -1,7 +1,8 @@
 #include "net/HTTPEngine.h"
 
+#include <sys/select.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "net/NSHTTPCookieStorage.h"
 
 namespace {
+
+// How long the loop sleeps at most while curl works on a transfer without a socket to watch.
+constexpr double kBusyWait = 0.01;
 
 struct Transfer {
     HTTPRequest request;
@@ -119,8 +123,7 @@ std::shared_ptr<NSError> transportError(CURLcode code, const Transfer& t) {
 }  // namespace
 
 struct HTTPEngine::State {
-    // Made once curl is loaded; read by the waker on other threads.
-    std::atomic<CURLM*> multi{nullptr};
+    CURLM* multi = nullptr;  // made once curl is loaded
     int waiterId = 0;
     std::map<CURL*, std::unique_ptr<Transfer>> transfers;
     // Started before curl was loaded: handed to curl on the first turn after the load.
@@ -128,7 +131,10 @@ struct HTTPEngine::State {
     std::function<void(std::size_t)> activityObserver;
     std::vector<std::function<void()>> ready;  // completions of finished transfers
 
-    State() { CurlLibrary::startLoading(); }
+    // The loop sleeps while curl loads; its end wakes the loop, so that what waits for it goes out.
+    State() {
+        CurlLibrary::startLoading([] { RunLoop::main().wakeUp(); });
+    }
 
     std::size_t activeCount() const { return transfers.size() + waiting.size(); }
 
@@ -136,18 +142,13 @@ struct HTTPEngine::State {
         if (activityObserver) activityObserver(activeCount());
     }
 
-    // The run loop's wait: let curl work, sleep on its sockets for at most maxWait (or
-    // until woken for main-queue work), let it work again, then hand over what finished.
-    // Until curl is loaded, the wait is for the load, so the main thread only ever waits
-    // for it where it would be idle anyway.
-    void waitForEvents(double maxWait) {
-        if (!multi) {
-            if (!curlReady(maxWait)) {
-                deliverReady();
-                return;
-            }
-            // A wake-up meant for the load's wait may have come just now: no sleeping this turn.
-            maxWait = 0;
+    // Before the run loop's wait: hands waiting transfers to curl, lets it work, and adds
+    // its sockets to the descriptors the loop waits on, its own time-out bounding the wait.
+    // Until curl is loaded there is nothing to watch: the loader wakes the loop when it is.
+    void prepareWait(std::vector<pollfd>& fds, double& maxWait) {
+        if (!multi && !curlReady()) {
+            if (!ready.empty()) maxWait = 0;  // a failed load: answered at once
+            return;
         }
         for (auto& t : waiting) begin(std::move(t));
         waiting.clear();
@@ -155,22 +156,41 @@ struct HTTPEngine::State {
         int running = 0;
         curl_multi_perform(multi, &running);
         // A finished transfer is answered at once: no sleeping before its completion ran.
-        if (collectDone() || transfers.empty()) {
-            deliverReady();
+        if (collectDone() || !ready.empty()) {
+            maxWait = 0;
             return;
         }
+        if (transfers.empty()) return;
         long curlTimeout = -1;
         curl_multi_timeout(multi, &curlTimeout);
-        double waitMs = std::max(0.0, maxWait) * 1000.0;
-        if (curlTimeout >= 0) waitMs = std::min(waitMs, static_cast<double>(curlTimeout));
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
-        curl_multi_perform(multi, &running);
-        collectDone();
+        if (curlTimeout >= 0) maxWait = std::min(maxWait, curlTimeout / 1000.0);
+        fd_set read, write, error;
+        FD_ZERO(&read);
+        FD_ZERO(&write);
+        FD_ZERO(&error);
+        int highest = -1;
+        curl_multi_fdset(multi, &read, &write, &error, &highest);
+        // Busy with something it has no socket for yet: looked at again shortly.
+        if (highest < 0) maxWait = std::min(maxWait, kBusyWait);
+        for (int fd = 0; fd <= highest; ++fd) {
+            short events = short((FD_ISSET(fd, &read) ? POLLIN : 0) | (FD_ISSET(fd, &write) ? POLLOUT : 0) |
+                                 (FD_ISSET(fd, &error) ? POLLPRI : 0));
+            if (events) fds.push_back({fd, events, 0});
+        }
+    }
+
+    // After the wait: lets curl take what arrived and hands over what finished.
+    void dispatchWait() {
+        if (multi && !transfers.empty()) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            collectDone();
+        }
         deliverReady();
     }
 
     // Runs the completions of finished transfers. This happens on the main loop's turn
-    // (the loop calls waitForEvents), after curl is done with its work for the turn.
+    // (after its wait), once curl is done with its work for the turn.
     void deliverReady() {
         std::vector<std::function<void()>> now;
         now.swap(ready);
@@ -189,10 +209,10 @@ struct HTTPEngine::State {
         return finished;
     }
 
-    // Whether curl is ready, after waiting at most maxWait for its load. A failed load
-    // fails every transfer that waits for it.
-    bool curlReady(double maxWait) {
-        if (!CurlLibrary::waitUntilLoaded(maxWait)) return false;
+    // Whether curl is loaded and its multi handle made. A failed load fails every
+    // transfer that waits for it.
+    bool curlReady() {
+        if (!CurlLibrary::waitUntilLoaded(0)) return false;
         CURLM* made = CurlLibrary::functions() ? curl_multi_init() : nullptr;
         if (!made) {
             auto error = loadError();
@@ -238,7 +258,7 @@ struct HTTPEngine::State {
 
     void releaseWaiterWhenIdle() {
         if (activeCount() == 0 && waiterId) {
-            RunLoop::main().removeWaiter(waiterId);
+            RunLoop::main().removeDescriptorSource(waiterId);
             waiterId = 0;
         }
     }
@@ -251,11 +271,9 @@ struct HTTPEngine::State {
         t->completion = std::move(completion);
         waiting.push_back(std::move(t));
         if (!waiterId)
-            waiterId = RunLoop::main().addWaiter([this](double maxWait) { waitForEvents(maxWait); },
-                                                 [this] {
-                                                     if (CURLM* m = multi.load()) curl_multi_wakeup(m);
-                                                     else CurlLibrary::interruptWait();
-                                                 });
+            waiterId = RunLoop::main().addDescriptorSource(
+                {[this](std::vector<pollfd>& fds, double& maxWait) { prepareWait(fds, maxWait); },
+                 [this](const pollfd*, std::size_t) { dispatchWait(); }});
         activityChanged();
     }
 

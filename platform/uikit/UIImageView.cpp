@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uikit/graphics/OpaqueBlit.h"
 #include "uikit/graphics/ScaledPictures.h"
 #include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIImage.h"
@@ -135,6 +136,11 @@ bool UIImageView::drawScaledCopy(const std::shared_ptr<UIImage>& image, CGRect t
     context->setBlendMode(kCGBlendModeNormal);
     cairo_identity_matrix(cr);
     cairo_scale(cr, 1 / sx, 1 / sy);
+    // A photo's copy, fully shown: its rows copied into the frame.
+    if (context->alpha() >= 1 && blitOpaqueBitmap(cr, scaled_.get(), int(px), int(py))) {
+        cairo_restore(cr);
+        return true;
+    }
     cairo_set_source_surface(cr, scaled_.get(), px, py);
     cairo_rectangle(cr, px, py, w, h);
     cairo_clip(cr);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/RunLoop.h"
@@ -106,4 +112,93 @@ TEST_F(RunLoopTest, MovedFireDateAndManualFire) {
     manual->invalidate();
     loop.advance(20);
     EXPECT_EQ(fires, 2);
+}
+
+// Sources that wait on descriptors share one wait: the network's replies must not sit
+// unread while another source (the push listener) sleeps out a slice of its own.
+namespace {
+struct Pipe {
+    int fds[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(::pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0); }
+    ~Pipe() {
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    void write() const { EXPECT_EQ(::write(fds[1], "x", 1), 1); }
+};
+
+// A source watching one descriptor, noting what each wait found on it.
+struct WatchedSource {
+    int fd = -1;
+    double wait = -1;  // a bound it puts on the wait; none when negative
+    std::function<void()> prepared;
+    std::vector<short> found;
+    int id = 0;
+
+    void add(RunLoop& loop) {
+        id = loop.addDescriptorSource({[this](std::vector<pollfd>& fds, double& maxWait) {
+                                           if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+                                           if (wait >= 0) maxWait = std::min(maxWait, wait);
+                                           if (prepared) prepared();
+                                       },
+                                       [this](const pollfd* fds, std::size_t count) {
+                                           found.push_back(count ? fds[0].revents : short(-1));
+                                       }});
+    }
+    ~WatchedSource() {
+        if (id) RunLoop::main().removeDescriptorSource(id);
+    }
+};
+}  // namespace
+
+TEST_F(RunLoopTest, ADescriptorReadyDuringTheWaitEndsItForItsOwnSourceAlone) {
+    loop.runOnce(0);  // a wake-up left by earlier work would end the wait before the write
+    Pipe idle, busy;
+    WatchedSource quiet, talking;
+    quiet.fd = idle.fds[0];
+    talking.fd = busy.fds[0];
+    std::promise<void> waiting;
+    // The write comes from another thread once the loop is about to wait.
+    talking.prepared = [&] { waiting.set_value(); };
+    quiet.add(loop);
+    talking.add(loop);
+    std::thread writer([&] {
+        waiting.get_future().wait();
+        busy.write();
+    });
+    loop.runOnce(600);  // would sleep out the bound if the write went unseen
+    writer.join();
+    ASSERT_EQ(talking.found.size(), 1u);
+    EXPECT_TRUE(talking.found[0] & POLLIN);
+    EXPECT_EQ(quiet.found, std::vector<short>{0});
+}
+
+TEST_F(RunLoopTest, DescriptorWaitEndsOnWakeUpAndAtASourcesOwnBound) {
+    loop.runOnce(0);
+    Pipe idle;
+    WatchedSource source;
+    source.fd = idle.fds[0];
+    std::promise<void> waiting;
+    source.prepared = [&] { waiting.set_value(); };
+    source.add(loop);
+    std::thread waker([&] {
+        waiting.get_future().wait();
+        loop.wakeUp();
+    });
+    loop.runOnce(600);
+    waker.join();
+    EXPECT_EQ(source.found, std::vector<short>{0});
+
+    // A source with work due bounds the wait to nothing.
+    source.prepared = nullptr;
+    source.wait = 0;
+    loop.runOnce(600);
+    EXPECT_EQ(source.found, (std::vector<short>{0, 0}));
+
+    // A removed source is neither asked nor told.
+    loop.removeDescriptorSource(source.id);
+    source.id = 0;
+    loop.dispatchAsync([] {});  // a turn with work pending does not wait
+    loop.runOnce(600);
+    EXPECT_EQ(source.found.size(), 2u);
 }

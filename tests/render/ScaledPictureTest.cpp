@@ -7,6 +7,7 @@
 #include "uikit/UIImageView.h"
 #include "uikit/UIWindow.h"
 #include "uikit/graphics/ScaledPictures.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIGraphics.h"
 
 namespace {
@@ -90,3 +91,151 @@ TEST_F(ScaledPictureTest, CopiesStayWithinTheLimitAndGoWithTheirPictures) {
 }
 
 }  // namespace
+
+// Photos' copies are drawn as plain rows of pixels; whatever the picture or the view lets
+// through must still show what lies beneath.
+TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
+    // The striped picture with its right quarter clear, then with one clear pixel.
+    auto withClearPixels = [](int fromX, int rows) {
+        constexpr int kSide = 600;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+        auto* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                reinterpret_cast<uint32_t*>(data + y * stride)[x] =
+                    x >= fromX && y < rows ? 0 : x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+        cairo_surface_mark_dirty(surface);
+        auto image = UIImage::imageWithSurface(surface, 1);
+        cairo_surface_destroy(surface);
+        return image;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<UIImage> picture;
+        CGFloat alpha;
+        Rgb right;     // at three fifths across, half-way down
+        Rgb farRight;  // in the last quarter
+    };
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, halfway{128, 0, 128};
+    const Case cases[] = {
+        {"opaque", stripedPicture(), 1, red, red},
+        {"right quarter clear", withClearPixels(450, 600), 1, red, blue},
+        {"one clear pixel", withClearPixels(599, 1), 1, red, red},
+        {"opaque in a half-transparent view", stripedPicture(), 0.5, halfway, halfway},
+    };
+    auto under = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    under->setBackgroundColor(UIColor::blueColor());
+    host.window()->addSubview(under);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto view = show(cases[i].picture, CGRectMake(10, 10 + 110 * CGFloat(i), 100, 100));
+        view->setAlpha(cases[i].alpha);
+    }
+    auto shot = host.screenshot();
+    EXPECT_EQ(pictures().count(), std::size(cases));  // every view drew from a copy
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        CGFloat top = 10 + 110 * CGFloat(i);
+        EXPECT_TRUE(colorAt(shot, 10 + 60, top + 50).near(cases[i].right, 3)) << colorAt(shot, 10 + 60, top + 50);
+        EXPECT_TRUE(colorAt(shot, 10 + 90, top + 50).near(cases[i].farRight, 3)) << colorAt(shot, 10 + 90, top + 50);
+    }
+}
+
+// A photo squeezed one way only (a square picture in a wide, flat box) is averaged along
+// that way as the filtered draw averages it: rows of black and white come out grey, and
+// the columns keep their detail.
+TEST_F(ScaledPictureTest, APictureSqueezedOneWayLooksLikeTheFilteredDraw) {
+    // 600 x 600: the top half one-pixel rows of black and white, the bottom half red; a
+    // column of blue on the right.
+    constexpr int kSide = 600;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    auto* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] = x >= 500 ? 0xff0000ffu
+                                                               : y < kSide / 2 ? (y % 2 ? 0xffffffffu : 0xff000000u)
+                                                                               : 0xffff0000u;
+    cairo_surface_mark_dirty(surface);
+    auto picture = UIImage::imageWithSurface(surface, 1);
+    cairo_surface_destroy(surface);
+
+    struct Case {
+        const char* name;
+        CGSize box;  // points, drawn at 2 pixels a point
+    };
+    const Case cases[] = {{"rows halved once", {290, 160}}, {"rows halved twice", {290, 70}}, {"columns halved", {70, 290}}};
+    CGFloat top = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pictures().clear();
+        auto view = show(picture, {{0, top}, c.box});
+        auto shot = host.screenshot();
+        EXPECT_EQ(pictures().count(), 1u);
+        UIGraphicsBeginImageContextWithOptions(c.box, false, 2);
+        picture->drawInRect({{0, 0}, c.box});
+        auto filtered = UIGraphicsGetImageFromCurrentImageContext();
+        UIGraphicsEndImageContext();
+        CGFloat w = c.box.width, h = c.box.height;
+        // One-pixel stripes are the worst case: the block filter weighs rows unevenly where
+        // the halvings average them exactly, a few levels apart.
+        for (CGPoint at : {CGPoint{w * 0.4, h * 0.25}, CGPoint{w * 0.4, h * 0.75}, CGPoint{w * 0.95, h * 0.5}}) {
+            SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+            EXPECT_TRUE(colorAt(shot, at.x, top + at.y).near(colorAt(filtered, at.x, at.y), 10))
+                << colorAt(shot, at.x, top + at.y) << " vs " << colorAt(filtered, at.x, at.y);
+        }
+        // Squeezed rows average to grey; squeezed columns leave the rows' stripes whole.
+        Rgb stripes = colorAt(shot, w * 0.4, top + h * 0.25);
+        if (c.box.height < c.box.width) {
+            EXPECT_TRUE(stripes.near({128, 128, 128}, 24)) << stripes;
+        }
+        EXPECT_TRUE(colorAt(shot, w * 0.4, top + h * 0.75).near(kRed, 3));
+        EXPECT_TRUE(colorAt(shot, w * 0.95, top + h * 0.5).near(kBlue, 3));
+        view->removeFromSuperview();
+    }
+}
+
+// A photo's copy is copied row by row into the frame: it must still end where the view's
+// clips end, and at the window's edge.
+TEST_F(ScaledPictureTest, APhotosRowsStayWithinEveryClip) {
+    auto under = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
+    under->setBackgroundColor(UIColor::blueColor());
+    host.window()->addSubview(under);
+    auto picture = stripedPicture();  // opaque: stripes on the left half, red on the right
+    auto photo = [&](CGRect frame) {
+        auto view = std::make_shared<UIImageView>(frame);
+        view->setContentMode(UIViewContentMode::ScaleAspectFill);  // a square in a flat box overflows it
+        view->setClipsToBounds(true);
+        view->setImage(picture);
+        return view;
+    };
+    // Clipped by its own bounds.
+    under->addSubview(photo(CGRectMake(20, 100, 100, 50)));
+    // Inside a box that clips it to its top 30 points.
+    auto box = std::make_shared<UIView>(CGRectMake(150, 100, 100, 30));
+    box->setClipsToBounds(true);
+    box->addSubview(photo(CGRectMake(0, 0, 100, 50)));
+    under->addSubview(box);
+    // Half outside the window.
+    under->addSubview(photo(CGRectMake(-50, 300, 100, 100)));
+    auto shot = host.screenshot();
+
+    struct Probe {
+        const char* where;
+        CGPoint at;
+        Rgb expected;
+    };
+    const Probe probes[] = {
+        {"own box, red half", {100, 125}, kRed},
+        {"above its own box", {100, 95}, kBlue},
+        {"below its own box", {100, 155}, kBlue},
+        {"clipping box, red half", {230, 115}, kRed},
+        {"below the clipping box", {230, 135}, kBlue},
+        {"half outside, red half", {25, 350}, kRed},
+        {"right of it", {55, 350}, kBlue},
+    };
+    for (auto& p : probes) {
+        SCOPED_TRACE(p.where);
+        EXPECT_TRUE(colorAt(shot, p.at.x, p.at.y).near(p.expected, 3)) << colorAt(shot, p.at.x, p.at.y);
+    }
+}

@@ -29,8 +29,10 @@ constexpr double kDownloadTimeout = 15;
 // list does not open a connection per row.
 constexpr std::size_t kMaxDownloads = 6;
 
-std::string filePathFor(const std::string& url) {
-    return (fs::path(ImageDownloadCache::diskDirectory()) / md5Hex(url)).string();
+// The file of an address in the folder. Worked out on the queues: the first digest of a
+// process sets up the crypto library's digests, a few million instructions.
+std::string filePathFor(const std::string& folder, const std::string& url) {
+    return (fs::path(folder) / md5Hex(url)).string();
 }
 
 double scaleFromName(const std::string& url) {
@@ -187,10 +189,10 @@ std::shared_ptr<UIImage> ImageDownloadCache::imageFromMemory(const std::string& 
 }
 
 void ImageDownloadCache::lookOnDisk(const std::string& url, ImageFit fit) {
-    std::string path = filePathFor(url);
     // Only this load reads or removes the file: a write comes after it misses, once it is
     // back on the main loop, so the read needs no place in the write queue's order.
-    imageDecodeQueue().async([this, url, path, fit, largest = largestScaledCopy()] {
+    imageDecodeQueue().async([this, url, folder = diskDirectory(), fit, largest = largestScaledCopy()] {
+        std::string path = filePathFor(folder, url);
         std::string bytes;
         std::shared_ptr<UIImage> image;
         ScaledCopy copy;
@@ -282,10 +284,11 @@ void ImageDownloadCache::startDownload(const std::string& url) {
                        ImageCacheSource::None);
             return;
         }
-        std::string path = filePathFor(url);
         auto load = loads_.find(url);
         ImageFit fit = load != loads_.end() ? load->second.fit : ImageFit{};
-        imageWorkQueue().async([this, url, path, fit, largest = largestScaledCopy(), bytes = std::move(response.body)] {
+        imageWorkQueue().async([this, url, folder = diskDirectory(), fit, largest = largestScaledCopy(),
+                                bytes = std::move(response.body)] {
+            std::string path = filePathFor(folder, url);
             std::string why;
             auto image = decodeDownloadedImage(url, bytes, &why, fit);
             ScaledCopy copy;

@@ -49,10 +49,9 @@ struct LocalPushService::Listener {
     int waiterId = 0;
     std::string path;
     std::vector<std::unique_ptr<PushSocketConnection>> connections;
-    std::shared_ptr<PushSocketWaker> waker = std::make_shared<PushSocketWaker>();
 
     ~Listener() {
-        if (waiterId) RunLoop::main().removeWaiter(waiterId);
+        if (waiterId) RunLoop::main().removeDescriptorSource(waiterId);
         connections.clear();
         if (fd >= 0) {
             ::close(fd);
@@ -76,14 +75,17 @@ struct LocalPushService::Listener {
         }
     }
 
-    void poll(double maxWait) {
-        std::vector<int> fds{fd};
-        for (auto& c : connections) fds.push_back(c->fd());
-        auto ready = waker->pollReadable(fds, maxWait);
-        if (ready.empty()) return;
+    // The listening socket first, then each connection, in the loop's wait.
+    void watch(std::vector<pollfd>& fds) const {
+        fds.push_back({fd, POLLIN, 0});
+        for (auto& c : connections) fds.push_back({c->fd(), POLLIN, 0});
+    }
+
+    void handle(const pollfd* polled, std::size_t count) {
+        if (count == 0) return;
         // Connections first: accepting may drop the oldest and shift the list.
-        for (std::size_t i = 1; i < ready.size() && i - 1 < connections.size(); ++i)
-            if (ready[i]) connections[i - 1]->readAvailable();
+        for (std::size_t i = 1; i < count && i - 1 < connections.size(); ++i)
+            if (polled[i].revents) connections[i - 1]->readAvailable();
         std::erase_if(connections, [](const std::unique_ptr<PushSocketConnection>& c) {
             if (!c->isComplete()) return false;
             std::string error;
@@ -92,7 +94,7 @@ struct LocalPushService::Listener {
             if (!ok) NSLog("Push refused: %s", error.c_str());
             return true;
         });
-        if (ready.front()) acceptPending();
+        if (polled[0].revents) acceptPending();
     }
 
     static constexpr std::size_t kMaxConnections = 16;
@@ -135,14 +137,15 @@ bool LocalPushService::start() {
         NSLog("Push delivery off: cannot listen at %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    // The loop may still hold a copy of these after stop(): the poll checks that the
-    // listener lives, and the waker keeps its own descriptor alive.
+    // The loop may still hold a copy of these after stop(): they check that the listener lives.
     std::weak_ptr<Listener> weak = listener;
-    listener->waiterId = RunLoop::main().addWaiter(
-        [weak](double maxWait) {
-            if (auto strong = weak.lock()) strong->poll(maxWait);
-        },
-        [waker = listener->waker] { waker->wake(); });
+    listener->waiterId = RunLoop::main().addDescriptorSource(
+        {[weak](std::vector<pollfd>& fds, double&) {
+             if (auto strong = weak.lock()) strong->watch(fds);
+         },
+         [weak](const pollfd* polled, std::size_t count) {
+             if (auto strong = weak.lock()) strong->handle(polled, count);
+         }});
     listener_ = std::move(listener);
     UIApplication::sharedApplication()->setDeviceTokenForRemoteNotifications(deviceToken());
     return true;

@@ -1,13 +1,11 @@
 #pragma once
 // The pieces of the local push socket: one client connection that collects a payload
-// until the client closes its sending side, and the wait on several descriptors that
-// another thread can interrupt.
+// until the client closes its sending side.
 
 #include "foundation/PlatformExport.h"
 VELMORA_PLATFORM_EXPORT_BEGIN
 
 #include <string>
-#include <vector>
 
 class PushSocketConnection {
 public:
@@ -30,22 +28,6 @@ private:
     int fd_;
     std::string buffer_;
     bool complete_ = false;
-};
-
-class PushSocketWaker {
-public:
-    PushSocketWaker();
-    ~PushSocketWaker();
-    PushSocketWaker(const PushSocketWaker&) = delete;
-    PushSocketWaker& operator=(const PushSocketWaker&) = delete;
-
-    // Waits at most maxWait seconds for any of the descriptors to become readable (or
-    // hung up), or for wake(); answers which are, one flag per descriptor.
-    std::vector<bool> pollReadable(const std::vector<int>& fds, double maxWait);
-    void wake();
-
-private:
-    int eventFd_;
 };
 
 // Whether the process at the other end of a local socket runs as this user.

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "uikit/graphics/CGContext.h"
@@ -9,10 +11,85 @@
 
 namespace {
 
+// The same pixels without an alpha channel when every one of them is opaque (a photo):
+// drawn onto the frame, such a copy is a straight copy of rows instead of a blend of
+// every pixel. Otherwise the surface itself.
+cairo_surface_t* withoutAlphaWhenOpaque(cairo_surface_t* surface) {
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* rows = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(rows + std::size_t(y) * std::size_t(stride));
+        for (int x = 0; x < width; ++x)
+            if ((row[x] >> 24) != 0xff) return surface;
+    }
+    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(opaque) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_stride(opaque) != stride) {
+        cairo_surface_destroy(opaque);
+        return surface;
+    }
+    cairo_surface_flush(opaque);
+    std::memcpy(cairo_image_surface_get_data(opaque), rows, std::size_t(stride) * std::size_t(height));
+    cairo_surface_mark_dirty(opaque);
+    cairo_surface_destroy(surface);
+    return opaque;
+}
+
+constexpr double kMildShrink = 4.0 / 3;  // what cairo's good filter still reads as four neighbours
+
+// `pixels` with its rows (or columns) halved, each new one the exact average of two: a
+// bilinear read at the midpoints between them.
+cairo_surface_t* halvedAlong(cairo_surface_t* pixels, bool rows) {
+    int width = cairo_image_surface_get_width(pixels), height = cairo_image_surface_get_height(pixels);
+    int halfWidth = rows ? width : (width + 1) / 2, halfHeight = rows ? (height + 1) / 2 : height;
+    cairo_surface_t* half = cairo_image_surface_create(cairo_image_surface_get_format(pixels), halfWidth, halfHeight);
+    cairo_t* cr = cairo_create(half);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_scale(cr, rows ? 1 : 0.5, rows ? 0.5 : 1);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(half);
+    return half;
+}
+
+// Halvings that leave a shrink mild.
+int halvingsFor(double shrink) {
+    int count = 0;
+    for (; shrink >= kMildShrink && count < 30; shrink /= 2) ++count;
+    return count;
+}
+
+// A picture squeezed along one axis more than the other (a square photo in a wide, flat
+// box) would have that axis read through cairo's block filter, ten times the work of the
+// rest, as the halvings made for it are shared by both axes: each axis is halved alone
+// here instead, until what is left is mild both ways. nullptr when both axes take as many
+// halvings, which the picture's own halvings serve.
+std::shared_ptr<UIImage> squeezedAxisHalved(const UIImage& image, int width, int height) {
+    cairo_surface_t* pixels = image.surface();
+    if (!pixels || image.isVector() || image.isResizable() || image.isPlaceholder()) return nullptr;
+    int rows = halvingsFor(double(image.pixelHeight()) / height);
+    int columns = halvingsFor(double(image.pixelWidth()) / width);
+    if (rows == columns) return nullptr;
+    cairo_surface_t* halved = cairo_surface_reference(pixels);
+    for (int i = 0; i < rows + columns && cairo_surface_status(halved) == CAIRO_STATUS_SUCCESS; ++i) {
+        cairo_surface_t* next = halvedAlong(halved, i < rows);
+        cairo_surface_destroy(halved);
+        halved = next;
+    }
+    auto result = cairo_surface_status(halved) == CAIRO_STATUS_SUCCESS ? UIImage::imageWithSurface(halved, 1) : nullptr;
+    cairo_surface_destroy(halved);
+    return result;
+}
+
 // The picture drawn once through its own path (halvings, then cairo's good filter) into
 // a buffer of the size shown.
-cairo_surface_t* scaled(const UIImage& image, int width, int height) {
+cairo_surface_t* scaled(const UIImage& picture, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    auto squeezed = squeezedAxisHalved(picture, width, height);
+    const UIImage& image = squeezed ? *squeezed : picture;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -25,7 +102,7 @@ cairo_surface_t* scaled(const UIImage& image, int width, int height) {
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    return surface;
+    return withoutAlphaWhenOpaque(surface);
 }
 
 }  // namespace
