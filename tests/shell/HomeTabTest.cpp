@@ -251,6 +251,7 @@ TEST_F(HomeTabTest, GoodsGroupsOffTheClassPageLetGoOfTheirPictures) {
     ASSERT_FALSE(shown.empty());
     for (auto& cell : shown) EXPECT_TRUE(cell->goodsView() && !cell->goodsView()->subviews().empty());
     ASSERT_TRUE(driver.runUntil([&] { return picturesShown(); }, 20)) << missing;
+    shoot("home-class-page-scrolled-back.png");
 }
 
 TEST_F(HomeTabTest, HeadersScrollAwayWithTheFeed) {
