@@ -14,7 +14,8 @@
 //
 // VELMORA_SOAK_STEPS sets the walk's length (default 8000 steps, about three hours of app
 // time, some 20 s on two cores); VELMORA_SOAK_SEED another walk; VELMORA_SOAK_TRACE prints
-// each step and what the caches hold.
+// each step and what the caches hold; VELMORA_SOAK_CLASSES the live views and boards by
+// class every 1000 steps.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -83,6 +85,20 @@ double residentMB() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// The resident pages that are the process's own (heap, stacks) and those mapped from files
+// (libraries, fonts), from /proc/self/status.
+std::pair<double, double> residentAnonAndFileMB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    double anon = 0, file = 0;
+    while (status >> key) {
+        if (key == "RssAnon:") status >> anon;
+        else if (key == "RssFile:") status >> file;
+        status.ignore(1 << 10, '\n');
+    }
+    return {anon / 1024, file / 1024};
+}
+
 double heapInUseMB() {
     struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1 << 20);
@@ -134,6 +150,24 @@ struct Walk {
                      mb(WebImageCache::shared().cost()), WebImageCache::shared().count(), mb(TextLayout::cacheCost()),
                      TextLayout::cacheSize(), mb(TextMeasure::cacheCost()), TextMeasure::cacheSize(), NotificationCenter::defaultCenter().observerCount(),
                      RunLoop::main().pendingCount(), host.renderer().compositor().cachedContentCount());
+        // What the allocator holds beside what is in use: free chunks inside its arenas stay
+        // resident (fragmentation); mapped blocks go back to the system when freed.
+        struct mallinfo2 info = mallinfo2();
+        std::fprintf(stderr, "  allocator: arenas %.1f MB (%.1f MB free in %zu chunks), mapped %.1f MB in %zu blocks\n",
+                     mb(info.arena), mb(info.fordblks), info.ordblks, mb(info.hblkhd), info.hblks);
+    }
+
+    // The live views and boards by class and by the tree they hang in, to tell what grows.
+    static void traceClasses() {
+        auto print = [](const char* what, const std::map<std::string, long>& counts) {
+            std::vector<std::pair<long, std::string>> sorted;
+            for (auto& [name, count] : counts) sorted.emplace_back(count, name);
+            std::sort(sorted.rbegin(), sorted.rend());
+            for (auto& [count, name] : sorted) std::fprintf(stderr, "  %s %6ld %s\n", what, count, name.c_str());
+        };
+        print("views", LiveCounts::viewsByClass());
+        print("trees", LiveCounts::viewsByTree());
+        print("boards", LiveCounts::boardsByClass());
     }
 
     bool signedIn() const { return FKUser::sharedInstance()->userid() != 0; }
@@ -249,6 +283,7 @@ struct Walk {
     std::mt19937 random;
     double startedAt = 0;
     bool trace = std::getenv("VELMORA_SOAK_TRACE") != nullptr;  // each step's action and the board on top
+    bool countClasses = std::getenv("VELMORA_SOAK_CLASSES") != nullptr;  // live views and boards by class
     std::string lastTapped;
 };
 
@@ -292,9 +327,12 @@ void BM_Soak(benchmark::State& state) {
                     state.counters[stepName("boards", step)] = double(LiveCounts::boards());
                 }
                 if (step >= warmUp) afterWarmUp.emplace_back(double(step), resident);
-                std::fprintf(stderr, "soak step %5ld: %.1f MB resident, %.1f MB heap, %ld views, %ld boards\n", step,
-                             resident, heapInUseMB(), LiveCounts::views(), LiveCounts::boards());
+                auto [anon, file] = residentAnonAndFileMB();
+                std::fprintf(stderr,
+                             "soak step %5ld: %.1f MB resident (%.1f own, %.1f from files), %.1f MB heap, %ld views, %ld boards\n",
+                             step, resident, anon, file, heapInUseMB(), LiveCounts::views(), LiveCounts::boards());
                 if (walk->trace) walk->traceCaches();
+                if (walk->countClasses && step % (kSampleEvery * 20) == 0) walk->traceClasses();
             }
             if (step < steps) walk->step();
         }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
+#include <unordered_set>
 
 #include "foundation/RunLoop.h"
 #include "uikit/LiveCounts.h"
@@ -14,6 +16,16 @@
 namespace {
 bool gLayoutScheduled = false;
 std::atomic<long> gLiveViews{0};
+
+// Every live view, for counting them by class: only read when someone asks.
+std::mutex& liveViewsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::unordered_set<const UIView*>& liveViews() {
+    static auto* views = new std::unordered_set<const UIView*>;
+    return *views;
+}
 
 // One layout pass per turn of the main loop serves every window that asked for one.
 void scheduleLayoutPass() {
@@ -28,18 +40,46 @@ void scheduleLayoutPass() {
 
 UIView::UIView(CGRect frame) : layer_(std::make_shared<CALayer>()) {
     ++gLiveViews;
+    {
+        std::lock_guard hold(liveViewsLock());
+        liveViews().insert(this);
+    }
     layer_->view_ = this;
     layer_->setFrame(frame);
 }
 
 UIView::~UIView() {
     --gLiveViews;
+    {
+        std::lock_guard hold(liveViewsLock());
+        liveViews().erase(this);
+    }
     layer_->view_ = nullptr;
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& gr : gestureRecognizers_) gr->view_ = nullptr;
 }
 
 long LiveCounts::views() { return gLiveViews; }
+
+std::map<std::string, long> LiveCounts::viewsByClass() {
+    std::map<std::string, long> counts;
+    std::lock_guard hold(liveViewsLock());
+    for (auto view : liveViews()) ++counts[view->className()];
+    return counts;
+}
+
+std::map<std::string, long> LiveCounts::viewsByTree() {
+    std::map<std::string, long> counts;
+    std::lock_guard hold(liveViewsLock());
+    for (auto view : liveViews()) {
+        const UIView* top = view;
+        while (auto up = top->superviewPointer()) top = up;
+        std::string name = top->className();
+        if (auto board = top->viewController()) name += " of " + board->className();
+        ++counts[dynamic_cast<const UIWindow*>(top) ? name : "- " + name];
+    }
+    return counts;
+}
 
 std::string UIView::description() const {
     CGRect f = frame();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <unordered_set>
 
 #include "foundation/Log.h"
 #include "foundation/RunLoop.h"
@@ -16,16 +18,40 @@
 namespace {
 constexpr double kPresentationDuration = 0.4;
 std::atomic<long> gLiveBoards{0};
+
+std::mutex& liveBoardsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::unordered_set<const UIViewController*>& liveBoards() {
+    static auto* boards = new std::unordered_set<const UIViewController*>;
+    return *boards;
+}
 }  // namespace
 
-UIViewController::UIViewController() { ++gLiveBoards; }
+UIViewController::UIViewController() {
+    ++gLiveBoards;
+    std::lock_guard hold(liveBoardsLock());
+    liveBoards().insert(this);
+}
 
 UIViewController::~UIViewController() {
     --gLiveBoards;
+    {
+        std::lock_guard hold(liveBoardsLock());
+        liveBoards().erase(this);
+    }
     if (view_) view_->viewController_.reset();
 }
 
 long LiveCounts::boards() { return gLiveBoards; }
+
+std::map<std::string, long> LiveCounts::boardsByClass() {
+    std::map<std::string, long> counts;
+    std::lock_guard hold(liveBoardsLock());
+    for (auto board : liveBoards()) ++counts[board->className()];
+    return counts;
+}
 
 std::shared_ptr<UIView> UIViewController::view() {
     if (!view_ && !loadingView_) {

@@ -12,6 +12,7 @@
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
+#include "Catalogue/Home/Feed/VLGoodsCell.h"
 #include "Catalogue/Home/Feed/VLHotSellModel.h"
 #include "Catalogue/Home/Feed/VLTitleAndBtnCell.h"
 #include "Catalogue/Home/VLHomeBoard.h"
@@ -215,6 +216,42 @@ TEST_F(HomeTabTest, TopButtonServesThePageOnScreen) {
     tap("美妆");
     tapTopButton();
     EXPECT_EQ(beauty->contentOffset().y, 0);
+}
+
+// Goods groups scrolled off a class page let go of their grids and pictures (the page's
+// cells waiting for reuse would otherwise keep them on every page seen), and show them
+// again when scrolled back.
+TEST_F(HomeTabTest, GoodsGroupsOffTheClassPageLetGoOfTheirPictures) {
+    openHome();
+    tap("美妆");
+    auto beauty = classPage(2);
+    ASSERT_TRUE(driver.runUntil([&] { return beauty->goodsArray().size() > 2; })) << driver.viewTree();
+    host.advance(0.5);
+    std::vector<std::weak_ptr<UIView>> grids;
+    auto noteGrids = [&] {
+        for (auto& cell : driver.findAllOfType<VLGoodsCell>())
+            if (cell->goodsView()) grids.push_back(cell->goodsView());
+    };
+    noteGrids();
+    for (int drag = 0; drag < 12 && beauty->contentOffset().y + beauty->bounds().size.height < beauty->contentSize().height - 1;
+         ++drag) {
+        ASSERT_TRUE(driver.drag({180, 550}, {180, 150}, 0.3));
+        host.advance(3);
+        noteGrids();
+    }
+    ASSERT_GT(beauty->contentOffset().y, 600) << "the page is longer than two screens";
+    long kept = 0;
+    for (auto& weak : grids)
+        if (auto grid = weak.lock(); grid && !grid->window()) ++kept;
+    EXPECT_EQ(kept, 0) << "goods grids kept off screen, of " << grids.size() << " shown";
+
+    beauty->setContentOffset(CGPointZero);
+    host.advance(0.5);
+    auto shown = driver.findAllOfType<VLGoodsCell>();
+    ASSERT_FALSE(shown.empty());
+    for (auto& cell : shown) EXPECT_TRUE(cell->goodsView() && !cell->goodsView()->subviews().empty());
+    ASSERT_TRUE(driver.runUntil([&] { return picturesShown(); }, 20)) << missing;
+    shoot("home-class-page-scrolled-back.png");
 }
 
 TEST_F(HomeTabTest, HeadersScrollAwayWithTheFeed) {

@@ -200,6 +200,12 @@ std::shared_ptr<UIView> VLNavTableView::tableViewViewForHeaderInSection(UITableV
     return feedSectionHeader(title, "");
 }
 
+// A goods cell waiting for reuse would keep its grid's pictures outside the picture cache's
+// bound, on every class page the user has seen.
+void VLNavTableView::tableViewDidEndDisplayingCell(UITableView&, UITableViewCell& cell, NSIndexPath) {
+    if (auto goods = dynamic_cast<VLGoodsCell*>(&cell)) goods->clearGoodsList();
+}
+
 void VLNavTableView::tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) {
     table.deselectRowAtIndexPath(indexPath, true);
 }

@@ -49,6 +49,7 @@ public:
     std::optional<CGFloat> tableViewHeightForHeaderInSection(UITableView& table, long section) override;
     std::shared_ptr<UIView> tableViewViewForHeaderInSection(UITableView& table, long section) override;
     void tableViewDidSelectRowAtIndexPath(UITableView& table, NSIndexPath indexPath) override;
+    void tableViewDidEndDisplayingCell(UITableView& table, UITableViewCell& cell, NSIndexPath indexPath) override;
 
 private:
     std::int32_t classId() const;

@@ -13,13 +13,18 @@ constexpr std::size_t kSeeMoreFrom = 6;
 constexpr std::size_t kMostGoods = 5;
 }  // namespace
 
+void VLGoodsCell::clearGoodsList() {
+    if (goodsView_) goodsView_->removeFromSuperview();
+    goodsView_.reset();
+}
+
 void VLGoodsCell::setDataGoodsList(const std::shared_ptr<NSObject>& model, VLFeedTapBlock block) {
     auto group = std::dynamic_pointer_cast<VLClassificationModel>(model);
     if (!group) return;
     CGFloat w = VLScreen::share().width();
     CGFloat e = (w - 50) / 3;
     std::size_t n = group->dataSource.size();
-    if (goodsView_) goodsView_->removeFromSuperview();
+    clearGoodsList();
     CGFloat H = n < 4 ? e + 95 : 2 * (e + 55) + 40;
     goodsView_ = std::make_shared<UIView>(CGRectMake(0, 0, w, H));
     goodsView_->setBackgroundColor(UIColor::whiteColor());

@@ -17,6 +17,9 @@ public:
     // A VLClassificationModel; anything else leaves the row as it is.
     void setDataGoodsList(const std::shared_ptr<NSObject>& model, VLFeedTapBlock block);
 
+    // Off screen the grid only holds its pictures: it goes, and the next setting builds it anew.
+    void clearGoodsList();
+
     const std::shared_ptr<UIView>& goodsView() const { return goodsView_; }
 
 private:
