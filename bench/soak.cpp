@@ -9,11 +9,15 @@
 // Resident memory is read every 50 steps (each printed) and reported as counters every 500
 // (rss_MB_<step>), with the live views and boards beside them. After the warm-up (the first
 // half of the walk, where caches fill to their bounds and the tabs' pages are all made)
-// memory must stay flat: a growth past kAllowedGrowthMB over the rest of the walk, from the
-// line fitted through its readings, fails the run.
+// memory must stay flat, from the line fitted through the readings of the rest of the walk:
+// the heap in use may grow at most kAllowedHeapGrowthMB, resident memory at most
+// kAllowedResidentGrowthMB. Resident memory also holds what the allocator keeps free in its
+// arenas, which swings by up to 10 MB from reading to reading over a long walk (40,000
+// steps: 206 to 223 MB with the heap in use between 120 and 125 MB), hence its wider bound.
 //
-// VELMORA_SOAK_STEPS sets the walk's length (default 8000 steps, about three hours of app
-// time, some 20 s on two cores); VELMORA_SOAK_SEED another walk; VELMORA_SOAK_TRACE prints
+// VELMORA_SOAK_STEPS sets the walk's length (default 16000 steps, about six hours of app
+// time, some 40 s on two cores: the text layouts and scaled copies reach their bounds
+// between steps 4000 and 8000, so a shorter walk's second half still sees them fill); VELMORA_SOAK_SEED another walk; VELMORA_SOAK_TRACE prints
 // each step and what the caches hold; VELMORA_SOAK_CLASSES the live views and boards by
 // class every 1000 steps.
 
@@ -31,6 +35,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AppCore/Account/FKUser.h"
@@ -69,7 +74,8 @@
 
 namespace {
 
-constexpr double kAllowedGrowthMB = 4;
+constexpr double kAllowedHeapGrowthMB = 4;
+constexpr double kAllowedResidentGrowthMB = 8;
 constexpr int kSampleEvery = 50;   // steps between two readings of memory
 constexpr std::size_t kMaxDepth = 7;  // boards on a tab before the walk goes back to its root
 
@@ -304,7 +310,7 @@ double fittedGrowth(const std::vector<std::pair<double, double>>& samples) {
 }
 
 void BM_Soak(benchmark::State& state) {
-    const long steps = std::max(4L * kSampleEvery, envNumber("VELMORA_SOAK_STEPS", 8000)) / kSampleEvery * kSampleEvery;
+    const long steps = std::max(4L * kSampleEvery, envNumber("VELMORA_SOAK_STEPS", 16000)) / kSampleEvery * kSampleEvery;
     const long warmUp = steps / 2 / kSampleEvery * kSampleEvery;
     std::unique_ptr<Walk> walk;
     for (auto _ : state) {
@@ -317,7 +323,7 @@ void BM_Soak(benchmark::State& state) {
             state.SkipWithError("the demo customer could not sign in");
             return;
         }
-        std::vector<std::pair<double, double>> afterWarmUp;  // step, resident MB
+        std::vector<std::pair<double, double>> afterWarmUp, heapAfterWarmUp;  // step, resident or heap MB
         for (long step = 0; step <= steps; ++step) {
             if (step % kSampleEvery == 0) {
                 double resident = residentMB();
@@ -326,7 +332,10 @@ void BM_Soak(benchmark::State& state) {
                     state.counters[stepName("views", step)] = double(LiveCounts::views());
                     state.counters[stepName("boards", step)] = double(LiveCounts::boards());
                 }
-                if (step >= warmUp) afterWarmUp.emplace_back(double(step), resident);
+                if (step >= warmUp) {
+                    afterWarmUp.emplace_back(double(step), resident);
+                    heapAfterWarmUp.emplace_back(double(step), heapInUseMB());
+                }
                 auto [anon, file] = residentAnonAndFileMB();
                 std::fprintf(stderr,
                              "soak step %5ld: %.1f MB resident (%.1f own, %.1f from files), %.1f MB heap, %ld views, %ld boards\n",
@@ -336,14 +345,18 @@ void BM_Soak(benchmark::State& state) {
             }
             if (step < steps) walk->step();
         }
-        double growth = fittedGrowth(afterWarmUp);
+        double growth = fittedGrowth(afterWarmUp), heapGrowth = fittedGrowth(heapAfterWarmUp);
         state.counters["growth_after_warm_up_MB"] = growth;
+        state.counters["heap_growth_after_warm_up_MB"] = heapGrowth;
         state.counters["app_minutes"] = (walk->host.clock().now() - walk->startedAt) / 60;
-        if (growth > kAllowedGrowthMB) {
+        for (auto [what, grew, allowed] : {std::tuple{"resident memory", growth, kAllowedResidentGrowthMB},
+                                           std::tuple{"the heap in use", heapGrowth, kAllowedHeapGrowthMB}}) {
+            if (grew <= allowed) continue;
             char why[160];
-            std::snprintf(why, sizeof why, "resident memory grew %.1f MB after the warm-up (%ld steps), more than %.0f MB",
-                          growth, warmUp, kAllowedGrowthMB);
+            std::snprintf(why, sizeof why, "%s grew %.1f MB after the warm-up (%ld steps), more than %.0f MB", what, grew,
+                          warmUp, allowed);
             state.SkipWithError(why);
+            break;
         }
     }
 }
