@@ -12,20 +12,28 @@
 
 namespace {
 
-// 600 x 600 pixels: black and white columns on the left half, solid red on the right.
-std::shared_ptr<UIImage> stripedPicture() {
-    constexpr int kSide = 600;
+constexpr int kSide = 600;
+
+// A 600 x 600 picture, each pixel (ARGB) from pixelAt(x, y).
+template <typename PixelAt>
+std::shared_ptr<UIImage> squarePicture(PixelAt pixelAt) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
     auto* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            reinterpret_cast<uint32_t*>(data + y * stride)[x] =
-                x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+        for (int x = 0; x < kSide; ++x) reinterpret_cast<uint32_t*>(data + y * stride)[x] = pixelAt(x, y);
     cairo_surface_mark_dirty(surface);
     auto image = UIImage::imageWithSurface(surface, 1);
     cairo_surface_destroy(surface);
     return image;
+}
+
+// Black and white columns on the left half, solid red on the right; clear from column
+// clearFromX on in the first clearRows rows.
+std::shared_ptr<UIImage> stripedPicture(int clearFromX = kSide, int clearRows = 0) {
+    return squarePicture([=](int x, int y) {
+        return x >= clearFromX && y < clearRows ? 0u : x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+    });
 }
 
 class ScaledPictureTest : public testing::Test {
@@ -95,21 +103,6 @@ TEST_F(ScaledPictureTest, CopiesStayWithinTheLimitAndGoWithTheirPictures) {
 // Photos' copies are drawn as plain rows of pixels; whatever the picture or the view lets
 // through must still show what lies beneath.
 TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
-    // The striped picture with its right quarter clear, then with one clear pixel.
-    auto withClearPixels = [](int fromX, int rows) {
-        constexpr int kSide = 600;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
-        auto* data = cairo_image_surface_get_data(surface);
-        int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                reinterpret_cast<uint32_t*>(data + y * stride)[x] =
-                    x >= fromX && y < rows ? 0 : x < kSide / 2 ? (x % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
-        cairo_surface_mark_dirty(surface);
-        auto image = UIImage::imageWithSurface(surface, 1);
-        cairo_surface_destroy(surface);
-        return image;
-    };
     struct Case {
         const char* name;
         std::shared_ptr<UIImage> picture;
@@ -120,8 +113,8 @@ TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
     const Rgb red{255, 0, 0}, blue{0, 0, 255}, halfway{128, 0, 128};
     const Case cases[] = {
         {"opaque", stripedPicture(), 1, red, red},
-        {"right quarter clear", withClearPixels(450, 600), 1, red, blue},
-        {"one clear pixel", withClearPixels(599, 1), 1, red, red},
+        {"right quarter clear", stripedPicture(450, 600), 1, red, blue},
+        {"one clear pixel", stripedPicture(599, 1), 1, red, red},
         {"opaque in a half-transparent view", stripedPicture(), 0.5, halfway, halfway},
     };
     auto under = std::make_shared<UIView>(CGRectMake(0, 0, 375, 667));
@@ -145,20 +138,11 @@ TEST_F(ScaledPictureTest, CopiesKeepWhatThePictureAndTheViewLetThrough) {
 // that way as the filtered draw averages it: rows of black and white come out grey, and
 // the columns keep their detail.
 TEST_F(ScaledPictureTest, APictureSqueezedOneWayLooksLikeTheFilteredDraw) {
-    // 600 x 600: the top half one-pixel rows of black and white, the bottom half red; a
-    // column of blue on the right.
-    constexpr int kSide = 600;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
-    auto* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
-            reinterpret_cast<uint32_t*>(data + y * stride)[x] = x >= 500 ? 0xff0000ffu
-                                                               : y < kSide / 2 ? (y % 2 ? 0xffffffffu : 0xff000000u)
-                                                                               : 0xffff0000u;
-    cairo_surface_mark_dirty(surface);
-    auto picture = UIImage::imageWithSurface(surface, 1);
-    cairo_surface_destroy(surface);
+    // The top half one-pixel rows of black and white, the bottom half red; a column of blue
+    // on the right.
+    auto picture = squarePicture([](int x, int y) {
+        return x >= 500 ? 0xff0000ffu : y < kSide / 2 ? (y % 2 ? 0xffffffffu : 0xff000000u) : 0xffff0000u;
+    });
 
     struct Case {
         const char* name;
