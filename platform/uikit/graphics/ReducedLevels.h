@@ -28,6 +28,14 @@ public:
     // Thread-safe.
     cairo_surface_t* levelFor(cairo_surface_t* full, double shrink, int& factor);
 
+    // Up to this shrink the draw's filter reads four neighbours; beyond it, blocks.
+    static constexpr double kMildShrinkLimit = 4.0 / 3;
+
+    // `pixels` with its width, its height or both halved, in its own format, each new pixel
+    // the exact average of those it covers: a bilinear read at their midpoints. The
+    // caller's reference.
+    static cairo_surface_t* halved(cairo_surface_t* pixels, bool halveWidth, bool halveHeight);
+
 private:
     std::mutex mutex_;
     std::shared_ptr<cairo_surface_t> source_;  // the picture the halves were made from

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "uikit/graphics/CGContext.h"
+#include "uikit/graphics/ReducedLevels.h"
 #include "uikit/graphics/UIImage.h"
 
 namespace {
@@ -35,30 +36,10 @@ cairo_surface_t* withoutAlphaWhenOpaque(cairo_surface_t* surface) {
     return opaque;
 }
 
-constexpr double kMildShrink = 4.0 / 3;  // what cairo's good filter still reads as four neighbours
-
-// `pixels` with its rows (or columns) halved, each new one the exact average of two: a
-// bilinear read at the midpoints between them.
-cairo_surface_t* halvedAlong(cairo_surface_t* pixels, bool rows) {
-    int width = cairo_image_surface_get_width(pixels), height = cairo_image_surface_get_height(pixels);
-    int halfWidth = rows ? width : (width + 1) / 2, halfHeight = rows ? (height + 1) / 2 : height;
-    cairo_surface_t* half = cairo_image_surface_create(cairo_image_surface_get_format(pixels), halfWidth, halfHeight);
-    cairo_t* cr = cairo_create(half);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_scale(cr, rows ? 1 : 0.5, rows ? 0.5 : 1);
-    cairo_set_source_surface(cr, pixels, 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(half);
-    return half;
-}
-
 // Halvings that leave a shrink mild.
 int halvingsFor(double shrink) {
     int count = 0;
-    for (; shrink >= kMildShrink && count < 30; shrink /= 2) ++count;
+    for (; shrink >= ReducedLevels::kMildShrinkLimit && count < 30; shrink /= 2) ++count;
     return count;
 }
 
@@ -75,7 +56,7 @@ std::shared_ptr<UIImage> squeezedAxisHalved(const UIImage& image, int width, int
     if (rows == columns) return nullptr;
     cairo_surface_t* halved = cairo_surface_reference(pixels);
     for (int i = 0; i < rows + columns && cairo_surface_status(halved) == CAIRO_STATUS_SUCCESS; ++i) {
-        cairo_surface_t* next = halvedAlong(halved, i < rows);
+        cairo_surface_t* next = ReducedLevels::halved(halved, i >= rows, i < rows);
         cairo_surface_destroy(halved);
         halved = next;
     }
