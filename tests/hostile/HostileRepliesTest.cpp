@@ -21,14 +21,12 @@
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/News/VLNewsBoard.h"
 #include "Catalogue/Classification/VLClassificationBoard.h"
-#include "Catalogue/Goods/VLDetailsColorModel.h"
 #include "Catalogue/Goods/VLShopping.h"
 #include "Catalogue/GoodsDetail/VLShopDetailsBoard.h"
 #include "Catalogue/GoodsList/VLSearchShopBoard.h"
 #include "Orders/AfterSale/VLApplyOrderBoard.h"
 #include "Orders/Cart/VLShopBoard.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
-#include "Orders/Order/VLProduct.h"
 #include "Orders/OrderList/VLAllOrderBoard.h"
 #include "Orders/OrderList/VLWaitPayBoard.h"
 #include "Orders/Payment/VLOrderCompleteBoard.h"
@@ -41,6 +39,7 @@
 #include "kits/payment/PaymentSheet.h"
 #include "kits/wechat/WXApi.h"
 #include "net/HTTPEngine.h"
+#include "tests/support/CartLine.h"
 #include "tests/support/SignedInShopFixture.h"
 #include "uikit/UIApplication.h"
 #include "uikit/UINavigationController.h"
@@ -215,17 +214,6 @@ struct BoardCase {
 
 void PrintTo(const BoardCase& board, std::ostream* out) { *out << board.name; }
 
-std::shared_ptr<VLProduct> cartLine() {
-    auto line = std::make_shared<VLProduct>();
-    line->goods = std::make_shared<VLShopping>();
-    line->goods->product_ID = "1003";
-    line->goods->name = "测试商品";
-    line->goods->present = "80.00";
-    line->color = std::make_shared<VLDetailsColorModel>();
-    line->num = 1;
-    return line;
-}
-
 class HostileRepliesTest : public SignedInShopTest, public ::testing::WithParamInterface<BoardCase> {
 public:
     void push(std::shared_ptr<UIViewController> board) {
@@ -372,7 +360,7 @@ const BoardCase kBoards[] = {
     {"checkout", "/Order/OrderTicket",
      pushing<VLConfirmOrderBoard>([] {
          auto confirm = std::make_shared<VLConfirmOrderBoard>();
-         confirm->setProducts({cartLine()});
+         confirm->setProducts({testCartLine()});
          confirm->setTotalPrice("80.00");
          return confirm;
      })},

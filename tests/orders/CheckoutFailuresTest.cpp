@@ -3,12 +3,10 @@
 
 #include "SignedInFixture.h"
 
-#include "Catalogue/Goods/VLDetailsColorModel.h"
-#include "Catalogue/Goods/VLShopping.h"
 #include "Orders/ConfirmOrder/VLConfirmOrderBoard.h"
-#include "Orders/Order/VLProduct.h"
 #include "Orders/Payment/VLOrderCompleteBoard.h"
 #include "net/HTTPEngine.h"
+#include "tests/support/CartLine.h"
 
 namespace {
 
@@ -50,13 +48,7 @@ TEST_F(CheckoutFailuresTest, ConfirmOrderSaysWhenTheCouponsCannotBeHadAndThatNon
     for (auto& c : cases) {
         SCOPED_TRACE(c.reply);
         script("/Order/OrderTicket", c.reply);
-        auto line = std::make_shared<VLProduct>();
-        line->goods = std::make_shared<VLShopping>();
-        line->goods->product_ID = "1003";
-        line->goods->name = "测试商品";
-        line->goods->present = "80.00";
-        line->color = std::make_shared<VLDetailsColorModel>();
-        line->num = 1;
+        auto line = testCartLine();
         auto confirm = std::make_shared<VLConfirmOrderBoard>();
         confirm->setProducts({line});
         confirm->setTotalPrice("80.00");
@@ -80,13 +72,7 @@ TEST_F(CheckoutFailuresTest, ConfirmOrderSaysWhenTheCouponsCannotBeHadAndThatNon
 
 TEST_F(CheckoutFailuresTest, AnOrderFeeBeyondWhatCanBeCountedIsRefusedBeforeAnythingIsSent) {
     ASSERT_TRUE(FKUser::sharedInstance()->address()) << "the customer has a default address";
-    auto line = std::make_shared<VLProduct>();
-    line->goods = std::make_shared<VLShopping>();
-    line->goods->product_ID = "1003";
-    line->goods->name = "测试商品";
-    line->goods->present = "99999999999999999999.00";
-    line->color = std::make_shared<VLDetailsColorModel>();
-    line->num = 1;
+    auto line = testCartLine("99999999999999999999.00");
     auto confirm = std::make_shared<VLConfirmOrderBoard>();
     confirm->setProducts({line});
     confirm->setTotalPrice(line->goods->present);
