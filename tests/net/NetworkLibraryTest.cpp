@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -13,15 +11,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "LocalServer.h"
 #include "foundation/RunLoop.h"
 #include "foundation/Sandbox.h"
 #include "net/HTTPClient.h"
 #include "net/NSHTTPCookieStorage.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -34,31 +30,11 @@ TEST(NetworkLibraryMissing, RequestsFailWithASayingErrorAndTheReasonIsLoggedOnce
     std::ofstream(folder / "libcurl.so.4") << "not a library\n";
     fs::path output = fs::path(Sandbox::temporaryDirectory()) / "child-output.txt";
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("LD_LIBRARY_PATH=", 0) != 0) env.emplace_back(*e);
-    env.push_back("LD_LIBRARY_PATH=" + folder.string());
-    env.push_back(std::string(kChildFlag) + "=1");
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=NetworkLibraryMissingChild.*";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    std::stringstream text;
-    text << std::ifstream(output).rdbuf();
-    std::string log = text.str();
+    int status = childprocess::runToEnd({self, "--gtest_filter=NetworkLibraryMissingChild.*"},
+                                        {{"LD_LIBRARY_PATH", folder.string()}, {kChildFlag, "1"}}, {}, output);
+    ASSERT_NE(status, -1) << "the child did not start";
+    std::string log = childprocess::readAll(output);
     ASSERT_TRUE(WIFEXITED(status)) << log;
     EXPECT_EQ(WEXITSTATUS(status), 0) << log;
     EXPECT_NE(log.find("[  PASSED  ] 1 test"), std::string::npos) << log;

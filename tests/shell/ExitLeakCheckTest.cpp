@@ -5,20 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "foundation/Sandbox.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -32,38 +24,14 @@ TEST(ExitLeakCheck, TheAppLeavesNoFontPatternsOfPangoAtExit) {
     fs::create_directories(folder / "home");
     fs::path output = folder / "output.txt";
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        if (name != "ASAN_OPTIONS" && name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER" &&
-            name != "VELMORA_HOME")
-            env.push_back(entry);
-    }
-    env.push_back("ASAN_OPTIONS=detect_leaks=1");
-    env.push_back("VELMORA_HOME=" + (folder / "home").string());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = app.string();
-    char* argv[] = {path.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
+    // The leak check on, no display, a home of its own.
+    int status = childprocess::runToEnd({app.string()},
+                                        {{"ASAN_OPTIONS", "detect_leaks=1"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
+                                         {"SDL_VIDEODRIVER", ""}, {"VELMORA_HOME", (folder / "home").string()}},
+                                        folder, output);
+    ASSERT_NE(status, -1) << "the app did not start";
+    std::string report = childprocess::readAll(output);
     std::smatch found;
-    std::string report = text.str();
     std::size_t leaked = 0;
     if (std::regex_search(report, found, std::regex(R"(SUMMARY: AddressSanitizer: (\d+) byte\(s\) leaked)")))
         leaked = std::stoul(found[1]);
