@@ -115,6 +115,51 @@ TEST_F(GroupBuyListTest, AnOpenGroupBuyThatEndsShowsItsEndAndAsksForNothing) {
     EXPECT_EQ(requestsTo("/Activity/GroupByList"), 0);
 }
 
+TEST_F(GroupBuyListTest, NegativeSecondsShowNoTimeLeftAndTheTitlesOfTheState) {
+    struct Case {
+        int state;
+        const char* titles;  // of the head row, at every tick
+        const char* number;  // the row's count and button
+        const char* button;
+    };
+    const Case cases[] = {
+        {0, "10:00\n即将开团|距离团购开始", "暂未开启", "敬请期待"},
+        {1, "正在团购|距离团购结束", "已有2人参团", "助力参团"},
+        {2, "正在团购|距离团购结束", "组团成功", "马上抢"},
+        {3, "正在团购|距离团购结束", "组团成功", "马上抢"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        server->scriptReply("/Activity/GroupByList",
+                            {R"({"Code":200,"Message":"","Data":[{"GroupID":"GB001","Product_ID":"1017","Name":"奶粉",)"
+                             R"("NeedNum":5,"JoinNum":2,"TStatus":)" +
+                             std::to_string(c.state) +
+                             R"(,"Seconds":-5,"BeginTime":"2026-12-15 10:00:00","GroupPrice":"50.90","MarketPrice":"89.00"}]})"});
+        auto board = std::make_shared<VLGroupBuyBoard>();
+        nav->pushViewController(board, false);
+        host.runPending();
+        ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 1; }));
+        auto cell = head(board);
+        ASSERT_TRUE(cell);
+        server->clearRequests();
+        for (int tick = 0; tick < 4; ++tick) {
+            advance(1);
+            EXPECT_EQ(titles(cell) + " " + figures(cell), std::string(c.titles) + " 0:0:0") << "tick " << tick;
+        }
+        EXPECT_EQ(requestsTo("/Activity/GroupByList"), 0) << "the count never meets the opening";
+        auto row = std::dynamic_pointer_cast<VLGroupGoodsCell>(
+            board->tableViewCellForRowAtIndexPath(*board->tableView(), NSIndexPath::indexPathForRow(0, 1)));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->groupNumber()->text(), c.number);
+        EXPECT_EQ(row->groupStatusBtn()->currentTitle(), c.button);
+        if (c.state == 1) {
+            EXPECT_TRUE(driver.writeScreenshot(screenshotPath("groupbuy-list-negative-seconds.png")));
+        }
+        nav->popToRootViewControllerAnimated(false);
+        host.runPending();
+    }
+}
+
 TEST_F(GroupBuyListTest, ALaterPageLeavesTheHeadCountingOn) {
     auto board = open();
     ASSERT_TRUE(board);

@@ -110,7 +110,8 @@ void VLGroupBuyBoard::tick() {
     const int shown = std::max(left, 0);
     if (currentModel_->TStatus != 0) {
         if (cell) cell->setTitleOfimageWith("正在团购", "距离团购结束");
-        if (left <= 0) {
+        // A record already past its end (negative seconds) never meets 0: it shows as open.
+        if (left == 0) {
             currentEnded_ = true;
             if (cell) cell->setTitleOfimageWith("团购结束", "团购结束");
         }
