@@ -1,9 +1,12 @@
 // A group buy's page: opening it from the list, its state buttons, progress and rules step
-// in each state, the countdown to the opening and its end on leaving, assisting, the shop's
-// state at the end, and buying at a formed group through the chooser.
+// in each state, the countdown to the opening and its end on leaving, assisting and the
+// shop's replies to it, the shop's state at the end, and buying at a formed group through
+// the chooser.
 
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 
 #include "AppCore/Widgets/Small/UICustomLineLabel.h"
 #include "Catalogue/GoodsDetail/VLChoiceView.h"
@@ -44,6 +47,12 @@ protected:
     }
     void screenshot(const std::string& name) {
         if (std::getenv("VELMORA_KEEP_SCREENSHOTS")) driver.writeScreenshot(screenshotPath(name + ".png"));
+    }
+    // Until the assist's reply has been taken: the overlay it put up is gone.
+    void waitForJoinReply() {
+        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByJoin") == 1 && overlayText() != "拼命加载中..."; }))
+            << overlayText();
+        host.advance(0.1);
     }
 };
 
@@ -140,7 +149,7 @@ std::string formedRecord(int seconds) {
 
 TEST_F(GroupBuyDetailTest, AtTheEndTheStateIsTheShopsAFormedGroupSellsAndAnUnformedOnesAssistIsRefused) {
     // The demo's GB014 ended a day ago with 1 of 3: the shop keeps it collecting, with no
-    // seconds left, and refuses an assist in its own words.
+    // seconds left, and refuses an assist; the page shows nothing of that refusal.
     {
         auto page = openDetail("GB014");
         ASSERT_TRUE(page);
@@ -149,12 +158,13 @@ TEST_F(GroupBuyDetailTest, AtTheEndTheStateIsTheShopsAFormedGroupSellsAndAnUnfor
         EXPECT_EQ(stateTitles(page), "已有1人参团|助力参团");
         server->clearRequests();
         tap(page->barButton(3));
-        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && overlayText() == "团购已结束"; }))
-            << overlayText();
-        EXPECT_EQ(requestsTo("/Activity/GroupByJoin"), 1);
+        waitForJoinReply();
+        EXPECT_EQ(overlayText(), "");
         EXPECT_EQ(joinedOnShop("GB014"), 1);
         EXPECT_EQ(stateTitles(page), "已有1人参团|助力参团");
         EXPECT_EQ(bannerText(page), "");
+        host.advance(1);
+        EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 0);
         screenshot("groupbuy-detail-ended-unformed");
         host.advance(3);
         ASSERT_TRUE(driver.scrollToText(page->tableView(), "选择颜色、款式"));
@@ -199,44 +209,148 @@ TEST_F(GroupBuyDetailTest, AnOpenGroupBuyIsNotCountedToItsEnd) {
     screenshot("groupbuy-detail-past-its-end");
 }
 
-TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsItsMessageAndTheNewState) {
+TEST_F(GroupBuyDetailTest, AnAssistTheShopRefusesShowsNothingAndKeepsTheButtons) {
     const auto start = shopNow.load();
     auto& store = server->state().groupBuys;
     struct Case {
         const char* id;
-        std::int64_t openedAt;                  // shop time when the page opens
-        std::function<void()> meanwhile;        // what changes on the shop before the tap
-        const char* message;
-        const char* buttons;                    // after the refusal
+        std::int64_t openedAt;            // shop time when the page opens
+        std::function<void()> meanwhile;  // what changes on the shop before the tap
+        int code;                         // the shop's refusal
+        const char* buttons;              // as the page opened, and still after the refusal
     };
     // In time order: the clocks only move on.
     const Case cases[] = {
         // Another customer takes GB007's last place (1 of 2).
-        {"GB007", start, [&] { store.join("GB007", 10002, shopNow); }, "该团已组团成功", "组团成功|马上抢!!!"},
+        {"GB007", start, [&] { store.join("GB007", 10002, shopNow); }, 562, "已有1人参团|助力参团"},
         // The shop's clock stands before GB010's opening again.
-        {"GB010", start + 95, [&] { shopNow -= 10; }, "团购暂未开启", "暂未开启|敬请期待"},
+        {"GB010", start + 95, [&] { shopNow -= 10; }, 561, "已有0人参团|助力参团"},
         // GB004 ends while the page still shows it open.
         // (The shop's clock keeps within the minute of the app's that its signatures may differ by.)
-        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 61; }, "团购已结束", "已有0人参团|助力参团"},
+        {"GB004", store.find("GB004")->endTime - 60, [&] { shopNow += 61; }, 563, "已有0人参团|助力参团"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.id);
         moveClocksTo(std::max(c.openedAt, shopNow.load()));
         auto page = openDetail(c.id);
         ASSERT_TRUE(page);
-        ASSERT_EQ(title(page->barButton(3)), "助力参团");
+        ASSERT_EQ(stateTitles(page), c.buttons);
         c.meanwhile();
         server->clearRequests();
         tap(page->barButton(3));
-        ASSERT_TRUE(waitFor([&] { return requestsTo("/Activity/GroupByDetail") == 1 && overlayText() == c.message; }))
-            << overlayText();
+        waitForJoinReply();
+        EXPECT_EQ(lastRequestTo("/Activity/GroupByJoin")->replyCode, c.code);
+        EXPECT_EQ(overlayText(), "");
         EXPECT_EQ(stateTitles(page), c.buttons);
         EXPECT_FALSE(page->groupBuy()->insertGroupClick) << "no assist to mark";
         EXPECT_EQ(bannerText(page), "");
-        ProgressHUD::dismiss();
+        host.advance(1);
+        EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 0) << "the record is not fetched again";
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
     }
+}
+
+TEST_F(GroupBuyDetailTest, AJoinReplyShowsTheBannerFor200And502AndNothingForAnyOtherCode) {
+    auto page = openDetail("GB001");  // collecting, 2 of 5
+    ASSERT_TRUE(page);
+    struct Case {
+        const char* reply;
+        const char* banner;   // "" for none
+        const char* joined;   // the count in the record, the header and the first state button
+    };
+    // A banner marks the assist for good, so the replies without one come first.
+    const Case cases[] = {
+        {R"({"Code":561,"Data":"","Message":"团购暂未开启"})", "", "2"},
+        {R"({"Code":"562","Data":"","Message":"该团已组团成功"})", "", "2"},
+        {R"({"Code":563,"Data":"","Message":"团购已结束"})", "", "2"},
+        {R"({"Code":560,"Data":null,"Message":"团购活动不存在"})", "", "2"},
+        {R"({"Code":500,"Data":"","Message":"服务器繁忙"})", "", "2"},
+        {R"({"Data":"","Message":"没有代码"})", "", "2"},
+        {"<html>busy</html>", "", "2"},
+        {R"({"Code":502,"Data":"","Message":"您已经助力过该团了"})", "您已经助力过该团了", "2"},
+        {R"({"Code":"502","Data":""})", "您已助力啦，等待开团吧!", "2"},
+        {R"({"Code":"200","Data":"","Message":"助力成功"})", "助力成功", "3"},
+        {R"({"Code":200,"Data":null})", "您已助力啦，等待开团吧!", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const bool banner = *c.banner != '\0';
+        server->scriptReply("/Activity/GroupByJoin", {c.reply});
+        server->clearRequests();
+        tap(page->barButton(3));
+        waitForJoinReply();
+        EXPECT_EQ(overlayText(), "");
+        EXPECT_EQ(bannerText(page), c.banner);
+        EXPECT_EQ(page->groupBuy()->joinNum, c.joined);
+        EXPECT_EQ(header(page)->currentNumberLab()->text(), std::string("已有") + c.joined + "人参团");
+        EXPECT_EQ(stateTitles(page), std::string("已有") + c.joined + "人参团|助力参团");
+        EXPECT_EQ(page->groupBuy()->insertGroupClick, banner);
+        EXPECT_EQ(rules(page)->markerName(), banner ? "group_midel" : "group_chose");
+        if (c.reply == std::string(R"({"Code":502,"Data":"","Message":"您已经助力过该团了"})")) {
+            screenshot("groupbuy-detail-join-502");
+        }
+        host.advance(1.0);
+        EXPECT_EQ(bannerText(page), "");
+        EXPECT_EQ(requestsTo("/Activity/GroupByDetail"), 0);
+    }
+}
+
+// The shop's worker holds its reply to a path until the test lets it go.
+struct HeldReply {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false, released = false;
+
+    testshop::ScriptedReply script(const std::shared_ptr<HeldReply>& self) {
+        testshop::ScriptedReply reply;
+        reply.rewrite = [self](const std::string& body) {
+            std::unique_lock lock(self->mutex);
+            self->arrived = true;
+            self->changed.wait(lock, [&] { return self->released; });
+            return body;
+        };
+        return reply;
+    }
+    bool hasArrived() {
+        std::lock_guard lock(mutex);
+        return arrived;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        changed.notify_all();
+    }
+};
+
+TEST_F(GroupBuyDetailTest, AJoinAnsweredAfterARefetchLeftCollectingCountsButKeepsTheButtonTitle) {
+    auto page = openDetail("GB001");  // collecting, 2 of 5
+    ASSERT_TRUE(page);
+    auto held = std::make_shared<HeldReply>();
+    std::shared_ptr<void> letGo(nullptr, [held](void*) { held->release(); });  // on every way out
+    server->scriptReply("/Activity/GroupByJoin", held->script(held));
+    tap(page->barButton(3));
+    ASSERT_TRUE(waitFor([&] { return held->hasArrived(); }));
+
+    // Meanwhile the page fetches its group buy again and finds the group formed.
+    server->scriptReply("/Activity/GroupByDetail",
+                        {R"({"Code":200,"Message":"","Data":{"GroupID":"GB001","Product_ID":"1017","NeedNum":5,)"
+                         R"("JoinNum":5,"TStatus":2,"Seconds":3000,"GroupPrice":"50.90","MarketPrice":"89.00"}})"});
+    NotificationCenter::defaultCenter().postNotificationName(VLGroupBuyDetailBoard::kGroupBuyBegainNotification);
+    ASSERT_TRUE(waitFor([&] { return page->groupBuy()->TStatus == 2; }));
+    host.advance(0.1);
+    EXPECT_EQ(stateTitles(page), "已有2人参团|助力参团") << "a record fetched again leaves the titles";
+    EXPECT_EQ(header(page)->currentNumberLab()->text(), "已有5人参团");
+
+    held->release();
+    ASSERT_TRUE(waitFor([&] { return !bannerText(page).empty(); }));
+    EXPECT_EQ(bannerText(page), "助力成功");
+    EXPECT_EQ(page->groupBuy()->joinNum, "6");
+    EXPECT_EQ(header(page)->currentNumberLab()->text(), "已有6人参团");
+    EXPECT_EQ(stateTitles(page), "已有2人参团|助力参团") << "no longer collecting: the title stays";
+    screenshot("groupbuy-detail-joined-after-forming");
 }
 
 TEST_F(GroupBuyDetailTest, AFavouriteRemovalTheShopRefusesKeepsTheFavourite) {

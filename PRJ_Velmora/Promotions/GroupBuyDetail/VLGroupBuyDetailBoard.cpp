@@ -149,47 +149,35 @@ void VLGroupBuyDetailBoard::shopClickView() {
     });
 }
 
-void VLGroupBuyDetailBoard::showLooks(const VLGroupListModel& groupBuy) {
-    auto looks = stateLooks(groupBuy);
+// At the opening, before the refetched record says so.
+void VLGroupBuyDetailBoard::showCollecting() {
+    VLGroupListModel collecting = *groupBuy_;
+    collecting.TStatus = 1;
+    auto looks = stateLooks(collecting);
     if (auto joined = view()->viewWithTag(kJoinedButtonTag)) applyLook(static_cast<UIButton&>(*joined), looks.first);
     if (auto action = view()->viewWithTag(kActionButtonTag)) applyLook(static_cast<UIButton&>(*action), looks.second);
 }
 
-void VLGroupBuyDetailBoard::showCollecting() {
-    VLGroupListModel collecting = *groupBuy_;
-    collecting.TStatus = 1;
-    collecting.Seconds = 1;  // just opened
-    showLooks(collecting);
-}
-
 // ---- the group buy
 
-void VLGroupBuyDetailBoard::getGroupBuyDetails() { refetchGroupBuy(nullptr); }
-
-void VLGroupBuyDetailBoard::refetchGroupBuy(std::function<void()> then) {
+// The record changes; the state buttons keep their titles (they change only on a join and
+// at the opening).
+void VLGroupBuyDetailBoard::getGroupBuyDetails() {
     showLoadingWithStatus(*this, "拼命加载中...");
     std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Activity/GroupByDetail",
         Value::dictionary({{"GroupID", Value(groupBuy_->groupID.value_or(""))}}),
-        [weak, then](const Value& reply) {
+        [weak](const Value& reply) {
             auto self = weak.lock();
             if (!self) return;
             hideHud(*self);
             if (asNSString(reply["Code"]).text() == "200")
-                if (auto fresh = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]))) {
-                    self->groupBuy_ = fresh;
-                    // The buttons tell the state the shop reports now.
-                    self->showLooks(*fresh);
-                }
+                if (auto fresh = VLGroupListModel::modelGroupListDic(asNSDictionary(reply["Data"]))) self->groupBuy_ = fresh;
             self->reloadData();
-            if (then) then();
         },
-        [weak, then](const std::shared_ptr<NSError>&) {
-            auto self = weak.lock();
-            if (!self) return;
-            hideHud(*self);
-            if (then) then();
+        [weak](const std::shared_ptr<NSError>&) {
+            if (auto self = weak.lock()) hideHud(*self);
         });
 }
 
@@ -239,14 +227,9 @@ void VLGroupBuyDetailBoard::takeJoinReply(const Value& reply) {
     Value message = asNSString(reply["Message"]);
     std::optional<std::string> text;
     if (!message.isAbsent()) text = message.text();
+    // 502: already assisted, in the shop's words. Any other refusal shows nothing.
     if (code == 502) {
         joinGroupBuyClickWith(text);
-    } else if (code == 561 || code == 562 || code == 563) {
-        // Not open yet, formed or ended since this record: the shop's word, then its state.
-        std::weak_ptr<VLGroupBuyDetailBoard> weak = sharedAs<VLGroupBuyDetailBoard>();
-        refetchGroupBuy([weak, text] {
-            if (auto self = weak.lock(); self && text && !text->empty()) showError(*self, *text);
-        });
     } else if (code == 200) {
         joinGroupBuyClickWith(text);
         long joined = asInt(Value(groupBuy_->joinNum.value_or("")));

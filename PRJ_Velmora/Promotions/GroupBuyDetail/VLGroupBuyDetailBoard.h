@@ -5,11 +5,11 @@
 // two-part state button. The state button assists a group that is collecting ("助力参团")
 // and buys at a formed group through the chooser. Before the opening a step a second
 // counts towards it; there the buttons switch and the record is fetched again. The state
-// is the shop's alone: each record the page fetches sets the buttons to it, and the shop
-// refuses what it no longer allows (an assist after the end) in its own words. The steps
-// end for good when the page first leaves the screen.
+// is the shop's alone and acts on the next tap; the buttons' titles are set when the bar is
+// built and change only at the opening and after a successful assist (the new count). An
+// assist the shop refuses as already made (502) shows its words; any other refusal shows
+// nothing. The steps end for good when the page first leaves the screen.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,9 +66,6 @@ protected:
 
 private:
     void takeJoinReply(const Value& reply);
-    // Fetches the record again; `then` runs once the reply (or the failure) is in.
-    void refetchGroupBuy(std::function<void()> then);
-    void showLooks(const VLGroupListModel& groupBuy);
     void showCollecting();
     void buyAtFormedGroup();
 
