@@ -215,7 +215,14 @@ TEST_F(PaymentPaths, ACouponTakesItsAmountOffAndTheShopChargesWhatWasShown) {
     host.advance(0.5);
     auto cells = driver.findAllByClass("HPDiscountCell");
     ASSERT_EQ(cells.size(), 1u);
-    auto select = std::dynamic_pointer_cast<HPDiscountCell>(cells[0])->selectedButton();
+    auto row = std::dynamic_pointer_cast<HPDiscountCell>(cells[0]);
+    auto select = row->selectedButton();
+    // The select button sits in the ticket's stub, 17.5 points in from the row's right edge.
+    auto content = row->contentView();
+    CGRect onRow = select->convertRectToView(select->bounds(), content.get());
+    EXPECT_NEAR(content->bounds().size.width - onRow.maxX(), 17.5, 0.01);
+    EXPECT_NEAR(onRow.origin.y, 12.5, 0.01);
+    EXPECT_NEAR(onRow.size.width, 50, 0.01);
     ASSERT_TRUE(driver.tap(select));
     host.advance(0.3);
     EXPECT_EQ(confirm->priceLabel()->text(), "￥166.90");  // 166.90 - 10 + 10 of freight

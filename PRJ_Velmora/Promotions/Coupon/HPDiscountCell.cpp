@@ -141,7 +141,9 @@ HPDiscountCell::HPDiscountCell(std::string reuseIdentifier, std::string discount
         selectedButton_ = UIButton::buttonWithType(UIButtonType::Custom);
         selectedButton_->setImage(UIImage::imageNamed("selected_no"), UIControlStateNormal);
         selectedButton_->setImage(UIImage::imageNamed("selected"), UIControlStateSelected);
-        selectedButton_->setFrame(CGRectMake(B + 20 + 17.5, 12.5, 50, 50));
+        // 17.5 points in from the row's right edge, inside the stub.
+        const CGFloat rowWidth = B + 110;
+        selectedButton_->setFrame(CGRectMake(rowWidth - 17.5 - 50, 12.5, 50, 50));
         content->addSubview(selectedButton_);
     }
 }
