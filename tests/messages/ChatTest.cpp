@@ -1,6 +1,7 @@
 // The customer-service chat through the app's one entry point: a round trip with the
 // demo shop's scripted agent, the chat library's goods card sent as a link, a message that
-// cannot be delivered, and messages arriving while the chat is open.
+// cannot be delivered, a blank message that is not sent, and messages arriving while the chat
+// is open.
 
 #include "AppCore/Chat/VLCustomerService.h"
 #include "MessagesFixture.h"
@@ -106,6 +107,45 @@ TEST_F(ChatTest, AMessageThatCannotBeDeliveredIsMarked) {
         nav->popToRootViewControllerAnimated(false);
         host.runPending();
     }
+}
+
+TEST_F(ChatTest, ABlankMessageSendsNothing) {
+    auto chat = VLCustomerService::openChat(root);
+    ASSERT_TRUE(waitForText(kGreeting));
+    server->clearRequests();
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool byReturnKey;
+    };
+    const Case cases[] = {
+        {"nothing", "", false},
+        {"spaces", "   ", false},
+        {"full-width spaces and a tab", "\u3000\u3000\t", false},
+        {"spaces, sent with the return key", "  ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(driver.tap(chat->inputField()));
+        if (!c.typed.empty()) {
+            ASSERT_TRUE(driver.type(c.typed));
+        }
+        if (c.byReturnKey) {
+            ASSERT_TRUE(driver.pressReturn());
+        } else {
+            tapText("发送");
+        }
+        host.advance(0.5);
+        EXPECT_EQ(shownMessages(), std::vector<std::string>{kGreeting});
+        EXPECT_FALSE(driver.findByText("发送失败"));
+        chat->inputField()->setText("");
+    }
+    // Spaces around words are the customer's own; this is the only message that went out.
+    send(chat, " 在吗 ");
+    ASSERT_TRUE(waitFor([&] { return shownMessages().size() == 3; }));
+    EXPECT_EQ(shownMessages()[1], " 在吗 ");
+    EXPECT_FALSE(driver.findByText("发送失败"));
+    EXPECT_EQ(requestsTo("/Chat/Send"), 1);
 }
 
 TEST_F(ChatTest, AMessageFromCustomerServiceJoinsTheOpenChat) {

@@ -1,5 +1,9 @@
 #include "kits/chat/ChatService.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "foundation/Log.h"
 #include "foundation/NotificationCenter.h"
 #include "net/HTTPClient.h"
@@ -91,8 +95,20 @@ void ChatService::openConversation(const ChatOpening& opening) {
     send(opening.settingId, "Chat/Open", std::move(fields), -1);
 }
 
+bool ChatService::isBlank(const std::string& text) {
+    static const std::string_view kSpaces[] = {" ", "\t", "\n", "\r", "\v", "\f", "\u3000", "\u00a0"};
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        auto space = std::find_if(std::begin(kSpaces), std::end(kSpaces),
+                                  [&](std::string_view candidate) { return rest.starts_with(candidate); });
+        if (space == std::end(kSpaces)) return false;
+        rest.remove_prefix(space->size());
+    }
+    return true;
+}
+
 void ChatService::sendText(const std::string& settingId, const std::string& text) {
-    if (settingId.empty() || text.empty()) return;
+    if (settingId.empty() || isBlank(text)) return;
     ChatMessage message;
     message.sender = ChatMessage::Sender::Visitor;
     message.senderName = userName_;

@@ -60,8 +60,11 @@ public:
     const std::vector<ChatMessage>& conversation(const std::string& settingId) const;
     // Asks for customer service's greeting the first time a conversation opens.
     void openConversation(const ChatOpening& opening);
-    // The message joins the conversation at once; a send that fails marks it failed.
+    // The message joins the conversation at once; a send that fails marks it failed. A
+    // blank text (spaces only, or nothing) is not sent.
     void sendText(const std::string& settingId, const std::string& text);
+    // Nothing but spaces, tabs, line breaks and full-width or no-break spaces.
+    static bool isBlank(const std::string& text);
     void sendGoods(const std::string& settingId, const ChatGoodsInfo& goods);
 
     void resetForTesting();

@@ -99,7 +99,8 @@ void ChatViewController::viewWillDisappear(bool animated) {
 }
 
 void ChatViewController::sendInput() {
-    if (!inputField_ || inputField_->text().empty()) return;
+    // A blank text stays in the field and sends nothing.
+    if (!inputField_ || ChatService::isBlank(inputField_->text())) return;
     auto text = inputField_->text();
     inputField_->setText("");
     ChatService::shared().sendText(opening_.settingId, text);

@@ -42,7 +42,7 @@ public:
     using AvatarLoader = std::function<void(const std::shared_ptr<UIImageView>&)>;
     void setOwnAvatarLoader(AvatarLoader loader) { ownAvatarLoader_ = std::move(loader); }
 
-    // Sends what the input holds (nothing for an empty text) and empties it.
+    // Sends what the input holds (nothing for a blank text) and empties it.
     void sendInput();
     void leaveChat();
 
