@@ -113,6 +113,10 @@ protected:
         host.advance(1);
         server->clearScriptedReplies();
     }
+    // Keeps the screen for the written value (VELMORA_KEEP_SCREENSHOTS).
+    void keepScreen(const std::string& board, const Written& value) {
+        screenshot((board + "-" + std::to_string(&value - kWritten)).c_str());
+    }
     template <class Cell>
     std::shared_ptr<Cell> shownCell() {
         for (auto& cell : driver.findAllOfType<Cell>())
@@ -139,6 +143,7 @@ TEST_F(NumbersAsWrittenTest, TheGoodsPageShowsSalesFollowersAndPricesAsWritten) 
         EXPECT_EQ(cell->monthlySalesLabel()->text(), "月售" + count + "笔");
         EXPECT_EQ(cell->presentLabel()->text(), shown.empty() ? "" : "￥" + shown);
         EXPECT_EQ(cell->originalLabel()->text(), shown.empty() ? "" : "￥" + shown);
+        keepScreen("numbers-goods-page", value);
         backToRoot();
     }
 }
@@ -156,6 +161,7 @@ TEST_F(NumbersAsWrittenTest, GroupBuyRowsAndPageShowCountsAndPricesAsWritten) {
         ASSERT_TRUE(row);
         EXPECT_EQ(row->groupLab()->text(), shown + "人成团");
         EXPECT_EQ(row->goodsPrice()->text(), "¥" + shown + " ¥" + shown);
+        keepScreen("numbers-group-buys", value);
 
         // GB001 collects assists: its page shows how many joined of how many.
         rewrite("/Activity/GroupByDetail", keysBecome({"NeedNum", "JoinNum", "GroupPrice", "MarketPrice"}, value.text));
@@ -176,6 +182,7 @@ TEST_F(NumbersAsWrittenTest, GroupBuyRowsAndPageShowCountsAndPricesAsWritten) {
         EXPECT_EQ(head->originalLabel()->text(), shown.empty() ? "" : "￥" + shown);
         EXPECT_EQ(head->followLabel()->text(), "已有" + count + "人关注");
         EXPECT_EQ(head->monthlySalesLabel()->text(), "月售" + count + "笔");
+        keepScreen("numbers-group-buy-page", value);
         backToRoot();
     }
 }
@@ -208,6 +215,7 @@ TEST_F(NumbersAsWrittenTest, CartLinesShowPricesAsWrittenAndTheTotalCountsNoInfi
         const double sum = value.inSums * 2 + 80;
         const std::string total = twoDecimals(sum);
         EXPECT_EQ(cart->price()->text(), "￥" + total);
+        keepScreen("numbers-cart", value);
         tapText("结算", 0.5);
         auto confirm = top<VLConfirmOrderBoard>();
         ASSERT_TRUE(confirm);
@@ -253,6 +261,7 @@ TEST_F(NumbersAsWrittenTest, OrderLinesShowPricesAsWrittenAndTheTotalsCountNoInf
         // The goods less the coupon fee, each written value counted as a sum reads it.
         const double goods = value.inSums * 2 + 30;
         EXPECT_EQ(footer->amountLabel()->text(), "￥" + twoDecimals(goods - value.inSums));
+        keepScreen("numbers-orders", value);
 
         // Paying it again: the same amount, with any freight.
         tap(footer->stateButton(), 0.5);
