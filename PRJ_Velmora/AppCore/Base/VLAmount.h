@@ -17,7 +17,7 @@ inline double amountOf(const std::string& text) {
     return std::isfinite(value) ? value : 0;
 }
 
-// The same read as a single-precision number, for the totals made so; one past that range
+// The same in single precision, as the goods page makes its total; one past that range
 // counts as 0 too.
 inline float floatAmountOf(const std::string& text) {
     const float value = std::strtof(text.c_str(), nullptr);
