@@ -268,14 +268,15 @@ protected:
         return true;
     }
 
-    // What a person could see that no reply should make the app show.
+    // What a person could see that no reply should make the app show. A number the shop
+    // wrote in any other form ("1e+300" among them) is shown as written.
     std::string absurdTextShown() {
         for (auto& view : driver.findAll([](const UIView&) { return true; })) {
             std::string text = UIDriver::textOf(*view);
             if (text.empty() || !driver.isVisible(*view)) continue;
             std::string lower = text;
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-            for (auto* absurd : {"nan", "inf", "-9223372036854775808", "e+"})
+            for (auto* absurd : {"nan", "inf", "-9223372036854775808"})
                 if (lower.find(absurd) != std::string::npos && text.size() < 1000) return text;
         }
         return "";

@@ -1,10 +1,5 @@
 #include "AppCore/Network/VLReplyText.h"
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-
 #include "AppCore/Base/VLAmount.h"
 #include "QXServices/Categories/NSObject/NSObject+TypeConversion.h"
 
@@ -14,23 +9,10 @@ std::optional<std::string> optionalReplyText(const Value& value) {
     return text.text();
 }
 
-std::string replyAmountText(const Value& value) { return amountText(asNSString(value).text()); }
+std::string replyNumberText(const Value& value) { return shownNumberText(asNSString(value).text()); }
 
-std::optional<std::string> optionalReplyAmount(const Value& value) {
+std::optional<std::string> optionalReplyNumber(const Value& value) {
     auto text = optionalReplyText(value);
     if (!text) return text;
-    return amountText(*text);
-}
-
-std::optional<std::string> optionalReplyCount(const Value& value) {
-    auto text = optionalReplyText(value);
-    if (!text) return text;
-    char* end = nullptr;
-    const double number = std::strtod(text->c_str(), &end);
-    if (end == text->c_str()) return text;
-    if (std::isnan(number)) return std::string();
-    constexpr double kLimit = 9223372036854775807.0;
-    if (number >= kLimit) return std::to_string(std::numeric_limits<std::int64_t>::max());
-    if (number <= -kLimit) return std::to_string(std::numeric_limits<std::int64_t>::min());
-    return std::to_string(static_cast<std::int64_t>(number));
+    return shownNumberText(*text);
 }

@@ -9,10 +9,7 @@
 
 std::optional<std::string> optionalReplyText(const Value& value);
 
-// A price field: its text when it reads as a finite number, else "" ("NaN", "inf" or words
-// are no price to show).
-std::string replyAmountText(const Value& value);
-std::optional<std::string> optionalReplyAmount(const Value& value);
-// A count field as a whole number, held within 64 bits ("1e300" is no count to show);
-// a text that reads as no number is kept as it is.
-std::optional<std::string> optionalReplyCount(const Value& value);
+// A price or count field: its text as the shop wrote it, except a number that is not
+// finite ("NaN", "inf", "1e400"), which reads as "" (shown as none, 0 in a sum).
+std::string replyNumberText(const Value& value);
+std::optional<std::string> optionalReplyNumber(const Value& value);

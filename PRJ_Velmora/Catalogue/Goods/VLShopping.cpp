@@ -37,8 +37,8 @@ void VLShopping::setDiscount(const std::optional<std::string>& text) {
 void VLShopping::modelGoodDic(const Value& envelope) {
     Value data = asNSDictionary(envelope["Data"]);
     name = vlgoods::text(data["Name"]);
-    present = replyAmountText(data["Price"]);
-    original = replyAmountText(data["MarketPrice"]);
+    present = replyNumberText(data["Price"]);
+    original = replyNumberText(data["MarketPrice"]);
     setDiscount(vlgoods::optionalText(data["Discount"]));
     Value images = data["Imgs"];
     if (images.isArray()) urlImageArray = images.isMutable() ? images : images.mutableCopy();
@@ -48,11 +48,11 @@ void VLShopping::modelGoodDic(const Value& envelope) {
     points = vlgoods::optionalText(data["Points"]);
     postage = vlgoods::optionalText(data["Postage"]);
     shopModel = images;
-    sellCount = optionalReplyCount(data["SellCount"]);
+    sellCount = optionalReplyNumber(data["SellCount"]);
     haveitems = vlgoods::optionalText(data["Haveitems"]);
     havegift = asBool(data["Havegift"]);
     haveTicket = asBool(data["HaveTicket"]);
-    favCount = optionalReplyCount(data["FavCount"]);
+    favCount = optionalReplyNumber(data["FavCount"]);
     double width = vlgoods::screenWidth();
     nameHeight = vlgoods::textHeight(name, 15, width - 30);
     postageHeight = vlgoods::textHeight(postage, 14, width - 62);

@@ -6,6 +6,7 @@
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Account/QNLoginBoard.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/QNEncryption.h"
@@ -132,7 +133,7 @@ void VLGoodsPageBoard::pushConfirmBoard() {
     line->goods = shop_;
     line->num = number_;
     char total[64];
-    std::snprintf(total, sizeof total, "%.2f", double(std::strtof(shop_->present.c_str(), nullptr)) * number_);
+    std::snprintf(total, sizeof total, "%.2f", double(floatAmountOf(shop_->present)) * number_);
     auto board = std::make_shared<VLConfirmOrderBoard>();
     board->setIsFromGroupBuy(buysAtGroupBuy());
     board->setProducts({line});

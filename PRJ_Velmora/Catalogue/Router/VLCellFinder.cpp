@@ -42,7 +42,7 @@ std::shared_ptr<NSObject> albumFrom(std::int64_t type, const Value& action, cons
     album->albumId = text(action[albumKeyFor(type)]);
     album->thumb = text(show["ImgUrl"]);
     album->endTime = text(show["EndTime"]);
-    album->lowestPrice = replyAmountText(show["Price"]);
+    album->lowestPrice = replyNumberText(show["Price"]);
     // The action's own title wins, even a null one.
     album->title = action.contains("Title") ? text(action["Title"]) : text(show["Title"]);
     return album;
@@ -53,9 +53,9 @@ std::shared_ptr<NSObject> goodsFrom(const Value& action, const Value& show) {
     goods->goodId = optionalText(action["GoodsID"]);
     goods->urlImage = optionalText(show["ImgUrl"]);
     goods->name = text(show["Title"]);
-    goods->present = replyAmountText(show["Price"]);
+    goods->present = replyNumberText(show["Price"]);
     goods->product_ID = optionalText(action["ProductID"]);
-    goods->original = replyAmountText(show["MarketPrice"]);
+    goods->original = replyNumberText(show["MarketPrice"]);
     goods->setDiscount(optionalText(show["Discount"]));
     // Any HaveParam, whatever its value, marks a goods with parameters.
     goods->haveParam = show.contains("HaveParam");

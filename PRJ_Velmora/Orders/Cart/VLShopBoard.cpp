@@ -6,6 +6,7 @@
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Base/VLSection.h"
 #include "AppCore/Config/VLAppConfig.h"
@@ -201,9 +202,9 @@ void VLShopBoard::restoreLine(const std::shared_ptr<VLProduct>& line, std::size_
 void VLShopBoard::reCountPay() {
     double total = 0;
     for (auto& line : listArray_)
-        if (line->goods && line->goods->isSelected) total += std::strtod(line->goods->present.c_str(), nullptr) * line->num;
+        if (line->goods && line->goods->isSelected) total += amountOf(line->goods->present) * line->num;
     char text[64];
-    std::snprintf(text, sizeof text, "￥%.2lf", total);
+    std::snprintf(text, sizeof text, "￥%.2lf", shownSum(total));
     price_->setText(text);
     auto frame = price_->frame();
     frame.size.width = orderstyle::textWidth(text, price_->font(), 100);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLScreen.h"
 #include "Orders/Common/VLOrderLabel.h"
 #include "Orders/Common/VLOrderStyle.h"
@@ -23,7 +24,7 @@ bool chargesFreight(const std::string& goodsTotal) { return std::atoi(goodsTotal
 
 std::string amountText(double amount, const std::string& goodsTotal) {
     char text[64];
-    std::snprintf(text, sizeof text, "￥%.2f", amount + (chargesFreight(goodsTotal) ? 10 : 0));
+    std::snprintf(text, sizeof text, "￥%.2f", shownSum(amount + (chargesFreight(goodsTotal) ? 10 : 0)));
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLScreen.h"
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/ZWNetworkManager.h"
@@ -51,7 +52,7 @@ void VLConfirmOrderBoard::handleNotification(const NSNotification& notification)
 
 void VLConfirmOrderBoard::submitView() {
     std::string initial = checkout::chargesFreight(totalPrice_)
-                              ? checkout::amountText(std::strtod(totalPrice_.c_str(), nullptr), totalPrice_)
+                              ? checkout::amountText(amountOf(totalPrice_), totalPrice_)
                               : "￥" + totalPrice_;
     layOutCheckout(initial, checkout::chargesFreight(totalPrice_), kAmountWidth);
 }
@@ -60,12 +61,12 @@ void VLConfirmOrderBoard::showAmount(const std::shared_ptr<VLDiscountModel>& cou
     checkout::PayBar bar{priceLabel_, freightLabel_};
     if (!coupon) {
         std::string initial = checkout::chargesFreight(totalPrice_)
-                                  ? checkout::amountText(std::strtod(totalPrice_.c_str(), nullptr), totalPrice_)
+                                  ? checkout::amountText(amountOf(totalPrice_), totalPrice_)
                                   : "￥" + totalPrice_;
         checkout::setAmount(bar, initial, kAmountWidth);
         return;
     }
-    double amount = std::strtod(totalPrice_.c_str(), nullptr) - std::strtod(coupon->price.value_or("").c_str(), nullptr);
+    double amount = amountOf(totalPrice_) - amountOf(coupon->price.value_or(""));
     checkout::setAmount(bar, checkout::amountText(amount, totalPrice_), kAmountWidth);
 }
 

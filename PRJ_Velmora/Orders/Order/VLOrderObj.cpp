@@ -67,14 +67,14 @@ std::shared_ptr<VLOrderObj> VLOrderObj::orderObjFromDic(const Value& record) {
     order->issend = asInteger(record["Issend"]);
     order->createTime = valueText(record["CreateTime"]);
     order->expressUrl = valueText(record["ExpressUrl"]);
-    order->ticketFee = replyAmountText(record["TicketFee"]);
+    order->ticketFee = replyNumberText(record["TicketFee"]);
 
     // A coupon model even for an order without one, so readers find empty fields.
     Value ticket = asNSDictionary(record["TicketInfo"]);
     auto coupon = std::make_shared<VLDiscountModel>();
     if (ticket.isDictionary()) {
         coupon->fillFromDic(ticket);
-        coupon->ticketFee = replyAmountText(ticket["TicketFee"]);
+        coupon->ticketFee = replyNumberText(ticket["TicketFee"]);
     }
     order->discountModel = coupon;
 
@@ -108,8 +108,8 @@ std::shared_ptr<VLProduct> VLOrderObj::orderLineFromDic(const Value& record) {
     line->goods->name = valueText(record["Name"]);
     line->goods->urlImage = valueText(record["ImgUrl"]);
     line->goods->product_ID = valueText(record["Product_ID"]);
-    line->goods->present = replyAmountText(record["OrderPrice"]);
-    line->goods->original = replyAmountText(record["OrderOldPrice"]);
+    line->goods->present = replyNumberText(record["OrderPrice"]);
+    line->goods->original = replyNumberText(record["OrderOldPrice"]);
     return line;
 }
 

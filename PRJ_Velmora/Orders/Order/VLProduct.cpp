@@ -20,9 +20,9 @@ std::shared_ptr<VLProduct> VLProduct::modelShopListDic(const Value& record) {
     line->goods = std::make_shared<VLShopping>();
     line->goods->urlImage = valueText(record["ImgUrl"]);
     line->goods->limit = valueText(record["Limit"]);
-    line->goods->original = replyAmountText(record["MarketPrice"]);
+    line->goods->original = replyNumberText(record["MarketPrice"]);
     line->goods->name = valueText(record["Name"]);
-    line->goods->present = replyAmountText(record["Price"]);
+    line->goods->present = replyNumberText(record["Price"]);
     line->goods->product_ID = valueText(record["Product_ID"]);
     return line;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AppCore/Base/QXViewBoard+HUD.h"
+#include "AppCore/Base/VLAmount.h"
 #include "AppCore/Base/VLBoardStyle.h"
 #include "AppCore/Chat/VLCustomerService.h"
 #include "AppCore/Base/VLHeadersScrollAway.h"
@@ -144,7 +145,7 @@ void VLAllOrderBoard::footerTouched(const std::shared_ptr<VLOrderObj>& order, bo
         pay->setAddress(order->address);
         pay->setDisModel(order->discountModel);
         pay->setGoodPrice(twoDecimals(goodsTotal));
-        pay->setTotalPrice(twoDecimals(goodsTotal - std::strtod(order->ticketFee.c_str(), nullptr)));
+        pay->setTotalPrice(twoDecimals(goodsTotal - amountOf(order->ticketFee)));
         pay->setOrderNum(order->orderNo);
         nav->pushViewController(pay, true);
         return;

@@ -15,7 +15,7 @@ std::shared_ptr<VLDiscountModel> VLDiscountModel::modelDiscountReceiveDic(const 
 }
 
 void VLDiscountModel::fillFromDic(const Value& record) {
-    price = optionalReplyAmount(record["Amount"]);
+    price = optionalReplyNumber(record["Amount"]);
     limit = optionalReplyText(record["Limit"]);
     beginTime = optionalReplyText(record["BeginTime"]);
     endTime = optionalReplyText(record["EndTime"]);

@@ -13,10 +13,10 @@ std::shared_ptr<VLGroupListModel> VLGroupListModel::modelGroupListDic(const Valu
 
 void VLGroupListModel::modelGroupListDicFill(const Value& record) {
     goodsName = optionalReplyText(record["Name"]);
-    needNum = optionalReplyCount(record["NeedNum"]);
-    joinNum = optionalReplyCount(record["JoinNum"]);
-    marketPrice = optionalReplyAmount(record["MarketPrice"]);
-    groupPrice = optionalReplyAmount(record["GroupPrice"]);
+    needNum = optionalReplyNumber(record["NeedNum"]);
+    joinNum = optionalReplyNumber(record["JoinNum"]);
+    marketPrice = optionalReplyNumber(record["MarketPrice"]);
+    groupPrice = optionalReplyNumber(record["GroupPrice"]);
     TStatus = asInt(record["TStatus"]);
     imgUrl = optionalReplyText(record["ImgUrl"]);
     beginTime = optionalReplyText(record["BeginTime"]);
