@@ -73,7 +73,8 @@ void VLGoodsPageBoard::takeDetailReply(const Value& reply) {
             imageArray_.clear();
             Value images = data["Imgs"];
             for (std::size_t i = 0; i < images.count(); ++i) {
-                // The carousel makes a page and a dot for each picture.
+                // The carousel's work per page does not grow with the pictures, but the photo
+                // browser keeps what it has shown of them.
                 if (imageArray_.size() == kMaxPictures) {
                     NSLog("VLGoodsPageBoard: ProductDetailV2 answered %zu pictures; showing the first %zu",
                           images.count(), kMaxPictures);
