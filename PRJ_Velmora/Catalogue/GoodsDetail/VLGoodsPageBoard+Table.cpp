@@ -60,7 +60,11 @@ void VLGoodsPageBoard::getDatas() {
             if (auto self = weak.lock()) self->takeDetailReply(reply);
         },
         [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) hideHud(*self);
+            auto self = weak.lock();
+            if (!self) return;
+            hideHud(*self);
+            // What the page shows stays; the pull-down ends so it can be tried again.
+            self->reloadData();
         });
 }
 
