@@ -26,15 +26,15 @@ class CarouselPicturesTest : public GoodsPageTest {
 protected:
     static constexpr long kPictures = 25;
 
-    // Goods 1023 answered with kPictures pictures, each the shop's first with a number of its own.
-    std::shared_ptr<CountingGoodsPage> openGoodsWithManyPictures() {
+    // Goods 1023 answered with `count` pictures, each the shop's first with a number of its own.
+    std::shared_ptr<CountingGoodsPage> openGoodsWithManyPictures(long count = kPictures) {
         testshop::ScriptedReply reply;
-        reply.rewrite = [](const std::string& body) {
+        reply.rewrite = [count](const std::string& body) {
             auto envelope = nlohmann::json::parse(body);
             auto& pictures = envelope["Data"]["Imgs"];
             const std::string first = pictures.at(0).at("Url");
             pictures = nlohmann::json::array();
-            for (long i = 0; i < kPictures; ++i) pictures.push_back({{"Url", first + "?picture=" + std::to_string(i)}});
+            for (long i = 0; i < count; ++i) pictures.push_back({{"Url", first + "?picture=" + std::to_string(i)}});
             return envelope.dump();
         };
         server->scriptReply("/Product/ProductDetailV2", reply);
@@ -93,6 +93,29 @@ TEST_F(CarouselPicturesTest, EveryPictureIsShownInTurnAndEachPageCostsTheSame) {
     EXPECT_LE(board->viewsMade - madeBefore, 3 * kPictures);
     auto [first, end] = dots->pagesWithDotsIn(dots->bounds());
     EXPECT_LT(end - first, kPictures);
+}
+
+// No goods has a thousand pictures: a reply that claims more is cut there; up to it every
+// picture is kept, and paging costs the same as with a few.
+TEST_F(CarouselPicturesTest, OnlyAReplyOfMoreThanAThousandPicturesIsCut) {
+    for (long count : {1000L, 1001L}) {
+        SCOPED_TRACE(count);
+        auto board = openGoodsWithManyPictures(count);
+        ASSERT_EQ(board->imageArray().size(), VLGoodsPageBoard::kMaxPictures);
+        EXPECT_TRUE(board->imageArray().back().ends_with("?picture=999"));
+        auto carousel = board->scroller();
+        ASSERT_TRUE(carousel);
+        EXPECT_EQ(carousel->pageControl()->numberOfPages(), 1000);
+        const long madeBefore = board->viewsMade;
+        for (long page = 1; page <= 3; ++page) {
+            swipeToTheNext(*carousel);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(carousel->currentPage(), page);
+        }
+        EXPECT_LE(board->viewsMade - madeBefore, 3 * 3);
+        nav->popToRootViewControllerAnimated(false);
+        host.advance(1);
+    }
 }
 
 }  // namespace
