@@ -77,8 +77,8 @@ void VLGoodsPageBoard::takeDetailReply(const Value& reply) {
             imageArray_.clear();
             Value images = data["Imgs"];
             for (std::size_t i = 0; i < images.count(); ++i) {
-                // The carousel's work per page does not grow with the pictures, but the photo
-                // browser keeps what it has shown of them.
+                // A page turn costs the same whatever the count, but every picture still
+                // holds its address, a page dot and a page in the photo browser.
                 if (imageArray_.size() == kMaxPictures) {
                     NSLog("VLGoodsPageBoard: ProductDetailV2 answered %zu pictures; showing the first %zu",
                           images.count(), kMaxPictures);
