@@ -1,6 +1,7 @@
 #include "uikit/UIPageControl.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIGraphics.h"
@@ -60,6 +61,20 @@ CGRect UIPageControl::rectForDot(long page) const {
     return CGRectMake(x, b.midY() - dotDiameter_ / 2, dotDiameter_, dotDiameter_);
 }
 
+std::pair<long, long> UIPageControl::pagesWithDotsIn(CGRect rect) const {
+    if (numberOfPages_ <= 0 || rect.isEmpty() || !std::isfinite(rect.minX()) || !std::isfinite(rect.maxX())) return {0, 0};
+    const CGFloat step = dotDiameter_ + dotGap_;
+    if (!(step > 0)) return {0, numberOfPages_};
+    const CGFloat start = rectForDot(0).minX();
+    // A dot meets the rectangle when it starts before its right edge and ends after its left.
+    const CGFloat first = std::ceil((rect.minX() - start - dotDiameter_) / step);
+    const CGFloat end = std::ceil((rect.maxX() - start) / step);
+    const auto clamp = [this](CGFloat page) {
+        return static_cast<long>(std::clamp<CGFloat>(page, 0, static_cast<CGFloat>(numberOfPages_)));
+    };
+    return {clamp(first), std::max(clamp(first), clamp(end))};
+}
+
 void UIPageControl::endTrackingWithTouch(UITouch* touch, UIEvent*) {
     if (!touch || !isTouchInside() || showsNothing()) return;
     CGFloat x = touch->locationInView(this).x;
@@ -70,12 +85,13 @@ void UIPageControl::endTrackingWithTouch(UITouch* touch, UIEvent*) {
     sendActionsForControlEvents(UIControlEventValueChanged);
 }
 
-void UIPageControl::drawRect(CGRect) {
+void UIPageControl::drawRect(CGRect rect) {
     auto context = UIGraphicsGetCurrentContext();
     if (!context || showsNothing()) return;
     auto other = pageTint_ ? pageTint_ : UIColor::colorWithWhite(1, 0.35);
     auto current = currentTint_ ? currentTint_ : UIColor::whiteColor();
-    for (long i = 0; i < numberOfPages_; ++i) {
+    auto [first, end] = pagesWithDotsIn(rect);
+    for (long i = first; i < end; ++i) {
         context->setFillColor(i == currentPage_ ? current : other);
         context->fillEllipseInRect(rectForDot(i));
     }

@@ -5,6 +5,8 @@
 #include "foundation/PlatformExport.h"
 VELMORA_PLATFORM_EXPORT_BEGIN
 
+#include <utility>
+
 #include "uikit/UIControl.h"
 
 class UIPageControl : public UIControl {
@@ -38,6 +40,9 @@ public:
     CGSize sizeThatFits(CGSize) const override;
     // Where the dots are, in the control's coordinates.
     CGRect rectForDot(long page) const;
+    // The pages whose dots meet the rectangle, as [first, end): however many pages there
+    // are, drawing costs only the dots in view.
+    std::pair<long, long> pagesWithDotsIn(CGRect rect) const;
     void endTrackingWithTouch(UITouch* touch, UIEvent* event) override;
     void drawRect(CGRect rect) override;
 

@@ -104,39 +104,58 @@ TEST(PriceControl, ArrowPicturesAndTitleColourByType) {
 
 TEST(DetailRows, PromotionRowsByTicketAndGift) {
     VLScreen::share().setWidth(375);
+    using R = VLDiscountCell::Row;
     struct Case {
         bool ticket, gift;
-        std::vector<VLDiscountCell::Row> shown;
+        std::vector<R> shown;
     };
-    using R = VLDiscountCell::Row;
-    for (auto c : {Case{true, false, {R::Coupon, R::Postage}}, Case{false, true, {R::Gift, R::Postage}},
-                   Case{false, false, {R::Postage}}, Case{true, true, {R::Coupon, R::Gift, R::Points, R::Postage}}}) {
-        SCOPED_TRACE(std::to_string(c.ticket) + std::to_string(c.gift));
-        VLDiscountCell cell(UITableViewCellStyle::Default, "index_discount");
-        auto model = goods("1", "2");
-        model->haveTicket = c.ticket;
-        model->havegift = c.gift;
-        model->points = "120";
-        model->postage = "";
-        model->postageHeight = 0;
-        cell.setDataDiscount(model);
-        EXPECT_EQ(cell.descriptionLabel(R::Points)->text(), "购买此商品可得120积分");
-        EXPECT_EQ(cell.descriptionLabel(R::Postage)->text(), "");
-        CGFloat y = 5;
-        for (int row = 0; row < 4; ++row) {
-            bool shown = std::find(c.shown.begin(), c.shown.end(), R(row)) != c.shown.end();
-            EXPECT_EQ(cell.tagLabel(R(row))->isHidden(), !shown) << row;
-            if (!shown) continue;
-            // The rows that apply stand one under the other.
-            EXPECT_EQ(cell.tagLabel(R(row))->frame().origin.y, y) << row;
-            EXPECT_EQ(cell.descriptionLabel(R(row))->frame().origin.y, y) << row;
-            y += 30;
+    const Case cases[] = {
+        {true, false, {R::Coupon, R::Postage}},
+        {false, true, {R::Gift, R::Postage}},
+        {false, false, {R::Postage}},
+        {true, true, {R::Coupon, R::Gift, R::Points, R::Postage}},
+    };
+    // An empty postage, one line and two.
+    for (CGFloat measured : {0.0, 17.0, 34.0}) {
+        auto fill = [measured](VLDiscountCell& cell, const Case& c) {
+            auto model = goods("1", "2");
+            model->haveTicket = c.ticket;
+            model->havegift = c.gift;
+            model->points = "120";
+            model->postage = "";
+            model->postageHeight = measured;
+            cell.setDataDiscount(model);
+        };
+        for (const Case& c : cases) {
+            // A new cell, and one the table reuses after a goods of each kind.
+            for (const Case* before : {static_cast<const Case*>(nullptr), &cases[0], &cases[1], &cases[2], &cases[3]}) {
+                SCOPED_TRACE(std::to_string(c.ticket) + std::to_string(c.gift) + " after " +
+                             (before ? std::to_string(before->ticket) + std::to_string(before->gift) : "none") +
+                             ", postage measured " + std::to_string(measured));
+                VLDiscountCell cell(UITableViewCellStyle::Default, "index_discount");
+                if (before) fill(cell, *before);
+                fill(cell, c);
+                EXPECT_EQ(cell.descriptionLabel(R::Points)->text(), "购买此商品可得120积分");
+                EXPECT_EQ(cell.descriptionLabel(R::Postage)->text(), "");
+                CGFloat y = 5;
+                for (int row = 0; row < 4; ++row) {
+                    bool shown = std::find(c.shown.begin(), c.shown.end(), R(row)) != c.shown.end();
+                    EXPECT_EQ(cell.tagLabel(R(row))->isHidden(), !shown) << row;
+                    if (!shown) continue;
+                    // The rows that apply stand one under the other.
+                    EXPECT_EQ(cell.tagLabel(R(row))->frame().origin.y, y) << row;
+                    EXPECT_EQ(cell.descriptionLabel(R(row))->frame().origin.y, y) << row;
+                    y += 30;
+                }
+                EXPECT_EQ(cell.arrow()->isHidden(), !c.ticket);
+                // The postage reaches to 5 points from the right edge, as high as measured + 8;
+                // with coupons and a gift every row stays as made: one row high, 10 from the edge.
+                const bool asMade = c.ticket && c.gift;
+                auto postage = cell.descriptionLabel(R::Postage)->frame();
+                EXPECT_EQ(postage.maxX(), 375 - (asMade ? 10 : 5));
+                EXPECT_EQ(postage.size.height, asMade ? 25 : measured + 8);
+            }
         }
-        EXPECT_EQ(cell.arrow()->isHidden(), !c.ticket);
-        // The postage reaches to 5 points from the right edge, as high as measured + 8.
-        auto postage = cell.descriptionLabel(R::Postage)->frame();
-        EXPECT_EQ(postage.maxX(), 375 - 5);
-        EXPECT_EQ(postage.size.height, 8);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "Catalogue/Goods/VLShopping.h"
 #include "Orders/Cart/VLShopBoard.h"
 #include "Orders/Order/VLProduct.h"
@@ -191,6 +193,48 @@ TEST_F(PaymentPaths, WeChatPaidAndCancelledThenPaidAgainFromTheAwaitingBoard) {
     EXPECT_EQ(requestsTo("/Pay/WxPayNotify"), 1);
     EXPECT_EQ(server->state().trades.refunds().size(), 0u);
     EXPECT_TRUE(NSUserDefaults::standardUserDefaults().stringForKey(VLOrderIDDefaultsKey).text().empty());
+}
+
+// The app holds no merchant key: a pay reply the shop did not sign a WeChat Pay request
+// in cannot be handed over, whether it answers the submission or a second try.
+TEST_F(PaymentPaths, WeChatPayThatCannotBeHandedOverSaysSoAndTheOrderAwaitsPayment) {
+    ASSERT_TRUE(VLAppConfig::sharedInstance().weChatPayMerchantKey().empty());
+    auto unsignedReply = [] {
+        testshop::ScriptedReply reply;
+        reply.rewrite = [](const std::string& body) {
+            auto envelope = nlohmann::json::parse(body);
+            envelope["Data"].erase("WxPayRequest");
+            return envelope.dump();
+        };
+        return reply;
+    };
+    auto confirm = confirmFirstLine();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->payMode(), 0u);
+    server->scriptReply("/Order/OrderSubmitV2", unsignedReply());
+    tapText("提交订单");
+    EXPECT_TRUE(waitFor([] { return overlayText() == "微信支付暂不可用"; })) << overlayText();
+    shoot("wechat-unavailable.png");
+    auto waiting = placedOrder();
+    EXPECT_EQ(orderState(waiting.orderNo), "3");
+    EXPECT_FALSE(PaymentSheet::current());
+    EXPECT_TRUE(top<VLConfirmOrderBoard>());
+    host.advance(3);
+
+    auto board = std::make_shared<VLWaitPayBoard>();
+    board->setOrderNum(waiting.orderNo);
+    board->setAddress(FKUser::sharedInstance()->address());
+    board->setGoodPrice("166.90");
+    board->setTotalPrice("166.90");
+    delegate->selectedNavigationController()->pushViewController(board, false);
+    host.runPending();
+    server->scriptReply("/Order/ReOrder", unsignedReply());
+    tapText("提交订单");
+    EXPECT_TRUE(waitFor([] { return overlayText() == "微信支付暂不可用"; })) << overlayText();
+    EXPECT_EQ(requestsTo("/Order/ReOrder"), 1);
+    EXPECT_EQ(orderState(waiting.orderNo), "3");
+    EXPECT_FALSE(PaymentSheet::current());
+    EXPECT_TRUE(top<VLWaitPayBoard>());
 }
 
 TEST_F(PaymentPaths, CashOnDeliveryGoesStraightToTheResult) {

@@ -1,5 +1,5 @@
 // The boards that reload whole with a pull-down and no paging of their own (the home feed,
-// a class page, the address list, the goods page's coupon panel): a pull whose requests
+// a class page, the address list, the goods page and its coupon panel): a pull whose requests
 // fail ends its header and keeps what the board shows, and the next pull is taken again.
 // One table of the boards, each broken by the shop's replies for its paths.
 
@@ -79,15 +79,21 @@ public:
         EXPECT_TRUE(waitFor([&] { return !board->nodes().empty() && !ProgressHUD::isVisible(); }));
         return board->tableView();
     }
-    std::shared_ptr<UIScrollView> couponPanel() {
+    // The page of the demo goods 1023, its detail and reviews in.
+    std::shared_ptr<VLShopDetailsBoard> openGoodsPage() {
         auto goods = std::make_shared<VLShopping>();
         goods->product_ID = "1023";
         auto board = std::make_shared<VLShopDetailsBoard>();
         board->setShop(goods);
         nav->pushViewController(board, false);
         host.runPending();
-        EXPECT_TRUE(waitFor([&] { return !goods->name.empty() && !board->commentArray().empty(); }));
+        EXPECT_TRUE(waitFor([&] { return !goods->name.empty() && !board->commentArray().empty() && settled(); }));
         host.advance(0.5);
+        return board;
+    }
+    std::shared_ptr<UIScrollView> goodsPage() { return openGoodsPage()->tableView(); }
+    std::shared_ptr<UIScrollView> couponPanel() {
+        auto board = openGoodsPage();
         EXPECT_TRUE(driver.tapText("点击领取优惠券"));
         auto panel = board->discountView();
         EXPECT_TRUE(waitFor([&] { return panel && !panel->discountArray().empty() && settled(); }));
@@ -125,6 +131,15 @@ const PulledBoard kBoards[] = {
      [](UIScrollView& list) { return dynamic_cast<VLNavTableView&>(list).recommendArray().size(); }},
     {"address list", [](PullDownFailureTest& t) { return t.addressList(); }, {"/Account/CusAddressList"},
      [](UIScrollView& list) { return std::size_t(dynamic_cast<UITableView&>(list).numberOfSections()); }},
+    {"goods page", [](PullDownFailureTest& t) { return t.goodsPage(); }, {"/Product/ProductDetailV2"},
+     [](UIScrollView& list) {
+         // Every row, the pictures, description and parameters among them.
+         auto& table = dynamic_cast<UITableView&>(list);
+         std::size_t rows = 0;
+         for (long section = 0; section < table.numberOfSections(); ++section)
+             rows += std::size_t(table.numberOfRowsInSection(section));
+         return rows;
+     }},
     {"coupon panel", [](PullDownFailureTest& t) { return t.couponPanel(); }, {"/Activity/TicketRuleList"},
      [](UIScrollView& list) { return dynamic_cast<VLDiscountView&>(list).discountArray().size(); }, false},
 };

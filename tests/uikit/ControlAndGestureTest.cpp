@@ -106,6 +106,40 @@ TEST_F(Controls, SwitchFlipsAndPageControlStepsTowardTheTap) {
     EXPECT_EQ(dots->currentPage(), 0);
 }
 
+// Dots past the edges are not drawn, so many pages cost no more to draw than a few.
+TEST_F(Controls, PageDotsDrawnAreTheOnesInViewHoweverManyPages) {
+    auto dots = std::make_shared<UIPageControl>(CGRectMake(0, 200, 375, 30));
+    dots->setDotDiameter(12);
+    dots->setDotGap(7);
+    window->addSubview(dots);
+    const CGRect view = dots->bounds();
+    for (long pages : {3L, 20L, 25L, 1000L, 100000L}) {
+        SCOPED_TRACE(pages);
+        dots->setNumberOfPages(pages);
+        dots->setCurrentPage(pages / 2);
+        auto [first, end] = dots->pagesWithDotsIn(view);
+        // Exactly the dots that show: the ones just outside the range lie past the edges.
+        ASSERT_LT(first, end);
+        EXPECT_TRUE(CGRectIntersectsRect(dots->rectForDot(first), view));
+        EXPECT_TRUE(CGRectIntersectsRect(dots->rectForDot(end - 1), view));
+        if (first > 0) {
+            EXPECT_FALSE(CGRectIntersectsRect(dots->rectForDot(first - 1), view));
+        }
+        if (end < pages) {
+            EXPECT_FALSE(CGRectIntersectsRect(dots->rectForDot(end), view));
+        }
+        // 19 points a dot: no more than fit in 375.
+        EXPECT_LE(end - first, 21);
+        if (pages <= 20) {
+            EXPECT_EQ(end - first, pages);
+        }
+        EXPECT_TRUE(first <= dots->currentPage() && dots->currentPage() < end);
+    }
+    EXPECT_EQ(dots->pagesWithDotsIn(CGRectMake(0, 0, 0, 30)), std::make_pair(0L, 0L));
+    dots->setNumberOfPages(0);
+    EXPECT_EQ(dots->pagesWithDotsIn(view), std::make_pair(0L, 0L));
+}
+
 class Gestures : public WindowTest {
 public:
     void SetUp() override {

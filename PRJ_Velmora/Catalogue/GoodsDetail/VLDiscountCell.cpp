@@ -16,6 +16,10 @@ namespace {
 
 constexpr CGFloat kDiscountRowHeight = 25;
 constexpr CGFloat kLine = 30;  // a row and the 5 points under it
+// How far the postage description stays from the right edge: one row as made, and once a
+// fill has given it the postage's own height.
+constexpr CGFloat kCreatedPostageInset = 10;
+constexpr CGFloat kFilledPostageInset = 5;
 const char* const kTags[] = {"领券", "赠品", "积分", "运费"};
 const char* const kStartTexts[] = {"点击领取优惠券", "赠送亮白防晒套装", "购买此商品可得0积分", "全场包邮"};
 const CGFloat kMaxDescriptionWidth[] = {150, 150, 180, 180};
@@ -59,11 +63,16 @@ VLDiscountCell::VLDiscountCell(UITableViewCellStyle style, std::string reuseIden
     band_ = std::make_shared<UIView>();
     band_->setBackgroundColor(vlPageGreyColor());
     contentView()->addSubview(band_);
-    // At creation every row shows, one under the other.
-    for (int row = 0; row < RowCount; ++row) placeRow(Row(row), 5 + kLine * row, kDiscountRowHeight);
+    placeAsCreated();
 }
 
-void VLDiscountCell::placeRow(Row row, CGFloat y, CGFloat descriptionHeight) {
+// Every row shows, one under the other, each description one row high.
+void VLDiscountCell::placeAsCreated() {
+    for (int row = 0; row < RowCount; ++row)
+        placeRow(Row(row), 5 + kLine * row, kDiscountRowHeight, kCreatedPostageInset);
+}
+
+void VLDiscountCell::placeRow(Row row, CGFloat y, CGFloat descriptionHeight, CGFloat postageInset) {
     CGFloat W = VLScreen::share().width();
     auto tagFrame = tags_[row]->frame();
     tagFrame.origin.y = y;
@@ -71,7 +80,7 @@ void VLDiscountCell::placeRow(Row row, CGFloat y, CGFloat descriptionHeight) {
     CGFloat x = tagFrame.maxX() + 10;
     auto font = descriptions_[row]->font();
     CGFloat width = std::min(TextMeasure::width(descriptions_[row]->text(), font, 0), kMaxDescriptionWidth[row]);
-    if (row == Postage) width = W - x - (descriptionHeight == kDiscountRowHeight ? 10 : 5);
+    if (row == Postage) width = W - x - postageInset;
     descriptions_[row]->setFrame(CGRectMake(x, y, width, descriptionHeight));
     if (row == Coupon) arrow_->setFrame(CGRectMake(W - 22 - 10, y + (kDiscountRowHeight - 22) / 2, 22, 22));
 }
@@ -82,14 +91,22 @@ void VLDiscountCell::setDataDiscount(const std::shared_ptr<VLShopping>& goods) {
     descriptions_[Postage]->setText(goods->postage.value_or(""));
     bool ticket = goods->haveTicket, gift = goods->havegift;
     bool shown[RowCount] = {ticket, gift, ticket && gift, true};
-    int line = 0;
     for (int row = 0; row < RowCount; ++row) {
         tags_[row]->setHidden(!shown[row]);
         descriptions_[row]->setHidden(!shown[row]);
-        if (!shown[row]) continue;
-        placeRow(Row(row), 5 + kLine * line++, row == Postage ? goods->postageHeight + 8 : kDiscountRowHeight);
     }
     arrow_->setHidden(!ticket);
+    // With both coupons and a gift the block keeps the shape it was made in; otherwise the
+    // rows that apply close up and the postage takes the height of its lines.
+    if (ticket && gift) {
+        placeAsCreated();
+        return;
+    }
+    int line = 0;
+    for (int row = 0; row < RowCount; ++row)
+        if (shown[row])
+            placeRow(Row(row), 5 + kLine * line++, row == Postage ? goods->postageHeight + 8 : kDiscountRowHeight,
+                     kFilledPostageInset);
 }
 
 void VLDiscountCell::layoutSubviews() {

@@ -1,7 +1,8 @@
 #pragma once
 // The promotion block of a goods page: coupons to take, the gift, points earned and the
 // postage, each a red tag with a description. The rows that apply stand one under the
-// other; the postage description takes up to two lines.
+// other; the postage description takes up to two lines, except with both coupons and a
+// gift, when all four rows keep the places they were made in.
 
 #include <memory>
 
@@ -28,7 +29,8 @@ public:
     void layoutSubviews() override;
 
 private:
-    void placeRow(Row row, CGFloat y, CGFloat descriptionHeight);
+    void placeAsCreated();
+    void placeRow(Row row, CGFloat y, CGFloat descriptionHeight, CGFloat postageInset);
 
     std::shared_ptr<UILabel> tags_[RowCount];
     std::shared_ptr<UILabel> descriptions_[RowCount];

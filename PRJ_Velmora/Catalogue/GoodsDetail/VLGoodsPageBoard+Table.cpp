@@ -60,7 +60,11 @@ void VLGoodsPageBoard::getDatas() {
             if (auto self = weak.lock()) self->takeDetailReply(reply);
         },
         [weak](const std::shared_ptr<NSError>&) {
-            if (auto self = weak.lock()) hideHud(*self);
+            auto self = weak.lock();
+            if (!self) return;
+            hideHud(*self);
+            // What the page shows stays; the pull-down ends so it can be tried again.
+            self->reloadData();
         });
 }
 
@@ -73,7 +77,8 @@ void VLGoodsPageBoard::takeDetailReply(const Value& reply) {
             imageArray_.clear();
             Value images = data["Imgs"];
             for (std::size_t i = 0; i < images.count(); ++i) {
-                // The carousel makes a page and a dot for each picture.
+                // A page turn costs the same whatever the count, but every picture still
+                // holds its address, a page dot and a page in the photo browser.
                 if (imageArray_.size() == kMaxPictures) {
                     NSLog("VLGoodsPageBoard: ProductDetailV2 answered %zu pictures; showing the first %zu",
                           images.count(), kMaxPictures);

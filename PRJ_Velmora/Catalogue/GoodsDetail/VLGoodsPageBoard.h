@@ -39,8 +39,9 @@ public:
     static constexpr long kUnreadDotTag = 13456;
     static constexpr double kSlideSeconds = 0.3;
     static constexpr std::size_t kPreviewReviews = 2;
-    // The most pictures the carousel takes from a reply; the rest are left out with a line.
-    static constexpr std::size_t kMaxPictures = 20;
+    // The most pictures the carousel takes from a reply, far beyond any goods; the rest of
+    // a reply that claims more are left out with a line.
+    static constexpr std::size_t kMaxPictures = 1000;
 
     ~VLGoodsPageBoard() override;
     std::string className() const override { return "VLGoodsPageBoard"; }

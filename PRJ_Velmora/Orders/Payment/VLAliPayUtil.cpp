@@ -233,7 +233,10 @@ void VLAliPayUtil::weixinPayWithOrderId(const std::string&, const std::string& w
                                               {"timestamp", timestamp},  {"prepayid", prepayID}};
     std::string key = VLAppConfig::sharedInstance().weChatPayMerchantKey();
     if (key.empty()) {
+        // The order stays awaiting payment, as after any hand-over that fails; the shopper
+        // is told rather than left waiting for WeChat.
         NSLog("WeChat Pay: no merchant key in the settings to sign the request with");
+        showHandOverError("微信支付暂不可用");
         return;
     }
     fields["sign"] = createMd5Sign(fields, key);

@@ -59,7 +59,7 @@ public:
     static std::string orderNumberFromResultText(const std::string& resultText);
 
     // Builds the WeChat Pay request, signs it with the merchant key of the settings and
-    // sends it; nothing without a prepayment.
+    // sends it; nothing without a prepayment, "微信支付暂不可用" without a key.
     static void weixinPayWithOrderId(const std::string& orderId, const std::string& wxAppID,
                                      const std::string& partnerID, const std::string& totleFee,
                                      const std::string& goodsName, const std::string& notifyURL,
