@@ -147,6 +147,7 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         host.advance(1);
         EXPECT_DOUBLE_EQ(lowerList().contentOffset().y, 0);
 
+        const CGFloat offsetOnTheLowerPage = mainList().contentOffset().y;
         pullLowerPageDown(c.pull);
         EXPECT_NEAR(lowerList().contentOffset().y, -c.pull, 1e-6);
         EXPECT_EQ(headerText().text(), c.textWhileHeld);
@@ -154,13 +155,16 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         lift();
         host.advance(1);
         EXPECT_EQ(page->isResponseToScroll(), c.returns);
-        EXPECT_EQ(shows("商品29"), c.returns);
-        EXPECT_EQ(shows("详情0"), !c.returns);
+        // Going back up leaves the main list where it stood: its offset is kept.
+        EXPECT_DOUBLE_EQ(mainList().contentOffset().y, offsetOnTheLowerPage);
+        EXPECT_DOUBLE_EQ(lowerList().convertRectToView(lowerList().bounds(), nullptr).origin.y, 0);
+        EXPECT_EQ(mainList().contentInset().top, c.returns ? 0 : -(mainList().contentSize().height + 50));
         EXPECT_EQ(page->pullFreshView()->isHidden(), !c.returns);
         EXPECT_EQ(mainList().bounces(), c.returns);
         EXPECT_FALSE(lower->pullFreshView()->isLoading());
         EXPECT_EQ(footerText().text(), "上拉可以加载更多");
         if (c.returns) {
+            keepScreenshot("two-level-back-up");
             EXPECT_EQ(headerText().text(), "下拉可以回到上面");
             // And down again, as often as the user likes.
             pullMainListUp(50);
