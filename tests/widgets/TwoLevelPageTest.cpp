@@ -155,10 +155,13 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         lift();
         host.advance(1);
         EXPECT_EQ(page->isResponseToScroll(), c.returns);
-        // Going back up leaves the main list where it stood: its offset is kept.
-        EXPECT_DOUBLE_EQ(mainList().contentOffset().y, offsetOnTheLowerPage);
-        EXPECT_DOUBLE_EQ(lowerList().convertRectToView(lowerList().bounds(), nullptr).origin.y, 0);
+        // Going back up does not scroll the main list: it stays where it stood, or, once its
+        // insets are gone, at the nearest end of its rows, which brings that end into view.
         EXPECT_EQ(mainList().contentInset().top, c.returns ? 0 : -(mainList().contentSize().height + 50));
+        EXPECT_DOUBLE_EQ(mainList().contentOffset().y,
+                         c.returns ? mainList().maximumContentOffset().y : offsetOnTheLowerPage);
+        EXPECT_EQ(shows("商品29"), c.returns);
+        EXPECT_EQ(shows("详情0"), !c.returns);
         EXPECT_EQ(page->pullFreshView()->isHidden(), !c.returns);
         EXPECT_EQ(mainList().bounces(), c.returns);
         EXPECT_FALSE(lower->pullFreshView()->isLoading());
