@@ -122,6 +122,11 @@ struct HttpListener::Impl {
             std::unique_lock lock(mutex);
             stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [&] { return stopped; });
         }
+        // A held answer goes when its gate opens, or when the shop stops.
+        while (reply.gate && !reply.gate->waitOpen(std::chrono::milliseconds(20))) {
+            std::lock_guard lock(mutex);
+            if (stopped) break;
+        }
         response.status = 200;
         response.set_content(reply.body, reply.contentType.c_str());
     }

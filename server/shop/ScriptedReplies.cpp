@@ -22,6 +22,7 @@ std::optional<ShopReply> ScriptedReplies::take(const std::string& functionPath) 
     reply.body = found->second.body;
     reply.contentType = found->second.contentType;
     reply.delayMs = found->second.delayMs;
+    reply.gate = found->second.gate;
     // The log shows the Code the script carries, when it carries a readable one.
     auto parsed = nlohmann::json::parse(reply.body, nullptr, false);
     reply.code = parsed.is_object() && parsed.contains("Code") && parsed["Code"].is_number_integer()

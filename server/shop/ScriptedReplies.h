@@ -1,13 +1,15 @@
 #pragma once
 // Replies a test puts in place of the shop's own for a path: a Code as text, no Code,
-// a body that is not JSON, a late answer, or the shop's own reply changed on its way.
+// a body that is not JSON, a late or held answer, or the shop's own reply changed on its way.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "ReplyGate.h"
 #include "ShopReply.h"
 
 namespace testshop {
@@ -18,8 +20,10 @@ struct ScriptedReply {
     int delayMs = 0;
     int times = 1;  // how many requests it answers; 0 or less: every one until cleared
     // When set, the shop answers as usual and sends this function of its own body instead
-    // (`body` and `delayMs` unused), as a meddler between the shop and the app would.
+    // (`body`, `delayMs` and `gate` unused), as a meddler between the shop and the app would.
     std::function<std::string(const std::string& shopBody)> rewrite = nullptr;
+    // When set, the answer waits until the test opens the gate (or the shop stops).
+    std::shared_ptr<ReplyGate> gate = nullptr;
 };
 
 class ScriptedReplies {

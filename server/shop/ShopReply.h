@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <string>
 
+#include "ReplyGate.h"
 #include "ShopCodes.h"
 
 namespace testshop {
@@ -15,6 +17,7 @@ struct ShopReply {
     std::string contentType = "application/json; charset=utf-8";
     int code = 200;    // the envelope code, for the request log
     int delayMs = 0;   // scripted replies may hold back the answer
+    std::shared_ptr<ReplyGate> gate = nullptr;  // or hold it until a test opens the gate
 
     static ShopReply envelope(int code, nlohmann::json data, const std::string& message);
     static ShopReply success(nlohmann::json data, const std::string& message = "");

@@ -9,6 +9,8 @@
 #include "MessagesFixture.h"
 #include "foundation/NSURLRequest.h"
 #include "kits/webprogress/WebViewProgressView.h"
+#include "tests/support/ImagePixels.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UINavigationItem.h"
@@ -170,6 +172,32 @@ TEST_F(WebBoardTest, TheProgressBarFillsWhenThePageHasLoadedAndTheIndicatorFollo
     EXPECT_EQ(bar->progress(), 1.0f);
     EXPECT_DOUBLE_EQ(bar->frame().size.height, 2.5);
     board->progressProxy()->setProgressBlock({});
+}
+
+TEST_F(WebBoardTest, TheProgressBarStandsUnderTheNavigationBarInTheKitsOwnColourAndGoesToTheTopOnTheNextPage) {
+    auto board = std::make_shared<HZWebViewBrowser>();
+    board->setWebUrl(NSURL::URLWithString(pages.url("/links.html")));
+    nav->pushViewController(board, false);
+    host.runPending();
+    ASSERT_TRUE(waitFor([&] { return board->view()->viewWithTag(HZWebViewBrowser::kProgressViewTag) != nullptr; }));
+    auto bar = std::dynamic_pointer_cast<WebViewProgressView>(board->view()->viewWithTag(HZWebViewBrowser::kProgressViewTag));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->frame(), CGRectMake(0, 64, board->view()->bounds().size.width, 2.5));
+
+    // Drawn while it fills, before it fades: the kit's blue, not the red the board passes.
+    host.advance(0.1);
+    auto shot = driver.screenshot();
+    ASSERT_TRUE(shot);
+    const double scale = shot->scale();
+    EXPECT_EQ(pixel(*shot, int(4 * scale), int(65 * scale)), (RGBA{22, 126, 251, 255}));
+    screenshot("web-board-progress");
+
+    // The next page finds the bar and moves it to the top of the board's view.
+    tapLink(0);
+    waitForPage(*board);
+    EXPECT_EQ(board->view()->viewWithTag(HZWebViewBrowser::kProgressViewTag), bar);
+    EXPECT_EQ(bar->frame(), CGRectMake(0, 0, board->view()->bounds().size.width, 2.5));
+    EXPECT_TRUE(bar->progressBarView()->backgroundColor()->isEqual(*UIColor::colorWithRed(22 / 255.0, 126 / 255.0, 251 / 255.0, 1)));
 }
 
 }  // namespace

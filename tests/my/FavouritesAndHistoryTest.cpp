@@ -95,6 +95,40 @@ TEST_F(FavouritesTest, ASwipeDeletesTheFavouriteOnTheShopAndARefusalBringsItBack
     EXPECT_EQ(storedFavourites().size(), 22u);
 }
 
+TEST_F(FavouritesTest, ARefusalThatComesAfterAFreshFirstPageLeavesTheGoodsShownOnce) {
+    auto board = openFavourites();
+    ASSERT_TRUE(board);
+    const std::string refused = idAt(board, 1);
+    // The shop refuses the delete but holds its answer until a pull-down's first page,
+    // which still lists the goods, has landed.
+    auto gate = std::make_shared<testshop::ReplyGate>();
+    testshop::ScriptedReply refusal;
+    refusal.body = R"({"Code":500,"Data":"","Message":"服务器繁忙，请稍后再试"})";
+    refusal.contentType = "application/json";
+    refusal.gate = gate;
+    server->scriptReply("/Account/CusProductFavDelete", refusal);
+    swipeDelete(board, 1);
+    EXPECT_EQ(board->goodsArray().size(), 9u);
+    EXPECT_TRUE(driver.drag({180, 200}, {180, 520}, 0.5, 10, 0.2));
+    EXPECT_TRUE(waitFor([&] { return board->goodsArray().size() == 10; }));
+    host.advance(1);
+    EXPECT_NE(overlayText(), "服务器繁忙，请稍后再试");
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "服务器繁忙，请稍后再试"; })) << overlayText();
+    host.advance(0.5);
+
+    std::vector<std::string> shown;
+    for (std::size_t row = 0; row < board->goodsArray().size(); ++row) shown.push_back(idAt(board, row));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), refused), 1);
+    EXPECT_EQ(shown.size(), 10u);
+    EXPECT_EQ(idAt(board, 1), refused);
+    EXPECT_EQ(board->tableView()->numberOfRowsInSection(0), 10);
+    auto goods = server->state().catalogue.goodsById(std::stoll(refused));
+    ASSERT_TRUE(goods);
+    auto rows = driver.findAllByText(goods->name);
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](auto& view) { return driver.isVisible(*view); }), 1);
+}
+
 TEST_F(FavouritesTest, AnEmptyOrMalformedFirstPageEmptiesTheList) {
     auto board = openFavourites();
     ASSERT_TRUE(board);

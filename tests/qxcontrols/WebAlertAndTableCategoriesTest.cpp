@@ -63,14 +63,36 @@ TEST_F(PanelTest, ConfirmTitlesComeFromTheAppsTranslations) {
     Sandbox::setResourcePath(resources);
 }
 
-TEST_F(PanelTest, AConfirmInsideAWaitingConfirmIsRefused) {
-    std::string inner;
-    RunLoop::main().dispatchAsync([&] {
-        inner = web->stringByEvaluatingJavaScriptFromString("confirm('second')");
-        driver.answerAlert("Okay");
-    });
-    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("confirm('first')"), "true");
-    EXPECT_EQ(inner, "false");
+TEST_F(PanelTest, AConfirmAskedWhileAnotherWaitsShowsOverItAndEachKeepsItsOwnAnswer) {
+    host.window()->addSubview(web);
+    struct Case {
+        const char* innerButton;
+        const char* outerButton;
+        const char* innerResult;
+        const char* outerResult;
+    } cases[] = {{"Cancel", "Okay", "false", "true"}, {"Okay", "Cancel", "true", "false"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.innerButton);
+        std::string inner;
+        bool bothShown = false;
+        bool outerWaitsAlone = false;
+        // While the first confirm waits, a turn of its loop asks the second one. The second
+        // stands in front, so the user answers it first, then the first one.
+        RunLoop::main().dispatchAsync([&] {
+            RunLoop::main().dispatchAsync([&] {
+                bothShown = driver.findByText("第一个确认") && driver.findByText("第二个确认");
+                EXPECT_TRUE(driver.answerAlert(c.innerButton));
+            });
+            inner = web->stringByEvaluatingJavaScriptFromString("confirm('第二个确认')");
+            outerWaitsAlone = driver.findByText("第一个确认") && !driver.findByText("第二个确认");
+            EXPECT_TRUE(driver.answerAlert(c.outerButton));
+        });
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("confirm('第一个确认')"), c.outerResult);
+        EXPECT_EQ(inner, c.innerResult);
+        EXPECT_TRUE(bothShown);
+        EXPECT_TRUE(outerWaitsAlone);
+        EXPECT_FALSE(driver.findByText("第一个确认"));
+    }
 }
 
 TEST_F(PanelTest, AlertShowsTheMessageWithOkay) {

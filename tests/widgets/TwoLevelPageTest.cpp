@@ -147,6 +147,7 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         host.advance(1);
         EXPECT_DOUBLE_EQ(lowerList().contentOffset().y, 0);
 
+        const CGFloat offsetOnTheLowerPage = mainList().contentOffset().y;
         pullLowerPageDown(c.pull);
         EXPECT_NEAR(lowerList().contentOffset().y, -c.pull, 1e-6);
         EXPECT_EQ(headerText().text(), c.textWhileHeld);
@@ -154,6 +155,11 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         lift();
         host.advance(1);
         EXPECT_EQ(page->isResponseToScroll(), c.returns);
+        // Going back up does not scroll the main list: it stays where it stood, or, once its
+        // insets are gone, at the nearest end of its rows, which brings that end into view.
+        EXPECT_EQ(mainList().contentInset().top, c.returns ? 0 : -(mainList().contentSize().height + 50));
+        EXPECT_DOUBLE_EQ(mainList().contentOffset().y,
+                         c.returns ? mainList().maximumContentOffset().y : offsetOnTheLowerPage);
         EXPECT_EQ(shows("商品29"), c.returns);
         EXPECT_EQ(shows("详情0"), !c.returns);
         EXPECT_EQ(page->pullFreshView()->isHidden(), !c.returns);
@@ -161,6 +167,7 @@ TEST_F(TwoLevelPageTest, PullingTheLowerPageFiftyPointsDownBringsTheMainListBack
         EXPECT_FALSE(lower->pullFreshView()->isLoading());
         EXPECT_EQ(footerText().text(), "上拉可以加载更多");
         if (c.returns) {
+            keepScreenshot("two-level-back-up");
             EXPECT_EQ(headerText().text(), "下拉可以回到上面");
             // And down again, as often as the user likes.
             pullMainListUp(50);

@@ -1,5 +1,7 @@
 #include "AppCore/My/VLMyCollectionBoard.h"
 
+#include <algorithm>
+
 #include "AppCore/Account/FKUser.h"
 #include "AppCore/Base/QXViewBoard+HUD.h"
 #include "AppCore/Config/VLAppConfig.h"
@@ -78,8 +80,13 @@ void VLMyCollectionBoard::postDelete(const std::shared_ptr<VLShopping>& goods, l
         });
 }
 
-// A deletion the shop did not make puts the goods back where it was.
+// A deletion the shop did not make puts the goods back where it was, unless a first page
+// that came meanwhile already shows it again.
 void VLMyCollectionBoard::restore(const std::shared_ptr<VLShopping>& goods, long row) {
+    const bool shown = std::any_of(goodsArray_.begin(), goodsArray_.end(), [&](const auto& item) {
+        return item == goods || (item && item->product_ID && item->product_ID == goods->product_ID);
+    });
+    if (shown) return;
     const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max<long>(row, 0)), goodsArray_.size());
     goodsArray_.insert(goodsArray_.begin() + static_cast<std::ptrdiff_t>(at), goods);
     paging_.reloadRows();

@@ -87,8 +87,8 @@ std::shared_ptr<WebViewProgressView> HZWebViewBrowser::setupHZProgressSubviewWit
 }
 
 void HZWebViewBrowser::viewUpdatesForPercentage(float percentage, const std::shared_ptr<UIColor>& tintColor) {
+    // The bar keeps the progress kit's own colour: the tint is not applied.
     auto bar = setupHZProgressSubviewWithTintColor(tintColor);
-    bar->setBarColor(tintColor);
     bar->setProgress(percentage, true);
 }
 

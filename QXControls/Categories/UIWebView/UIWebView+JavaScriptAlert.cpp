@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "foundation/Log.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
 #include "uikit/alerts/UIAlertView.h"
@@ -20,8 +19,6 @@ public:
     bool answer = false;
 };
 
-bool confirmWaiting = false;
-
 }  // namespace
 
 void webViewRunJavaScriptAlertPanelWithMessage(UIWebView&, const std::string& message) {
@@ -30,22 +27,16 @@ void webViewRunJavaScriptAlertPanelWithMessage(UIWebView&, const std::string& me
 }
 
 bool webViewRunJavaScriptConfirmPanelWithMessage(UIWebView&, const std::string& message) {
-    // The page's script is blocked while a confirm waits; a second one from a nested turn
-    // of the loop would otherwise share the first one's answer.
-    if (confirmWaiting) {
-        NSLog("UIWebView: a confirm panel is already waiting; answering no to \"%s\"", message.c_str());
-        return false;
-    }
+    // Each confirm keeps its own answer: another one may come from a nested turn of the
+    // loop while this one waits, and is shown and answered on its own.
     auto answer = std::make_shared<ConfirmAnswer>();
     // The confirm's titles come from the app's translations; the keys show without one.
     auto bundle = NSBundle::mainBundle();
     auto alert = std::make_shared<UIAlertView>("", message, answer, bundle->localizedStringForKey("Okay"),
                                                std::vector<std::string>{bundle->localizedStringForKey("Cancel")});
     alert->show();
-    confirmWaiting = true;
     auto waiting = [&] { return alert->isVisible() && !alert->isHidden() && alert->superview(); };
     while (waiting()) RunLoop::main().runUntil([&] { return !waiting(); }, 0.01);
-    confirmWaiting = false;
     return answer->answer;
 }
 

@@ -11,8 +11,8 @@ QXCONTROLS_EXPORT_BEGIN
 class UIWebView;
 
 void webViewRunJavaScriptAlertPanelWithMessage(UIWebView& webView, const std::string& message);
-// True for "Okay", false for "Cancel". A confirm asked while another one waits answers
-// false at once: each panel has its own answer.
+// True for "Okay", false for "Cancel". A confirm asked while another one waits shows over
+// it; each panel has its own answer.
 bool webViewRunJavaScriptConfirmPanelWithMessage(UIWebView& webView, const std::string& message);
 
 // Makes these the panels of every web view; once per process.

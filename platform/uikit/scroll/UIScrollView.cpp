@@ -300,6 +300,13 @@ void UIScrollView::setContentSize(CGSize size) {
     contentSize_ = {std::max<CGFloat>(0, size.width), std::max<CGFloat>(0, size.height)};
     placeIndicators();
     if (old != contentSize_) notifyObservers([this](UIScrollViewObserver& o) { o.scrollViewContentSizeDidChange(*this); });
+    // As on the phone: setting the content size brings a resting list that stands outside
+    // its range (after its insets changed) back to the nearest edge. A list being dragged,
+    // or one still moving, is left to finish on its own.
+    if (!dragging_ && !motion_) {
+        CGPoint rest = restingOffset(contentOffset());
+        if (rest != contentOffset()) applyOffset(rest);
+    }
 }
 
 void UIScrollView::setContentInset(UIEdgeInsets inset) {

@@ -1,6 +1,5 @@
 #include "AppCore/Widgets/TwoLevel/NQMainTableViewController.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "AppCore/Widgets/TwoLevel/NQSubTableViewController.h"
@@ -107,10 +106,7 @@ void NQMainTableViewController::pullDownRefreshDidFinish() {
     UIView::animateWithDuration(0.3, [&] {
         table->setContentInset(UIEdgeInsetsZero);
         table->setContentSize(table->contentSize());
-        // The list rests again inside its rows, which brings its end back into view.
-        CGPoint offset = table->contentOffset();
-        offset.y = std::clamp(offset.y, table->minimumContentOffset().y, table->maximumContentOffset().y);
-        table->setContentOffset(offset, true);
+        // Only the insets change: the list keeps its offset.
         table->setBounces(true);
         isResponseToScroll_ = true;
         if (pullFreshView_) pullFreshView_->setHidden(false);
