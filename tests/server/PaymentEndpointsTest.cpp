@@ -386,5 +386,38 @@ TEST_F(PaymentEndpoints, ReplayedNoticesFromManyThreadsPayTheOrderOnce) {
     }
 }
 
+TEST_F(PaymentEndpoints, ACustomerHasOnlySoManyOrdersAwaitingPaymentAndPaidOrCashOrdersDoNotCount) {
+    auto& state = server->state();
+    const auto most = state.payment.mostAwaitingOrders;
+    std::vector<nlohmann::json> placed;
+    while (state.orders.countAwaiting(kDemoCusNo) < most) {
+        auto reply = submit({line("1001", 1, "166.90")}, "166", placed.size() % 2 ? "微信" : "支付宝");
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        placed.push_back(reply);
+    }
+    ASSERT_FALSE(placed.empty());
+    // The providers learn whose order a payment attempt is for.
+    auto info = notify("/Pay/WxPrepayInfo", {{"prepay_id", placed[1]["Data"]["WxPayParams"]["prepay_id"].get<std::string>()}},
+                       keys().weChatPay);
+    EXPECT_EQ(info["Data"]["buyer"], std::to_string(kDemoCusNo));
+
+    for (auto* mode : {"支付宝", "微信"}) {
+        auto refused = submit({line("1001", 1, "166.90")}, "166", mode);
+        EXPECT_EQ(refused["Code"], 521) << mode;
+        EXPECT_EQ(refused["Message"], "待付款订单过多，请先支付已有订单") << mode;
+    }
+    EXPECT_EQ(state.orders.countAwaiting(kDemoCusNo), most);
+    // Paid on delivery needs no payment, so it is still taken.
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166", "货到付款")["Code"], 200);
+    // A paid order makes room for one more, and no more.
+    ASSERT_EQ(alipayPaid(placed[0], "A1")["Code"], 200);
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 200);
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 521);
+    // So do orders that lapse.
+    clock += state.payment.paymentWindowSeconds;
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 200);
+}
+
 }  // namespace
 }  // namespace testshop
+
