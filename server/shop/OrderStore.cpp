@@ -47,6 +47,14 @@ CREATE TABLE IF NOT EXISTS order_lines (
     can_review INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (order_no, position)
 );
+-- Units of each goods a customer has in orders that count against its limit (awaiting
+-- payment, paid, paid on delivery), so that a limit is checked without reading every order.
+CREATE TABLE IF NOT EXISTS ordered_goods (
+    cus_no INTEGER NOT NULL,
+    product_id TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (cus_no, product_id)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS order_deliveries (
     order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
     shipped_at INTEGER,
@@ -54,14 +62,37 @@ CREATE TABLE IF NOT EXISTS order_deliveries (
 );
 )SQL";
 
+const char* const kCountAllOrderedGoods = R"SQL(
+INSERT INTO ordered_goods (cus_no, product_id, count)
+    SELECT o.cus_no, l.product_id, SUM(l.count) FROM orders o JOIN order_lines l ON l.order_no = o.order_no
+    WHERE o.state IN (0, 1, 3) GROUP BY o.cus_no, l.product_id;
+)SQL";
+
+bool countsToLimit(int state) {
+    return state == OrderAwaitingPayment || state == OrderPaid || state == OrderCashOnDelivery;
+}
+
+// Adds an order's lines to (sign 1) or takes them from (sign -1) its customer's tally.
+void tallyOrderedGoods(ShopDatabase& database, const std::string& orderNo, std::int64_t sign) {
+    Statement tally(database, "INSERT INTO ordered_goods (cus_no, product_id, count) "
+                              "SELECT o.cus_no, l.product_id, ? * SUM(l.count) FROM orders o "
+                              "JOIN order_lines l ON l.order_no = o.order_no WHERE o.order_no = ? GROUP BY l.product_id "
+                              "ON CONFLICT (cus_no, product_id) DO UPDATE SET count = count + excluded.count");
+    tally.bind(1, sign).bind(2, orderNo);
+    if (!tally.run()) database.fail("cannot count an order's goods");
+}
+
 }  // namespace
 
 std::string expressPath(const std::string& orderNo) { return "/express/" + orderNo; }
 
 OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
+    // A file from before the tally has its orders counted once.
+    const bool counted = hasTable(database_, "ordered_goods");
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK ||
+        (!counted && sqlite3_exec(database_.handle(), kCountAllOrderedGoods, nullptr, nullptr, &error) != SQLITE_OK)) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the order tables: " + message);
@@ -92,6 +123,7 @@ bool OrderStore::add(const OrderRecord& order) {
         add.bind(13, std::int64_t{line.canReview ? 1 : 0});
         if (!add.run()) database_.fail("cannot add an order line");
     }
+    if (countsToLimit(order.state)) tallyOrderedGoods(database_, order.orderNo, 1);
     return true;
 }
 
@@ -182,18 +214,18 @@ std::int64_t OrderStore::countAwaiting(std::int64_t cusNo) {
 }
 
 std::int64_t OrderStore::countOrdered(std::int64_t cusNo, const std::string& productId) {
-    Statement sum(database_, "SELECT COALESCE(SUM(l.count), 0) FROM orders o JOIN order_lines l ON l.order_no = o.order_no "
-                             "WHERE o.cus_no = ? AND o.state IN (?, ?, ?) AND l.product_id = ?");
-    sum.bind(1, cusNo).bind(2, std::int64_t{OrderAwaitingPayment}).bind(3, std::int64_t{OrderPaid});
-    sum.bind(4, std::int64_t{OrderCashOnDelivery}).bind(5, productId);
-    return sum.step() ? sum.integer(0) : 0;
+    Statement count(database_, "SELECT count FROM ordered_goods WHERE cus_no = ? AND product_id = ?");
+    count.bind(1, cusNo).bind(2, productId);
+    return count.step() ? count.integer(0) : 0;
 }
 
 bool OrderStore::changeState(const std::string& orderNo, int from, int to) {
     std::lock_guard lock(database_.mutex());
     Statement update(database_, "UPDATE orders SET state = ? WHERE order_no = ? AND state = ?");
     update.bind(1, std::int64_t{to}).bind(2, orderNo).bind(3, std::int64_t{from});
-    return update.run() && database_.changes() == 1;
+    if (!update.run() || database_.changes() != 1) return false;
+    if (countsToLimit(from) != countsToLimit(to)) tallyOrderedGoods(database_, orderNo, countsToLimit(to) ? 1 : -1);
+    return true;
 }
 
 bool OrderStore::ship(const std::string& orderNo, std::int64_t at) {

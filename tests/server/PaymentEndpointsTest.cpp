@@ -1,8 +1,13 @@
+#include <sqlite3.h>
+
 #include <atomic>
+#include <filesystem>
+#include <map>
 #include <functional>
 #include <thread>
 
 #include "PaymentFixture.h"
+#include "foundation/Sandbox.h"
 
 namespace testshop {
 namespace {
@@ -418,6 +423,47 @@ TEST_F(PaymentEndpoints, ACustomerHasOnlySoManyOrdersAwaitingPaymentAndPaidOrCas
     EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 200);
 }
 
+TEST_F(PaymentEndpoints, GoodsOfALapsedOrderNoLongerCountAgainstTheLimit) {
+    ASSERT_EQ(submit({line("1003", 2, "80.00")}, "160")["Code"], 200);
+    EXPECT_EQ(submit({line("1003", 1, "80.00")}, "80", "货到付款")["Code"], 443);
+    clock += server->state().payment.paymentWindowSeconds;
+    EXPECT_EQ(submit({line("1003", 2, "80.00")}, "160", "货到付款")["Code"], 200);
+    EXPECT_EQ(submit({line("1003", 1, "80.00")}, "80")["Code"], 443);
+}
+
+// A shop file from before the shop kept a tally of what each customer ordered: its orders
+// still count against a goods' limit, as many as before.
+TEST(OrderedGoodsFile, TheOrdersOfAnEarlierFileCountAgainstALimit) {
+    const auto folder = std::filesystem::path(Sandbox::temporaryDirectory()) / "earlier-ordered-goods";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ServerOptions options;
+    options.dataDir = ServerOptions::demoDataDir();
+    options.databasePath = (folder / "shop.sqlite").string();
+    options.runDir = folder.string();
+    options.passwordHashIterations = 1000;
+    options.clock = [] { return std::int64_t{1'800'000'000}; };
+    const std::int64_t customer = 10004;
+    std::map<std::string, std::int64_t> counted;
+    {
+        TestShopServer first(options);
+        for (auto& order : first.state().orders.list(customer, false, 0, 100))
+            for (auto& line : order.lines) counted[line.productId] = first.state().orders.countOrdered(customer, line.productId);
+    }
+    ASSERT_FALSE(counted.empty());
+    sqlite3* earlier = nullptr;
+    ASSERT_EQ(sqlite3_open(options.databasePath.c_str(), &earlier), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(earlier, "DROP TABLE ordered_goods", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(earlier);
+    sqlite3_close(earlier);
+
+    TestShopServer shop(options);
+    std::int64_t total = 0;
+    for (auto& [goods, count] : counted) {
+        EXPECT_EQ(shop.state().orders.countOrdered(customer, goods), count) << goods;
+        total += count;
+    }
+    EXPECT_GT(total, 0);
+}
+
 }  // namespace
 }  // namespace testshop
-
