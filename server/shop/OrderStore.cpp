@@ -82,53 +82,6 @@ void tallyOrderedGoods(ShopDatabase& database, const std::string& orderNo, std::
     if (!tally.run()) database.fail("cannot count an order's goods");
 }
 
-}  // namespace
-
-std::string expressPath(const std::string& orderNo) { return "/express/" + orderNo; }
-
-OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
-    std::lock_guard lock(database_.mutex());
-    // A file from before the tally has its orders counted once.
-    const bool counted = hasTable(database_, "ordered_goods");
-    char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK ||
-        (!counted && sqlite3_exec(database_.handle(), kCountAllOrderedGoods, nullptr, nullptr, &error) != SQLITE_OK)) {
-        std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw DatabaseError("cannot create the order tables: " + message);
-    }
-}
-
-bool OrderStore::add(const OrderRecord& order) {
-    std::lock_guard lock(database_.mutex());
-    Statement insert(database_, "INSERT INTO orders (order_no, cus_no, state, shipped, create_time, express_url, "
-                                "ticket_fee, ticket, receive_man, phone, province_id, province, city_id, city, "
-                                "area_id, area, street_id, street, detail) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const auto& a = order.address;
-    insert.bind(1, order.orderNo).bind(2, order.cusNo).bind(3, std::int64_t{order.state});
-    insert.bind(4, std::int64_t{order.shipped ? 1 : 0}).bind(5, order.createTime).bind(6, order.expressUrl);
-    insert.bind(7, order.ticketFee).bind(8, order.ticket.dump()).bind(9, a.name).bind(10, a.phone);
-    insert.bind(11, a.provinceId).bind(12, a.province).bind(13, a.cityId).bind(14, a.city).bind(15, a.areaId);
-    insert.bind(16, a.area).bind(17, a.streetId).bind(18, a.street).bind(19, a.detail);
-    if (!insert.run()) return false;
-    std::int64_t position = 0;
-    for (const auto& line : order.lines) {
-        Statement add(database_, "INSERT INTO order_lines (order_no, position, product_id, name, img_url, color_id, "
-                                 "color_name, style_id, style_name, count, price, old_price, can_review) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        add.bind(1, order.orderNo).bind(2, position++).bind(3, line.productId).bind(4, line.name);
-        add.bind(5, line.imgUrl).bind(6, line.colorId).bind(7, line.colorName).bind(8, line.styleId);
-        add.bind(9, line.styleName).bind(10, line.count).bind(11, line.price).bind(12, line.oldPrice);
-        add.bind(13, std::int64_t{line.canReview ? 1 : 0});
-        if (!add.run()) database_.fail("cannot add an order line");
-    }
-    if (countsToLimit(order.state)) tallyOrderedGoods(database_, order.orderNo, 1);
-    return true;
-}
-
-namespace {
-
 constexpr const char* kOrderColumns = "SELECT order_no, cus_no, state, shipped, create_time, express_url, ticket_fee, "
                                       "ticket, receive_man, phone, province_id, province, city_id, city, area_id, "
                                       "area, street_id, street, detail FROM orders ";
@@ -182,6 +135,49 @@ void readLines(ShopDatabase& database, OrderRecord& order) {
 }
 
 }  // namespace
+
+std::string expressPath(const std::string& orderNo) { return "/express/" + orderNo; }
+
+OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
+    std::lock_guard lock(database_.mutex());
+    // A file from before the tally has its orders counted once.
+    const bool counted = hasTable(database_, "ordered_goods");
+    char* error = nullptr;
+    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK ||
+        (!counted && sqlite3_exec(database_.handle(), kCountAllOrderedGoods, nullptr, nullptr, &error) != SQLITE_OK)) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw DatabaseError("cannot create the order tables: " + message);
+    }
+}
+
+bool OrderStore::add(const OrderRecord& order) {
+    std::lock_guard lock(database_.mutex());
+    Statement insert(database_, "INSERT INTO orders (order_no, cus_no, state, shipped, create_time, express_url, "
+                                "ticket_fee, ticket, receive_man, phone, province_id, province, city_id, city, "
+                                "area_id, area, street_id, street, detail) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const auto& a = order.address;
+    insert.bind(1, order.orderNo).bind(2, order.cusNo).bind(3, std::int64_t{order.state});
+    insert.bind(4, std::int64_t{order.shipped ? 1 : 0}).bind(5, order.createTime).bind(6, order.expressUrl);
+    insert.bind(7, order.ticketFee).bind(8, order.ticket.dump()).bind(9, a.name).bind(10, a.phone);
+    insert.bind(11, a.provinceId).bind(12, a.province).bind(13, a.cityId).bind(14, a.city).bind(15, a.areaId);
+    insert.bind(16, a.area).bind(17, a.streetId).bind(18, a.street).bind(19, a.detail);
+    if (!insert.run()) return false;
+    std::int64_t position = 0;
+    for (const auto& line : order.lines) {
+        Statement add(database_, "INSERT INTO order_lines (order_no, position, product_id, name, img_url, color_id, "
+                                 "color_name, style_id, style_name, count, price, old_price, can_review) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        add.bind(1, order.orderNo).bind(2, position++).bind(3, line.productId).bind(4, line.name);
+        add.bind(5, line.imgUrl).bind(6, line.colorId).bind(7, line.colorName).bind(8, line.styleId);
+        add.bind(9, line.styleName).bind(10, line.count).bind(11, line.price).bind(12, line.oldPrice);
+        add.bind(13, std::int64_t{line.canReview ? 1 : 0});
+        if (!add.run()) database_.fail("cannot add an order line");
+    }
+    if (countsToLimit(order.state)) tallyOrderedGoods(database_, order.orderNo, 1);
+    return true;
+}
 
 std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take) {
     ReadTransaction reading(database_);
