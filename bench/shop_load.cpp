@@ -4,7 +4,8 @@
 //   goods list   Product/ProductList, Take 10 (web listener)
 //   goods page   Product/ProductDetailV2 (web listener)
 //   cart add     Account/CartAdd, signed in (web listener)
-//   order        Order/OrderSubmitV2 with a coupon, signed in (HTTPS order listener)
+//   order        Order/OrderSubmitV2 with a coupon, paid on delivery (a customer has only so
+//                many orders awaiting payment), signed in (HTTPS order listener)
 //   bare         the bare server answering the goods list's request with its reply's bytes
 // then a soak of cart adds at 8 clients (the first and the last 10 s, the process's RSS),
 // a flood of signed changes beside one customer's (below), and the time to start the shop
@@ -441,7 +442,7 @@ int main(int argc, char** argv) {
                 auto body = std::make_shared<nlohmann::json>(nlohmann::json{
                     {"CusNo", std::to_string(customer.cusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
                     {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
-                    {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号昌地火炬大厦 1 号楼 12 层"}, {"PayMode", "支付宝"},
+                    {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号昌地火炬大厦 1 号楼 12 层"}, {"PayMode", "货到付款"},
                     {"OrderDetail", {{{"Product_ID", "1001"}, {"Name", "x"}, {"Color_id", "1"}, {"Color_Nm", ""},
                                       {"Style_id", "1"}, {"Style_Nm", ""}, {"OrderNum", "1"}, {"OrderPrice", "166.90"},
                                       {"OrderOldPrice", "166.90"}}}},

@@ -108,6 +108,7 @@ struct PaymentProviders::Impl {
         trade.amount = field("total_fee");
         trade.notifyURL = field("notify_url");
         trade.orderString = it->second;
+        trade.buyer = textOf(attempt.data, "buyer");
         return opened(trades.open(trade));
     }
 
@@ -145,6 +146,7 @@ struct PaymentProviders::Impl {
         trade.subject = textOf(prepayment.data, "subject");
         trade.amount = textOf(prepayment.data, "total_fee");
         trade.notifyURL = textOf(prepayment.data, "notify_url");
+        trade.buyer = textOf(prepayment.data, "buyer");
         return opened(trades.open(trade));
     }
 

@@ -30,6 +30,9 @@ ProviderTrades::ProviderTrades(std::function<std::int64_t()> clock, std::int64_t
 void ProviderTrades::forget(std::map<std::string, Kept>::iterator kept) {
     auto order = byOrder_.find(orderKey(kept->second.trade));
     if (order != byOrder_.end() && order->second == kept->first) byOrder_.erase(order);
+    auto buyer = byBuyer_.find(kept->second.trade.buyer);
+    buyer->second.erase({kept->second.trade.openedAt, kept->first});
+    if (buyer->second.empty()) byBuyer_.erase(buyer);
     ages_.erase(kept->second.age);
     trades_.erase(kept);
 }
@@ -43,6 +46,11 @@ std::optional<Trade> ProviderTrades::open(Trade trade) {
         // A later attempt voids the earlier one; a charged trade stays so its notice can be sent again.
         if (!earlier->second.trade.charged) forget(earlier);
     }
+    if (auto buyer = byBuyer_.find(trade.buyer); buyer != byBuyer_.end() && buyer->second.size() >= kMostKeptPerBuyer) {
+        auto oldest = buyer->second.begin();
+        if (oldest->first > now - waitSeconds_) return std::nullopt;
+        forget(trades_.find(oldest->second));
+    }
     while (trades_.size() >= kMostKept) {
         auto oldest = trades_.find(ages_.front());
         if (oldest->second.trade.openedAt > now - waitSeconds_) return std::nullopt;
@@ -53,6 +61,7 @@ std::optional<Trade> ProviderTrades::open(Trade trade) {
     ages_.push_back(trade.tradeNo);
     trades_[trade.tradeNo] = {trade, std::prev(ages_.end())};
     byOrder_[orderKey(trade)] = trade.tradeNo;
+    byBuyer_[trade.buyer].insert({trade.openedAt, trade.tradeNo});
     return trade;
 }
 

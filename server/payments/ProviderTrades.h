@@ -4,6 +4,9 @@
 // at a time (the same attempt shown again is the same trade), and only trades older than
 // the time a person may take to pay are forgotten to make room, the oldest first; while
 // every trade is younger than that, a new one waits for room rather than take someone's.
+// One buyer keeps at most a share of the trades, so that no customer can hold the room the
+// others pay from: at its share, a buyer's new trade takes the place of its own oldest once
+// that is older than the time to pay, and waits otherwise.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +15,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 namespace testpay {
 
@@ -25,6 +30,7 @@ struct Trade {
     std::string amount;      // yuan, "176.90"
     std::string notifyURL;
     std::string orderString; // Alipay's, for the result the app is handed back
+    std::string buyer;       // whose order it is, in the shop's words
     bool charged = false;
     std::int64_t openedAt = 0;  // seconds since 1970
 };
@@ -32,13 +38,15 @@ struct Trade {
 class ProviderTrades {
 public:
     static constexpr std::size_t kMostKept = 10000;
+    static constexpr std::size_t kMostKeptPerBuyer = 100;
 
     // clock: seconds since 1970; waitSeconds: how long a person may take to pay a trade.
     ProviderTrades(std::function<std::int64_t()> clock, std::int64_t waitSeconds);
 
     // The trade the order has at this provider for the same attempt, when there is one;
     // otherwise a new trade under a fresh number, which replaces the order's unpaid trade
-    // of an earlier attempt. Nothing while the trades kept are all still waiting.
+    // of an earlier attempt. Nothing while the trades kept are all still waiting, or the
+    // buyer's are at its share and all still waiting.
     std::optional<Trade> open(Trade trade);
     std::optional<Trade> find(const std::string& tradeNo) const;
     void markCharged(const std::string& tradeNo);
@@ -58,6 +66,8 @@ private:
     std::map<std::string, Kept> trades_;          // by trade number
     std::map<std::string, std::string> byOrder_;  // provider and order number: its latest trade
     std::list<std::string> ages_;                 // trade numbers, oldest first
+    // Each buyer's trades by when they were opened, then number.
+    std::map<std::string, std::set<std::pair<std::int64_t, std::string>>> byBuyer_;
 };
 
 }  // namespace testpay

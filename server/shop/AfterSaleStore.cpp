@@ -63,12 +63,6 @@ INSERT INTO after_sale_applications (order_no, product_id, color_id, style_id, c
 DROP TABLE after_sales;
 )SQL";
 
-bool hasTable(ShopDatabase& database, const std::string& name) {
-    Statement find(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    find.bind(1, name);
-    return find.step();
-}
-
 const char* const kOrderApplications =
     "SELECT order_no, product_id, color_id, style_id, cus_no, action_type, num, order_fee, question, imgs, "
     "created_at, finished_at FROM after_sale_applications WHERE order_no = ? ORDER BY application_id";

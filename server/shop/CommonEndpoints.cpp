@@ -47,7 +47,7 @@ std::optional<std::vector<std::string>> storeUploads(const std::vector<UploadedF
     if (error) return std::nullopt;
     for (auto& file : files) {
         auto name = newUploadName(file.content);
-        auto path = fs::path(folder) / name, partial = fs::path(folder) / ("." + name + ".part");
+        auto path = fs::path(folder) / name, partial = fs::path(folder) / partialUploadName(name);
         bool written = false;
         {
             std::ofstream out(partial, std::ios::binary);

@@ -289,6 +289,7 @@ void loadDemoData(const std::string& folder, ShopState& state) {
     auto made = loadCustomers(root / "customers.json", state);
     state.groupBuys.load(root / "groupbuys.json", state.now());
     loadOrders(root / "orders.json", made, state);
+    state.orders.keepMissingShippingTimes(state.now());
     loadHeldPromotions(root / "held-promotions.json", made, state);
     loadMessages(root / "messages.json", state);
     auto agent = readJsonFile(root / "chat" / "agent.json");

@@ -1,8 +1,6 @@
 #include "OrderStore.h"
 #include "ReadTransaction.h"
 
-#include <limits>
-
 #include <sqlite3.h>
 
 namespace testshop {
@@ -32,6 +30,7 @@ CREATE TABLE IF NOT EXISTS orders (
     detail TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS orders_by_customer ON orders (cus_no, create_time);
+CREATE INDEX IF NOT EXISTS orders_by_state ON orders (state, cus_no);
 CREATE TABLE IF NOT EXISTS order_lines (
     order_no TEXT NOT NULL REFERENCES orders(order_no),
     position INTEGER NOT NULL,
@@ -48,6 +47,14 @@ CREATE TABLE IF NOT EXISTS order_lines (
     can_review INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (order_no, position)
 );
+-- Units of each goods a customer has in orders that count against its limit (awaiting
+-- payment, paid, paid on delivery), so that a limit is checked without reading every order.
+CREATE TABLE IF NOT EXISTS ordered_goods (
+    cus_no INTEGER NOT NULL,
+    product_id TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (cus_no, product_id)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS order_deliveries (
     order_no TEXT PRIMARY KEY REFERENCES orders(order_no),
     shipped_at INTEGER,
@@ -55,14 +62,89 @@ CREATE TABLE IF NOT EXISTS order_deliveries (
 );
 )SQL";
 
+const char* const kCountAllOrderedGoods = R"SQL(
+INSERT INTO ordered_goods (cus_no, product_id, count)
+    SELECT o.cus_no, l.product_id, SUM(l.count) FROM orders o JOIN order_lines l ON l.order_no = o.order_no
+    WHERE o.state IN (0, 1, 3) GROUP BY o.cus_no, l.product_id;
+)SQL";
+
+bool countsToLimit(int state) {
+    return state == OrderAwaitingPayment || state == OrderPaid || state == OrderCashOnDelivery;
+}
+
+// Adds an order's lines to (sign 1) or takes them from (sign -1) its customer's tally.
+void tallyOrderedGoods(ShopDatabase& database, const std::string& orderNo, std::int64_t sign) {
+    Statement tally(database, "INSERT INTO ordered_goods (cus_no, product_id, count) "
+                              "SELECT o.cus_no, l.product_id, ? * SUM(l.count) FROM orders o "
+                              "JOIN order_lines l ON l.order_no = o.order_no WHERE o.order_no = ? GROUP BY l.product_id "
+                              "ON CONFLICT (cus_no, product_id) DO UPDATE SET count = count + excluded.count");
+    tally.bind(1, sign).bind(2, orderNo);
+    if (!tally.run()) database.fail("cannot count an order's goods");
+}
+
+constexpr const char* kOrderColumns = "SELECT order_no, cus_no, state, shipped, create_time, express_url, ticket_fee, "
+                                      "ticket, receive_man, phone, province_id, province, city_id, city, area_id, "
+                                      "area, street_id, street, detail FROM orders ";
+
+OrderRecord readOrder(const Statement& row) {
+    OrderRecord order;
+    order.orderNo = row.text(0);
+    order.cusNo = row.integer(1);
+    order.state = static_cast<int>(row.integer(2));
+    order.shipped = row.integer(3) != 0;
+    order.createTime = row.text(4);
+    order.expressUrl = row.text(5);
+    order.ticketFee = row.text(6);
+    order.ticket = nlohmann::json::parse(row.text(7), nullptr, false);
+    if (order.ticket.is_discarded()) order.ticket = nullptr;
+    auto& a = order.address;
+    a.name = row.text(8);
+    a.phone = row.text(9);
+    a.provinceId = row.integer(10);
+    a.province = row.text(11);
+    a.cityId = row.integer(12);
+    a.city = row.text(13);
+    a.areaId = row.integer(14);
+    a.area = row.text(15);
+    a.streetId = row.integer(16);
+    a.street = row.text(17);
+    a.detail = row.text(18);
+    return order;
+}
+
+void readLines(ShopDatabase& database, OrderRecord& order) {
+    Statement lines(database, "SELECT product_id, name, img_url, color_id, color_name, style_id, style_name, "
+                              "count, price, old_price, can_review FROM order_lines WHERE order_no = ? "
+                              "ORDER BY position");
+    lines.bind(1, order.orderNo);
+    while (lines.step()) {
+        OrderLine line;
+        line.productId = lines.text(0);
+        line.name = lines.text(1);
+        line.imgUrl = lines.text(2);
+        line.colorId = lines.text(3);
+        line.colorName = lines.text(4);
+        line.styleId = lines.text(5);
+        line.styleName = lines.text(6);
+        line.count = lines.integer(7);
+        line.price = lines.text(8);
+        line.oldPrice = lines.text(9);
+        line.canReview = lines.integer(10) != 0;
+        order.lines.push_back(std::move(line));
+    }
+}
+
 }  // namespace
 
 std::string expressPath(const std::string& orderNo) { return "/express/" + orderNo; }
 
 OrderStore::OrderStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());
+    // A file from before the tally has its orders counted once.
+    const bool counted = hasTable(database_, "ordered_goods");
     char* error = nullptr;
-    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(database_.handle(), kOrderSchema, nullptr, nullptr, &error) != SQLITE_OK ||
+        (!counted && sqlite3_exec(database_.handle(), kCountAllOrderedGoods, nullptr, nullptr, &error) != SQLITE_OK)) {
         std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw DatabaseError("cannot create the order tables: " + message);
@@ -93,90 +175,53 @@ bool OrderStore::add(const OrderRecord& order) {
         add.bind(13, std::int64_t{line.canReview ? 1 : 0});
         if (!add.run()) database_.fail("cannot add an order line");
     }
+    if (countsToLimit(order.state)) tallyOrderedGoods(database_, order.orderNo, 1);
     return true;
 }
 
 std::vector<OrderRecord> OrderStore::list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take) {
     ReadTransaction reading(database_);
-    Statement query(database_, "SELECT order_no, state, shipped, create_time, express_url, ticket_fee, ticket, "
-                               "receive_man, phone, province_id, province, city_id, city, area_id, area, "
-                               "street_id, street, detail FROM orders WHERE cus_no = ? AND (? = 0 OR state = ?) "
-                               "ORDER BY create_time DESC, order_no DESC LIMIT ? OFFSET ?");
+    Statement query(database_, (std::string(kOrderColumns) +
+                                "WHERE cus_no = ? AND (? = 0 OR state = ?) "
+                                "ORDER BY create_time DESC, order_no DESC LIMIT ? OFFSET ?")
+                                   .c_str());
     query.bind(1, cusNo).bind(2, std::int64_t{paidOnly ? 1 : 0}).bind(3, std::int64_t{OrderPaid});
     query.bind(4, take).bind(5, skip);
     std::vector<OrderRecord> orders;
-    while (query.step()) {
-        OrderRecord order;
-        order.orderNo = query.text(0);
-        order.cusNo = cusNo;
-        order.state = static_cast<int>(query.integer(1));
-        order.shipped = query.integer(2) != 0;
-        order.createTime = query.text(3);
-        order.expressUrl = query.text(4);
-        order.ticketFee = query.text(5);
-        order.ticket = nlohmann::json::parse(query.text(6), nullptr, false);
-        if (order.ticket.is_discarded()) order.ticket = nullptr;
-        auto& a = order.address;
-        a.name = query.text(7);
-        a.phone = query.text(8);
-        a.provinceId = query.integer(9);
-        a.province = query.text(10);
-        a.cityId = query.integer(11);
-        a.city = query.text(12);
-        a.areaId = query.integer(13);
-        a.area = query.text(14);
-        a.streetId = query.integer(15);
-        a.street = query.text(16);
-        a.detail = query.text(17);
-        orders.push_back(std::move(order));
-    }
-    for (auto& order : orders) {
-        Statement lines(database_, "SELECT product_id, name, img_url, color_id, color_name, style_id, style_name, "
-                                   "count, price, old_price, can_review FROM order_lines WHERE order_no = ? "
-                                   "ORDER BY position");
-        lines.bind(1, order.orderNo);
-        while (lines.step()) {
-            OrderLine line;
-            line.productId = lines.text(0);
-            line.name = lines.text(1);
-            line.imgUrl = lines.text(2);
-            line.colorId = lines.text(3);
-            line.colorName = lines.text(4);
-            line.styleId = lines.text(5);
-            line.styleName = lines.text(6);
-            line.count = lines.integer(7);
-            line.price = lines.text(8);
-            line.oldPrice = lines.text(9);
-            line.canReview = lines.integer(10) != 0;
-            order.lines.push_back(std::move(line));
-        }
-    }
+    while (query.step()) orders.push_back(readOrder(query));
+    for (auto& order : orders) readLines(database_, order);
     return orders;
 }
 
 std::optional<OrderRecord> OrderStore::find(const std::string& orderNo) {
     ReadTransaction reading(database_);
-    Statement owner(database_, "SELECT cus_no FROM orders WHERE order_no = ?");
-    owner.bind(1, orderNo);
-    if (!owner.step()) return std::nullopt;
-    for (auto& order : list(owner.integer(0), false, 0, std::numeric_limits<std::int64_t>::max()))
-        if (order.orderNo == orderNo) return order;
-    return std::nullopt;
+    Statement query(database_, (std::string(kOrderColumns) + "WHERE order_no = ?").c_str());
+    query.bind(1, orderNo);
+    if (!query.step()) return std::nullopt;
+    auto order = readOrder(query);
+    readLines(database_, order);
+    return order;
+}
+
+std::int64_t OrderStore::countAwaiting(std::int64_t cusNo) {
+    Statement count(database_, "SELECT COUNT(*) FROM orders WHERE state = ? AND cus_no = ?");
+    count.bind(1, std::int64_t{OrderAwaitingPayment}).bind(2, cusNo);
+    return count.step() ? count.integer(0) : 0;
 }
 
 std::int64_t OrderStore::countOrdered(std::int64_t cusNo, const std::string& productId) {
-    Statement sum(database_, "SELECT COALESCE(SUM(l.count), 0) FROM orders o JOIN order_lines l ON l.order_no = o.order_no "
-                             "WHERE o.cus_no = ? AND o.state IN (?, ?, ?) AND l.product_id = ?");
-    sum.bind(1, cusNo).bind(2, std::int64_t{OrderAwaitingPayment}).bind(3, std::int64_t{OrderPaid});
-    sum.bind(4, std::int64_t{OrderCashOnDelivery}).bind(5, productId);
-    return sum.step() ? sum.integer(0) : 0;
+    Statement count(database_, "SELECT count FROM ordered_goods WHERE cus_no = ? AND product_id = ?");
+    count.bind(1, cusNo).bind(2, productId);
+    return count.step() ? count.integer(0) : 0;
 }
 
 bool OrderStore::changeState(const std::string& orderNo, int from, int to) {
     std::lock_guard lock(database_.mutex());
     Statement update(database_, "UPDATE orders SET state = ? WHERE order_no = ? AND state = ?");
     update.bind(1, std::int64_t{to}).bind(2, orderNo).bind(3, std::int64_t{from});
-    return update.run() && database_.changes() == 1;
+    if (!update.run() || database_.changes() != 1) return false;
+    if (countsToLimit(from) != countsToLimit(to)) tallyOrderedGoods(database_, orderNo, countsToLimit(to) ? 1 : -1);
+    return true;
 }
 
 bool OrderStore::ship(const std::string& orderNo, std::int64_t at) {
@@ -197,7 +242,7 @@ bool OrderStore::markReceived(const std::string& orderNo, std::int64_t at) {
     Statement shipped(database_, "SELECT shipped FROM orders WHERE order_no = ?");
     shipped.bind(1, orderNo);
     if (!shipped.step() || shipped.integer(0) == 0) return false;
-    // The first arrival holds; a demo order keeps its unknown shipping time.
+    // The first arrival holds, and the shipping time with it.
     Statement keep(database_, "INSERT INTO order_deliveries (order_no, received_at) VALUES (?, ?) "
                               "ON CONFLICT (order_no) DO UPDATE SET received_at = COALESCE(received_at, excluded.received_at)");
     keep.bind(1, orderNo).bind(2, at);
@@ -206,6 +251,18 @@ bool OrderStore::markReceived(const std::string& orderNo, std::int64_t at) {
     reviewable.bind(1, orderNo);
     if (!reviewable.run()) database_.fail("cannot open an order's lines to reviews");
     return true;
+}
+
+void OrderStore::keepMissingShippingTimes(std::int64_t now) {
+    std::lock_guard lock(database_.mutex());
+    // Creation times are China time (UTC+8).
+    Statement keep(database_, "INSERT INTO order_deliveries (order_no, shipped_at) "
+                              "SELECT o.order_no, COALESCE(MIN(CAST(strftime('%s', o.create_time) AS INTEGER) "
+                              "- 8 * 3600 + 24 * 3600, ?1), ?1) FROM orders o WHERE o.shipped = 1 AND NOT EXISTS "
+                              "(SELECT 1 FROM order_deliveries d WHERE d.order_no = o.order_no AND d.shipped_at IS NOT NULL) "
+                              "ON CONFLICT (order_no) DO UPDATE SET shipped_at = excluded.shipped_at");
+    keep.bind(1, now);
+    if (!keep.run()) database_.fail("cannot keep the shipping times of shipped orders");
 }
 
 std::optional<OrderDelivery> OrderStore::delivery(const std::string& orderNo) {

@@ -57,6 +57,8 @@ public:
     std::vector<OrderRecord> list(std::int64_t cusNo, bool paidOnly, std::int64_t skip, std::int64_t take);
     // The order of that number, whoever's it is.
     std::optional<OrderRecord> find(const std::string& orderNo);
+    // How many of the customer's orders await payment.
+    std::int64_t countAwaiting(std::int64_t cusNo);
     // How many of a goods the customer has ordered in orders that still count against its
     // limit: awaiting payment, paid, or paid on delivery.
     std::int64_t countOrdered(std::int64_t cusNo, const std::string& productId);
@@ -69,6 +71,9 @@ public:
     // The customer has the goods of a shipped order: its lines may now be reviewed.
     // false when it has not been shipped.
     bool markReceived(const std::string& orderNo, std::int64_t at);
+    // Gives every shipped order without a shipping time (the demo's) one: a day after it was
+    // made, or now when that has not come yet. Kept, so its logistics page stays the same.
+    void keepMissingShippingTimes(std::int64_t now);
     // Nothing for an order the shop has not shipped or seen arrive since it kept times.
     std::optional<OrderDelivery> delivery(const std::string& orderNo);
 

@@ -165,6 +165,9 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     if (auto refusal = readOrderAddress(request, state, customer.cusNo, address)) return *refusal;
     const nlohmann::json* details = request.fields.find("OrderDetail");
     lapseOverdueOrders(state);
+    if (*mode != PayMode::CashOnDelivery &&
+        state.orders.countAwaiting(customer.cusNo) >= state.payment.mostAwaitingOrders)
+        return ShopReply::refusal(ShopCode::TooManyAwaiting);
     auto priced = priceOrder(details ? *details : nlohmann::json(), request.fields.text("TiketNo").value_or(""),
                              customer.cusNo, state);
     if (!priced.order) return *priced.refusal;

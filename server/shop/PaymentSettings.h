@@ -1,7 +1,7 @@
 #pragma once
 // What the shop shares with the payment providers: the keys of the payments (made in the
 // run folder, see PaymentKeys.h), the WeChat Pay merchant account and the Alipay partner,
-// and how long an order may wait for its payment.
+// how long an order may wait for its payment and how many may wait at once.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,9 @@ struct PaymentSettings {
     std::string weChatMerchantId;    // VELMORA_WXPAY_MERCHANT_ID
     std::string alipayPartner;       // VELMORA_ALIPAY_PARTNER
     std::int64_t paymentWindowSeconds = 30 * 60;  // VELMORA_ORDER_PAY_SECONDS: then the order lapses
+    // Orders one customer may have awaiting payment at once: each holds the payment
+    // service's trades, so one customer cannot take the room everyone pays from.
+    std::int64_t mostAwaitingOrders = 20;
     std::string servicePhone;        // shown with a failed payment
 
     static PaymentSettings fromEnvironment();

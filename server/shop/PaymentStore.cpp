@@ -1,4 +1,5 @@
 #include "PaymentStore.h"
+#include "OrderStore.h"
 
 #include <sqlite3.h>
 
@@ -94,8 +95,11 @@ void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& prov
 
 std::vector<OrderPayment> PaymentStore::overdue(std::int64_t now) {
     std::lock_guard lock(database_.mutex());
-    Statement select(database_, (std::string(kPaymentColumns) + "WHERE deadline <= ? AND paid_by = '' ORDER BY order_no").c_str());
-    select.bind(1, now);
+    // Read from the orders still waiting, so lapsed and settled ones cost nothing here.
+    Statement select(database_, "SELECT p.order_no, p.deadline, p.ticket_no, p.prepay_id, p.paid_by "
+                                "FROM orders o JOIN order_payments p ON p.order_no = o.order_no "
+                                "WHERE o.state = ? AND p.deadline <= ? AND p.paid_by = '' ORDER BY p.order_no");
+    select.bind(1, std::int64_t{OrderAwaitingPayment}).bind(2, now);
     std::vector<OrderPayment> list;
     while (select.step()) list.push_back(readPayment(select));
     return list;

@@ -40,7 +40,7 @@ public:
     void startAttempt(const std::string& orderNo, const std::string& attemptId);
     std::optional<PaymentAttempt> attempt(const std::string& attemptId);
     void setPaidBy(const std::string& orderNo, const std::string& provider);
-    // Orders whose deadline has passed, paid or not; the caller keeps those still waiting.
+    // Orders still awaiting payment whose deadline has passed.
     std::vector<OrderPayment> overdue(std::int64_t now);
 
 private:

@@ -108,7 +108,8 @@ ShopReply weChatPayNotify(const ShopRequest& request, ShopState& state) {
 
 // What a current payment attempt is for, while its order still waits: a voided or spent one
 // is no longer shown to anyone for paying. The providers ask before they open a trade, so
-// what they charge is the order's amount.
+// what they charge is the order's amount; the buyer lets them keep one customer's trades
+// within a share.
 ShopReply attemptFor(const ShopRequest& request, ShopState& state, const char* idField, const std::string& key,
                      const char* notifyPath) {
     auto fields = fieldsOf(request);
@@ -122,7 +123,8 @@ ShopReply attemptFor(const ShopRequest& request, ShopState& state, const char* i
     return ShopReply::success({{"out_trade_no", order->orderNo},
                                {"subject", subject},
                                {"total_fee", moneyText(payCentsOf(*order, state.shippingRule()))},
-                               {"notify_url", state.link(notifyPath)}});
+                               {"notify_url", state.link(notifyPath)},
+                               {"buyer", std::to_string(order->cusNo)}});
 }
 
 ShopReply weChatPrepayment(const ShopRequest& request, ShopState& state) {

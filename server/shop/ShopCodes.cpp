@@ -48,6 +48,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::CartLineUnknown: return "购物车中没有该商品";
         case ShopCode::OrderAddressMissing: return "请选择收货地址！";
         case ShopCode::OrderAddressNotOwn: return "收货地址不存在，请重新选择收货地址";
+        case ShopCode::TooManyAwaiting: return "待付款订单过多，请先支付已有订单";
         case ShopCode::AfterSaleTaken: return "该商品的售后申请正在处理中";
         case ShopCode::ReviewNotOpen: return "该商品已评价过了";
         case ShopCode::AfterSaleTypeUnknown: return "请选择售后类型";

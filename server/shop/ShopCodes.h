@@ -47,6 +47,7 @@ enum class ShopCode : int {
     CartLineUnknown = 518,     // the cart holds no such line
     OrderAddressMissing = 519, // the order names no delivery address at all
     OrderAddressNotOwn = 520,  // the order's address is none of the customer's current addresses
+    TooManyAwaiting = 521,     // the customer has as many orders awaiting payment as the shop allows
     AfterSaleTaken = 540,      // the order line has an after-sale application not yet dealt with
     ReviewNotOpen = 541,       // the line is reviewed already, or may not be reviewed
     AfterSaleTypeUnknown = 542, // an after-sale type other than return (0) or exchange (1)

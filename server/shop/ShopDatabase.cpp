@@ -282,4 +282,10 @@ std::string Statement::text(int column) const {
 
 bool Statement::isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
+bool hasTable(ShopDatabase& database, const std::string& name) {
+    Statement find(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    find.bind(1, name);
+    return find.step();
+}
+
 }  // namespace testshop

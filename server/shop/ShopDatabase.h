@@ -148,4 +148,7 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// Whether the shop file has a table of that name (an earlier file may lack a newer one).
+bool hasTable(ShopDatabase& database, const std::string& name);
+
 }  // namespace testshop

@@ -1,6 +1,7 @@
 #include "UploadNames.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "PasswordHash.h"
 
@@ -24,6 +25,22 @@ bool isUploadName(const std::string& name) {
     if (extension != ".jpg" && extension != ".png") return false;
     return std::all_of(name.begin(), name.begin() + kNameDigits,
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string partialUploadName(const std::string& name) { return "." + name + ".part"; }
+
+void removePartialUploads(const std::string& folder) {
+    namespace fs = std::filesystem;
+    static const std::string kPrefix = ".", kSuffix = ".part";
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        auto name = entry->path().filename().string();
+        if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+            continue;
+        if (!isUploadName(name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()))) continue;
+        std::error_code ignored;
+        fs::remove(entry->path(), ignored);
+    }
 }
 
 }  // namespace testshop

@@ -16,5 +16,10 @@ const char* pictureExtension(const std::string& content);
 std::string newUploadName(const std::string& content);
 // Whether the text is a name that newUploadName could have made.
 bool isUploadName(const std::string& name);
+// The temporary name a picture is written under before it is renamed to its own.
+std::string partialUploadName(const std::string& name);
+// Removes the temporary files a stopped shop left in the uploads folder (a kill between
+// writing a picture and renaming it); nothing else there is touched.
+void removePartialUploads(const std::string& folder);
 
 }  // namespace testshop

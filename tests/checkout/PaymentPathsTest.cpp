@@ -295,6 +295,27 @@ TEST_F(PaymentPaths, APriceChangedOnThePhoneIsRefusedByTheShop) {
     EXPECT_TRUE(top<VLConfirmOrderBoard>());
 }
 
+TEST_F(PaymentPaths, AnOrderBeyondThoseAwaitingPaymentThatTheShopAllowsShowsWhy) {
+    // The customer's orders already awaiting payment, as many as the shop allows.
+    auto& state = server->state();
+    for (auto n = state.orders.countAwaiting(kCustomer); n < state.payment.mostAwaitingOrders; ++n) {
+        testshop::OrderRecord waiting = orders().front();
+        waiting.orderNo = "VL20200101" + std::to_string(1000 + n);
+        waiting.state = testshop::OrderAwaitingPayment;
+        ASSERT_TRUE(state.orders.add(waiting));
+    }
+    const auto before = orders().size();
+    auto confirm = confirmFirstLine();
+    ASSERT_TRUE(confirm);
+    choosePayMode("支付宝支付");
+    tapText("提交订单");
+    EXPECT_TRUE(waitFor([] { return overlayText() == "待付款订单过多，请先支付已有订单"; })) << overlayText();
+    shoot("confirm-too-many-awaiting.png");
+    EXPECT_EQ(orders().size(), before);  // no order was made
+    EXPECT_FALSE(PaymentSheet::current());
+    EXPECT_TRUE(top<VLConfirmOrderBoard>());
+}
+
 class LapsingOrders : public PaymentPaths {
 protected:
     void configure(testshop::ServerOptions& options) override { options.payment.paymentWindowSeconds = 60; }

@@ -102,6 +102,36 @@ TEST_F(OrderDelivery, PagesOfUnknownOrUnsentOrdersSayThereIsNoNewsAndOddNamesAre
     EXPECT_EQ(odd->body.find("物流"), std::string::npos);
 }
 
+// A demo order made yesterday after the hour the shop starts at: a day after it was made
+// has not come yet, so it went out when the shop started, and stays so.
+class DemoOrderDelivery : public OrderDelivery {
+protected:
+    void SetUp() override {
+        clock = kStartTime - (7 * 3600 + 52 * 60);  // 08:08 in China
+        OrderDelivery::SetUp();
+    }
+    std::string shippedTime(const std::string& orderNo) {
+        const std::string step = "商家已发货<div class=\"time\">";
+        auto body = page("/express/" + orderNo);
+        auto at = body.find(step);
+        return at == std::string::npos ? "" : body.substr(at + step.size(), 16);
+    }
+};
+
+TEST_F(DemoOrderDelivery, AShippedDemoOrderKeepsOneShippingTimeNotAfterNow) {
+    const auto orderNo = demoOrderNo(server->state(), kDemoCusNo, "1481");
+    const auto started = chinaDateTime(clock.load()).substr(0, 16);
+    EXPECT_EQ(shippedTime(orderNo), started);
+    clock += 12 * 60;
+    EXPECT_EQ(shippedTime(orderNo), started);
+    clock += 3 * 24 * 3600;
+    EXPECT_EQ(shippedTime(orderNo), started);
+    // An older one went out a day after it was made.
+    const auto older = demoOrderNo(server->state(), kDemoCusNo, "1333");
+    const auto made = server->state().orders.find(older)->createTime;
+    EXPECT_EQ(shippedTime(older).substr(11), made.substr(11, 5));
+}
+
 TEST_F(OrderDelivery, TheRegularHasTwentyFiveOrdersInEveryState) {
     std::set<std::pair<int, int>> seen;  // state and shipped
     int count = 0;

@@ -1,8 +1,13 @@
+#include <sqlite3.h>
+
 #include <atomic>
+#include <filesystem>
+#include <map>
 #include <functional>
 #include <thread>
 
 #include "PaymentFixture.h"
+#include "foundation/Sandbox.h"
 
 namespace testshop {
 namespace {
@@ -384,6 +389,80 @@ TEST_F(PaymentEndpoints, ReplayedNoticesFromManyThreadsPayTheOrderOnce) {
         // Two trades of one order: one paid it, the other is owed back, whichever came first.
         EXPECT_EQ(refunds().size(), static_cast<std::size_t>(round + 1));
     }
+}
+
+TEST_F(PaymentEndpoints, ACustomerHasOnlySoManyOrdersAwaitingPaymentAndPaidOrCashOrdersDoNotCount) {
+    auto& state = server->state();
+    const auto most = state.payment.mostAwaitingOrders;
+    std::vector<nlohmann::json> placed;
+    while (state.orders.countAwaiting(kDemoCusNo) < most) {
+        auto reply = submit({line("1001", 1, "166.90")}, "166", placed.size() % 2 ? "微信" : "支付宝");
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        placed.push_back(reply);
+    }
+    ASSERT_FALSE(placed.empty());
+    // The providers learn whose order a payment attempt is for.
+    auto info = notify("/Pay/WxPrepayInfo", {{"prepay_id", placed[1]["Data"]["WxPayParams"]["prepay_id"].get<std::string>()}},
+                       keys().weChatPay);
+    EXPECT_EQ(info["Data"]["buyer"], std::to_string(kDemoCusNo));
+
+    for (auto* mode : {"支付宝", "微信"}) {
+        auto refused = submit({line("1001", 1, "166.90")}, "166", mode);
+        EXPECT_EQ(refused["Code"], 521) << mode;
+        EXPECT_EQ(refused["Message"], "待付款订单过多，请先支付已有订单") << mode;
+    }
+    EXPECT_EQ(state.orders.countAwaiting(kDemoCusNo), most);
+    // Paid on delivery needs no payment, so it is still taken.
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166", "货到付款")["Code"], 200);
+    // A paid order makes room for one more, and no more.
+    ASSERT_EQ(alipayPaid(placed[0], "A1")["Code"], 200);
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 200);
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 521);
+    // So do orders that lapse.
+    clock += state.payment.paymentWindowSeconds;
+    EXPECT_EQ(submit({line("1001", 1, "166.90")}, "166")["Code"], 200);
+}
+
+TEST_F(PaymentEndpoints, GoodsOfALapsedOrderNoLongerCountAgainstTheLimit) {
+    ASSERT_EQ(submit({line("1003", 2, "80.00")}, "160")["Code"], 200);
+    EXPECT_EQ(submit({line("1003", 1, "80.00")}, "80", "货到付款")["Code"], 443);
+    clock += server->state().payment.paymentWindowSeconds;
+    EXPECT_EQ(submit({line("1003", 2, "80.00")}, "160", "货到付款")["Code"], 200);
+    EXPECT_EQ(submit({line("1003", 1, "80.00")}, "80")["Code"], 443);
+}
+
+// A shop file from before the shop kept a tally of what each customer ordered: its orders
+// still count against a goods' limit, as many as before.
+TEST(OrderedGoodsFile, TheOrdersOfAnEarlierFileCountAgainstALimit) {
+    const auto folder = std::filesystem::path(Sandbox::temporaryDirectory()) / "earlier-ordered-goods";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ServerOptions options;
+    options.dataDir = ServerOptions::demoDataDir();
+    options.databasePath = (folder / "shop.sqlite").string();
+    options.runDir = folder.string();
+    options.passwordHashIterations = 1000;
+    options.clock = [] { return std::int64_t{1'800'000'000}; };
+    const std::int64_t customer = 10004;
+    std::map<std::string, std::int64_t> counted;
+    {
+        TestShopServer first(options);
+        for (auto& order : first.state().orders.list(customer, false, 0, 100))
+            for (auto& line : order.lines) counted[line.productId] = first.state().orders.countOrdered(customer, line.productId);
+    }
+    ASSERT_FALSE(counted.empty());
+    sqlite3* earlier = nullptr;
+    ASSERT_EQ(sqlite3_open(options.databasePath.c_str(), &earlier), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(earlier, "DROP TABLE ordered_goods", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(earlier);
+    sqlite3_close(earlier);
+
+    TestShopServer shop(options);
+    std::int64_t total = 0;
+    for (auto& [goods, count] : counted) {
+        EXPECT_EQ(shop.state().orders.countOrdered(customer, goods), count) << goods;
+        total += count;
+    }
+    EXPECT_GT(total, 0);
 }
 
 }  // namespace

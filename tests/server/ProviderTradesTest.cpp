@@ -13,11 +13,13 @@ namespace {
 
 constexpr std::int64_t kWait = 30 * 60;
 
-Trade tradeFor(const std::string& order, const std::string& attempt = "a1") {
+// Each order a buyer of its own unless named.
+Trade tradeFor(const std::string& order, const std::string& attempt = "a1", const std::string& buyer = "") {
     Trade trade;
     trade.provider = "alipay";
     trade.outTradeNo = order;
     trade.attemptId = attempt;
+    trade.buyer = buyer.empty() ? "buyer of " + order : buyer;
     trade.amount = "176.90";
     return trade;
 }
@@ -59,6 +61,30 @@ TEST(ProviderTrades, NewTradesNeverTakeTheRoomOfOneWaitingForItsPerson) {
     EXPECT_FALSE(trades.find(waiting.tradeNo));
     EXPECT_FALSE(trades.open(tradeFor("after")));
     EXPECT_EQ(trades.size(), ProviderTrades::kMostKept);
+}
+
+TEST(ProviderTrades, OneBuyerHoldsAShareOfTheTradesAndOthersStillOpenTheirs) {
+    std::atomic<std::int64_t> now{1'800'000'000};
+    ProviderTrades trades([&] { return now.load(); }, kWait);
+    auto first = trades.open(tradeFor("his0", "a1", "him")).value();
+    now += 60;
+    for (std::size_t i = 1; i < ProviderTrades::kMostKeptPerBuyer; ++i)
+        ASSERT_TRUE(trades.open(tradeFor("his" + std::to_string(i), "a1", "him"))) << i;
+    // At his share while all of his still wait: his next is refused, and nothing of his goes.
+    EXPECT_FALSE(trades.open(tradeFor("his more", "a1", "him")));
+    EXPECT_TRUE(trades.find(first.tradeNo));
+    // His own order shown again is still the same trade, and others open theirs.
+    EXPECT_EQ(trades.open(tradeFor("his0", "a1", "him")).value().tradeNo, first.tradeNo);
+    EXPECT_TRUE(trades.open(tradeFor("hers", "a1", "her")));
+    // A later attempt of one of his orders replaces its trade within his share.
+    EXPECT_TRUE(trades.open(tradeFor("his1", "a2", "him")));
+    // Once his oldest is older than anyone takes to pay, his next takes its place.
+    now += kWait - 60;
+    auto next = trades.open(tradeFor("his next", "a1", "him"));
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(trades.find(first.tradeNo));
+    EXPECT_FALSE(trades.open(tradeFor("his last", "a1", "him")));
+    EXPECT_EQ(trades.size(), ProviderTrades::kMostKeptPerBuyer + 1);
 }
 
 }  // namespace

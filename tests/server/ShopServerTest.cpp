@@ -112,6 +112,28 @@ TEST_F(ShopServer, OneCustomerUploadsAtMostTwentyMegabytesAMinute) {
     EXPECT_EQ(envelopeOf(web->Post("/Common/UploadImg", authorization(), picture))["Code"], 200);
 }
 
+// A shop killed between writing a picture and renaming it leaves the picture's temporary
+// file; the next start removes it and keeps every stored picture and anything else there.
+TEST(ShopServerStart, RemovesPicturesAKillLeftHalfWrittenAndKeepsTheRest) {
+    const auto folder = std::filesystem::temp_directory_path() / ("velmora-half-written-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const auto uploads = folder / "uploads";
+    std::filesystem::create_directories(uploads);
+    const std::string stored = "0123456789abcdef0123456789abcdef.png";
+    const std::vector<std::string> halfWritten = {"." + stored + ".part", ".fedcba9876543210fedcba9876543210.jpg.part"};
+    const std::vector<std::string> kept = {stored, ".notes.part", "readme.part"};
+    for (auto& name : halfWritten) std::ofstream(uploads / name) << "half";
+    for (auto& name : kept) std::ofstream(uploads / name) << "whole";
+    {
+        ServerOptions options;
+        options.runDir = folder.string();
+        TestShopServer server(options);
+        for (auto& name : halfWritten) EXPECT_FALSE(std::filesystem::exists(uploads / name)) << name;
+        for (auto& name : kept) EXPECT_TRUE(std::filesystem::exists(uploads / name)) << name;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Files this process writes cannot grow past a size while it lives, as when the disk fills:
 // the write that crosses it fails (SIGXFSZ is ignored meanwhile).
 class FileSizeLimit {
