@@ -12,6 +12,11 @@
 //   each trickle a 4 MB upload, 16 KB every 0.1 s, and start another when one ends; resident
 //   memory before the crowd and after, and what the crowd sent. Goals: p99 under 50 ms;
 //   memory flat.
+// - BM_SignInWhileAddressesFloodSignedSignIns: 21, 1,500 or 2,500 addresses each send
+//   signed silent sign-ins as fast as they can for 150 s, while another address signs in
+//   with its password once a second; its answer times and refusals, the most of the pool of
+//   changes made before a sign-in held at once, and so how many such addresses fill it.
+//   Goal: the 21 of the old attack refuse no sign-in.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "LoopbackConnection.h"
+#include "LoopbackPost.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
 
@@ -242,3 +248,78 @@ BENCHMARK(BM_BigBodiesToAnUnknownPath)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 BENCHMARK_MAIN();
+
+namespace {
+
+// Addresses sending signed silent sign-ins as fast as they can, each from its own address
+// on a connection of its own per request, each signed to be remembered longest; another
+// address signs in with a password every 2 s (a person's pace at its fastest), signed.
+void BM_SignInWhileAddressesFloodSignedSignIns(benchmark::State& state) {
+    testshop::ServerOptions options;
+    options.dataDir = testshop::ServerOptions::demoDataDir();
+    testshop::TestShopServer server(options);
+    server.start();
+    const int port = server.webPort();
+    const auto signing = server.signing();
+    const auto addresses = static_cast<int>(state.range(0));
+    const auto wallSeconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> floodSent{0}, floodRefused{0};
+    std::vector<std::thread> flooders;
+    for (int t = 0; t < 16; ++t)
+        flooders.emplace_back([&, t] {
+            for (std::uint64_t n = 0; !stop;)
+                for (int i = t; i < addresses && !stop; i += 16, ++n) {
+                    auto from = "127.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+                    auto body = testshop::signedCopy(
+                        {{"Openid", "flood-" + std::to_string(t) + "-" + std::to_string(n)}}, "/Account/JointLogin",
+                        signing, wallSeconds() + signing.maxSkewSeconds);
+                    auto reply = postFrom(from, port, "/Account/JointLogin", body.dump());
+                    ++floodSent;
+                    if (reply.find("\"Code\":423") != std::string::npos) ++floodRefused;
+                }
+        });
+    std::vector<double> millis;  // of the sign-ins taken
+    std::size_t signIns = 0, refused = 0, most = 0;
+    double firstRefusedAt = -1;
+    httplib::Client honest("127.0.0.1", port);
+    honest.set_read_timeout(30, 0);
+    const auto begin = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        for (int second = 0; second < 150; second += 2) {
+            std::this_thread::sleep_until(begin + std::chrono::seconds(second));
+            auto body = testshop::signedCopy({{"Loginname", "13800138000"}, {"Pwd", "velmora123"}}, "/Account/Login",
+                                             signing, wallSeconds());
+            auto sent = std::chrono::steady_clock::now();
+            auto reply = honest.Post("/Account/Login", body.dump(), "application/json");
+            auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+            ++signIns;
+            if (reply && reply->body.find("\"Code\":200") != std::string::npos) {
+                millis.push_back(took);
+            } else {
+                ++refused;
+                if (firstRefusedAt < 0) firstRefusedAt = second;
+            }
+            most = std::max(most, server.state().limits.rememberedSignatures());
+        }
+    stop = true;
+    for (auto& flooder : flooders) flooder.join();
+    std::sort(millis.begin(), millis.end());
+    state.counters["honest_signins"] = static_cast<double>(signIns);
+    state.counters["honest_refused"] = static_cast<double>(refused);
+    state.counters["honest_first_refused_s"] = firstRefusedAt;
+    state.counters["honest_taken_p50_ms"] = millis.empty() ? -1 : millis[millis.size() / 2];
+    state.counters["honest_taken_max_ms"] = millis.empty() ? -1 : millis.back();
+    state.counters["flood_sent"] = static_cast<double>(floodSent);
+    state.counters["flood_refused"] = static_cast<double>(floodRefused);
+    state.counters["pool_most"] = static_cast<double>(most);
+    // What one flooding address held at most, and how many such addresses fill the pool.
+    const double perAddress = static_cast<double>(most) / addresses;
+    state.counters["per_address_most"] = perAddress;
+    state.counters["addresses_to_fill"] = static_cast<double>(options.signatureLimits.clientPool) / perAddress;
+}
+BENCHMARK(BM_SignInWhileAddressesFloodSignedSignIns)->Arg(21)->Arg(1500)->Arg(2500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -13,11 +13,16 @@
 //
 // The flood: four clients send signed cart adds as fast as they can as one signed-in
 // customer, four more the same without a sign-in, while another customer changes her
-// nickname every 100 ms. Goals: every one of her changes is taken, and the RSS stays flat.
+// nickname every 100 ms; it prints how many of her changes were refused and the RSS each
+// minute.
 //
-// Goals: goods list at 8 clients at least 30% of the bare server's rate; its p99 at 64
-// clients under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s
-// within 10% of its first; start under 200 ms; RSS flat across the soak.
+// A rate counts accepted replies only (Code 200); refusals and requests left without a
+// reply are printed beside it, and the latencies are those of accepted replies.
+//
+// Goals, as the README states them, printed at the end with the figures of the run: goods
+// list at 8 clients at least 30% of the bare server's rate; goods list's p99 at 64 clients
+// under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s within
+// 10% of its first; start under 200 ms.
 //
 // Clients and shop share this process, so the CPU figures count both; the bare server's
 // row shows what the clients and HTTP alone cost. Run it as `bench_shop_load [--seconds S]
@@ -33,11 +38,13 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -96,10 +103,11 @@ using Send = std::function<httplib::Result(httplib::Client&, std::uint64_t n)>;
 using MakeClient = std::function<std::unique_ptr<httplib::Client>()>;
 
 struct Cell {
-    std::uint64_t done = 0, failed = 0;
+    std::uint64_t accepted = 0, refused = 0, unanswered = 0;
     double seconds = 0, cpu = 0;
-    std::vector<double> latenciesMs;
-    double rate() const { return done / seconds; }
+    std::vector<double> latenciesMs;  // of accepted replies
+    double rate() const { return double(accepted) / seconds; }
+    std::uint64_t answered() const { return accepted + refused; }
     double percentile(double p) const {
         if (latenciesMs.empty()) return 0;
         auto sorted = latenciesMs;
@@ -111,13 +119,17 @@ struct Cell {
 
 constexpr std::size_t kLatencySamples = 1 << 17;
 
-// Runs the clients for the given time; perSecond, when given, gets each second's count.
+// Runs the clients for the given time; perSecond, when given, gets each second's count of
+// accepted replies.
 Cell run(int clients, double seconds, const MakeClient& makeClient, const std::function<Send(int)>& sendFor,
          std::vector<std::uint64_t>* perSecond = nullptr, std::vector<double>* rss = nullptr) {
     std::atomic<bool> stop{false};
     std::barrier ready(clients + 1);
     std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
-    std::vector<std::uint64_t> failures(static_cast<std::size_t>(clients), 0), done(failures);
+    struct Counts {
+        std::uint64_t accepted = 0, refused = 0, unanswered = 0;
+    };
+    std::vector<Counts> counts(static_cast<std::size_t>(clients));
     std::atomic<std::uint64_t> completed{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < clients; ++i)
@@ -130,21 +142,27 @@ Cell run(int clients, double seconds, const MakeClient& makeClient, const std::f
             std::uint64_t n = 0;
             send(*client, n++);  // connects (and shakes hands) before the clock starts
             ready.arrive_and_wait();
-            // A sample of at most kLatencySamples latencies, each request as likely as any
-            // other to be in it, so a long soak's RSS is the shop's and not the samples'.
+            // A sample of at most kLatencySamples latencies, each accepted reply as likely
+            // as any other to be in it, so a long soak's RSS is the shop's and not the samples'.
             auto& mine = latencies[std::size_t(i)];
+            auto& count = counts[std::size_t(i)];
             mine.reserve(kLatencySamples);
             std::minstd_rand random(unsigned(i) + 1);
-            std::uint64_t measured = 0;
             while (!stop.load(std::memory_order_relaxed)) {
                 auto begin = Clock::now();
                 auto result = send(*client, n++);
                 auto latency = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                if (!result) {
+                    ++count.unanswered;
+                    continue;
+                }
+                if (!succeeded(result)) {
+                    ++count.refused;
+                    continue;
+                }
                 if (mine.size() < kLatencySamples) mine.push_back(latency);
-                else if (auto at = random() % (measured + 1); at < kLatencySamples) mine[at] = latency;
-                ++measured;
-                done[std::size_t(i)] = measured;
-                if (!succeeded(result)) ++failures[std::size_t(i)];
+                else if (auto at = random() % (count.accepted + 1); at < kLatencySamples) mine[at] = latency;
+                ++count.accepted;
                 completed.fetch_add(1, std::memory_order_relaxed);
             }
         });
@@ -167,17 +185,21 @@ Cell run(int clients, double seconds, const MakeClient& makeClient, const std::f
     cell.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     cell.cpu = cpuSeconds() - cpuBefore;
     for (int i = 0; i < clients; ++i) {
-        cell.failed += failures[std::size_t(i)];
-        cell.done += done[std::size_t(i)];
+        auto& count = counts[std::size_t(i)];
+        cell.accepted += count.accepted;
+        cell.refused += count.refused;
+        cell.unanswered += count.unanswered;
         cell.latenciesMs.insert(cell.latenciesMs.end(), latencies[std::size_t(i)].begin(), latencies[std::size_t(i)].end());
     }
     return cell;
 }
 
 void printCell(const char* name, int clients, const Cell& cell) {
-    std::printf("%-12s %3d clients  %8.0f req/s  p50 %7.2f ms  p99 %7.2f ms  CPU %6.0f us/req  failed %llu  load %s\n",
+    std::printf("%-12s %3d clients  %8.0f accepted/s  p50 %7.2f ms  p99 %7.2f ms  CPU %6.0f us/answer  "
+                "refused %llu  unanswered %llu  load %s\n",
                 name, clients, cell.rate(), cell.percentile(0.5), cell.percentile(0.99),
-                cell.done ? cell.cpu * 1e6 / double(cell.done) : 0.0, static_cast<unsigned long long>(cell.failed),
+                cell.answered() ? cell.cpu * 1e6 / double(cell.answered()) : 0.0,
+                static_cast<unsigned long long>(cell.refused), static_cast<unsigned long long>(cell.unanswered),
                 loadAverage().c_str());
     std::fflush(stdout);
 }
@@ -334,11 +356,36 @@ private:
     std::vector<std::int64_t> firstUse_;
 };
 
+// The README's goals, with this run's figures where it measured them.
+struct Goals {
+    std::optional<double> bareAt8, listAt8, listP99At64, cartAt8, soakChangePercent, startMs;
+
+    void print() const {
+        auto verdict = [](bool met) { return met ? "met" : "missed"; };
+        std::printf("goals:\n");
+        if (bareAt8 && listAt8) {
+            double share = *listAt8 * 100 / *bareAt8;
+            std::printf("  goods list at 8 clients at least 30%% of the bare server's rate: %.0f%% (%.0f of %.0f): %s\n",
+                        share, *listAt8, *bareAt8, verdict(share >= 30));
+        }
+        if (listP99At64)
+            std::printf("  goods list's p99 at 64 clients under 50 ms: %.1f ms: %s\n", *listP99At64,
+                        verdict(*listP99At64 < 50));
+        if (cartAt8)
+            std::printf("  cart add at 8 clients at least 1,000 a second: %.0f: %s\n", *cartAt8, verdict(*cartAt8 >= 1000));
+        if (soakChangePercent)
+            std::printf("  the soak's last 10 s within 10%% of its first: %+.1f%%: %s\n", *soakChangePercent,
+                        verdict(std::abs(*soakChangePercent) <= 10));
+        if (startMs) std::printf("  start under 200 ms: %.0f ms: %s\n", *startMs, verdict(*startMs < 200));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     auto options = readOptions(argc, argv);
     std::printf("shop_load: %d cores usable, load average %s\n", usableCores(), loadAverage().c_str());
+    Goals goals;
 
     if (options.wants("start")) {
         // Seven starts, each in a fresh run folder; the first may make the catalogue's ready
@@ -358,6 +405,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(folder);
         std::sort(starts.begin() + 1, starts.end());
         std::sort(cpu.begin() + 1, cpu.end());
+        goals.startMs = (starts[3] + starts[4]) / 2;
         std::printf("start with demo data, as a process to its addresses printed: first %.0f ms, then median %.0f ms "
                     "(min %.0f, max %.0f), its CPU median %.0f ms  load %s\n",
                     starts[0], (starts[3] + starts[4]) / 2, starts[1], starts[6], (cpu[3] + cpu[4]) / 2,
@@ -403,6 +451,7 @@ int main(int argc, char** argv) {
                                 };
                             });
             printCell("bare", clients, cell);
+            if (clients == 8) goals.bareAt8 = cell.rate();
         }
         if (options.wants("list")) {
             auto cell = run(clients, options.seconds, webClient, [&](int) -> Send {
@@ -411,6 +460,8 @@ int main(int argc, char** argv) {
                 };
             });
             printCell("goods list", clients, cell);
+            if (clients == 8) goals.listAt8 = cell.rate();
+            if (clients == 64) goals.listP99At64 = cell.percentile(0.99);
         }
         if (options.wants("page")) {
             auto cell = run(clients, options.seconds, webClient, [&](int i) -> Send {
@@ -427,6 +478,7 @@ int main(int argc, char** argv) {
                 return [adds](httplib::Client& client, std::uint64_t n) { return (*adds)(client, n); };
             });
             printCell("cart add", clients, cell);
+            if (clients == 8) goals.cartAt8 = cell.rate();
         }
         if (options.wants("order")) {
             // Enough coupons for every client at 4,000 orders a second.
@@ -478,10 +530,11 @@ int main(int argc, char** argv) {
             return double(total) / double(to - from);
         };
         auto first = sum(0, 10), lastTen = sum(perSecond.size() - 10, perSecond.size());
-        std::printf("soak cart add 8 clients %.0f s: first 10 s %.0f req/s, last 10 s %.0f req/s (%+.1f%%), "
-                    "p99 %.2f ms, failed %llu\n",
-                    cell.seconds, first, lastTen, (lastTen - first) * 100 / first, cell.percentile(0.99),
-                    static_cast<unsigned long long>(cell.failed));
+        goals.soakChangePercent = first > 0 ? (lastTen - first) * 100 / first : -100.0;
+        std::printf("soak cart add 8 clients %.0f s: first 10 s %.0f accepted/s, last 10 s %.0f accepted/s (%+.1f%%), "
+                    "p99 %.2f ms, refused %llu, unanswered %llu\n",
+                    cell.seconds, first, lastTen, *goals.soakChangePercent, cell.percentile(0.99),
+                    static_cast<unsigned long long>(cell.refused), static_cast<unsigned long long>(cell.unanswered));
         std::printf("soak RSS: before %.1f MB, after 10 s %.1f MB, at the end %.1f MB, most %.1f MB; "
                     "signatures remembered %zu  load %s\n",
                     before, rss[9], rss.back(), *std::max_element(rss.begin(), rss.end()),
@@ -543,9 +596,10 @@ int main(int argc, char** argv) {
         }, nullptr, &rss);
         sampling = false;
         sampler.join();
-        std::printf("flood %.0f s: %.0f req/s from 8 flooding clients and one customer; her changes %llu, refused %llu\n",
-                    cell.seconds, cell.rate(), static_cast<unsigned long long>(otherDone.load()),
-                    static_cast<unsigned long long>(otherRefused.load()));
+        std::printf("flood %.0f s: %.0f answers a second (%.0f accepted) to 8 flooding clients and one customer; "
+                    "her changes %llu, refused %llu\n",
+                    cell.seconds, double(cell.answered()) / cell.seconds, cell.rate(),
+                    static_cast<unsigned long long>(otherDone.load()), static_cast<unsigned long long>(otherRefused.load()));
         std::printf("flood codes:");
         for (auto& [code, count] : floodCodes) std::printf(" %d x %llu", code, static_cast<unsigned long long>(count));
         std::printf("\nflood RSS: before %.1f MB; each minute (MB):", before);
@@ -555,6 +609,7 @@ int main(int argc, char** argv) {
         std::printf("  load %s\n", loadAverage().c_str());
     }
 
+    goals.print();
     bare.stop();
     bareThread.join();
     server.stop();

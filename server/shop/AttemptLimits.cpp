@@ -89,6 +89,17 @@ AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) 
     return {std::string("client ") + text + "/64", true};
 }
 
+bool AttemptLimits::withinClientRate(ShareCount& share, std::int64_t now) const {
+    // Counted as a leaky bucket: each change moves dueAt a step on, and the address may be
+    // at most a burst of steps ahead of now.
+    const auto perMinute = static_cast<std::int64_t>(signatureLimits_.clientPerMinute);
+    const std::int64_t step = 60, ahead = static_cast<std::int64_t>(signatureLimits_.clientBurst) * step;
+    auto due = std::max(share.dueAt, now * perMinute);
+    if (due + step - now * perMinute > ahead) return false;
+    share.dueAt = due + step;
+    return true;
+}
+
 AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
                                                         std::int64_t expiresAt, std::int64_t now) {
     // 128 bits of its SHA-256 stand for the signature: a fixed, small size per entry.
@@ -103,21 +114,23 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
         auto& oldest = expiries_.front();
         signatures_.erase(oldest.digest);
         if (oldest.client) --clientSignatures_;
-        if (--oldest.share->second == 0) shares_.erase(shares_.find(oldest.share->first));
+        // A share is forgotten, its rate with it, only when none of its signatures is left.
+        if (--oldest.share->second.remembered == 0) shares_.erase(shares_.find(oldest.share->first));
         std::pop_heap(expiries_.begin(), expiries_.end(), later);
         expiries_.pop_back();
     }
     if (signatures_.count(digest)) return SignatureUse::Seen;
-    auto& share = *shares_.try_emplace(signer.share, 0).first;
-    bool full = share.second >= (signer.isClient ? kSignaturesPerClient : kSignaturesPerCustomer) ||
-                (signer.isClient && clientSignatures_ >= kClientSignatures) ||
-                signatures_.size() >= kRememberedSignatures;
-    if (full) {
-        if (share.second == 0) shares_.erase(signer.share);
+    auto& share = *shares_.try_emplace(signer.share).first;
+    auto& count = share.second;
+    auto& limits = signatureLimits_;
+    bool full = count.remembered >= (signer.isClient ? limits.perClient : limits.perCustomer) ||
+                (signer.isClient && clientSignatures_ >= limits.clientPool) || signatures_.size() >= limits.remembered;
+    if (full || (signer.isClient && !withinClientRate(count, now))) {
+        if (count.remembered == 0) shares_.erase(signer.share);
         return SignatureUse::TooMany;
     }
     signatures_.insert(digest);
-    ++share.second;
+    ++count.remembered;
     if (signer.isClient) ++clientSignatures_;
     expiries_.push_back({expiresAt, digest, &share, signer.isClient});
     std::push_heap(expiries_.begin(), expiries_.end(), later);

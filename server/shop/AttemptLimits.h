@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "SignatureLimits.h"
+
 namespace testshop {
 
 class AttemptLimits {
@@ -26,13 +28,12 @@ public:
     static constexpr std::size_t kSmsPerClient = 30;    // per window
     // Signatures of changes are remembered for their window only, in shares: each signed-in
     // customer's changes in one, the changes made before a sign-in (sign-in, registration,
-    // SMS) in one per client address. A full share refuses its own changes until older ones
-    // age out, rather than let a replay through, and leaves every other share alone.
-    static constexpr std::size_t kSignaturesPerCustomer = 2'000;
-    static constexpr std::size_t kSignaturesPerClient = 10'000;
-    // All client shares together, and everything (about 100 bytes each).
-    static constexpr std::size_t kClientSignatures = 200'000;
-    static constexpr std::size_t kRememberedSignatures = 1'000'000;
+    // SMS) in one per client address, which also adds to the pool of them all no faster
+    // than its rate. A full share, or an address past its rate, is refused its own changes
+    // until older ones age out, rather than let a replay through, and leaves every other
+    // share alone.
+    explicit AttemptLimits(SignatureLimits signatureLimits = {}) : signatureLimits_(signatureLimits) {}
+    const SignatureLimits& signatureLimits() const { return signatureLimits_; }
 
     // One try at a number's password, taken while the number may try. Tries being checked
     // count against the free ones, so tries at the same moment cannot check more passwords
@@ -85,7 +86,13 @@ private:
     struct DigestHash {
         std::size_t operator()(const Digest& digest) const { return static_cast<std::size_t>(digest[0]); }
     };
-    using Share = std::pair<const std::string, std::size_t>;  // signer, signatures remembered
+    struct ShareCount {
+        std::size_t remembered = 0;
+        // A client's rate: when its next change would be due were it sent at the rate alone,
+        // in seconds times clientPerMinute, so that one change is a step of 60.
+        std::int64_t dueAt = 0;
+    };
+    using Share = std::pair<const std::string, ShareCount>;  // signer, its count
     struct Expiry {
         std::int64_t at;
         Digest digest;
@@ -95,14 +102,16 @@ private:
     };
 
     static bool take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now);
+    bool withinClientRate(ShareCount& share, std::int64_t now) const;
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
 
     std::mutex mutex_;
     std::map<std::string, Misses> misses_;
     std::map<std::string, std::deque<std::int64_t>> smsByPhone_, smsByClient_;
+    const SignatureLimits signatureLimits_;
     std::mutex signatureMutex_;
     std::unordered_set<Digest, DigestHash> signatures_;
-    std::unordered_map<std::string, std::size_t> shares_;
+    std::unordered_map<std::string, ShareCount> shares_;
     std::size_t clientSignatures_ = 0;
     std::vector<Expiry> expiries_;  // a heap, soonest first
 };

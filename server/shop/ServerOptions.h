@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PaymentSettings.h"
+#include "SignatureLimits.h"
 #include "SocialOpenStore.h"
 
 namespace testshop {
@@ -61,6 +62,9 @@ struct ServerOptions {
     // Bodies over 64 KB wait for their last byte in nameless files of the run folder's
     // "spool"; this many bytes of them at once, then the next gets 503.
     std::size_t maxSpooledBytes = std::size_t(1) << 30;
+    // What the memory of signed changes keeps, per signer and in all, and how fast one
+    // client address may add to it before a sign-in.
+    SignatureLimits signatureLimits;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

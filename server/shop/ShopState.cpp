@@ -17,6 +17,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       messages(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
+      limits(options.signatureLimits),
       signing(options.signing),
       socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AttemptLimits.h"
+#include "tests/support/LoopbackPost.h"
 #include "ShopCodes.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
@@ -19,7 +20,10 @@ constexpr std::int64_t kNow = 1'800'000'000;
 constexpr std::int64_t kWindow = 60;
 
 TEST(ReplayMemory, AFullShareRefusesItsOwnerAndNobodyElse) {
-    AttemptLimits limits;
+    // An address's rate as high as its share, so that the share is what refuses.
+    SignatureLimits atOnce;
+    atOnce.clientBurst = atOnce.perClient;
+    AttemptLimits limits(atOnce);
     int n = 0;
     auto use = [&](const Signer& signer, std::int64_t now = kNow) {
         return limits.useSignature("/Account/CartAdd " + std::to_string(n++), signer, now + kWindow, now);
@@ -29,12 +33,12 @@ TEST(ReplayMemory, AFullShareRefusesItsOwnerAndNobodyElse) {
         Signer flooder, other;
         std::size_t share;
     } cases[] = {
-        {"customers", Signer::customer(1), Signer::customer(2), AttemptLimits::kSignaturesPerCustomer},
-        {"addresses", Signer::client("10.0.0.1"), Signer::client("10.0.0.2"), AttemptLimits::kSignaturesPerClient},
+        {"customers", Signer::customer(1), Signer::customer(2), SignatureLimits().perCustomer},
+        {"addresses", Signer::client("10.0.0.1"), Signer::client("10.0.0.2"), SignatureLimits().perClient},
         {"IPv6 subscribers", Signer::client("2001:db8:1:2::1"), Signer::client("2001:db8:1:3::1"),
-         AttemptLimits::kSignaturesPerClient},
+         SignatureLimits().perClient},
         {"a mapped IPv4 address", Signer::client("::ffff:10.0.0.3"), Signer::client("10.0.0.4"),
-         AttemptLimits::kSignaturesPerClient},
+         SignatureLimits().perClient},
     };
     auto now = kNow;
     for (auto& c : cases) {
@@ -69,11 +73,105 @@ TEST(ReplayMemory, TenMinutesOfFloodLeaveOtherCustomersAloneAndTheMemoryFlat) {
             << "at " << second << " s";
         most = std::max(most, limits.rememberedSignatures());
     }
-    EXPECT_LE(most, AttemptLimits::kSignaturesPerCustomer + AttemptLimits::kSignaturesPerClient + 2 * kWindow + 1);
+    EXPECT_LE(most, SignatureLimits().perCustomer + SignatureLimits().perClient + 2 * kWindow + 1);
     EXPECT_GT(refused, 900'000u);
 }
 
+// What one address may add to the pool of changes made before a sign-in: people at their
+// pace are never refused, a client sending as fast as it can is held to a burst and then
+// the rate, and so holds a small part of the pool however long it goes on.
+TEST(ReplayMemory, AnAddressAddsToThePoolAtItsRateAndPeopleAtTheirPaceAreNeverRefused) {
+    const SignatureLimits defaults;
+    struct Case {
+        const char* what;
+        int everySeconds, perTurn, turns;
+    } people[] = {
+        {"signing in every 2 s for ten minutes", 2, 1, 300},
+        {"asking for a code, registering and signing in each minute for an hour", 60, 3, 60},
+        {"a family of twenty behind one address, each signing in at once, every minute", 60, 20, 30},
+        {"an office of sixty signing in at nine", 600, 60, 1},
+    };
+    for (auto& person : people) {
+        AttemptLimits limits;
+        auto signer = Signer::client("10.0.0.1");
+        int n = 0;
+        for (int turn = 0; turn < person.turns; ++turn)
+            for (int i = 0; i < person.perTurn; ++i) {
+                auto now = kNow + std::int64_t(turn) * person.everySeconds;
+                ASSERT_EQ(limits.useSignature("/Account/Login " + std::to_string(n++), signer, now + kWindow, now),
+                          Use::First)
+                    << person.what << ", turn " << turn;
+            }
+    }
+    // A flood of 1,000 a second for five minutes, each signed to be remembered longest.
+    AttemptLimits limits;
+    auto flooder = Signer::client("10.0.0.2");
+    std::size_t taken = 0, most = 0, n = 0;
+    for (std::int64_t second = 0; second < 300; ++second) {
+        auto now = kNow + second;
+        for (int i = 0; i < 1000; ++i)
+            taken += limits.useSignature("flood " + std::to_string(n++), flooder, now + 2 * kWindow, now) == Use::First;
+        most = std::max(most, limits.rememberedSignatures());
+        if (second == 0) {
+            EXPECT_EQ(taken, defaults.clientBurst);
+        }
+    }
+    EXPECT_EQ(taken, defaults.clientBurst + 299 * defaults.clientPerMinute / 60);
+    // A burst and two minutes' worth at most, so the pool takes over a thousand such addresses.
+    EXPECT_LE(most, defaults.clientBurst + (2 * kWindow + 1) * defaults.clientPerMinute / 60 + 1);
+    EXPECT_GT(defaults.clientPool / most, 1000u);
+}
+
 class ReplayMemoryShop : public ShopServerFixture {};
+
+// A shop whose pool of changes made before a sign-in holds 1,000, and an address's share
+// 100: twelve addresses sending signed sign-ins from the first second on would fill it at
+// their shares' sizes.
+class SmallPoolShop : public ShopServerFixture {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        options.passwordHashIterations = 1000;
+        options.clock = [this] { return clock.load(); };
+        options.signatureLimits.perClient = 100;
+        options.signatureLimits.clientPool = 1000;
+        options.signatureLimits.clientBurst = 10;
+        server = std::make_unique<TestShopServer>(options);
+        server->start();
+        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
+    }
+};
+
+TEST_F(SmallPoolShop, AddressesFloodingSignedSignInsDoNotLockOutAnotherAddresssSignIn) {
+    const auto& limits = server->state().limits.signatureLimits();
+    constexpr int kFlooders = 12;
+    ASSERT_GE(kFlooders * limits.perClient, limits.clientPool);
+    int n = 0;
+    std::size_t most = 0;
+    // Two and a half minutes, each address sending two silent sign-ins a second, each
+    // signed as far ahead as the shop takes; another address signs in every 5 s.
+    for (int second = 0; second < 150; ++second) {
+        for (int address = 0; address < kFlooders; ++address)
+            for (int i = 0; i < 2; ++i) {
+                auto body = signedCopy({{"Openid", "flood-" + std::to_string(n++)}}, "/Account/JointLogin",
+                                       server->signing(), clock + 60);
+                auto reply = nlohmann::json::parse(
+                    postFrom("127.0.0." + std::to_string(10 + address), server->webPort(), "/Account/JointLogin",
+                             body.dump()),
+                    nullptr, false);
+                ASSERT_TRUE(reply.is_object()) << "no reply at " << second << " s";
+            }
+        if (second % 5 == 0) {
+            auto body = signedBody({{"Loginname", kDemoPhone}, {"Pwd", kDemoPassword}}, "/Account/Login");
+            auto reply = postJson("/Account/Login", body, false);
+            EXPECT_EQ(reply["Code"], 200) << "at " << second << " s: " << reply.dump();
+        }
+        most = std::max(most, server->state().limits.rememberedSignatures());
+        clock += 1;
+    }
+    EXPECT_LT(most, limits.clientPool);
+}
 
 TEST_F(ReplayMemoryShop, ChangesRefusedForTheirSenderAreNotRemembered) {
     auto add = [&](std::int64_t cusNo) {
@@ -126,7 +224,7 @@ TEST_F(ReplayMemoryShop, ACustomerWhoFillsHerShareIsRefusedAndTheNextCustomerIsN
     auto nickname = [&](std::int64_t cusNo, const char* name) {
         return postJson("/Account/UserInfoSet", {{"CusNo", cusNo}, {"NickName", name}});
     };
-    for (std::size_t n = 0; n < AttemptLimits::kSignaturesPerCustomer; ++n)
+    for (std::size_t n = 0; n < SignatureLimits().perCustomer; ++n)
         ASSERT_EQ(deleteLine(n)["Code"], int(ShopCode::CartLineUnknown)) << n;
     auto refused = nickname(kDemoCusNo, "Flood");
     EXPECT_EQ(refused["Code"], 423);
