@@ -131,7 +131,8 @@ void ConnectionGate::watch() {
     }
     for (auto& [fd, waiting] : waiting_) forget(*waiting.connection);
     waiting_.clear();
-    order_.clear();
+    idle_.clear();
+    speaking_.clear();
     orderOfClient_.clear();
 }
 
@@ -159,21 +160,26 @@ bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
     return true;
 }
 
-// Bytes waiting on a socket are news the gate has not taken in yet: such a connection is
-// read first, and so goes to the back, before the next is looked at.
+// One that has sent nothing of its request before one that has begun. Bytes waiting on a
+// socket are news the gate has not taken in yet: such a connection is read first, and so
+// goes to the back, before the next is looked at.
 int ConnectionGate::longestSilent() {
-    for (std::size_t looked = 0, waiting = order_.size(); looked < waiting && !order_.empty(); ++looked) {
-        int fd = order_.front();
+    for (std::size_t looked = 0, waiting = waiting_.size(); looked < waiting && !waiting_.empty(); ++looked) {
+        int fd = idle_.empty() ? speaking_.front() : idle_.front();
         if (!waiting_.at(fd).connection->bytesArrived()) return fd;
         heardFrom(fd);
         advance(fd);
     }
-    return order_.empty() ? -1 : order_.front();
+    if (waiting_.empty()) return -1;
+    return idle_.empty() ? speaking_.front() : idle_.front();
 }
 
 void ConnectionGate::heardFrom(int fd) {
     auto found = waiting_.find(fd);
-    if (found != waiting_.end()) order_.splice(order_.end(), order_, found->second.place);
+    if (found == waiting_.end()) return;
+    auto& waiting = found->second;
+    speaking_.splice(speaking_.end(), waiting.speaking ? speaking_ : idle_, waiting.place);
+    waiting.speaking = true;
 }
 
 std::shared_ptr<SpoolRoom> ConnectionGate::spoolRoomOf(const std::string& share) {
@@ -203,12 +209,16 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
         forget(*connection);
         return;
     }
-    auto place = order_.insert(order_.end(), fd);
+    auto place = idle_.insert(idle_.end(), fd);
     auto& ofClient = orderOfClient_[connection->share];
     auto placeOfClient = ofClient.insert(ofClient.end(), fd);
     waiting_[fd] = Waiting{std::move(connection), place, placeOfClient};
     // Bytes already read with the last request, or held by TLS, raise no event.
     advance(fd);
+    // Nor do bytes that came before it was watched: what it has sent by now is heard.
+    auto still = waiting_.find(fd);
+    if (still != waiting_.end() && (still->second.connection->pendingSize() > 0 || still->second.connection->spool))
+        heardFrom(fd);
 }
 
 void ConnectionGate::advance(int fd) {
@@ -272,7 +282,7 @@ std::unique_ptr<GatedConnection> ConnectionGate::unwatch(int fd) {
     if (found == waiting_.end()) return nullptr;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     auto connection = std::move(found->second.connection);
-    order_.erase(found->second.place);
+    (found->second.speaking ? speaking_ : idle_).erase(found->second.place);
     auto ofClient = orderOfClient_.find(connection->share);
     ofClient->second.erase(found->second.placeOfClient);
     if (ofClient->second.empty()) orderOfClient_.erase(ofClient);

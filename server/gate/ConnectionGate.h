@@ -14,8 +14,9 @@
 // plain digits or disagrees with itself (400). One client address (an IPv6 one by its /64)
 // keeps at most its share of the connections: its next one makes room by closing that
 // address's oldest waiting connection. When the gate is full, the waiting connection of any
-// address that has been silent longest makes room, so an upload arriving steadily is not
-// cut for a crowd that only holds connections; only when every connection is being
+// address that has been silent longest makes room, one that has sent nothing of its request
+// before one that has begun, so an upload arriving steadily is not cut for a crowd that
+// only holds connections; only when every connection is being
 // answered is a newcomer refused. Spooled bodies count against the gate's room and, in
 // the same proportion as connections, against the room of the client's address.
 
@@ -82,8 +83,9 @@ public:
 private:
     struct Waiting {
         std::unique_ptr<GatedConnection> connection;
-        std::list<int>::iterator place;        // in `order_`
+        std::list<int>::iterator place;        // in `idle_` or, once begun, in `speaking_`
         std::list<int>::iterator placeOfClient;  // in `orderOfClient_` under its address
+        bool speaking = false;                 // has sent bytes of its next request
     };
     using SpoolRooms = std::unordered_map<std::string, std::weak_ptr<SpoolRoom>>;
 
@@ -118,7 +120,9 @@ private:
 
     // Owned by the watching thread.
     std::unordered_map<int, Waiting> waiting_;
-    std::list<int> order_;  // waiting sockets, silent longest first
+    // Waiting sockets, silent longest first: those that have sent nothing of their next
+    // request, and those that have begun it, by the last bytes they sent.
+    std::list<int> idle_, speaking_;
     std::unordered_map<std::string, std::list<int>> orderOfClient_;  // by address, longest waiting first
     SpoolRooms spoolRoomOfClient_;  // by address, while it spools a body
 

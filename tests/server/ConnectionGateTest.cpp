@@ -492,45 +492,58 @@ bool allTakenIn(int fd) {
 }
 
 TEST(ConnectionGate, AFullGateMakesRoomWithTheLongestSilentConnectionNotAnUploadUnderWay) {
-    ServerOptions options;
-    options.maxConnections = 40;
-    options.maxConnectionsPerClient = 8;
-    options.requestReadLimitMs = 120000;  // nothing is cut for time here: only for room
-    options.firstByteLimitMs = 120000;
-    TestShopServer server(options);
-    server.start();
-    const int port = server.webPort();
-    // The first connection is an upload, sent slowly.
-    const std::string body(200000, 'u');
-    const std::string upload = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                               "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    int uploading = connectFrom("127.0.0.2", port);
-    ASSERT_TRUE(sendAll(uploading, upload.substr(0, 50000)));
-    // Then the gate fills with connections that say nothing; the last asks once and stays,
-    // and its answer tells that the gate has taken every one before it.
-    std::vector<int> silent;
-    for (int i = 0; i < 39; ++i) {
-        silent.push_back(connectFrom("127.0.0." + std::to_string(3 + i / 8), port));
-        ASSERT_GE(silent.back(), 0);
+    struct Crowd {
+        const char* name;
+        std::string sends;  // what each of the crowd sends once, after the upload has begun
+    } crowds[] = {{"a crowd that sends nothing", ""},
+                  {"a crowd that has begun its heads", "GET /Version/ios?apptype=0 HTTP/1.1\r\nX-Slow: a"}};
+    for (auto& crowd : crowds) {
+        SCOPED_TRACE(crowd.name);
+        ServerOptions options;
+        options.maxConnections = 40;
+        options.maxConnectionsPerClient = 8;
+        options.requestReadLimitMs = 120000;  // nothing is cut for time here: only for room
+        options.firstByteLimitMs = 120000;
+        TestShopServer server(options);
+        server.start();
+        const int port = server.webPort();
+        // The first connection is an upload, sent slowly.
+        const std::string body(200000, 'u');
+        const std::string upload = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                   "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        int uploading = connectFrom("127.0.0.2", port);
+        ASSERT_TRUE(sendAll(uploading, upload.substr(0, 50000)));
+        // Then the crowd fills the gate; its last asks once and stays, and its answer tells
+        // that the gate has taken every one before it.
+        std::vector<int> others;
+        for (int i = 0; i < 39; ++i) {
+            others.push_back(connectFrom("127.0.0." + std::to_string(3 + i / 8), port));
+            ASSERT_GE(others.back(), 0);
+            if (i < 38) {
+                ASSERT_TRUE(sendAll(others.back(), crowd.sends));
+            }
+        }
+        ASSERT_TRUE(sendAll(others.back(), "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n"));
+        char reply[4096];
+        ASSERT_GT(recv(others.back(), reply, sizeof reply, 0), 0);
+        ASSERT_TRUE(sendAll(others.back(), crowd.sends));
+        // The upload goes on, and a newcomer finds the gate full.
+        ASSERT_TRUE(sendAll(uploading, upload.substr(50000, 50000)));
+        ASSERT_TRUE(allTakenIn(uploading));
+        int newcomer = connectFrom("127.0.0.20", port);
+        ASSERT_GE(newcomer, 0);
+        EXPECT_TRUE(closedByServer({others.front()}, 1)[0]) << "the longest silent connection was kept";
+        EXPECT_FALSE(closedByServer({uploading}, 0)[0]) << "the upload under way was cut";
+        // The upload ends and is answered (the shop knows no such path).
+        ASSERT_TRUE(sendAll(uploading, upload.substr(100000)));
+        bool closed = false;
+        auto answer = readToEnd(uploading, closed);
+        EXPECT_TRUE(answeredWith200(answer) && answer.find("\"Code\":404") != std::string::npos)
+            << answer.substr(0, 200);
+        close(uploading);
+        close(newcomer);
+        closeAll(others);
     }
-    ASSERT_TRUE(sendAll(silent.back(), "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n"));
-    char reply[4096];
-    ASSERT_GT(recv(silent.back(), reply, sizeof reply, 0), 0);
-    // The upload goes on, and a newcomer finds the gate full.
-    ASSERT_TRUE(sendAll(uploading, upload.substr(50000, 50000)));
-    ASSERT_TRUE(allTakenIn(uploading));
-    int newcomer = connectFrom("127.0.0.20", port);
-    ASSERT_GE(newcomer, 0);
-    EXPECT_TRUE(closedByServer({silent.front()}, 1)[0]) << "the longest silent connection was kept";
-    EXPECT_FALSE(closedByServer({uploading}, 0)[0]) << "the upload under way was cut";
-    // The upload ends and is answered (the shop knows no such path).
-    ASSERT_TRUE(sendAll(uploading, upload.substr(100000)));
-    bool closed = false;
-    auto answer = readToEnd(uploading, closed);
-    EXPECT_TRUE(answeredWith200(answer) && answer.find("\"Code\":404") != std::string::npos) << answer.substr(0, 200);
-    close(uploading);
-    close(newcomer);
-    closeAll(silent);
 }
 
 TEST(ConnectionGate, OneAddressSpoolsNoMoreThanItsShare) {
