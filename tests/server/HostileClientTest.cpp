@@ -426,6 +426,7 @@ TEST(HostileClientLimits, TheWebAPIIsServedOverVerifiedHTTPSWhenAsked) {
     httplib::SSLClient client("127.0.0.1", server.webPort());
     client.set_ca_cert_path(server.caFilePath().c_str());
     client.enable_server_certificate_verification(true);
+    client.set_read_timeout(60, 0);  // a failure deadline: a loaded machine may take seconds
     auto reply = client.Get("/Version/ios?apptype=0");
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(nlohmann::json::parse(reply->body)["Code"], 200);
