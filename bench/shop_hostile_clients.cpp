@@ -14,9 +14,19 @@
 //   memory flat.
 // - BM_SignInWhileAddressesFloodSignedSignIns: 21, 1,500 or 2,500 addresses each send
 //   signed silent sign-ins as fast as they can for 150 s, while another address signs in
-//   with its password once a second; its answer times and refusals, the most of the pool of
+//   with its password every 2 s; its answer times and refusals, the most of the pool of
 //   changes made before a sign-in held at once, and so how many such addresses fill it.
 //   Goal: the 21 of the old attack refuse no sign-in.
+// - BM_RequestWhileBadLengthsWait: a normal request on the web listener (0), the HTTPS order
+//   listener (1) or the payment service (2) while one other address keeps 40 (16 for the
+//   payment service) requests going whose Content-Length is "+1000000" and whose body never
+//   comes. Goal: answered as without them (median and worst under 100 ms), none unanswered.
+// - BM_UploadWhileOneAddressFillsTheSpool: 40 honest 600 KB uploads while one other address
+//   keeps 64 uploads going that each declare 16 MB and send all but the last byte. Goal:
+//   none of the 40 refused.
+// - BM_SlowUploadWhileTheGateIsFull: an honest 600 KB upload sent at 100 KB/s while 60
+//   addresses each keep their share of 64 idle connections, more than the gate holds. Goal:
+//   none cut.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -245,11 +255,6 @@ void BM_BigBodiesToAnUnknownPath(benchmark::State& state) {
 }
 BENCHMARK(BM_BigBodiesToAnUnknownPath)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
-
-BENCHMARK_MAIN();
-
-namespace {
 
 // Addresses sending signed silent sign-ins as fast as they can, each from its own address
 // on a connection of its own per request, each signed to be remembered longest; another
@@ -322,4 +327,178 @@ void BM_SignInWhileAddressesFloodSignedSignIns(benchmark::State& state) {
 }
 BENCHMARK(BM_SignInWhileAddressesFloodSignedSignIns)->Arg(21)->Arg(1500)->Arg(2500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// An honest client's answer times and how often it got no answer or a refusal.
+struct HonestAnswers {
+    std::vector<double> millis;
+    int failed = 0;
+
+    void add(std::chrono::steady_clock::time_point begin, bool answered) {
+        millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        failed += !answered;
+    }
+    void report(benchmark::State& state) {
+        std::sort(millis.begin(), millis.end());
+        state.counters["p50_ms"] = millis.empty() ? 0 : millis[millis.size() / 2];
+        state.counters["max_ms"] = millis.empty() ? 0 : millis.back();
+        state.counters["failed"] = failed;
+        state.counters["of"] = static_cast<double>(millis.size());
+    }
+};
+
+int portOf(const std::string& baseURL) {
+    auto colon = baseURL.rfind(':');
+    return std::stoi(baseURL.substr(colon + 1));
+}
+
+// Threads that each call `attack` again and again until stopped.
+class Attackers {
+public:
+    Attackers(int count, std::function<void(int, const std::atomic<bool>&)> attack) {
+        for (int i = 0; i < count; ++i)
+            threads_.emplace_back([this, i, attack] {
+                while (!stop_) attack(i, stop_);
+            });
+    }
+    ~Attackers() {
+        stop_ = true;
+        for (auto& thread : threads_) thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+void BM_RequestWhileBadLengthsWait(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    const int listener = static_cast<int>(state.range(0));
+    const int port = listener == 0 ? server.webPort() : listener == 1 ? server.orderPort()
+                                                                       : portOf(server.paymentsBaseURL());
+    auto client = [&](const std::string& from) -> std::unique_ptr<httplib::ClientImpl> {
+        std::unique_ptr<httplib::ClientImpl> made;
+        if (listener == 1) {
+            auto secure = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
+            secure->set_ca_cert_path(server.caFilePath().c_str());
+            secure->enable_server_certificate_verification(true);
+            made = std::move(secure);
+        } else {
+            made = std::make_unique<httplib::ClientImpl>("127.0.0.1", port);
+        }
+        made->set_interface(from.c_str());
+        made->set_read_timeout(60, 0);
+        return made;
+    };
+    const int crowd = listener == 2 ? 16 : 40;
+    Attackers attackers(crowd, [&](int, const std::atomic<bool>&) {
+        auto attacker = client("127.0.0.2");
+        auto begin = std::chrono::steady_clock::now();
+        attacker->Post("/Order/OrderList", {{"Content-Length", "+1000000"}}, "", "application/json");
+        // Refused at once: the attacker tries again a little later, not in a tight loop.
+        if (std::chrono::steady_clock::now() - begin < std::chrono::milliseconds(100))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // every attacker has sent its head
+    HonestAnswers honest;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        auto reply = client("127.0.0.1")->Get("/Version/ios?apptype=0");
+        honest.add(begin, static_cast<bool>(reply));
+    }
+    honest.report(state);
+}
+BENCHMARK(BM_RequestWhileBadLengthsWait)->DenseRange(0, 2)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool sendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        auto wrote = send(fd, data, size, MSG_NOSIGNAL);
+        if (wrote <= 0) return false;
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The reply to an upload, read until the shop closes the connection or `seconds` pass.
+std::string replyOf(int fd, int seconds) {
+    timeval wait{seconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string reply;
+    char buffer[4096];
+    for (long n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) reply.append(buffer, static_cast<std::size_t>(n));
+    return reply;
+}
+
+std::string uploadHead(std::size_t bodyBytes) {
+    return "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n"
+           "Content-Length: " + std::to_string(bodyBytes) + "\r\n\r\n";
+}
+
+void BM_UploadWhileOneAddressFillsTheSpool(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    const int port = server.webPort();
+    constexpr std::size_t kDeclared = 16 * 1024 * 1024;
+    const std::string piece(1024 * 1024, 'x');
+    Attackers attackers(64, [&](int, const std::atomic<bool>& stop) {
+        int fd = connectFrom("127.0.0.2", port);
+        auto head = uploadHead(kDeclared);
+        bool sent = fd >= 0 && sendAll(fd, head.data(), head.size());
+        for (std::size_t at = 0; sent && at < kDeclared - 1; at += piece.size())
+            sent = sendAll(fd, piece.data(), std::min(piece.size(), kDeclared - 1 - at));
+        // All but the last byte sent: held until the shop closes it.
+        while (sent && !stop) {
+            pollfd watched{fd, POLLIN | POLLRDHUP, 0};
+            if (poll(&watched, 1, 50) > 0) break;
+        }
+        if (fd >= 0) close(fd);
+        if (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the spool has filled
+    const std::string body(600 * 1024, 'u');
+    HonestAnswers honest;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        client.set_write_timeout(30, 0);
+        auto reply = client.Post("/No/SuchPath", body, "application/octet-stream");
+        honest.add(begin, reply && reply->status == 200 && reply->body.find("\"Code\":404") != std::string::npos);
+    }
+    honest.report(state);
+}
+BENCHMARK(BM_UploadWhileOneAddressFillsTheSpool)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SlowUploadWhileTheGateIsFull(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    const int port = server.webPort();
+    std::vector<std::string> addresses;
+    for (int i = 2; i < 62; ++i) addresses.push_back("127.0.0." + std::to_string(i));
+    Crowd crowd(port, addresses, 60 * 64, std::chrono::milliseconds(100),
+                [](std::size_t, std::size_t) { return std::string(); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    constexpr std::size_t kBody = 600 * 1024, kPiece = 10 * 1024;  // 100 KB a second
+    const std::string piece(kPiece, 'u');
+    HonestAnswers honest;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        int fd = connectFrom("127.0.0.1", port);
+        auto head = uploadHead(kBody);
+        bool sent = fd >= 0 && sendAll(fd, head.data(), head.size());
+        for (std::size_t at = 0; sent && at < kBody; at += kPiece) {
+            sent = sendAll(fd, piece.data(), kPiece);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        auto reply = sent ? replyOf(fd, 30) : std::string();
+        if (fd >= 0) close(fd);
+        honest.add(begin, reply.rfind("HTTP/1.1 200", 0) == 0 && reply.find("\"Code\":404") != std::string::npos);
+    }
+    state.counters["crowd_reopened"] = static_cast<double>(crowd.reopened());
+    honest.report(state);
+}
+BENCHMARK(BM_SlowUploadWhileTheGateIsFull)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
+
+BENCHMARK_MAIN();

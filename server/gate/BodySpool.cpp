@@ -24,21 +24,22 @@ int namelessFile(const std::string& folder) {
 
 }  // namespace
 
-std::unique_ptr<BodySpool> BodySpool::open(const std::string& folder, std::atomic<std::size_t>& spooled,
-                                           std::size_t budget) {
+std::unique_ptr<BodySpool> BodySpool::open(const std::string& folder, std::shared_ptr<SpoolRoom> ofGate,
+                                           std::shared_ptr<SpoolRoom> ofClient) {
     int fd = namelessFile(folder);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<BodySpool>(new BodySpool(fd, spooled, budget));
+    return std::unique_ptr<BodySpool>(new BodySpool(fd, std::move(ofGate), std::move(ofClient)));
 }
 
 BodySpool::~BodySpool() {
     ::close(fd_);
-    spooled_ -= size_;
+    ofGate_->used -= size_;
+    ofClient_->used -= size_;
 }
 
 bool BodySpool::append(const char* data, std::size_t size) {
     // One thread appends to every spool of a gate; the others only give room back.
-    if (spooled_.load() + size > budget_) {
+    if (ofGate_->used.load() + size > ofGate_->limit || ofClient_->used.load() + size > ofClient_->limit) {
         outOfRoom_ = true;
         return false;
     }
@@ -49,7 +50,8 @@ bool BodySpool::append(const char* data, std::size_t size) {
         data += wrote;
         size -= static_cast<std::size_t>(wrote);
         size_ += static_cast<std::size_t>(wrote);
-        spooled_ += static_cast<std::size_t>(wrote);
+        ofGate_->used += static_cast<std::size_t>(wrote);
+        ofClient_->used += static_cast<std::size_t>(wrote);
     }
     return true;
 }

@@ -33,10 +33,22 @@ const char* reasonOf(int status) {
     }
 }
 
+// As an address's share of the connections, and room for at least one body of the bound.
+std::size_t spoolShareOf(const GateLimits& limits) {
+    if (limits.maxSpooledBytesPerClient) return std::min(limits.maxSpooledBytesPerClient, limits.maxSpooledBytes);
+    auto share = limits.maxSpooledBytes / std::max<std::size_t>(1, limits.maxConnections) * limits.maxConnectionsPerClient;
+    return std::min(limits.maxSpooledBytes, std::max(share, limits.maxBodyBytes));
+}
+
 }  // namespace
 
 ConnectionGate::ConnectionGate(GateLimits limits, SSL_CTX* tls, Serve serve, RefusalBody refusal)
-    : limits_(std::move(limits)), tls_(tls), serve_(std::move(serve)), refusal_(std::move(refusal)) {
+    : limits_(std::move(limits)),
+      tls_(tls),
+      serve_(std::move(serve)),
+      refusal_(std::move(refusal)),
+      spoolRoom_(std::make_shared<SpoolRoom>(limits_.maxSpooledBytes)),
+      spoolShare_(spoolShareOf(limits_)) {
     if (tls_) SSL_CTX_up_ref(tls_);
     epoll_ = epoll_create1(EPOLL_CLOEXEC);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -103,6 +115,7 @@ void ConnectionGate::watch() {
                 (void)!::read(wakeFd_, &count, sizeof count);
                 continue;
             }
+            if (events[i].events & EPOLLIN) heardFrom(fd);
             advance(fd);
         }
         std::vector<std::unique_ptr<GatedConnection>> arrived;
@@ -118,30 +131,65 @@ void ConnectionGate::watch() {
     }
     for (auto& [fd, waiting] : waiting_) forget(*waiting.connection);
     waiting_.clear();
-    order_.clear();
+    idle_.clear();
+    speaking_.clear();
     orderOfClient_.clear();
 }
 
 // Closes the longest waiting connection of the newcomer's address when that address has
-// its share, and the longest waiting of all when the gate is full; false when no waiting
+// its share, and the longest silent of all when the gate is full; false when no waiting
 // connection can make the room needed.
 bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
     std::size_t ofThisClient = 0;
     {
         std::lock_guard lock(clientsMutex_);
-        auto found = perClient_.find(newcomer.remoteAddress);
+        auto found = perClient_.find(newcomer.share);
         if (found != perClient_.end()) ofThisClient = found->second;
     }
     if (ofThisClient >= limits_.maxConnectionsPerClient) {
-        auto waitingOfClient = orderOfClient_.find(newcomer.remoteAddress);
+        auto waitingOfClient = orderOfClient_.find(newcomer.share);
         if (waitingOfClient == orderOfClient_.end()) return false;
         close(waitingOfClient->second.front());
     }
     if (count_ >= limits_.maxConnections) {
-        if (order_.empty()) return false;
-        close(order_.front());
+        int silent = longestSilent();
+        if (count_ < limits_.maxConnections) return true;  // one it read has ended
+        if (silent < 0) return false;
+        close(silent);
     }
     return true;
+}
+
+// One that has sent nothing of its request before one that has begun. Bytes waiting on a
+// socket are news the gate has not taken in yet: such a connection is read first, and so
+// goes to the back, before the next is looked at.
+int ConnectionGate::longestSilent() {
+    for (std::size_t looked = 0, waiting = waiting_.size(); looked < waiting && !waiting_.empty(); ++looked) {
+        int fd = idle_.empty() ? speaking_.front() : idle_.front();
+        if (!waiting_.at(fd).connection->bytesArrived()) return fd;
+        heardFrom(fd);
+        advance(fd);
+    }
+    if (waiting_.empty()) return -1;
+    return idle_.empty() ? speaking_.front() : idle_.front();
+}
+
+void ConnectionGate::heardFrom(int fd) {
+    auto found = waiting_.find(fd);
+    if (found == waiting_.end()) return;
+    auto& waiting = found->second;
+    speaking_.splice(speaking_.end(), waiting.speaking ? speaking_ : idle_, waiting.place);
+    waiting.speaking = true;
+}
+
+std::shared_ptr<SpoolRoom> ConnectionGate::spoolRoomOf(const std::string& share) {
+    auto& kept = spoolRoomOfClient_[share];
+    auto room = kept.lock();
+    if (!room) {
+        room = std::make_shared<SpoolRoom>(spoolShare_);
+        kept = room;
+    }
+    return room;
 }
 
 void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
@@ -150,7 +198,7 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
         connection->counted = true;
         ++count_;
         std::lock_guard lock(clientsMutex_);
-        ++perClient_[connection->remoteAddress];
+        ++perClient_[connection->share];
     }
     int fd = connection->fd;
     epoll_event event{};
@@ -161,12 +209,16 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
         forget(*connection);
         return;
     }
-    auto place = order_.insert(order_.end(), fd);
-    auto& ofClient = orderOfClient_[connection->remoteAddress];
+    auto place = idle_.insert(idle_.end(), fd);
+    auto& ofClient = orderOfClient_[connection->share];
     auto placeOfClient = ofClient.insert(ofClient.end(), fd);
     waiting_[fd] = Waiting{std::move(connection), place, placeOfClient};
     // Bytes already read with the last request, or held by TLS, raise no event.
     advance(fd);
+    // Nor do bytes that came before it was watched: what it has sent by now is heard.
+    auto still = waiting_.find(fd);
+    if (still != waiting_.end() && (still->second.connection->pendingSize() > 0 || still->second.connection->spool))
+        heardFrom(fd);
 }
 
 void ConnectionGate::advance(int fd) {
@@ -192,10 +244,11 @@ void ConnectionGate::advance(int fd) {
         return;
     }
     if (head.length > limits_.maxHeadBytes) return refuse(fd, 431, "the request head is too long");
+    // The HTTP library would read another length than this, and wait for it with a worker.
+    if (head.lengthUnreadable) return refuse(fd, 400, "the request body's length is not one whole number");
     if (head.chunked) return refuse(fd, 411, "the request body must state its length");
     if (head.contentLength && *head.contentLength > limits_.maxBodyBytes)
         return refuse(fd, 413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
-    // A malformed length is the worker's to refuse; the head is all it reads.
     const std::size_t whole = head.length + head.contentLength.value_or(0);
     if (unread.size() >= whole) return handOver(fd);
     // A client that closes before its whole body still gets its answer to what came.
@@ -207,7 +260,7 @@ void ConnectionGate::advance(int fd) {
     if (*head.contentLength <= limits_.bodyInMemoryBytes) return;  // the rest comes into `pending`
     static const std::string kNoRoom = "the server has no room for the body now, try again later";
     if (!connection.spool) {
-        connection.spool = BodySpool::open(limits_.spoolFolder, spooled_, limits_.maxSpooledBytes);
+        connection.spool = BodySpool::open(limits_.spoolFolder, spoolRoom_, spoolRoomOf(connection.share));
         if (!connection.spool) return refuse(fd, 503, kNoRoom);
         // The body goes to the spool from its first byte: a waiting upload keeps no more
         // than its head in memory.
@@ -229,8 +282,8 @@ std::unique_ptr<GatedConnection> ConnectionGate::unwatch(int fd) {
     if (found == waiting_.end()) return nullptr;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     auto connection = std::move(found->second.connection);
-    order_.erase(found->second.place);
-    auto ofClient = orderOfClient_.find(connection->remoteAddress);
+    (found->second.speaking ? speaking_ : idle_).erase(found->second.place);
+    auto ofClient = orderOfClient_.find(connection->share);
     ofClient->second.erase(found->second.placeOfClient);
     if (ofClient->second.empty()) orderOfClient_.erase(ofClient);
     waiting_.erase(found);
@@ -266,7 +319,7 @@ void ConnectionGate::forget(GatedConnection& connection) {
     connection.counted = false;
     --count_;
     std::lock_guard lock(clientsMutex_);
-    auto found = perClient_.find(connection.remoteAddress);
+    auto found = perClient_.find(connection.share);
     if (found != perClient_.end() && --found->second == 0) perClient_.erase(found);
 }
 
@@ -276,6 +329,7 @@ void ConnectionGate::sweep() {
     for (auto& [fd, waiting] : waiting_)
         if (now >= waiting.connection->deadline) late.push_back(fd);
     for (int fd : late) close(fd);
+    std::erase_if(spoolRoomOfClient_, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void ConnectionGate::work() {

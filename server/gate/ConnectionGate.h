@@ -10,10 +10,15 @@
 // A new connection must send its first byte within the first-byte limit and each whole
 // request within the read limit of being accepted or of its previous reply, else it is
 // closed; so is one whose head grows past its bound (431), whose body is declared larger
-// than the upload bound (413) or not declared at all (411). One client address keeps at
-// most its share of the connections: its next one makes room by closing that address's
-// oldest waiting connection. When the gate is full, the oldest waiting connection of any
-// address makes room; only when every connection is being answered is a newcomer refused.
+// than the upload bound (413) or not declared at all (411), or whose declared length is not
+// plain digits or disagrees with itself (400). One client address (an IPv6 one by its /64)
+// keeps at most its share of the connections: its next one makes room by closing that
+// address's oldest waiting connection. When the gate is full, the waiting connection of any
+// address that has been silent longest makes room, one that has sent nothing of its request
+// before one that has begun, so an upload arriving steadily is not cut for a crowd that
+// only holds connections; only when every connection is being
+// answered is a newcomer refused. Spooled bodies count against the gate's room and, in
+// the same proportion as connections, against the room of the client's address.
 
 #include <openssl/ssl.h>
 
@@ -45,6 +50,9 @@ struct GateLimits {
     std::size_t bodyInMemoryBytes = 64 * 1024;  // larger bodies are spooled to a file
     std::size_t maxBodyBytes = 16 * 1024 * 1024;  // the upload bound; larger are refused
     std::size_t maxSpooledBytes = std::size_t(1) << 30;  // all spooled bodies at once
+    // One address's spooled bodies at once; 0: its share of the connections' part of the
+    // whole, and never less than one body of the upload bound.
+    std::size_t maxSpooledBytesPerClient = 0;
     std::string spoolFolder;  // empty: the system's temporary folder
     std::size_t maxConnections = 1000;
     std::size_t maxConnectionsPerClient = 64;
@@ -75,14 +83,19 @@ public:
 private:
     struct Waiting {
         std::unique_ptr<GatedConnection> connection;
-        std::list<int>::iterator place;        // in `order_`
+        std::list<int>::iterator place;        // in `idle_` or, once begun, in `speaking_`
         std::list<int>::iterator placeOfClient;  // in `orderOfClient_` under its address
+        bool speaking = false;                 // has sent bytes of its next request
     };
+    using SpoolRooms = std::unordered_map<std::string, std::weak_ptr<SpoolRoom>>;
 
     void watch();
     void work();
     void take(std::unique_ptr<GatedConnection> connection);
     bool makeRoomFor(const GatedConnection& newcomer);
+    int longestSilent();
+    void heardFrom(int fd);
+    std::shared_ptr<SpoolRoom> spoolRoomOf(const std::string& share);
     void advance(int fd);
     void handOver(int fd);
     // Takes the socket out of the waiting lists; answers its connection.
@@ -101,16 +114,20 @@ private:
     int epoll_ = -1;
     int wakeFd_ = -1;
     std::atomic<std::size_t> count_{0};
-    std::atomic<std::size_t> spooled_{0};
+    const std::shared_ptr<SpoolRoom> spoolRoom_;  // all spooled bodies
+    const std::size_t spoolShare_;                 // of one address
     std::atomic<bool> stopping_{false};
 
     // Owned by the watching thread.
     std::unordered_map<int, Waiting> waiting_;
-    std::list<int> order_;  // waiting sockets, longest waiting first
-    std::unordered_map<std::string, std::list<int>> orderOfClient_;  // the same, by address
+    // Waiting sockets, silent longest first: those that have sent nothing of their next
+    // request, and those that have begun it, by the last bytes they sent.
+    std::list<int> idle_, speaking_;
+    std::unordered_map<std::string, std::list<int>> orderOfClient_;  // by address, longest waiting first
+    SpoolRooms spoolRoomOfClient_;  // by address, while it spools a body
 
     std::mutex clientsMutex_;
-    std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address
+    std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address's share
 
     std::mutex mutex_;
     std::vector<std::unique_ptr<GatedConnection>> arriving_;  // admitted or given back

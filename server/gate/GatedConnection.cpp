@@ -13,6 +13,8 @@
 
 #include <openssl/err.h>
 
+#include "ClientShare.h"
+
 namespace testgate {
 
 namespace {
@@ -37,6 +39,7 @@ GatedConnection::GatedConnection(int fd, SSL* ssl) : fd(fd), ssl(ssl), handshake
     sockaddr_storage address{};
     socklen_t length = sizeof address;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) describe(address, remoteAddress, remotePort);
+    share = clientShare(remoteAddress);
     length = sizeof address;
     if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) describe(address, localAddress, localPort);
 }

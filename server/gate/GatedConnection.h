@@ -45,6 +45,7 @@ struct GatedConnection {
     std::size_t taken = 0;  // how much of `pending` the parser has taken
     std::unique_ptr<BodySpool> spool;  // the rest of a large body, after `pending`
     std::string remoteAddress, localAddress;
+    std::string share;  // whose share of the gate's room the client counts against
     int remotePort = 0, localPort = 0;
     bool counted = false;        // the gate has counted it among its connections
     bool heard = false;          // sent a byte since it was admitted

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace testgate {
 
@@ -26,15 +27,53 @@ bool sameLetters(std::string_view text, std::string_view lowerCase) {
     return true;
 }
 
-// The value of a header (its name in lower case); nothing without it.
-std::optional<std::string_view> headerValue(std::string_view head, std::string_view name) {
+// Calls `each` with the value of every header line of that name (in lower case) and
+// whether the line is well formed (no space before its colon).
+template <typename Each>
+void forEachHeader(std::string_view head, std::string_view name, Each each) {
     for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1)) {
         auto line = head.substr(at + 1, head.find('\n', at + 1) - at - 1);
         auto colon = line.find(':');
-        if (colon == std::string_view::npos || !sameLetters(line.substr(0, colon), name)) continue;
-        return trimmed(line.substr(colon + 1));
+        if (colon == std::string_view::npos) continue;
+        auto lineName = line.substr(0, colon);
+        if (!sameLetters(trimmed(lineName), name)) continue;
+        each(trimmed(line.substr(colon + 1)), trimmed(lineName).size() == lineName.size());
     }
-    return std::nullopt;
+}
+
+std::optional<std::string_view> headerValue(std::string_view head, std::string_view name) {
+    std::optional<std::string_view> found;
+    forEachHeader(head, name, [&](std::string_view value, bool) {
+        if (!found) found = value;
+    });
+    return found;
+}
+
+// A length is 1*DIGIT; one too large for a size_t is as good as too large for the bound.
+std::optional<std::size_t> plainDigits(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::size_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) return std::numeric_limits<std::size_t>::max();
+    return value;
+}
+
+// Every Content-Length, each a comma list, must name one and the same length.
+void readContentLength(std::string_view head, RequestHead& into) {
+    forEachHeader(head, "content-length", [&](std::string_view value, bool wellFormed) {
+        if (!wellFormed) into.lengthUnreadable = true;
+        for (std::size_t from = 0;;) {
+            auto comma = value.find(',', from);
+            auto length = plainDigits(trimmed(value.substr(from, comma == std::string_view::npos ? comma : comma - from)));
+            if (!length || (into.contentLength && *into.contentLength != *length)) into.lengthUnreadable = true;
+            else into.contentLength = length;
+            if (comma == std::string_view::npos) break;
+            from = comma + 1;
+        }
+    });
+    if (into.lengthUnreadable) into.contentLength.reset();
 }
 
 }  // namespace
@@ -44,12 +83,7 @@ RequestHead RequestHead::inspect(std::string_view bytes) {
     head.length = headLength(bytes);
     if (head.length == 0) return head;
     auto text = bytes.substr(0, head.length);
-    if (auto value = headerValue(text, "content-length")) {
-        std::size_t length = 0;
-        auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), length);
-        if (error == std::errc() && end == value->data() + value->size() && !value->empty())
-            head.contentLength = length;
-    }
+    readContentLength(text, head);
     head.chunked = headerValue(text, "transfer-encoding").has_value();
     auto expect = headerValue(text, "expect");
     head.expectsContinue = expect && sameLetters(*expect, "100-continue");

@@ -10,7 +10,10 @@ namespace testgate {
 
 struct RequestHead {
     std::size_t length = 0;                    // through the blank line; 0 while incomplete
-    std::optional<std::size_t> contentLength;  // nothing without one or with a malformed one
+    std::optional<std::size_t> contentLength;  // nothing without one (or with an unreadable one)
+    // A Content-Length that is not plain digits, or repeated ones that disagree: the HTTP
+    // library would read some other length than the gate, so the request is refused.
+    bool lengthUnreadable = false;
     bool chunked = false;                      // a Transfer-Encoding: the body's length is not declared
     bool expectsContinue = false;              // "Expect: 100-continue"
 

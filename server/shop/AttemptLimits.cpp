@@ -1,11 +1,12 @@
 #include "AttemptLimits.h"
 
-#include <arpa/inet.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+
+#include "ClientShare.h"
 
 namespace testshop {
 
@@ -75,18 +76,7 @@ AttemptLimits::Signer AttemptLimits::Signer::customer(std::int64_t cusNo) {
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) {
-    in6_addr v6{};
-    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), &v6) != 1)
-        return {"client " + address, true};
-    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
-        char v4[INET_ADDRSTRLEN];
-        inet_ntop(AF_INET, &v6.s6_addr[12], v4, sizeof v4);
-        return {std::string("client ") + v4, true};
-    }
-    std::memset(&v6.s6_addr[8], 0, 8);
-    char text[INET6_ADDRSTRLEN];
-    inet_ntop(AF_INET6, &v6, text, sizeof text);
-    return {std::string("client ") + text + "/64", true};
+    return {"client " + testgate::clientShare(address), true};
 }
 
 bool AttemptLimits::withinClientRate(ShareCount& share, std::int64_t now) const {

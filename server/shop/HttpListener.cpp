@@ -138,10 +138,12 @@ HttpListener::HttpListener(Listener kind, const ShopRouter& router, ShopState& s
     : impl_(std::make_unique<Impl>(kind, router, state)) {
     std::unique_ptr<SSL_CTX, TlsContextDeleter> tls;
     if (!certificatePath.empty()) tls = tlsContext(certificatePath, privateKeyPath);
-    impl_->server = std::make_unique<testgate::GatedHttpServer>(limits, tls.get(), [](int, const std::string& why) {
-        nlohmann::json envelope = {{"Code", static_cast<int>(ShopCode::BadRequest)},
+    impl_->server = std::make_unique<testgate::GatedHttpServer>(limits, tls.get(), [](int status, const std::string& why) {
+        // A refusal for want of room says so in its code as in its status.
+        auto code = status == 503 ? ShopCode::ServerBusy : ShopCode::BadRequest;
+        nlohmann::json envelope = {{"Code", static_cast<int>(code)},
                                    {"Data", ""},
-                                   {"Message", std::string(refusalMessage(ShopCode::BadRequest)) + ": " + why}};
+                                   {"Message", std::string(refusalMessage(code)) + ": " + why}};
         return envelope.dump();
     });
     auto& server = *impl_->server;

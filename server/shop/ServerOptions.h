@@ -62,6 +62,9 @@ struct ServerOptions {
     // Bodies over 64 KB wait for their last byte in nameless files of the run folder's
     // "spool"; this many bytes of them at once, then the next gets 503.
     std::size_t maxSpooledBytes = std::size_t(1) << 30;
+    // What one client address may spool of that at once; 0: as its share of the connections,
+    // and at least one upload of the largest size.
+    std::size_t maxSpooledBytesPerClient = 0;
     // What the memory of signed changes keeps, per signer and in all, and how fast one
     // client address may add to it before a sign-in.
     SignatureLimits signatureLimits;

@@ -37,6 +37,7 @@ const char* refusalMessage(ShopCode code) {
         case ShopCode::PictureTooLarge: return "图片太大，请换一张";
         case ShopCode::ForeignPicture: return "头像图片无效，请重新上传";
         case ShopCode::ServerFault: return "服务器繁忙，请稍后再试";
+        case ShopCode::ServerBusy: return "服务器繁忙，请稍后再试";
         case ShopCode::OrderLinesWrong: return "订单商品信息有误，请重新下单";
         case ShopCode::OrderPriceWrong: return "商品价格已变动，请重新下单";
         case ShopCode::TicketUnusable: return "该优惠券不可用";

@@ -74,6 +74,7 @@ ListenerLimits listenerLimits(const ServerOptions& options, const std::string& r
                                          ? options.maxConnectionsPerClient
                                          : testgate::shareOfOneClient(limits.maxConnections);
     limits.maxSpooledBytes = options.maxSpooledBytes;
+    limits.maxSpooledBytesPerClient = options.maxSpooledBytesPerClient;
     limits.spoolFolder = (std::filesystem::path(runDir) / "spool").string();
     std::filesystem::create_directories(limits.spoolFolder);
     std::filesystem::permissions(limits.spoolFolder, std::filesystem::perms::owner_all,

@@ -4,18 +4,25 @@
 // client" is another loopback address (127.0.0.2, 127.0.0.3, ...).
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ClientShare.h"
 #include "tests/support/LoopbackConnection.h"
 #include "ShopServerFixture.h"
 
@@ -361,6 +368,234 @@ TEST(ConnectionGate, ThePaymentServiceAnswersWhileClientsTrickle) {
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(nlohmann::json::parse(reply->body, nullptr, false)["Code"], 400) << reply->body;
     closeAll(slow);
+}
+
+// What the server answered to one request on a fresh connection from the address, over
+// TLS when a CA file is given, read until it closed (`closed`) or the failure deadline.
+struct Exchange {
+    std::string reply;
+    bool closed = false;
+};
+
+Exchange exchangeOverTls(int fd, const std::string& caFile, const std::string& request) {
+    Exchange result;
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    SSL_CTX_load_verify_locations(context.get(), caFile.c_str(), nullptr);
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context.get()), SSL_free);
+    SSL_set_fd(ssl.get(), fd);
+    if (SSL_connect(ssl.get()) != 1 ||
+        SSL_write(ssl.get(), request.data(), static_cast<int>(request.size())) != static_cast<int>(request.size())) {
+        ERR_clear_error();
+        result.reply = "no TLS session";
+        return result;
+    }
+    char buffer[4096];
+    for (;;) {
+        int got = SSL_read(ssl.get(), buffer, sizeof buffer);
+        if (got > 0) {
+            result.reply.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        // Out of time is the only end that is not the server's close.
+        result.closed = SSL_get_error(ssl.get(), got) != SSL_ERROR_WANT_READ;
+        ERR_clear_error();
+        return result;
+    }
+}
+
+Exchange exchange(const std::string& from, int port, const std::string& caFile, const std::string& request) {
+    int fd = connectFrom(from, port);
+    if (fd < 0) return {"no connection", false};
+    timeval wait{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    Exchange result;
+    if (!caFile.empty()) {
+        result = exchangeOverTls(fd, caFile, request);
+    } else if (sendAll(fd, request)) {
+        result.reply = readToEnd(fd, result.closed);
+    }
+    close(fd);
+    return result;
+}
+
+TEST(ConnectionGate, AContentLengthThatIsNotPlainDigitsIsRefusedBeforeAWorkerWaitsForTheBody) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;  // a worker that waited for such a body would wait long
+    TestShopServer server(options);
+    server.start();
+    struct Listener {
+        const char* name;
+        int port;
+        std::string caFile;
+        const char* path;
+    } listeners[] = {
+        {"web", server.webPort(), "", "/No/SuchPath"},
+        {"order", server.orderPort(), server.caFilePath(), "/No/SuchPath"},
+        {"payments", std::stoi(server.paymentsBaseURL().substr(server.paymentsBaseURL().rfind(':') + 1)), "",
+         "/alipay/order"},
+    };
+    const std::string body = "order_string";  // 12 bytes
+    struct Case {
+        const char* lengths;  // the Content-Length lines
+        bool refused;
+    } cases[] = {
+        {"Content-Length: +1000000\r\n", true},
+        {"Content-Length: 1000000x\r\n", true},
+        {"Content-Length: -1\r\n", true},
+        {"Content-Length: \r\n", true},
+        {"Content-Length: 0x10\r\n", true},
+        {"Content-Length: 1 2\r\n", true},
+        {"Content-Length: 12\r\nContent-Length: 13\r\n", true},
+        {"Content-Length: 12, 13\r\n", true},
+        {"Content-Length: 12,\r\n", true},
+        {"Content-Length: 12\r\n", false},
+        {"Content-Length: \t 12 \r\n", false},
+        {"Content-Length: 12\r\ncontent-length: 12\r\n", false},
+        {"Content-Length: 12, 12\r\n", false},
+    };
+    // All at once: a worker held by one of them would not hold up the rest.
+    struct Sent {
+        std::string what;
+        bool refused;
+        std::future<Exchange> answer;
+    };
+    std::vector<Sent> sent;
+    for (auto& listener : listeners)
+        for (auto& c : cases) {
+            auto request = std::string("POST ") + listener.path +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Connection: close\r\n" + c.lengths + "\r\n" + body;
+            sent.push_back({std::string(listener.name) + " with " + c.lengths, c.refused,
+                            std::async(std::launch::async, exchange, "127.0.0.2", listener.port, listener.caFile,
+                                       request)});
+        }
+    for (auto& s : sent) {
+        auto answer = s.answer.get();
+        if (s.refused) {
+            EXPECT_EQ(answer.reply.substr(0, 12), "HTTP/1.1 400") << s.what << answer.reply.substr(0, 80);
+            EXPECT_NE(answer.reply.find("\"Code\":400"), std::string::npos) << s.what << answer.reply;
+        } else {
+            EXPECT_EQ(answer.reply.substr(0, 12), "HTTP/1.1 200") << s.what << answer.reply.substr(0, 80);
+        }
+        EXPECT_TRUE(answer.closed) << s.what;
+    }
+}
+
+// Waits, up to a failure deadline, until the peer has taken in every byte sent on the socket.
+bool allTakenIn(int fd) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int unacknowledged = 0;
+    while (ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return unacknowledged == 0;
+}
+
+TEST(ConnectionGate, AFullGateMakesRoomWithTheLongestSilentConnectionNotAnUploadUnderWay) {
+    struct Crowd {
+        const char* name;
+        std::string sends;  // what each of the crowd sends once, after the upload has begun
+    } crowds[] = {{"a crowd that sends nothing", ""},
+                  {"a crowd that has begun its heads", "GET /Version/ios?apptype=0 HTTP/1.1\r\nX-Slow: a"}};
+    for (auto& crowd : crowds) {
+        SCOPED_TRACE(crowd.name);
+        ServerOptions options;
+        options.maxConnections = 40;
+        options.maxConnectionsPerClient = 8;
+        options.requestReadLimitMs = 120000;  // nothing is cut for time here: only for room
+        options.firstByteLimitMs = 120000;
+        TestShopServer server(options);
+        server.start();
+        const int port = server.webPort();
+        // The first connection is an upload, sent slowly.
+        const std::string body(200000, 'u');
+        const std::string upload = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                   "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        int uploading = connectFrom("127.0.0.2", port);
+        ASSERT_TRUE(sendAll(uploading, upload.substr(0, 50000)));
+        // Then the crowd fills the gate; its last asks once and stays, and its answer tells
+        // that the gate has taken every one before it.
+        std::vector<int> others;
+        for (int i = 0; i < 39; ++i) {
+            others.push_back(connectFrom("127.0.0." + std::to_string(3 + i / 8), port));
+            ASSERT_GE(others.back(), 0);
+            if (i < 38) {
+                ASSERT_TRUE(sendAll(others.back(), crowd.sends));
+            }
+        }
+        ASSERT_TRUE(sendAll(others.back(), "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n"));
+        char reply[4096];
+        ASSERT_GT(recv(others.back(), reply, sizeof reply, 0), 0);
+        ASSERT_TRUE(sendAll(others.back(), crowd.sends));
+        // The upload goes on, and a newcomer finds the gate full.
+        ASSERT_TRUE(sendAll(uploading, upload.substr(50000, 50000)));
+        ASSERT_TRUE(allTakenIn(uploading));
+        int newcomer = connectFrom("127.0.0.20", port);
+        ASSERT_GE(newcomer, 0);
+        EXPECT_TRUE(closedByServer({others.front()}, 1)[0]) << "the longest silent connection was kept";
+        EXPECT_FALSE(closedByServer({uploading}, 0)[0]) << "the upload under way was cut";
+        // The upload ends and is answered (the shop knows no such path).
+        ASSERT_TRUE(sendAll(uploading, upload.substr(100000)));
+        bool closed = false;
+        auto answer = readToEnd(uploading, closed);
+        EXPECT_TRUE(answeredWith200(answer) && answer.find("\"Code\":404") != std::string::npos)
+            << answer.substr(0, 200);
+        close(uploading);
+        close(newcomer);
+        closeAll(others);
+    }
+}
+
+TEST(ConnectionGate, OneAddressSpoolsNoMoreThanItsShare) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    options.maxSpooledBytes = 1000000;
+    options.maxSpooledBytesPerClient = 150000;
+    TestShopServer server(options);
+    server.start();
+    // Two uploads of 120 KB from one address, 100 KB of each sent: its share holds one.
+    const std::string body(120000, 'x');
+    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::size_t part = request.size() - 20000;
+    std::vector<int> uploads;
+    for (int i = 0; i < 2; ++i) {
+        uploads.push_back(connectFrom("127.0.0.2", server.webPort()));
+        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
+    }
+    auto refused = closedByServer(uploads, 1);
+    ASSERT_NE(refused[0], refused[1]) << "exactly one is refused";
+    const int kept = refused[0] ? uploads[1] : uploads[0];
+    bool closed = false;
+    auto refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
+    EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
+    EXPECT_NE(refusal.find("\"Code\":503"), std::string::npos) << refusal;
+    // Another address has the room the first could not take.
+    auto unknownPath = [](const std::string& reply) {
+        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
+    };
+    EXPECT_TRUE(unknownPath(askFrom("127.0.0.3", server.webPort(), request)));
+    // The kept one is answered once whole, and its share is given back for the next.
+    ASSERT_TRUE(sendAll(kept, request.substr(part)));
+    EXPECT_TRUE(unknownPath(readToEnd(kept, closed)));
+    EXPECT_TRUE(unknownPath(askFrom("127.0.0.2", server.webPort(), request)));
+    closeAll(uploads);
+}
+
+TEST(ConnectionGate, AnIPv6ClientIsCountedByItsSlash64) {
+    struct Case {
+        const char* one;
+        const char* other;
+        bool sameShare;
+    } cases[] = {
+        {"2001:db8:1:2::1", "2001:db8:1:2:ffff:ffff:ffff:fffe", true},
+        {"2001:db8:1:2::1", "2001:db8:1:3::1", false},
+        {"::ffff:10.0.0.3", "10.0.0.3", true},
+        {"10.0.0.3", "10.0.0.4", false},
+        {"127.0.0.2", "127.0.0.2", true},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(testgate::clientShare(c.one) == testgate::clientShare(c.other), c.sameShare) << c.one << " " << c.other;
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <malloc.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,24 +163,34 @@ std::size_t heapInUse() {
 TEST(HostileClientLimits, BigBodiesToAnUnknownPathLeaveTheShopNoBigger) {
     ServerOptions options;
     options.requestReadLimitMs = 120000;  // a loaded machine may take long over 15 MB
+    options.listenerWorkers = 1;  // so that a reply to the next request means the last is let go
     TestShopServer server(options);
     server.start();
     httplib::Client web("127.0.0.1", server.webPort());
     web.set_read_timeout(120, 0);
     web.set_write_timeout(120, 0);
     // A form whose one field (not a file) is 15 MB: the listener takes bodies up to 16 MB.
-    const httplib::MultipartFormDataItems form = {{"Note", std::string(15 * 1024 * 1024, 'x'), "", ""}};
+    constexpr std::size_t kField = 15 * 1024 * 1024;
+    const httplib::MultipartFormDataItems form = {{"Note", std::string(kField, 'x'), "", ""}};
     auto post = [&] {
         auto reply = web.Post("/No/SuchPath", form);
         return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json(httplib::to_string(reply.error()));
     };
+    // A worker sends its reply before it lets the request go; the one worker answering a
+    // small request after it has let go of the big one.
+    auto heapOnceLetGo = [&] {
+        auto reply = web.Get("/Version/ios?apptype=0");
+        EXPECT_TRUE(reply && reply->status == 200);
+        return heapInUse();
+    };
     EXPECT_EQ(post()["Code"], 404);  // the first makes what the shop keeps for any request
-    const auto before = heapInUse();
+    const auto before = heapOnceLetGo();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(post()["Code"], 404);  // kept whole, these would be 45 MB
-    const auto after = heapInUse();
-    EXPECT_LT(after, before + 4 * 1024 * 1024) << "before " << before << ", after " << after;
+    const auto after = heapOnceLetGo();
+    EXPECT_LT(after, before + kField / 4) << "before " << before << ", after " << after;
 
     auto requests = server.requests();
+    std::erase_if(requests, [](const ReceivedRequest& request) { return request.path != "/No/SuchPath"; });
     ASSERT_EQ(requests.size(), 4u);
     auto note = requests.back().field("Note");
     EXPECT_EQ(note.size(), RequestLog::kMaxValueBytes + std::string("…[cut: 15728640 bytes]").size());
@@ -247,12 +259,14 @@ TEST(HostileClientLimits, ClientsThatTrickleAreCutOffAndOthersAreServed) {
     auto reply = client.Get("/Version/ios?apptype=0");
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(reply->status, 200);
-    // The slow ones have been hung up on.
+    // The slow ones have been hung up on: closed, or reset when the shop closed one before
+    // it had read the byte.
     char byte;
     for (int fd : slow) {
-        timeval wait{5, 0};
+        timeval wait{30, 0};
         setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+        auto got = recv(fd, &byte, 1, 0);
+        EXPECT_TRUE(got == 0 || (got < 0 && errno == ECONNRESET)) << got << " " << std::strerror(errno);
         close(fd);
     }
 }
@@ -412,6 +426,7 @@ TEST(HostileClientLimits, TheWebAPIIsServedOverVerifiedHTTPSWhenAsked) {
     httplib::SSLClient client("127.0.0.1", server.webPort());
     client.set_ca_cert_path(server.caFilePath().c_str());
     client.enable_server_certificate_verification(true);
+    client.set_read_timeout(60, 0);  // a failure deadline: a loaded machine may take seconds
     auto reply = client.Get("/Version/ios?apptype=0");
     ASSERT_TRUE(reply) << httplib::to_string(reply.error());
     EXPECT_EQ(nlohmann::json::parse(reply->body)["Code"], 200);
