@@ -96,6 +96,41 @@ void closeAll(std::vector<int>& fds) {
     fds.clear();
 }
 
+// Two uploads of 120 KB to a path the shop does not know, 100 KB of each sent, from the two
+// addresses given, where the spool has room for one: the refused one's reply, and the kept
+// one, whose last 20 KB `finish` sends.
+struct TwoHalfSentUploads {
+    TwoHalfSentUploads(int port, const std::string& first, const std::string& second) {
+        for (const auto& from : {first, second}) {
+            uploads.push_back(connectFrom(from, port));
+            EXPECT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
+        }
+        auto refused = closedByServer(uploads, 1);
+        EXPECT_NE(refused[0], refused[1]) << "exactly one is refused";
+        kept = refused[0] ? uploads[1] : uploads[0];
+        bool closed = false;
+        refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
+    }
+    ~TwoHalfSentUploads() { closeAll(uploads); }
+    // The kept one's answer once it is whole.
+    std::string finish() {
+        EXPECT_TRUE(sendAll(kept, request.substr(part)));
+        bool closed = false;
+        return readToEnd(kept, closed);
+    }
+    static bool unknownPath(const std::string& reply) {
+        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
+    }
+
+    const std::string body = std::string(120000, 'x');
+    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::size_t part = request.size() - 20000;
+    std::vector<int> uploads;
+    int kept = -1;
+    std::string refusal;
+};
+
 TEST(ConnectionGate, OneAddressCannotHoldEveryConnection) {
     ServerOptions options;
     options.maxConnections = 40;
@@ -312,32 +347,14 @@ TEST(ConnectionGate, SpooledBodiesShareABudgetAndGiveItBackWhenAnswered) {
     options.maxSpooledBytes = 150000;
     TestShopServer server(options);
     server.start();
-    // Two uploads of 120 KB, 100 KB of each sent: the budget holds one of them.
-    const std::string body(120000, 'x');
-    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    const std::size_t part = request.size() - 20000;
-    std::vector<int> uploads;
-    for (int i = 0; i < 2; ++i) {
-        uploads.push_back(connectFrom("127.0.0." + std::to_string(2 + i), server.webPort()));
-        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
-    }
-    auto refused = closedByServer(uploads, 1);
-    ASSERT_NE(refused[0], refused[1]) << "exactly one is refused";
-    const int kept = refused[0] ? uploads[1] : uploads[0];
-    bool closed = false;
-    auto refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
-    EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
-    EXPECT_NE(refusal.find("no room"), std::string::npos) << refusal;
+    // The budget holds one of two uploads from two addresses.
+    TwoHalfSentUploads two(server.webPort(), "127.0.0.2", "127.0.0.3");
+    EXPECT_EQ(two.refusal.substr(0, 12), "HTTP/1.1 503") << two.refusal.substr(0, 80);
+    EXPECT_NE(two.refusal.find("no room"), std::string::npos) << two.refusal;
     // The kept one is answered once whole (the shop knows no such path), and its room is
     // given back for the next.
-    auto unknownPath = [](const std::string& reply) {
-        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
-    };
-    ASSERT_TRUE(sendAll(kept, request.substr(part)));
-    EXPECT_TRUE(unknownPath(readToEnd(kept, closed)));
-    EXPECT_TRUE(unknownPath(askFrom("127.0.0.4", server.webPort(), request)));
-    closeAll(uploads);
+    EXPECT_TRUE(two.unknownPath(two.finish()));
+    EXPECT_TRUE(two.unknownPath(askFrom("127.0.0.4", server.webPort(), two.request)));
 }
 
 TEST(ConnectionGate, ThePaymentServiceAnswersWhileClientsTrickle) {
@@ -553,33 +570,15 @@ TEST(ConnectionGate, OneAddressSpoolsNoMoreThanItsShare) {
     options.maxSpooledBytesPerClient = 150000;
     TestShopServer server(options);
     server.start();
-    // Two uploads of 120 KB from one address, 100 KB of each sent: its share holds one.
-    const std::string body(120000, 'x');
-    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-    const std::size_t part = request.size() - 20000;
-    std::vector<int> uploads;
-    for (int i = 0; i < 2; ++i) {
-        uploads.push_back(connectFrom("127.0.0.2", server.webPort()));
-        ASSERT_TRUE(sendAll(uploads.back(), request.substr(0, part)));
-    }
-    auto refused = closedByServer(uploads, 1);
-    ASSERT_NE(refused[0], refused[1]) << "exactly one is refused";
-    const int kept = refused[0] ? uploads[1] : uploads[0];
-    bool closed = false;
-    auto refusal = readToEnd(refused[0] ? uploads[0] : uploads[1], closed);
-    EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
-    EXPECT_NE(refusal.find("\"Code\":503"), std::string::npos) << refusal;
+    // One address's share holds one of its two uploads.
+    TwoHalfSentUploads two(server.webPort(), "127.0.0.2", "127.0.0.2");
+    EXPECT_EQ(two.refusal.substr(0, 12), "HTTP/1.1 503") << two.refusal.substr(0, 80);
+    EXPECT_NE(two.refusal.find("\"Code\":503"), std::string::npos) << two.refusal;
     // Another address has the room the first could not take.
-    auto unknownPath = [](const std::string& reply) {
-        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
-    };
-    EXPECT_TRUE(unknownPath(askFrom("127.0.0.3", server.webPort(), request)));
+    EXPECT_TRUE(two.unknownPath(askFrom("127.0.0.3", server.webPort(), two.request)));
     // The kept one is answered once whole, and its share is given back for the next.
-    ASSERT_TRUE(sendAll(kept, request.substr(part)));
-    EXPECT_TRUE(unknownPath(readToEnd(kept, closed)));
-    EXPECT_TRUE(unknownPath(askFrom("127.0.0.2", server.webPort(), request)));
-    closeAll(uploads);
+    EXPECT_TRUE(two.unknownPath(two.finish()));
+    EXPECT_TRUE(two.unknownPath(askFrom("127.0.0.2", server.webPort(), two.request)));
 }
 
 TEST(ConnectionGate, AnIPv6ClientIsCountedByItsSlash64) {
