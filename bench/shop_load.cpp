@@ -52,6 +52,7 @@
 #include <thread>
 #include <vector>
 
+#include "DemoDeliveryAddress.h"
 #include "GoodsDetailStore.h"
 #include "HttpListener.h"
 #include "RequestSignature.h"
@@ -278,20 +279,7 @@ public:
         CustomerRecord record;
         record.phone = "170" + std::to_string(10000000 + customers_++);
         auto made = state.customers.create(record, "load-test-1");
-        // The delivery address the order cell sends: the shop takes orders to a customer's own only.
-        AddressRecord address;
-        address.name = "王大维";
-        address.phone = "13611112222";
-        address.provinceId = 33;
-        address.province = "浙江省";
-        address.cityId = 3301;
-        address.city = "杭州市";
-        address.areaId = 330106;
-        address.area = "西湖区";
-        address.streetId = 330106004;
-        address.street = "西溪街道";
-        address.detail = "文三路 259 号昌地火炬大厦 1 号楼 12 层";
-        state.addresses.add(made->cusNo, address);
+        state.addresses.add(made->cusNo, demoDeliveryAddress());
         return {made->cusNo, state.sessions.issue(made->cusNo, state.now())};
     }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoDeliveryAddress.h"
 #include "RequestSignature.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
@@ -63,17 +64,7 @@ public:
         options.passwordHashIterations = 1000;
         server_ = std::make_unique<TestShopServer>(options);
         server_->start();
-        address_.name = "王大维";
-        address_.phone = "13611112222";
-        address_.provinceId = 33;
-        address_.province = "浙江省";
-        address_.cityId = 3301;
-        address_.city = "杭州市";
-        address_.areaId = 330106;
-        address_.area = "西湖区";
-        address_.streetId = 330106004;
-        address_.street = "西溪街道";
-        address_.detail = "文三路 259 号昌地火炬大厦 1 号楼 12 层";
+        address_ = demoDeliveryAddress();
         buyer_ = newBuyer();
         addEarlierOrders(earlier);
     }

@@ -80,6 +80,17 @@ protected:
         EXPECT_TRUE(waitFor([&] { return (result = top<VLOrderCompleteBoard>()) && result->getData(); }));
         return result;
     }
+    // The awaiting-payment board of an order of goods 1001 alone, as the order list opens it.
+    std::shared_ptr<VLWaitPayBoard> openAwaitingPayment(const std::string& orderNo) {
+        auto board = std::make_shared<VLWaitPayBoard>();
+        board->setOrderNum(orderNo);
+        board->setAddress(FKUser::sharedInstance()->address());
+        board->setGoodPrice("166.90");
+        board->setTotalPrice("166.90");
+        delegate->selectedNavigationController()->pushViewController(board, false);
+        host.runPending();
+        return board;
+    }
     // The one order the test placed.
     testshop::OrderRecord placedOrder() {
         for (auto& order : orders())
@@ -171,13 +182,7 @@ TEST_F(PaymentPaths, WeChatPaidAndCancelledThenPaidAgainFromTheAwaitingBoard) {
     EXPECT_TRUE(top<VLConfirmOrderBoard>());
 
     // Paid again from the order the list shows as awaiting payment.
-    auto board = std::make_shared<VLWaitPayBoard>();
-    board->setOrderNum(waiting.orderNo);
-    board->setAddress(FKUser::sharedInstance()->address());
-    board->setGoodPrice("166.90");
-    board->setTotalPrice("166.90");
-    delegate->selectedNavigationController()->pushViewController(board, false);
-    host.runPending();
+    auto board = openAwaitingPayment(waiting.orderNo);
     EXPECT_EQ(board->priceLabel()->text(), "￥176.90");
     EXPECT_FALSE(driver.findByText("货到付款"));
     shoot("awaiting-payment.png");
@@ -221,13 +226,7 @@ TEST_F(PaymentPaths, WeChatPayThatCannotBeHandedOverSaysSoAndTheOrderAwaitsPayme
     EXPECT_TRUE(top<VLConfirmOrderBoard>());
     host.advance(3);
 
-    auto board = std::make_shared<VLWaitPayBoard>();
-    board->setOrderNum(waiting.orderNo);
-    board->setAddress(FKUser::sharedInstance()->address());
-    board->setGoodPrice("166.90");
-    board->setTotalPrice("166.90");
-    delegate->selectedNavigationController()->pushViewController(board, false);
-    host.runPending();
+    openAwaitingPayment(waiting.orderNo);
     server->scriptReply("/Order/ReOrder", unsignedReply());
     tapText("提交订单");
     EXPECT_TRUE(waitFor([] { return overlayText() == "微信支付暂不可用"; })) << overlayText();

@@ -38,15 +38,7 @@ protected:
             return envelope.dump();
         };
         server->scriptReply("/Product/ProductDetailV2", reply);
-        auto goods = std::make_shared<VLShopping>();
-        goods->product_ID = "1023";
-        auto board = std::make_shared<CountingGoodsPage>();
-        board->setShop(goods);
-        nav->pushViewController(board, false);
-        host.runPending();
-        EXPECT_TRUE(waitFor([&] { return !goods->name.empty() && !board->commentArray().empty(); }));
-        host.advance(0.5);
-        return board;
+        return openGoods<CountingGoodsPage>("1023");
     }
     // A finger across the middle of the carousel, towards the next picture.
     void swipeToTheNext(CZScrollerView& carousel) {

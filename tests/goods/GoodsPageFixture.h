@@ -28,10 +28,11 @@ protected:
     }
 
     // Pushes the page of the goods and waits for its detail and its reviews.
-    std::shared_ptr<VLShopDetailsBoard> openGoods(const std::string& id) {
+    template <typename Board = VLShopDetailsBoard>
+    std::shared_ptr<Board> openGoods(const std::string& id) {
         auto goods = std::make_shared<VLShopping>();
         goods->product_ID = id;
-        auto board = std::make_shared<VLShopDetailsBoard>();
+        auto board = std::make_shared<Board>();
         board->setShop(goods);
         nav->pushViewController(board, false);
         host.runPending();

@@ -33,11 +33,12 @@ protected:
             host.advance(1.0);
         }
     }
-    std::shared_ptr<VLGroupBuyBoard> open() {
+    // The list pushed, once its first page of `rows` group buys has come.
+    std::shared_ptr<VLGroupBuyBoard> open(std::size_t rows = 10) {
         auto board = std::make_shared<VLGroupBuyBoard>();
         nav->pushViewController(board, false);
         host.runPending();
-        EXPECT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 10; }));
+        EXPECT_TRUE(waitFor([&] { return board->groupListModelArr().size() == rows; }));
         return board;
     }
     std::shared_ptr<VLGroupBuyTimeCell> head(const std::shared_ptr<VLGroupBuyBoard>& board) {
@@ -95,10 +96,8 @@ TEST_F(GroupBuyListTest, AnOpenGroupBuyThatEndsShowsItsEndAndAsksForNothing) {
     server->scriptReply("/Activity/GroupByList",
                         {R"({"Code":200,"Message":"","Data":[{"GroupID":"GB001","Product_ID":"1017","Name":"奶粉",)"
                          R"("NeedNum":5,"JoinNum":2,"TStatus":1,"Seconds":3,"GroupPrice":"50.90","MarketPrice":"89.00"}]})"});
-    auto board = std::make_shared<VLGroupBuyBoard>();
-    nav->pushViewController(board, false);
-    host.runPending();
-    ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 1; }));
+    auto board = open(1);
+    ASSERT_EQ(board->groupListModelArr().size(), 1u);
     auto cell = head(board);
     ASSERT_TRUE(cell);
     server->clearRequests();
@@ -135,10 +134,8 @@ TEST_F(GroupBuyListTest, NegativeSecondsShowNoTimeLeftAndTheTitlesOfTheState) {
                              R"("NeedNum":5,"JoinNum":2,"TStatus":)" +
                              std::to_string(c.state) +
                              R"(,"Seconds":-5,"BeginTime":"2026-12-15 10:00:00","GroupPrice":"50.90","MarketPrice":"89.00"}]})"});
-        auto board = std::make_shared<VLGroupBuyBoard>();
-        nav->pushViewController(board, false);
-        host.runPending();
-        ASSERT_TRUE(waitFor([&] { return board->groupListModelArr().size() == 1; }));
+        auto board = open(1);
+        ASSERT_EQ(board->groupListModelArr().size(), 1u);
         auto cell = head(board);
         ASSERT_TRUE(cell);
         server->clearRequests();
