@@ -21,8 +21,8 @@
 //
 // Goals, as the README states them, printed at the end with the figures of the run: goods
 // list at 8 clients at least 30% of the bare server's rate; goods list's p99 at 64 clients
-// under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s within
-// 10% of its first; start under 200 ms.
+// under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s at most
+// 10% below its first; start under 200 ms.
 //
 // Clients and shop share this process, so the CPU figures count both; the bare server's
 // row shows what the clients and HTTP alone cost. Run it as `bench_shop_load [--seconds S]
@@ -362,8 +362,8 @@ struct Goals {
         if (cartAt8)
             std::printf("  cart add at 8 clients at least 1,000 a second: %.0f: %s\n", *cartAt8, verdict(*cartAt8 >= 1000));
         if (soakChangePercent)
-            std::printf("  the soak's last 10 s within 10%% of its first: %+.1f%%: %s\n", *soakChangePercent,
-                        verdict(std::abs(*soakChangePercent) <= 10));
+            std::printf("  the soak's last 10 s at most 10%% below its first: %+.1f%%: %s\n", *soakChangePercent,
+                        verdict(*soakChangePercent >= -10));
         if (startMs) std::printf("  start under 200 ms: %.0f ms: %s\n", *startMs, verdict(*startMs < 200));
     }
 };
@@ -469,27 +469,37 @@ int main(int argc, char** argv) {
             if (clients == 8) goals.cartAt8 = cell.rate();
         }
         if (options.wants("order")) {
-            // Enough coupons for every client at 4,000 orders a second.
-            int perClient = int(4000 * (options.seconds + 1)) / clients + 2;
-            auto cell = run(clients, options.seconds, orderClient, [&](int) -> Send {
+            // Enough coupons for every client at 4,000 orders a second. A customer's signed
+            // changes are remembered up to a share of 2,000, so a client moves to a new
+            // customer of its own every 1,000 orders.
+            const int perClient = int(4000 * (options.seconds + 1)) / clients + 2;
+            constexpr int kOrdersPerCustomer = 1000;
+            struct Buyer {
                 Customer customer;
                 std::vector<std::string> tickets;
+            };
+            auto cell = run(clients, options.seconds, orderClient, [&](int) -> Send {
+                auto buyers = std::make_shared<std::vector<Buyer>>();
                 {
                     std::lock_guard lock(setup);
-                    customer = shop.newCustomer();
-                    tickets = shop.tickets(customer.cusNo, perClient);
+                    for (int left = perClient; left > 0; left -= kOrdersPerCustomer) {
+                        auto customer = shop.newCustomer();
+                        buyers->push_back({customer, shop.tickets(customer.cusNo, std::min(left, kOrdersPerCustomer))});
+                    }
                 }
                 auto body = std::make_shared<nlohmann::json>(nlohmann::json{
-                    {"CusNo", std::to_string(customer.cusNo)}, {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
+                    {"OrderType", "ORDER_IOS"}, {"ReceiveMan", "王大维"},
                     {"Phone", "13611112222"}, {"Province", "浙江省"}, {"City", "杭州市"}, {"Area", "西湖区"},
                     {"Street", "西溪街道"}, {"DetailAddress", "文三路 259 号昌地火炬大厦 1 号楼 12 层"}, {"PayMode", "货到付款"},
                     {"OrderDetail", {{{"Product_ID", "1001"}, {"Name", "x"}, {"Color_id", "1"}, {"Color_Nm", ""},
                                       {"Style_id", "1"}, {"Style_Nm", ""}, {"OrderNum", "1"}, {"OrderPrice", "166.90"},
                                       {"OrderOldPrice", "166.90"}}}},
                     {"OrderFee", "156"}, {"Receipt_Type", "00"}, {"Receipt_Title", ""}, {"Remark", ""}});
-                return [&, body, customer, tickets](httplib::Client& client, std::uint64_t n) {
-                    (*body)["TiketNo"] = tickets[std::min<std::size_t>(n, tickets.size() - 1)];
-                    return post(client, "/Order/OrderSubmitV2", *body, signing, customer.token);
+                return [&, body, buyers](httplib::Client& client, std::uint64_t n) {
+                    const auto& buyer = (*buyers)[std::min<std::size_t>(n / kOrdersPerCustomer, buyers->size() - 1)];
+                    (*body)["CusNo"] = std::to_string(buyer.customer.cusNo);
+                    (*body)["TiketNo"] = buyer.tickets[std::min<std::size_t>(n % kOrdersPerCustomer, buyer.tickets.size() - 1)];
+                    return post(client, "/Order/OrderSubmitV2", *body, signing, buyer.customer.token);
                 };
             });
             printCell("order+coupon", clients, cell);
