@@ -1,10 +1,8 @@
 #include <sqlite3.h>
 
-#include <filesystem>
-
+#include "EarlierShopFile.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
-#include "foundation/Sandbox.h"
 #include "tests/support/DemoOrders.h"
 
 namespace testshop {
@@ -220,15 +218,7 @@ TEST_F(AfterSaleEndpoints, AReviewClosesItsLineAndIsListedFirstAmongTheGoodsRevi
 
 // A shop file from before applications named a line keeps its applications.
 TEST(AfterSaleStoreFile, ApplicationsOfAnEarlierFileAreKept) {
-    const auto folder = std::filesystem::path(Sandbox::temporaryDirectory()) / "earlier-after-sales";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    ServerOptions options;
-    options.dataDir = ServerOptions::demoDataDir();
-    options.databasePath = (folder / "shop.sqlite").string();
-    options.runDir = folder.string();
-    options.passwordHashIterations = 1000;
-    options.clock = [] { return std::int64_t{1'800'000'000}; };
+    auto options = optionsInFreshFolder("earlier-after-sales");
     std::string paidOrder;
     {  // a shop file with the demo orders
         TestShopServer first(options);

@@ -1,13 +1,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <functional>
 #include <thread>
 
+#include "EarlierShopFile.h"
 #include "PaymentFixture.h"
-#include "foundation/Sandbox.h"
 
 namespace testshop {
 namespace {
@@ -434,15 +433,7 @@ TEST_F(PaymentEndpoints, GoodsOfALapsedOrderNoLongerCountAgainstTheLimit) {
 // A shop file from before the shop kept a tally of what each customer ordered: its orders
 // still count against a goods' limit, as many as before.
 TEST(OrderedGoodsFile, TheOrdersOfAnEarlierFileCountAgainstALimit) {
-    const auto folder = std::filesystem::path(Sandbox::temporaryDirectory()) / "earlier-ordered-goods";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    ServerOptions options;
-    options.dataDir = ServerOptions::demoDataDir();
-    options.databasePath = (folder / "shop.sqlite").string();
-    options.runDir = folder.string();
-    options.passwordHashIterations = 1000;
-    options.clock = [] { return std::int64_t{1'800'000'000}; };
+    auto options = optionsInFreshFolder("earlier-ordered-goods");
     const std::int64_t customer = 10004;
     std::map<std::string, std::int64_t> counted;
     {
