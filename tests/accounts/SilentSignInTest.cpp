@@ -97,6 +97,10 @@ TEST_F(SilentSignInTest, TheUserRecordReaderTakesLenientValues) {
     EXPECT_EQ(user->address()->province()->entity_id(), 310000);
     EXPECT_EQ(user->address()->mobile(), "13800000000");
     EXPECT_TRUE(user->address()->is_default());
+
+    // Without NickName the user has no nickname, which is not the empty one null gives.
+    ASSERT_TRUE(FKUserHelper::LoginParseUserInfoDictionary(Value::dictionary({{"CusNo", Value(24)}})));
+    EXPECT_EQ(user->uname(), std::optional<std::string>());
 }
 
 TEST_F(SilentSignInTest, AccountStatusReadsReporterOrANamedUser) {
@@ -171,16 +175,20 @@ TEST_F(SocialSignInTest, ASocialSignInKeepsTheOpenIdAndPopsTheGivenBoardWithoutC
 }
 
 TEST_F(SocialSignInTest, TheReplyCodeIsComparedAsTextAndARefusalSignsOut) {
-    struct Case { const char* reply; int userid; };
-    for (const Case& c : {Case{R"({"Code":200,"Data":{"CusNo":"31","NickName":"a","Points":5}})", 31},
-                          Case{R"({"Code":"200","Data":{"CusNo":32}})", 32},
-                          Case{R"({"Code":"200.0","Data":{"CusNo":33}})", 0},
-                          Case{R"({"Code":415,"Message":"用户不存在"})", 0}}) {
+    // A reply without NickName leaves the user without one, not with an empty one.
+    struct Case { const char* reply; int userid; std::optional<std::string> uname; };
+    for (const Case& c : {Case{R"({"Code":200,"Data":{"CusNo":"31","NickName":"a","Points":5}})", 31, "a"},
+                          Case{R"({"Code":"200","Data":{"CusNo":32}})", 32, std::nullopt},
+                          Case{R"({"Code":"200.0","Data":{"CusNo":33}})", 0, std::nullopt},
+                          Case{R"({"Code":415,"Message":"用户不存在"})", 0, std::nullopt}}) {
         FKUser::sharedInstance()->setUserid(99);
         script("/Account/JointLogin", c.reply);
         jointLogin(nullptr);
         ASSERT_TRUE(waitFor([&] { return FKUser::sharedInstance()->userid() != 99; })) << c.reply;
         EXPECT_EQ(FKUser::sharedInstance()->userid(), c.userid) << c.reply;
+        if (c.userid != 0) {
+            EXPECT_EQ(FKUser::sharedInstance()->uname(), c.uname) << c.reply;
+        }
     }
 }
 

@@ -231,12 +231,19 @@ TEST_F(MessageCentreTest, AMessageOpensItsDetailAndTheDetailOpensWhatTheMessageP
     }
 }
 
-TEST_F(MessageCentreTest, TheDetailsMenuOpensTheSearchBoard) {
+TEST_F(MessageCentreTest, TheDetailsMoreButtonSitsAtTheTopRightAndItsMenuOpensTheSearchBoard) {
     signIn();
     openCentre();
     tapMessage("双十二返场 满199减50");
     auto details = top<VLNewsDetailsBoard>();
     ASSERT_TRUE(details);
+    // 25 x 25, 15 points in from the right edge and 20 below the top of the navigation view.
+    auto more = details->rightImageView();
+    ASSERT_TRUE(more);
+    EXPECT_TRUE(driver.isVisible(*more));
+    const CGFloat width = nav->view()->bounds().size.width;
+    EXPECT_EQ(more->convertRectToView(more->bounds(), nav->view().get()), CGRectMake(width - 40, 20, 25, 25));
+    screenshot("message-details");
     ASSERT_TRUE(openMenu(*details));
     tapText("搜索");
     host.advance(1);

@@ -23,6 +23,16 @@ protected:
         host.advance(0.5);
         return board;
     }
+    // The shop refuses the next delete, with its answer held until the test opens the gate.
+    std::shared_ptr<testshop::ReplyGate> holdRefusal() {
+        auto gate = std::make_shared<testshop::ReplyGate>();
+        testshop::ScriptedReply refusal;
+        refusal.body = R"({"Code":500,"Data":"","Message":"服务器繁忙，请稍后再试"})";
+        refusal.contentType = "application/json";
+        refusal.gate = gate;
+        server->scriptReply("/Account/CusProductFavDelete", refusal);
+        return gate;
+    }
     std::vector<std::int64_t> storedFavourites() { return server->state().favourites.list(kCustomer); }
     std::string idAt(const std::shared_ptr<VLMyCollectionBoard>& board, std::size_t row) {
         return board->goodsArray().at(row)->product_ID.value_or("");
@@ -101,12 +111,7 @@ TEST_F(FavouritesTest, ARefusalThatComesAfterAFreshFirstPageLeavesTheGoodsShownO
     const std::string refused = idAt(board, 1);
     // The shop refuses the delete but holds its answer until a pull-down's first page,
     // which still lists the goods, has landed.
-    auto gate = std::make_shared<testshop::ReplyGate>();
-    testshop::ScriptedReply refusal;
-    refusal.body = R"({"Code":500,"Data":"","Message":"服务器繁忙，请稍后再试"})";
-    refusal.contentType = "application/json";
-    refusal.gate = gate;
-    server->scriptReply("/Account/CusProductFavDelete", refusal);
+    auto gate = holdRefusal();
     swipeDelete(board, 1);
     EXPECT_EQ(board->goodsArray().size(), 9u);
     EXPECT_TRUE(driver.drag({180, 200}, {180, 520}, 0.5, 10, 0.2));
@@ -127,6 +132,49 @@ TEST_F(FavouritesTest, ARefusalThatComesAfterAFreshFirstPageLeavesTheGoodsShownO
     ASSERT_TRUE(goods);
     auto rows = driver.findAllByText(goods->name);
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](auto& view) { return driver.isVisible(*view); }), 1);
+}
+
+TEST_F(FavouritesTest, ARefusedGoodsBeyondAFreshFirstPageComesBackWithItsOwnPageOnly) {
+    auto board = openFavourites();
+    ASSERT_TRUE(board);
+    (void)driver.scrollToText(board->tableView(), "no such goods", true, 4);
+    ASSERT_TRUE(waitFor([&] { return board->goodsArray().size() == 20; })) << board->goodsArray().size();
+    host.advance(0.5);
+    // The 13th favourite, on the second page; the shop refuses its delete but holds the
+    // answer until a pull-down's first page, which ends before it, has landed.
+    const std::string refused = idAt(board, 12);
+    auto goods = server->state().catalogue.goodsById(std::stoll(refused));
+    ASSERT_TRUE(goods);
+    ASSERT_TRUE(driver.scrollToText(board->tableView(), goods->name));
+    auto gate = holdRefusal();
+    swipeDelete(board, 12);
+    EXPECT_EQ(board->goodsArray().size(), 19u);
+    board->tableView()->setContentOffset(CGPointMake(0, -board->tableView()->contentInset().top));
+    host.advance(0.5);
+    EXPECT_TRUE(driver.drag({180, 200}, {180, 520}, 0.5, 10, 0.2));
+    ASSERT_TRUE(waitFor([&] { return board->goodsArray().size() == 10; }));
+    host.advance(1);
+    gate->open();
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "服务器繁忙，请稍后再试"; })) << overlayText();
+    host.advance(2);
+
+    // Load-more pages on to the end of the list: every favourite of the shop shows once,
+    // the refused one at its place in the shop's list.
+    for (int page = 0; page < 2; ++page) {
+        const auto before = board->goodsArray().size();
+        (void)driver.scrollToText(board->tableView(), "no such goods", true, 4);
+        ASSERT_TRUE(waitFor([&] { return board->goodsArray().size() > before; })) << before;
+        host.advance(0.5);
+    }
+    std::vector<std::string> shown;
+    for (std::size_t row = 0; row < board->goodsArray().size(); ++row) shown.push_back(idAt(board, row));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), refused), 1);
+    EXPECT_EQ(shown.size(), storedFavourites().size());
+    EXPECT_EQ(board->tableView()->numberOfRowsInSection(0), 23);
+    EXPECT_EQ(idAt(board, 12), refused);
+    const auto* last = lastRequestTo("/Account/CusProductFavList");
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->field("Skip"), "20");
 }
 
 TEST_F(FavouritesTest, AnEmptyOrMalformedFirstPageEmptiesTheList) {

@@ -1,9 +1,16 @@
 #include "MyTabFixture.h"
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "AppCore/Network/VLSessionToken.h"
 #include "AppCore/Profile/QNUserInfoBoard.h"
+#include "AppCore/Profile/QNUserInfoCell.h"
 #include "AppCore/Profile/QNUserNameBord.h"
+#include "ScriptedReplies.h"
 #include "uikit/UIBarButtonItem.h"
+#include "uikit/UIImageView.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/graphics/UIImage.h"
 #include "uikit/pickers/PhotoLibrary.h"
@@ -38,6 +45,19 @@ protected:
         host.advance(0.2);
     }
     std::string storedNickname() { return server->customer(kCustomer)->nickName; }
+    // Types a new nickname into the form and saves it; the form closes a second later.
+    void saveNickname(const std::string& typed) {
+        tapText("昵称");
+        ASSERT_TRUE(driver.tap(top<QNUserNameBord>()->nameText()));
+        ASSERT_TRUE(driver.type(typed));
+        tapSave();
+        ASSERT_TRUE(waitFor([&] { return overlayText() == "上传成功"; })) << overlayText();
+        host.advance(1.2);
+    }
+    static std::shared_ptr<QNUserInfoCell> nicknameRow(QNUserInfoBoard& profile) {
+        return std::dynamic_pointer_cast<QNUserInfoCell>(
+            profile.tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 0)));
+    }
 };
 
 TEST_F(ProfileBoardsTest, ANewNicknameReachesTheShopAndIsThereAfterARestart) {
@@ -63,12 +83,8 @@ TEST_F(ProfileBoardsTest, ANewNicknameReachesTheShopAndIsThereAfterARestart) {
     }
     EXPECT_EQ(requestsTo("/Account/UserInfoSet"), 0);
 
-    tapText("昵称");
-    ASSERT_TRUE(driver.tap(top<QNUserNameBord>()->nameText()));
-    ASSERT_TRUE(driver.type("维维"));
-    tapSave();
-    ASSERT_TRUE(waitFor([&] { return overlayText() == "上传成功"; })) << overlayText();
-    host.advance(1.2);
+    saveNickname("维维");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(top<QNUserInfoBoard>(), profile);
     EXPECT_EQ(storedNickname(), "维维");
     EXPECT_TRUE(driver.findByText("维维"));
@@ -77,6 +93,62 @@ TEST_F(ProfileBoardsTest, ANewNicknameReachesTheShopAndIsThereAfterARestart) {
     EXPECT_EQ(FKUser::sharedInstance()->uname(), "维维");
     backToMy();
     EXPECT_EQ(headerName(), "维维");
+}
+
+// A sign-in reply without a nickname leaves the nickname row to the avatar picture; a null
+// or empty one is a name, shown empty. The header, the form and a save work either way.
+TEST_F(ProfileBoardsTest, ASignInWithoutANicknameShowsTheAvatarInTheNicknameRow) {
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json& record)> change;
+        bool avatarShown;
+    };
+    for (const Case& c : {Case{"empty", [](nlohmann::json& record) { record["NickName"] = ""; }, false},
+                          Case{"null", [](nlohmann::json& record) { record["NickName"] = nullptr; }, false},
+                          Case{"missing", [](nlohmann::json& record) { record.erase("NickName"); }, true}}) {
+        SCOPED_TRACE(c.name);
+        testshop::ScriptedReply signIn;
+        signIn.rewrite = [change = c.change](const std::string& body) {
+            auto envelope = nlohmann::json::parse(body);
+            change(envelope["Data"]);
+            return envelope.dump();
+        };
+        server->scriptReply("/Account/Login", signIn);
+        host.advance(1.5);  // a sign-in signed in the same second would be taken for a replay
+        restart();
+        auto profile = openProfile();
+        ASSERT_TRUE(profile);
+        auto row = nicknameRow(*profile);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->title()->text(), "昵称");
+        EXPECT_EQ(driver.isVisible(*row->icon()), c.avatarShown);
+        EXPECT_EQ(driver.isVisible(*row->text()), !c.avatarShown);
+        if (c.avatarShown) {
+            EXPECT_TRUE(row->icon()->image());
+            EXPECT_TRUE(driver.writeScreenshot(screenshotPath("profile-without-nickname.png")));
+        } else {
+            EXPECT_EQ(row->text()->text(), "");
+        }
+        tapText("昵称");
+        auto form = top<QNUserNameBord>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->nameText()->placeholder(), "");
+        backToMy();
+        EXPECT_EQ(headerName(), "");
+    }
+
+    // Without a nickname, a typed one is saved and then shown in the row.
+    auto profile = openProfile();
+    ASSERT_TRUE(profile);
+    saveNickname("维维");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(top<QNUserInfoBoard>(), profile);
+    EXPECT_EQ(storedNickname(), "维维");
+    auto row = nicknameRow(*profile);
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(driver.isVisible(*row->text()));
+    EXPECT_FALSE(driver.isVisible(*row->icon()));
+    EXPECT_EQ(row->text()->text(), "维维");
 }
 
 TEST_F(ProfileBoardsTest, APickedAvatarIsUploadedSavedAndThereAfterARestart) {

@@ -1,8 +1,13 @@
 #include "WidgetFixture.h"
 
+#include <functional>
+
 #include "AppCore/Widgets/Segment/KPSegmentControl.h"
+#include "tests/support/ImagePixels.h"
 #include "uikit/graphics/NSStringDrawing.h"
+#include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIFont.h"
+#include "uikit/graphics/UIImage.h"
 
 namespace {
 
@@ -28,6 +33,19 @@ protected:
     std::vector<long> picked;
     int valueChanged = 0;
 };
+
+// How many pixels of two screenshots of the same size differ.
+long differingPixels(const UIImage& a, const UIImage& b) {
+    cairo_surface_t* sa = a.surface();
+    cairo_surface_t* sb = b.surface();
+    const int width = cairo_image_surface_get_width(sa), height = cairo_image_surface_get_height(sa);
+    if (width != cairo_image_surface_get_width(sb) || height != cairo_image_surface_get_height(sb)) return -1;
+    long differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (!(pixel(a, x, y) == pixel(b, x, y))) ++differing;
+    return differing;
+}
 
 TEST_F(SegmentControlTest, ATouchSlidesTheStripeThenReportsTheNewIndex) {
     auto control = show({"全部", "待付款", "待收货"}, CGRectMake(0, 100, 300, 40));
@@ -91,6 +109,62 @@ TEST_F(SegmentControlTest, SegmentAndStripeSizes) {
         host.screenshot();
     }
     EXPECT_EQ(control->subviews().size(), 1u + 3u);
+}
+
+// A control changed after it was drawn looks exactly as one that had the change before its
+// first drawing: titles, marks and the stripe all follow at once, without a new selection.
+TEST_F(SegmentControlTest, EveryChangeAfterDrawingRedrawsTheSegmentsAndTheStripe) {
+    using Change = std::function<void(KPSegmentControl&)>;
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const CGRect frame = CGRectMake(0, 100, 300, 40);
+    const Case cases[] = {
+        {"a wider frame", [](KPSegmentControl& c) { c.setFrame(CGRectMake(0, 100, 360, 44)); }},
+        {"narrower bounds", [](KPSegmentControl& c) { c.setBounds(CGRectMake(0, 0, 240, 40)); }},
+        {"a larger font", [](KPSegmentControl& c) { c.setFont(UIFont::systemFontOfSize(18)); }},
+        {"other titles", [](KPSegmentControl& c) { c.setSectionTitles(columns({"一", "评价/售后", "三", "四"})); }},
+        {"the segment-wide stripe", [](KPSegmentControl& c) { c.setSelectionIndicatorMode(1); }},
+        {"a thicker stripe", [](KPSegmentControl& c) { c.setSelectionIndicatorHeight(6); }},
+        {"a given segment width", [](KPSegmentControl& c) { c.setSegmentWidth(80); }},
+        {"a blue stripe", [](KPSegmentControl& c) { c.setSelectionIndicatorColor(UIColor::blueColor()); }},
+        {"green titles", [](KPSegmentControl& c) { c.setTextColor(UIColor::greenColor()); }},
+        {"a blue selected title", [](KPSegmentControl& c) { c.setSelectionTextColor(UIColor::blueColor()); }},
+        {"a grey background", [](KPSegmentControl& c) { c.setBackgroundColor(UIColor::lightGrayColor()); }},
+    };
+    struct Drawn {
+        std::shared_ptr<KPSegmentControl> control;
+        CGRect stripeShownAtOnce;
+        std::shared_ptr<UIImage> settled;
+    };
+    auto drawn = [&](const Change& beforeDrawing, const Change& afterDrawing) {
+        auto control = KPSegmentControl::initWithFrame(frame, nullptr);
+        control->setSectionTitles(columns({"全部", "待付款", "待收货"}));
+        control->setSelectedIndex(1);
+        host.window()->addSubview(control);
+        beforeDrawing(*control);
+        host.advance(0.5);
+        afterDrawing(*control);
+        host.runPending();
+        Drawn result{control, control->selectedSegmentLayer()->presentation().frame(), nullptr};
+        host.advance(0.5);
+        result.settled = host.screenshot();
+        control->removeFromSuperview();
+        host.runPending();
+        return result;
+    };
+    const Change nothing = [](KPSegmentControl&) {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn made = drawn(c.change, nothing);
+        const Drawn changed = drawn(nothing, c.change);
+        const CGRect stripe = changed.control->selectedSegmentLayer()->frame();
+        EXPECT_EQ(stripe, made.control->selectedSegmentLayer()->frame());
+        EXPECT_EQ(changed.stripeShownAtOnce, stripe) << "in place at once, not sliding";
+        EXPECT_EQ(differingPixels(*changed.settled, *made.settled), 0);
+        EXPECT_EQ(changed.control->selectedIndex(), 1);
+    }
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ public:
 
     std::int32_t userid() const { return userid_; }
     void setUserid(std::int32_t userid) { userid_ = userid; }
-    const std::string& uname() const { return uname_; }
-    void setUname(std::string uname) { uname_ = std::move(uname); }
+    // Nothing when the sign-in reply carried no nickname, which is not the empty one.
+    const std::optional<std::string>& uname() const { return uname_; }
+    void setUname(std::optional<std::string> uname) { uname_ = std::move(uname); }
     const std::optional<std::string>& uAvatar() const { return uAvatar_; }
     void setUAvatar(std::optional<std::string> avatar) { uAvatar_ = std::move(avatar); }
     std::int32_t ugender() const { return ugender_; }
@@ -57,7 +58,7 @@ public:
 
 private:
     std::int32_t userid_ = 0;
-    std::string uname_;
+    std::optional<std::string> uname_;
     std::optional<std::string> uAvatar_;
     std::int32_t ugender_ = -1;
     std::optional<std::string> birthday_;

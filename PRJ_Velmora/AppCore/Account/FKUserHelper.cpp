@@ -63,7 +63,7 @@ bool FKUserHelper::LoginParseUserInfoDictionary(const Value& record) {
     if (!record.isDictionary()) return false;
     auto user = FKUser::sharedInstance();
     user->setUserid(asInt(record["CusNo"]));
-    user->setUname(valueText(record["NickName"]));
+    user->setUname(optionalReplyText(record["NickName"]));
     user->setUphone(record["Phone"]);
     user->setUemail(record["email"]);
     user->setUAvatar(optionalReplyText(record["HeadUrl"]));
@@ -129,7 +129,7 @@ void FKUserHelper::jointLoginRequest(const std::string& openId, const std::strin
             }
             Value data = asNSDictionary(reply["Data"]);
             VLSessionToken::takeFromSignIn(data);
-            user->setUname(valueText(data["NickName"]));
+            user->setUname(optionalReplyText(data["NickName"]));
             user->setUAvatar(optionalReplyText(data["HeadUrl"]));
             user->setUserid(asInt(data["CusNo"]));
             user->setGroupBuyPoints(optionalReplyText(data["Points"]));
@@ -159,7 +159,7 @@ void FKUserHelper::signOut() {
 
 bool FKUserHelper::loginChatService() {
     auto user = FKUser::sharedInstance();
-    const int result = ChatService::shared().login(std::to_string(user->userid()), user->uname(), "1");
+    const int result = ChatService::shared().login(std::to_string(user->userid()), user->uname().value_or(""), "1");
     if (result == 0) NSLog("chat sign-in done");
     return result == 0;
 }

@@ -48,6 +48,8 @@ public:
     // Reloads the rows after a change of the owner's own (a row collected, removed), with
     // the end marker as it was.
     void reloadRows();
+    // Whether the last page that came ended the list (no load-more is offered).
+    bool atEnd() const { return atEnd_; }
 
     // The last page that arrived in the list (shop's numbering), or one before the first
     // when none has.

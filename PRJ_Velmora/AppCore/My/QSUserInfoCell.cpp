@@ -49,7 +49,7 @@ QSUserInfoCell::QSUserInfoCell(std::string reuseIdentifier)
 void QSUserInfoCell::setCellData(const FKUser& user) {
     if (user.userid() != 0) {
         setImageWithURL(icon_, user.uAvatar().value_or(""), UIImage::imageNamed(kDefaultAvatar));
-        name_->setText(user.uname());
+        name_->setText(user.uname().value_or(""));
     } else {
         cancelImageLoad(*icon_);
         icon_->setImage(UIImage::imageNamed(kDefaultAvatar));

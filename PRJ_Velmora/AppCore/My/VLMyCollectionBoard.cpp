@@ -43,7 +43,10 @@ void VLMyCollectionBoard::postDatas(int page) {
             if (!board) return;
             // Anything but a list reads as a page of one item, which is then skipped.
             Value items = asNSArray(reply["Data"]);
-            if (page == 0) board->goodsArray_.clear();
+            if (page == 0) {
+                board->goodsArray_.clear();
+                ++board->firstPagesTaken_;
+            }
             for (auto& item : items.elements())
                 if (auto goods = std::dynamic_pointer_cast<VLShopping>(VLCellFinder::modelFromDic(item)))
                     board->goodsArray_.push_back(goods);
@@ -59,9 +62,10 @@ void VLMyCollectionBoard::postDatas(int page) {
 void VLMyCollectionBoard::postDelete(const std::shared_ptr<VLShopping>& goods, long row) {
     Value parameters = Value::dictionary({{"Product_ID", Value(goods->product_ID.value_or(""))}, {"CusNo", collectionCustomerNumber()}});
     std::weak_ptr<VLMyCollectionBoard> weak = sharedAs<VLMyCollectionBoard>();
+    const std::uint64_t rowsAsked = firstPagesTaken_;
     ZWNetworkManager::POST(
         VLAppConfig::sharedInstance().webApiBase() + "Account/CusProductFavDelete", parameters,
-        [weak, goods, row](const Value& reply) {
+        [weak, goods, row, rowsAsked](const Value& reply) {
             NSLog("%s", reply.description().c_str());
             auto board = weak.lock();
             if (!board) return;
@@ -69,24 +73,27 @@ void VLMyCollectionBoard::postDelete(const std::shared_ptr<VLShopping>& goods, l
                 showSuccess(*board, "删除成功");
                 return;
             }
-            board->restore(goods, row);
+            board->restore(goods, row, board->firstPagesTaken_ != rowsAsked);
             showError(*board, replyMessage(reply, "删除失败"));
         },
-        [weak, goods, row](const std::shared_ptr<NSError>&) {
+        [weak, goods, row, rowsAsked](const std::shared_ptr<NSError>&) {
             auto board = weak.lock();
             if (!board) return;
-            board->restore(goods, row);
+            board->restore(goods, row, board->firstPagesTaken_ != rowsAsked);
             showError(*board, "网络错误或超时");
         });
 }
 
-// A deletion the shop did not make puts the goods back where it was, unless a first page
-// that came meanwhile already shows it again.
-void VLMyCollectionBoard::restore(const std::shared_ptr<VLShopping>& goods, long row) {
+// A deletion the shop did not make puts the goods back where it was. A first page that
+// came meanwhile shows the shop's own list instead: the goods is on it already, or lies
+// beyond the pages loaded and comes with its own page, as any other row does; only a list
+// that has ended gets it back at its old place.
+void VLMyCollectionBoard::restore(const std::shared_ptr<VLShopping>& goods, long row, bool listReplaced) {
     const bool shown = std::any_of(goodsArray_.begin(), goodsArray_.end(), [&](const auto& item) {
         return item == goods || (item && item->product_ID && item->product_ID == goods->product_ID);
     });
     if (shown) return;
+    if (listReplaced && !paging_.atEnd()) return;
     const auto at = std::min<std::size_t>(static_cast<std::size_t>(std::max<long>(row, 0)), goodsArray_.size());
     goodsArray_.insert(goodsArray_.begin() + static_cast<std::ptrdiff_t>(at), goods);
     paging_.reloadRows();

@@ -3,6 +3,7 @@
 // pull-to-refresh and load-more. A swipe deletes a favourite: the row goes at once and
 // comes back, with the shop's reason, when the shop refuses. A tap opens the goods.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +40,13 @@ public:
     void tableViewCommitEditingStyle(UITableView& table, UITableViewCellEditingStyle style, NSIndexPath indexPath) override;
 
 private:
-    void restore(const std::shared_ptr<VLShopping>& goods, long row);
+    // `listReplaced`: a first page has replaced the rows since the delete was asked.
+    void restore(const std::shared_ptr<VLShopping>& goods, long row, bool listReplaced);
 
     std::vector<std::shared_ptr<VLShopping>> goodsArray_;
     std::shared_ptr<VLShopping> goods_;
+    // How many first pages have replaced the rows: a delete's answer learns from it whether
+    // the rows it removed from are still the ones shown.
+    std::uint64_t firstPagesTaken_ = 0;
     VLListPaging paging_;
 };

@@ -17,6 +17,7 @@
 #include "uikit/UIBarButtonItem.h"
 #include "uikit/UIButton.h"
 #include "uikit/UIDevice.h"
+#include "uikit/UINavigationBar.h"
 #include "uikit/UINavigationItem.h"
 #include "uikit/graphics/UIColor.h"
 #include "uikit/graphics/UIImage.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr const char* kShareTitle = "韦尔莫 · 全球好物";
 constexpr const char* kShareLink = "http://shop.example.com/";
 constexpr CGFloat kMoreButtonInset = 15;  // from the screen's right edge
+constexpr CGFloat kMoreButtonTop = 20;    // from the top of the navigation controller's view
+constexpr CGFloat kMoreButtonSide = 25;
 
 }  // namespace
 
@@ -34,7 +37,12 @@ void VLNewsDetailsBoard::viewDidLoad() {
     setTitle("消息详情");
 
     rightImageView_ = UIButton::buttonWithType(UIButtonType::Custom);
-    rightImageView_->setFrame(CGRectMake(0, 0, 25, 25));
+    // The bar centres its items in its height; a holder as tall as the bar, which lies
+    // under the status bar, keeps the button at the given distance from the top instead.
+    auto holder = std::make_shared<UIView>(CGRectMake(0, 0, kMoreButtonSide, UINavigationBar::kBarHeight));
+    rightImageView_->setFrame(
+        CGRectMake(0, kMoreButtonTop - UINavigationBar::kStatusBarHeight, kMoreButtonSide, kMoreButtonSide));
+    holder->addSubview(rightImageView_);
     rightImageView_->setImage(UIImage::imageNamed("other"));
     rightImageView_->setBackgroundColor(UIColor::clearColor());
     std::weak_ptr<VLNewsDetailsBoard> weak = sharedAs<VLNewsDetailsBoard>();
@@ -51,7 +59,7 @@ void VLNewsDetailsBoard::viewDidLoad() {
     // The bar keeps 16 points at its edge and the app's bar spacer takes back 15; 14 more
     // keep the button 15 points in from the edge instead of touching it.
     navigationItem()->setRightBarButtonItems({UIBarButtonItemExpand::fixedSpaceItemWithWidth(kMoreButtonInset - 1),
-                                              UIBarButtonItem::initWithCustomView(rightImageView_)});
+                                              UIBarButtonItem::initWithCustomView(holder)});
 }
 
 long VLNewsDetailsBoard::tableViewNumberOfRowsInSection(UITableView&, long) { return 1; }

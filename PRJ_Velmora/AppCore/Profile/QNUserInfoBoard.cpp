@@ -82,7 +82,7 @@ void QNUserInfoBoard::photoManagerDidFinishPickingWithImage(FKPhotoManager&, con
             auto board = weak.lock();
             if (!board) return;
             // The nickname goes along unchanged with the new avatar.
-            board->userInfoSetNickNameAndHeadUrl(FKUser::sharedInstance()->uname(), asNSString(data).text());
+            board->userInfoSetNickNameAndHeadUrl(FKUser::sharedInstance()->uname().value_or(""), asNSString(data).text());
         },
         [weak](const std::shared_ptr<NSError>& error) {
             NSLog("网络错误或超时");

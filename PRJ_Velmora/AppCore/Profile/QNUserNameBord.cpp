@@ -72,7 +72,7 @@ void QNUserNameBord::initNavButtons() {
 }
 
 void QNUserNameBord::inputSubView() {
-    string_ = FKUser::sharedInstance()->uname();
+    string_ = FKUser::sharedInstance()->uname().value_or("");
     const CGFloat width = VLScreen::share().width();
     CGFloat barHeight = 44;
     if (auto nav = navigationController()) barHeight = nav->navigationBar()->frame().size.height;

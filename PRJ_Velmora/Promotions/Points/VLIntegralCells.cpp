@@ -155,7 +155,7 @@ VLIntegralHeadCell::VLIntegralHeadCell(std::string reuseIdentifier)
 void VLIntegralHeadCell::setDataWithUserData() {
     auto user = FKUser::sharedInstance();
     setImageWithURL(headPic_, user->uAvatar().value_or(""), UIImage::imageNamed("默认头像"));
-    nickLab_->setText(user->uname());
+    nickLab_->setText(user->uname().value_or(""));
     auto points = user->groupBuyPoints().value_or("");
     integralNum_->setText(points.empty() ? "0" : points);
 }

@@ -64,22 +64,28 @@ void KPSegmentControl::setFont(std::shared_ptr<UIFont> font) {
 
 void KPSegmentControl::setTextColor(std::shared_ptr<UIColor> color) {
     textColor_ = std::move(color);
-    setNeedsDisplay();
+    segmentsChanged();
 }
 
 void KPSegmentControl::setSelectionTextColor(std::shared_ptr<UIColor> color) {
     selectionTextColor_ = std::move(color);
+    segmentsChanged();
+}
+
+void KPSegmentControl::setBackgroundColor(std::shared_ptr<UIColor> color) {
+    UIControl::setBackgroundColor(std::move(color));
+    // The drawing fills the bounds with it.
     setNeedsDisplay();
 }
 
 void KPSegmentControl::setSelectionIndicatorColor(std::shared_ptr<UIColor> color) {
     selectionIndicatorColor_ = std::move(color);
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void KPSegmentControl::setSelectionIndicatorMode(std::int32_t mode) {
     selectionIndicatorMode_ = mode;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void KPSegmentControl::setHeight(CGFloat height) {
@@ -89,7 +95,7 @@ void KPSegmentControl::setHeight(CGFloat height) {
 
 void KPSegmentControl::setSelectionIndicatorHeight(CGFloat height) {
     selectionIndicatorHeight_ = height;
-    setNeedsLayout();
+    segmentsChanged();
 }
 
 void KPSegmentControl::setSegmentEdgeInset(UIEdgeInsets insets) {
@@ -100,7 +106,13 @@ void KPSegmentControl::setSegmentEdgeInset(UIEdgeInsets insets) {
 void KPSegmentControl::setSelectedSegmentLayer(std::shared_ptr<CALayer> layer) {
     if (selectedSegmentLayer_) selectedSegmentLayer_->removeFromSuperlayer();
     selectedSegmentLayer_ = std::move(layer);
-    setNeedsLayout();
+    segmentsChanged();
+}
+
+void KPSegmentControl::setSegmentWidth(CGFloat width) {
+    // Kept as given until the sizes are worked out again (a new frame, titles or font).
+    segmentWidth_ = width;
+    redraw();
 }
 
 CGFloat KPSegmentControl::titleWidth(long index) const {
@@ -125,6 +137,10 @@ void KPSegmentControl::updateSegmentsRects() {
 
 void KPSegmentControl::segmentsChanged() {
     if (!sectionTitles_.empty()) updateSegmentsRects();
+    redraw();
+}
+
+void KPSegmentControl::redraw() {
     setNeedsLayout();
     setNeedsDisplay();
 }
@@ -158,6 +174,7 @@ CGRect KPSegmentControl::frameForSelectionIndicator() const {
 
 // The marks between segments and the stripe are views and layers of their own: they are
 // placed here rather than while drawing, one mark per title, so redrawing never adds more.
+// Every change of size or setting lays the control out again, so the stripe follows at once.
 void KPSegmentControl::layoutSubviews() {
     UIControl::layoutSubviews();
     std::size_t count = sectionTitles_.size();
@@ -174,15 +191,14 @@ void KPSegmentControl::layoutSubviews() {
     for (std::size_t i = 0; i < count; ++i)
         separatorMarks_[i]->setFrame(CGRectMake(static_cast<CGFloat>(i) * segmentWidth_ - 1, 10, 1, 24));
     if (!selectedSegmentLayer_ || count == 0) return;
-    if (selectedSegmentLayer_->superlayer().get() != layer().get()) {
-        // Placed where it belongs before it shows, so it never slides in from the corner.
-        CATransaction::begin();
-        CATransaction::setDisableActions(true);
-        selectedSegmentLayer_->setFrame(frameForSelectionIndicator());
-        CATransaction::commit();
-        layer()->addSublayer(selectedSegmentLayer_);
-    }
+    // Put in place without sliding: only a change of selection slides the stripe. A slide
+    // under way already has this frame as its end, so it goes on undisturbed.
+    CATransaction::begin();
+    CATransaction::setDisableActions(true);
+    selectedSegmentLayer_->setFrame(frameForSelectionIndicator());
     selectedSegmentLayer_->setBackgroundColor(selectionIndicatorColor_);
+    CATransaction::commit();
+    if (selectedSegmentLayer_->superlayer().get() != layer().get()) layer()->addSublayer(selectedSegmentLayer_);
 }
 
 void KPSegmentControl::drawRect(CGRect) {

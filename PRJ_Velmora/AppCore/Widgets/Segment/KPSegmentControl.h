@@ -34,6 +34,7 @@ public:
     std::shared_ptr<UIColor> selectionTextColor() const { return selectionTextColor_; }
     void setSelectionTextColor(std::shared_ptr<UIColor> color);
     // backgroundColor is the view's own (white at creation); the drawing fills with it.
+    void setBackgroundColor(std::shared_ptr<UIColor> color) override;
     std::shared_ptr<UIColor> selectionIndicatorColor() const { return selectionIndicatorColor_; }
     void setSelectionIndicatorColor(std::shared_ptr<UIColor> color);
     // 0: the stripe is as wide as the selected title; otherwise it fills the segment
@@ -52,7 +53,7 @@ public:
     const std::shared_ptr<CALayer>& selectedSegmentLayer() const { return selectedSegmentLayer_; }
     void setSelectedSegmentLayer(std::shared_ptr<CALayer> layer);
     CGFloat segmentWidth() const { return segmentWidth_; }
-    void setSegmentWidth(CGFloat width) { segmentWidth_ = width; }
+    void setSegmentWidth(CGFloat width);
     const IndexChangedBlock& indexChangedBlock() const { return indexChangedBlock_; }
     void setIndexChangedBlock(IndexChangedBlock block) { indexChangedBlock_ = std::move(block); }
 
@@ -68,7 +69,9 @@ public:
 
 private:
     void setDefaults();
+    // Works the sizes out again (when there are titles), then lays out and draws anew.
     void segmentsChanged();
+    void redraw();
     void announce();
     CGFloat titleWidth(long index) const;
 
