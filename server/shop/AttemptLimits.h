@@ -19,12 +19,13 @@
 
 namespace testshop {
 
-// How many keys the memories of wrong passwords and of SMS codes sent hold at most (about
-// 200 bytes each).
+// How many keys the memories of wrong passwords and of SMS codes sent hold at most: about
+// 170 bytes a number with misses, 270 a number sent codes, 550 a client that sent its 30;
+// some 55 MB when all are full.
 struct TryMemorySizes {
     std::size_t numbersWithMisses = 100'000;
     std::size_t numbersSentCodes = 100'000;
-    std::size_t clientsSentCodes = 100'000;
+    std::size_t clientsSentCodes = 20'000;
 };
 
 class AttemptLimits {
