@@ -55,9 +55,11 @@ nlohmann::json tradeData(const Trade& trade) {
             {"out_trade_no", trade.outTradeNo}};
 }
 
-Reply opened(const std::optional<Trade>& trade) {
-    if (!trade) return refused(503, "支付服务繁忙，请稍后再试");
-    return {200, tradeData(*trade), ""};
+// A refusal says whose limit it is: the buyer's own trades awaiting payment, or the service's room.
+Reply opened(const OpenedTrade& opened) {
+    if (opened.refusal == OpenedTrade::Refusal::BuyerAtShare) return refused(429, "您待支付的交易过多，请先完成已有支付或稍后再试");
+    if (!opened) return refused(503, "支付服务繁忙，请稍后再试");
+    return {200, tradeData(opened.value()), ""};
 }
 
 std::string textOf(const nlohmann::json& data, const char* name) {

@@ -27,42 +27,56 @@ std::string freshNumber() {
 ProviderTrades::ProviderTrades(std::function<std::int64_t()> clock, std::int64_t waitSeconds)
     : clock_(std::move(clock)), waitSeconds_(waitSeconds) {}
 
-void ProviderTrades::forget(std::map<std::string, Kept>::iterator kept) {
-    auto order = byOrder_.find(orderKey(kept->second.trade));
-    if (order != byOrder_.end() && order->second == kept->first) byOrder_.erase(order);
-    auto buyer = byBuyer_.find(kept->second.trade.buyer);
-    buyer->second.erase({kept->second.trade.openedAt, kept->first});
+void ProviderTrades::leaveBuyerShare(const Trade& trade) {
+    auto buyer = byBuyer_.find(trade.buyer);
+    if (buyer == byBuyer_.end()) return;
+    buyer->second.erase({trade.openedAt, trade.tradeNo});
     if (buyer->second.empty()) byBuyer_.erase(buyer);
-    ages_.erase(kept->second.age);
+}
+
+void ProviderTrades::forget(std::map<std::string, Kept>::iterator kept) {
+    auto& trade = kept->second.trade;
+    auto order = byOrder_.find(orderKey(trade));
+    if (order != byOrder_.end() && order->second == kept->first) byOrder_.erase(order);
+    if (!trade.charged) leaveBuyerShare(trade);
+    (trade.charged ? charged_ : awaiting_).erase(kept->second.place);
     trades_.erase(kept);
 }
 
-std::optional<Trade> ProviderTrades::open(Trade trade) {
+bool ProviderTrades::makeRoom(std::int64_t now) {
+    while (trades_.size() >= kMostKept) {
+        // Nobody pays a lapsed trade any more, and a charged one only repeats its notice.
+        auto oldest = awaiting_.empty() ? trades_.end() : trades_.find(awaiting_.front());
+        if (oldest != trades_.end() && oldest->second.trade.openedAt <= now - waitSeconds_) forget(oldest);
+        else if (!charged_.empty()) forget(trades_.find(charged_.front()));
+        else return false;
+    }
+    return true;
+}
+
+OpenedTrade ProviderTrades::open(Trade trade) {
     auto now = clock_();
     std::lock_guard lock(mutex_);
     if (auto order = byOrder_.find(orderKey(trade)); order != byOrder_.end()) {
         auto earlier = trades_.find(order->second);
-        if (earlier->second.trade.attemptId == trade.attemptId) return earlier->second.trade;
+        if (earlier->second.trade.attemptId == trade.attemptId) return {earlier->second.trade};
         // A later attempt voids the earlier one; a charged trade stays so its notice can be sent again.
         if (!earlier->second.trade.charged) forget(earlier);
     }
     if (auto buyer = byBuyer_.find(trade.buyer); buyer != byBuyer_.end() && buyer->second.size() >= kMostKeptPerBuyer) {
         auto oldest = buyer->second.begin();
-        if (oldest->first > now - waitSeconds_) return std::nullopt;
+        if (oldest->first > now - waitSeconds_) return {std::nullopt, OpenedTrade::Refusal::BuyerAtShare};
         forget(trades_.find(oldest->second));
     }
-    while (trades_.size() >= kMostKept) {
-        auto oldest = trades_.find(ages_.front());
-        if (oldest->second.trade.openedAt > now - waitSeconds_) return std::nullopt;
-        forget(oldest);
-    }
+    if (!makeRoom(now)) return {std::nullopt, OpenedTrade::Refusal::ServiceFull};
     trade.tradeNo = (trade.provider == "alipay" ? "ali" : "wxt") + freshNumber();
     trade.openedAt = now;
-    ages_.push_back(trade.tradeNo);
-    trades_[trade.tradeNo] = {trade, std::prev(ages_.end())};
+    trade.charged = false;
+    awaiting_.push_back(trade.tradeNo);
+    trades_[trade.tradeNo] = {trade, std::prev(awaiting_.end())};
     byOrder_[orderKey(trade)] = trade.tradeNo;
     byBuyer_[trade.buyer].insert({trade.openedAt, trade.tradeNo});
-    return trade;
+    return {trade};
 }
 
 std::optional<Trade> ProviderTrades::find(const std::string& tradeNo) const {
@@ -74,7 +88,13 @@ std::optional<Trade> ProviderTrades::find(const std::string& tradeNo) const {
 
 void ProviderTrades::markCharged(const std::string& tradeNo) {
     std::lock_guard lock(mutex_);
-    if (auto found = trades_.find(tradeNo); found != trades_.end()) found->second.trade.charged = true;
+    auto found = trades_.find(tradeNo);
+    if (found == trades_.end() || found->second.trade.charged) return;
+    auto& kept = found->second;
+    // Paid, it holds no room of its buyer's share any more.
+    leaveBuyerShare(kept.trade);
+    charged_.splice(charged_.end(), awaiting_, kept.place);
+    kept.trade.charged = true;
 }
 
 std::size_t ProviderTrades::size() const {

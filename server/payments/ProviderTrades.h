@@ -1,12 +1,13 @@
 #pragma once
 // The trades the providers have opened: one for each order and payment attempt a person
 // was shown, charged at most once. Kept in memory and bounded: an order has one trade open
-// at a time (the same attempt shown again is the same trade), and only trades older than
-// the time a person may take to pay are forgotten to make room, the oldest first; while
-// every trade is younger than that, a new one waits for room rather than take someone's.
-// One buyer keeps at most a share of the trades, so that no customer can hold the room the
-// others pay from: at its share, a buyer's new trade takes the place of its own oldest once
-// that is older than the time to pay, and waits otherwise.
+// at a time (the same attempt shown again is the same trade). Only trades awaiting payment
+// hold room: to make room a charged trade is forgotten, the first charged first, or one
+// older than the time a person may take to pay, the oldest first; while every trade awaits
+// payment and is younger than that, a new one waits for room rather than take someone's.
+// One buyer's trades awaiting payment are at most a share of the room, so that no customer
+// can hold the room the others pay from: at its share, a buyer's new trade takes the place
+// of its own oldest once that is older than the time to pay, and waits otherwise.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,16 @@ struct Trade {
     std::int64_t openedAt = 0;  // seconds since 1970
 };
 
+// A trade opened, or why none was.
+struct OpenedTrade {
+    enum class Refusal { None, ServiceFull, BuyerAtShare };
+    std::optional<Trade> trade;
+    Refusal refusal = Refusal::None;
+
+    explicit operator bool() const { return trade.has_value(); }
+    const Trade& value() const { return trade.value(); }
+};
+
 class ProviderTrades {
 public:
     static constexpr std::size_t kMostKept = 10000;
@@ -45,9 +56,9 @@ public:
 
     // The trade the order has at this provider for the same attempt, when there is one;
     // otherwise a new trade under a fresh number, which replaces the order's unpaid trade
-    // of an earlier attempt. Nothing while the trades kept are all still waiting, or the
-    // buyer's are at its share and all still waiting.
-    std::optional<Trade> open(Trade trade);
+    // of an earlier attempt. None while the trades kept all await payment and are young
+    // (ServiceFull), or the buyer's awaiting payment are at its share and young (BuyerAtShare).
+    OpenedTrade open(Trade trade);
     std::optional<Trade> find(const std::string& tradeNo) const;
     void markCharged(const std::string& tradeNo);
     std::size_t size() const;
@@ -55,18 +66,21 @@ public:
 private:
     struct Kept {
         Trade trade;
-        std::list<std::string>::iterator age;
+        std::list<std::string>::iterator place;  // in awaiting_ or, once charged, in charged_
     };
     static std::string orderKey(const Trade& trade) { return trade.provider + " " + trade.outTradeNo; }
+    void leaveBuyerShare(const Trade& trade);
     void forget(std::map<std::string, Kept>::iterator kept);
+    bool makeRoom(std::int64_t now);
 
     std::function<std::int64_t()> clock_;
     std::int64_t waitSeconds_;
     mutable std::mutex mutex_;
     std::map<std::string, Kept> trades_;          // by trade number
     std::map<std::string, std::string> byOrder_;  // provider and order number: its latest trade
-    std::list<std::string> ages_;                 // trade numbers, oldest first
-    // Each buyer's trades by when they were opened, then number.
+    std::list<std::string> awaiting_;             // trade numbers awaiting payment, oldest first
+    std::list<std::string> charged_;              // charged trade numbers, first charged first
+    // Each buyer's trades awaiting payment by when they were opened, then number.
     std::map<std::string, std::set<std::pair<std::int64_t, std::string>>> byBuyer_;
 };
 

@@ -26,6 +26,9 @@ ShopReply login(const ShopRequest& request, ShopState& state) {
     auto phone = requiredText(request, "Loginname");
     auto password = request.fields.text("Pwd");
     if (!phone || !password || password->empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    // A name no account has is answered as a wrong password before anything is remembered
+    // of it: tries at made-up names, of any length, take no room.
+    if (!state.customers.signsInWithPassword(*phone)) return ShopReply::refusal(ShopCode::WrongPassword);
     // Wrong passwords for a number make it wait, longer with each miss, before the next
     // try is even checked; tries at the same moment count as they are checked.
     auto attempt = state.limits.trySignIn(*phone, state.now());

@@ -27,47 +27,65 @@ void AttemptLimits::SignInTry::succeeded() {
 
 AttemptLimits::SignInTry AttemptLimits::trySignIn(const std::string& phone, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto& misses = misses_[phone];
+    misses_.sweep(now);
+    auto* misses = misses_.find(phone);
     // Before the first wait the free tries are left; after each wait, one.
-    int mayCheck = misses.lockedUntil > now ? 0 : std::max(1, kFreeWrongPasswords - misses.count);
-    if (misses.checking >= mayCheck) {
-        if (misses.count == 0 && misses.checking == 0) misses_.erase(phone);
+    int count = misses ? misses->count : 0;
+    bool waits = misses && misses->lockedUntil > now;
+    int mayCheck = waits ? 0 : std::max(1, kFreeWrongPasswords - count);
+    auto& checking = checking_[phone];
+    if (checking >= mayCheck || (!misses && misses_.full())) {
+        if (checking == 0) checking_.erase(phone);
         return SignInTry(nullptr, phone);
     }
-    ++misses.checking;
+    ++checking;
     return SignInTry(this, phone);
+}
+
+TryMemorySizes AttemptLimits::held() {
+    std::lock_guard lock(mutex_);
+    return {misses_.size(), smsByPhone_.size(), smsByClient_.size()};
 }
 
 void AttemptLimits::endSignIn(const std::string& phone, int outcome, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto found = misses_.find(phone);
-    if (found == misses_.end()) return;
-    auto& misses = found->second;
-    --misses.checking;
-    if (outcome > 0) {
-        misses.count = 0;
-        misses.lockedUntil = 0;
-    } else if (outcome < 0) {
-        ++misses.count;
-        int beyond = misses.count - kFreeWrongPasswords;
-        if (beyond >= 0) misses.lockedUntil = now + std::min(kFirstWait << std::min(beyond, 8), kLongestWait);
-    }
-    if (misses.count == 0 && misses.checking == 0) misses_.erase(found);
+    if (auto found = checking_.find(phone); found != checking_.end() && --found->second == 0) checking_.erase(found);
+    if (outcome > 0) misses_.erase(phone);
+    if (outcome >= 0) return;
+    // A try taken while the memory had room is counted even if tries for other numbers
+    // filled it meanwhile: it holds at most as many more as there are tries under way.
+    auto* known = misses_.find(phone);
+    Misses misses = known ? *known : Misses{};
+    ++misses.count;
+    int beyond = misses.count - kFreeWrongPasswords;
+    if (beyond >= 0) misses.lockedUntil = now + std::min(kFirstWait << std::min(beyond, 8), kLongestWait);
+    misses_.keep(phone, std::max(now, misses.lockedUntil) + kForgetMissesAfter) = misses;
 }
 
-bool AttemptLimits::take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now) {
-    while (!sends.empty() && (sends.front() <= now - kSmsWindow || sends.front() > now + kSmsWindow))
-        sends.pop_front();
-    return sends.size() < cap;
+bool AttemptLimits::roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap,
+                                std::int64_t now) {
+    auto* sends = sent.find(key);
+    if (!sends) return true;
+    std::erase_if(*sends, [&](std::int64_t at) { return at <= now - kSmsWindow || at > now + kSmsWindow; });
+    return sends->size() < cap;
+}
+
+void AttemptLimits::countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now) {
+    if (!sent.find(key) && sent.full()) sent.dropSoonest();
+    auto* earlier = sent.find(key);
+    auto newest = earlier && !earlier->empty() ? std::max(now, *std::max_element(earlier->begin(), earlier->end())) : now;
+    sent.keep(key, newest + kSmsWindow).push_back(now);
 }
 
 bool AttemptLimits::takeSms(const std::string& phone, const std::string& client, std::int64_t now) {
+    auto share = testgate::clientShare(client);
     std::lock_guard lock(mutex_);
-    auto& byPhone = smsByPhone_[phone];
-    auto& byClient = smsByClient_[client];
-    if (!take(byPhone, kSmsPerNumber, now) || !take(byClient, kSmsPerClient, now)) return false;
-    byPhone.push_back(now);
-    byClient.push_back(now);
+    smsByPhone_.sweep(now);
+    smsByClient_.sweep(now);
+    if (!roomForSend(smsByPhone_, phone, kSmsPerNumber, now) || !roomForSend(smsByClient_, share, kSmsPerClient, now))
+        return false;
+    countSend(smsByPhone_, phone, now);
+    countSend(smsByClient_, share, now);
     return true;
 }
 

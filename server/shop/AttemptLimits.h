@@ -1,11 +1,11 @@
 #pragma once
 // What keeps a client from guessing: growing waits after wrong passwords for a number,
 // a cap on SMS codes per number and per client, and signed changes taken only once.
-// Kept in memory: a restart of the shop starts every count afresh.
+// Kept in memory: a restart of the shop starts every count afresh. Each memory forgets an
+// entry once it can no longer matter and holds at most a fixed number of entries.
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -14,15 +14,29 @@
 #include <utility>
 #include <vector>
 
+#include "ExpiringTable.h"
 #include "SignatureLimits.h"
 
 namespace testshop {
+
+// How many keys the memories of wrong passwords and of SMS codes sent hold at most: about
+// 170 bytes a number with misses, 270 a number sent codes, 550 a client that sent its 30;
+// some 55 MB when all are full.
+struct TryMemorySizes {
+    std::size_t numbersWithMisses = 100'000;
+    std::size_t numbersSentCodes = 100'000;
+    std::size_t clientsSentCodes = 20'000;
+};
 
 class AttemptLimits {
 public:
     static constexpr int kFreeWrongPasswords = 5;       // before the first wait
     static constexpr std::int64_t kFirstWait = 30;      // seconds; doubles with each further miss
     static constexpr std::int64_t kLongestWait = 3600;
+    // A number's misses are forgotten this long after its last miss or the end of its wait,
+    // whichever is later: a day, so that waiting for them to be forgotten buys no more tries
+    // (five a day) than the waits let through (one an hour).
+    static constexpr std::int64_t kForgetMissesAfter = 24 * 3600;
     static constexpr std::int64_t kSmsWindow = 600;     // seconds
     static constexpr std::size_t kSmsPerNumber = 5;     // per window
     static constexpr std::size_t kSmsPerClient = 30;    // per window
@@ -32,7 +46,9 @@ public:
     // than its rate. A full share, or an address past its rate, is refused its own changes
     // until older ones age out, rather than let a replay through, and leaves every other
     // share alone.
-    explicit AttemptLimits(SignatureLimits signatureLimits = {}) : signatureLimits_(signatureLimits) {}
+    explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {})
+        : misses_(sizes.numbersWithMisses), smsByPhone_(sizes.numbersSentCodes), smsByClient_(sizes.clientsSentCodes),
+          signatureLimits_(signatureLimits) {}
     const SignatureLimits& signatureLimits() const { return signatureLimits_; }
 
     // One try at a number's password, taken while the number may try. Tries being checked
@@ -55,11 +71,20 @@ public:
         std::string phone_;
     };
     // Refused (false) while the number waits, or while as many tries as it may make now
-    // are being checked.
+    // are being checked. Only a name with an account is to be tried, so that what is kept
+    // is bounded by the accounts. While the memory is full, a number it does not hold is
+    // refused too: its misses could not be counted, and dropping another number's misses
+    // to make room would let a flood of tries at other accounts lift that number's wait.
     SignInTry trySignIn(const std::string& phone, std::int64_t now);
 
-    // Whether a code may be sent now; counts the send when it may.
+    // Whether a code may be sent now; counts the send when it may. A client counts by its
+    // share (an IPv6 one by its /64). A full memory forgets the number or client whose last
+    // code went longest ago: to win a number more codes that way, one sends codes to as many
+    // other numbers as the memory holds, five more at most for each such flood, where
+    // refusing instead would let one flood stop every registration.
     bool takeSms(const std::string& phone, const std::string& client, std::int64_t now);
+    // How many keys each of the two memories holds now.
+    TryMemorySizes held();
 
     enum class SignatureUse { First, Seen, TooMany };
     // Whose share a signature counts against.
@@ -79,9 +104,9 @@ public:
 private:
     struct Misses {
         int count = 0;
-        int checking = 0;  // tries taken and not yet ended
         std::int64_t lockedUntil = 0;
     };
+    using Sends = std::vector<std::int64_t>;  // when each code in the window went
     using Digest = std::array<std::uint64_t, 2>;
     struct DigestHash {
         std::size_t operator()(const Digest& digest) const { return static_cast<std::size_t>(digest[0]); }
@@ -101,13 +126,15 @@ private:
         bool operator>(const Expiry& other) const { return at > other.at; }
     };
 
-    static bool take(std::deque<std::int64_t>& sends, std::size_t cap, std::int64_t now);
+    static bool roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap, std::int64_t now);
+    static void countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now);
     bool withinClientRate(ShareCount& share, std::int64_t now) const;
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
 
     std::mutex mutex_;
-    std::map<std::string, Misses> misses_;
-    std::map<std::string, std::deque<std::int64_t>> smsByPhone_, smsByClient_;
+    ExpiringTable<Misses> misses_;
+    std::map<std::string, int> checking_;  // tries taken and not yet ended, by number
+    ExpiringTable<Sends> smsByPhone_, smsByClient_;
     const SignatureLimits signatureLimits_;
     std::mutex signatureMutex_;
     std::unordered_set<Digest, DigestHash> signatures_;

@@ -46,6 +46,12 @@ std::optional<CustomerRecord> CustomerStore::byOpenId(const std::string& openId)
     return readCustomer(query);
 }
 
+bool CustomerStore::signsInWithPassword(const std::string& phone) {
+    Statement query(database_, "SELECT 1 FROM customers WHERE phone = ? AND password_hash IS NOT NULL");
+    query.bind(1, phone);
+    return query.step();
+}
+
 std::optional<CustomerRecord> CustomerStore::signIn(const std::string& phone, const std::string& password) {
     std::optional<CustomerRecord> customer;
     std::string storedHash;

@@ -26,6 +26,8 @@ public:
     std::optional<CustomerRecord> byPhone(const std::string& phone);
     std::optional<CustomerRecord> byOpenId(const std::string& openId);
 
+    // Whether a customer signs in with this name and a password.
+    bool signsInWithPassword(const std::string& phone);
     // The customer whose phone and password these are; nothing otherwise.
     std::optional<CustomerRecord> signIn(const std::string& phone, const std::string& password);
     // Nothing when the phone already has an account. cusNo 0 lets the store choose.

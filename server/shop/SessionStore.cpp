@@ -34,6 +34,10 @@ std::string SessionStore::issue(std::int64_t cusNo, std::int64_t now) {
     Statement insert(database_, "INSERT INTO sessions (token_hash, cus_no, expires_at) VALUES (?, ?, ?)");
     insert.bind(1, sha256Hex(token)).bind(2, cusNo).bind(3, now + lifetimeSeconds_);
     if (!insert.run()) database_.fail("cannot store a session");
+    // Indexed by customer: a sign-in steps over that customer's sessions only.
+    Statement oldest(database_, "DELETE FROM sessions WHERE cus_no = ?1 AND rowid <= (SELECT rowid FROM sessions "
+                                "WHERE cus_no = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2)");
+    oldest.bind(1, cusNo).bind(2, kMostPerCustomer).run();
     return token;
 }
 

@@ -14,9 +14,14 @@ namespace testshop {
 
 class SessionStore {
 public:
+    // One customer's newest sessions are kept: the app signs in at every start, so a
+    // customer's tokens pile up for the lifetime unless the oldest make way.
+    static constexpr std::int64_t kMostPerCustomer = 1000;
+
     SessionStore(ShopDatabase& database, std::int64_t lifetimeSeconds);
 
-    // A fresh token for the customer, valid for the configured lifetime from now.
+    // A fresh token for the customer, valid for the configured lifetime from now; the
+    // customer's oldest beyond kMostPerCustomer stops working.
     std::string issue(std::int64_t cusNo, std::int64_t now);
     // The customer of a token that is known and not expired; nothing otherwise.
     std::optional<std::int64_t> customerOf(const std::string& token, std::int64_t now);

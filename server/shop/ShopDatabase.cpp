@@ -59,6 +59,8 @@ CREATE TABLE IF NOT EXISTS sms_codes (
     PRIMARY KEY (phone, action_type)
 );
 CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions (expires_at);
+CREATE INDEX IF NOT EXISTS sessions_by_customer ON sessions (cus_no);
+CREATE INDEX IF NOT EXISTS sms_codes_by_sending ON sms_codes (sent_at);
 CREATE INDEX IF NOT EXISTS addresses_by_customer ON addresses (cus_no);
 )SQL";
 

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -21,22 +22,56 @@ std::string sixDigits() {
 
 }  // namespace
 
-SmsCodeStore::SmsCodeStore(ShopDatabase& database) : database_(database) {}
+SmsCodeStore::SmsCodeStore(ShopDatabase& database) : database_(database) {
+    Statement count(database_, "SELECT COUNT(*) FROM sms_codes");
+    if (count.step()) kept_ = static_cast<std::size_t>(count.integer(0));
+}
+
+std::size_t SmsCodeStore::kept() { return kept_.load(); }
+
+void SmsCodeStore::countDeleted() {
+    kept_ -= std::min(kept_.load(), static_cast<std::size_t>(database_.changes()));
+}
+
+void SmsCodeStore::forgetLapsed(std::int64_t now) {
+    // Indexed by when each was sent: a request deletes what lapsed since the last, no more.
+    Statement lapsed(database_, "DELETE FROM sms_codes WHERE sent_at < ?");
+    lapsed.bind(1, now - kForgetAfterSeconds).run();
+    countDeleted();
+}
+
+void SmsCodeStore::makeRoom() {
+    if (kept_.load() < kMostKept) return;
+    Statement oldest(database_, "DELETE FROM sms_codes WHERE rowid = "
+                                "(SELECT rowid FROM sms_codes ORDER BY sent_at LIMIT 1)");
+    oldest.run();
+    countDeleted();
+}
+
+void SmsCodeStore::forget(const std::string& phone, std::int64_t actionNumber) {
+    Statement remove(database_, "DELETE FROM sms_codes WHERE phone = ? AND action_type = ?");
+    remove.bind(1, phone).bind(2, actionNumber).run();
+    countDeleted();
+}
 
 SentSms SmsCodeStore::issue(const std::string& phone, SmsAction action, std::int64_t now) {
     SentSms sms{phone, action, sixDigits(), now};
     std::lock_guard lock(database_.mutex());
     auto actionNumber = std::int64_t{static_cast<int>(action)};
+    forgetLapsed(now);
     // Wrong tries made on the code this one replaces still count, so that asking for a
     // new code never buys new guesses.
     std::int64_t failed = 0;
     Statement previous(database_, "SELECT sent_at, failed_attempts FROM sms_codes WHERE phone = ? AND action_type = ?");
     previous.bind(1, phone).bind(2, actionNumber);
-    if (previous.step() && now - previous.integer(0) <= kValiditySeconds) failed = previous.integer(1);
+    bool replacing = previous.step();
+    if (replacing && now - previous.integer(0) <= kValiditySeconds) failed = previous.integer(1);
+    if (!replacing) makeRoom();
     Statement insert(database_, "INSERT OR REPLACE INTO sms_codes (phone, action_type, code, sent_at, failed_attempts) "
                                 "VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, phone).bind(2, actionNumber).bind(3, sms.code).bind(4, now).bind(5, failed);
     if (!insert.run()) database_.fail("cannot store sms code");
+    if (!replacing) ++kept_;
     return sms;
 }
 
@@ -58,12 +93,8 @@ SmsCheck SmsCodeStore::consume(const std::string& phone, SmsAction action, const
     auto stored = query.text(0);
     auto sentAt = query.integer(1);
     auto failed = query.integer(2);
-    auto forget = [&] {
-        Statement remove(database_, "DELETE FROM sms_codes WHERE phone = ? AND action_type = ?");
-        remove.bind(1, phone).bind(2, actionNumber).run();
-    };
     if (now - sentAt > kValiditySeconds || now < sentAt - kValiditySeconds) {
-        forget();
+        forget(phone, actionNumber);
         return SmsCheck::Expired;
     }
     // A code that has had its wrong tries is spent; the row stays, so that the count
@@ -71,7 +102,7 @@ SmsCheck SmsCodeStore::consume(const std::string& phone, SmsAction action, const
     if (failed >= kMaxWrongTries) return SmsCheck::Wrong;
     bool matches = stored.size() == code.size() && CRYPTO_memcmp(stored.data(), code.data(), code.size()) == 0;
     if (matches) {
-        forget();
+        forget(phone, actionNumber);
         return SmsCheck::Accepted;
     }
     Statement count(database_, "UPDATE sms_codes SET failed_attempts = failed_attempts + 1 "

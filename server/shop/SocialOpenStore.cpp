@@ -43,35 +43,43 @@ std::optional<SocialAccount> SocialOpenStore::account(const std::string& network
     return found->second;
 }
 
+void SocialOpenStore::makeRoom(ExpiringTable<std::string>& grants, std::int64_t now) {
+    grants.sweep(now);
+    if (grants.full()) grants.dropSoonest();
+}
+
 std::string SocialOpenStore::issueCode(const std::string& openId, std::int64_t now) {
     auto code = socialGrantHex(16);
     std::lock_guard lock(mutex_);
-    codes_[code] = {openId, now + kCodeLifetimeSeconds};
+    makeRoom(codes_, now);
+    codes_.keep(code, now + kCodeLifetimeSeconds) = openId;
     return code;
 }
 
 std::optional<std::string> SocialOpenStore::takeCode(const std::string& code, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto found = codes_.find(code);
-    if (found == codes_.end()) return std::nullopt;
-    Grant grant = found->second;
-    codes_.erase(found);
-    if (grant.expiresAt <= now) return std::nullopt;
-    return grant.openId;
+    codes_.sweep(now);
+    auto* openId = codes_.find(code);
+    if (!openId) return std::nullopt;
+    std::string owner = *openId;
+    codes_.erase(code);
+    return owner;
 }
 
 std::string SocialOpenStore::issueToken(const std::string& openId, std::int64_t now) {
     auto token = socialGrantHex(32);
     std::lock_guard lock(mutex_);
-    tokens_[token] = {openId, now + kTokenLifetimeSeconds};
+    makeRoom(tokens_, now);
+    tokens_.keep(token, now + kTokenLifetimeSeconds) = openId;
     return token;
 }
 
-std::optional<std::string> SocialOpenStore::tokenOwner(const std::string& token, std::int64_t now) const {
+std::optional<std::string> SocialOpenStore::tokenOwner(const std::string& token, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    auto found = tokens_.find(token);
-    if (found == tokens_.end() || found->second.expiresAt <= now) return std::nullopt;
-    return found->second.openId;
+    tokens_.sweep(now);
+    auto* openId = tokens_.find(token);
+    if (!openId) return std::nullopt;
+    return *openId;
 }
 
 }  // namespace testshop

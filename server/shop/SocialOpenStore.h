@@ -2,7 +2,8 @@
 // The social networks' open platforms as the test shop plays them beside itself: the
 // accounts people have there, the one-time authorisation codes the WeChat app hands an app
 // after the person agreed, and the access tokens WeChat's OAuth service gives for them.
-// Kept in memory, for the life of the process.
+// Kept in memory, for the life of the process; codes and tokens until they lapse, at most
+// kMostGrants of each (a new one beyond that ends the one that would lapse soonest).
 
 #include <cstdint>
 #include <map>
@@ -10,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "ExpiringTable.h"
 
 namespace testshop {
 
@@ -33,8 +36,10 @@ class SocialOpenStore {
 public:
     static constexpr std::int64_t kCodeLifetimeSeconds = 300;
     static constexpr std::int64_t kTokenLifetimeSeconds = 7200;
+    static constexpr std::size_t kMostGrants = 100'000;
 
-    explicit SocialOpenStore(WeChatAppSettings weChat) : weChat_(std::move(weChat)) {}
+    explicit SocialOpenStore(WeChatAppSettings weChat)
+        : weChat_(std::move(weChat)), codes_(kMostGrants), tokens_(kMostGrants) {}
     const WeChatAppSettings& weChat() const { return weChat_; }
 
     void addAccount(SocialAccount account);
@@ -47,18 +52,16 @@ public:
 
     // A WeChat access token for the account, and the open id a token still valid belongs to.
     std::string issueToken(const std::string& openId, std::int64_t now);
-    std::optional<std::string> tokenOwner(const std::string& token, std::int64_t now) const;
+    std::optional<std::string> tokenOwner(const std::string& token, std::int64_t now);
 
 private:
-    struct Grant {
-        std::string openId;
-        std::int64_t expiresAt = 0;
-    };
+    // Lapsed grants go, and room is made for one more.
+    static void makeRoom(ExpiringTable<std::string>& grants, std::int64_t now);
+
     const WeChatAppSettings weChat_;
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, SocialAccount> accounts_;
-    std::map<std::string, Grant> codes_;
-    std::map<std::string, Grant> tokens_;
+    ExpiringTable<std::string> codes_, tokens_;  // the open id each was issued for
 };
 
 }  // namespace testshop

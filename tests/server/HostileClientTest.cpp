@@ -383,6 +383,28 @@ TEST_F(HostileClient, WrongPasswordsMakeTheNumberWaitLongerEachTime) {
     EXPECT_EQ(login(kDemoPhone, "wrong-pass")["Code"], 410);  // a success starts the count afresh
 }
 
+// A wrong sign-in at a name no account has is answered as any wrong password and leaves
+// nothing behind: neither the name, however long, nor a wait for it.
+TEST_F(HostileClient, SignInsAtNamesWithoutAnAccountLeaveNothingBehind) {
+    constexpr std::size_t kLongName = 700 * 1024;
+    auto longName = [](int i) { return std::to_string(i) + std::string(kLongName, 'x'); };
+    EXPECT_EQ(login(longName(-1), "wrong-pass")["Code"], 410);  // makes what the shop keeps for any request
+    const auto before = heapInUse();
+    for (int i = 0; i < 10; ++i) {  // kept, these would be 7 MB
+        auto reply = login(longName(i), "wrong-pass");
+        EXPECT_EQ(reply["Code"], 410);
+        EXPECT_EQ(reply["Message"], "账号或密码错误");
+    }
+    // A worker may still hold the last request (its body and its name, twice the name).
+    const auto after = heapInUse();
+    EXPECT_LT(after, before + kLongName * 5) << "before " << before << ", after " << after;
+
+    const std::string names[] = {"13700000000", "1370000000x", std::string("138\0", 4), "短"};
+    for (auto& name : names)
+        for (int i = 0; i < AttemptLimits::kFreeWrongPasswords + 2; ++i)
+            EXPECT_EQ(login(name, "wrong-pass")["Code"], 410) << name << ", try " << i;
+}
+
 TEST_F(HostileClient, SmsCodesCannotBeGuessedByAskingAgain) {
     const std::string phone = "13712345678";
     auto form = [&](const std::string& code) {
@@ -400,6 +422,20 @@ TEST_F(HostileClient, SmsCodesCannotBeGuessedByAskingAgain) {
     clock += 601;
     code = smsCode(phone, 0);
     EXPECT_EQ(postJson("/Account/Reg", form(code))["Code"], 200);
+}
+
+TEST_F(HostileClient, ALapsedSmsCodeIsForgottenAnHourAfterItLapses) {
+    auto form = [](const std::string& phone, const std::string& code) {
+        return nlohmann::json{{"Loginname", phone}, {"Pwd", "secret1"}, {"SmsCode", code}};
+    };
+    auto lapsed = smsCode("13712345678", 0);
+    smsCode("13712345679", 0);
+    clock += SmsCodeStore::kValiditySeconds + 1;
+    EXPECT_EQ(postJson("/Account/Reg", form("13712345678", lapsed))["Code"], 414);
+    EXPECT_EQ(server->state().sms.kept(), 1u);
+    clock += SmsCodeStore::kForgetAfterSeconds - SmsCodeStore::kValiditySeconds;
+    smsCode("13712345670", 0);
+    EXPECT_EQ(server->state().sms.kept(), 1u);
 }
 
 TEST_F(HostileClient, OneClientCannotSendCodesToEveryNumber) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PaymentFixture.h"
+#include "ProviderTrades.h"
 
 namespace testshop {
 namespace {
@@ -142,6 +143,27 @@ TEST_F(PaymentProviders, AnOrderStringIsReadStrictlyAndOpensOneTradeForItsOrders
     EXPECT_NE(fresh["Data"]["trade_no"], trade["Data"]["trade_no"]);
     EXPECT_EQ(provider("/alipay/pay", {{"trade_no", fresh["Data"]["trade_no"].get<std::string>()}})["Code"], 200);
     EXPECT_EQ(stateOf(number), OrderPaid);
+}
+
+// Paid trades hold none of the buyer's share: a customer who paid every earlier order, all
+// within the time to pay, still opens a trade for the next.
+TEST_F(PaymentProviders, ACustomerWhoPaidEveryEarlierOrderOpensTheNextTrade) {
+    int orders = 0;
+    auto openTrade = [&] {
+        clock += 10;
+        auto body = submitBody({line("1001", 1, "166.90")}, "166");
+        body["Remark"] = "order " + std::to_string(++orders);
+        auto reply = order("/Order/OrderSubmitV2", body);
+        EXPECT_EQ(reply["Code"], 200) << reply.dump();
+        return provider("/alipay/order", {{"order_string", reply["Data"]["AliPayParams"].get<std::string>()}});
+    };
+    for (std::size_t i = 0; i < testpay::ProviderTrades::kMostKeptPerBuyer; ++i) {
+        auto trade = openTrade();
+        ASSERT_EQ(trade["Code"], 200) << i << ": " << trade.dump();
+        ASSERT_EQ(provider("/alipay/pay", {{"trade_no", trade["Data"]["trade_no"].get<std::string>()}})["Code"], 200);
+    }
+    auto next = openTrade();
+    EXPECT_EQ(next["Code"], 200) << next.dump();
 }
 
 TEST_F(PaymentProviders, WeChatPayRefusesAWrongSignAndAPrepaymentAReOrderVoided) {

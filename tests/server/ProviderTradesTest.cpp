@@ -53,6 +53,7 @@ TEST(ProviderTrades, NewTradesNeverTakeTheRoomOfOneWaitingForItsPerson) {
     for (std::size_t i = 1; i < ProviderTrades::kMostKept; ++i) ASSERT_TRUE(trades.open(tradeFor("flood" + std::to_string(i))));
     // Full of trades still waiting: a new one is refused and hers is still there.
     EXPECT_FALSE(trades.open(tradeFor("one more")));
+    EXPECT_EQ(trades.open(tradeFor("one more")).refusal, OpenedTrade::Refusal::ServiceFull);
     EXPECT_TRUE(trades.find(waiting.tradeNo));
     // Once hers is older than anyone takes to pay, it is the first to go; the flood's stay.
     now += kWait - 60;
@@ -72,6 +73,7 @@ TEST(ProviderTrades, OneBuyerHoldsAShareOfTheTradesAndOthersStillOpenTheirs) {
         ASSERT_TRUE(trades.open(tradeFor("his" + std::to_string(i), "a1", "him"))) << i;
     // At his share while all of his still wait: his next is refused, and nothing of his goes.
     EXPECT_FALSE(trades.open(tradeFor("his more", "a1", "him")));
+    EXPECT_EQ(trades.open(tradeFor("his more", "a1", "him")).refusal, OpenedTrade::Refusal::BuyerAtShare);
     EXPECT_TRUE(trades.find(first.tradeNo));
     // His own order shown again is still the same trade, and others open theirs.
     EXPECT_EQ(trades.open(tradeFor("his0", "a1", "him")).value().tradeNo, first.tradeNo);
@@ -85,6 +87,28 @@ TEST(ProviderTrades, OneBuyerHoldsAShareOfTheTradesAndOthersStillOpenTheirs) {
     EXPECT_FALSE(trades.find(first.tradeNo));
     EXPECT_FALSE(trades.open(tradeFor("his last", "a1", "him")));
     EXPECT_EQ(trades.size(), ProviderTrades::kMostKeptPerBuyer + 1);
+}
+
+// Only trades awaiting payment hold room: a buyer who paid every earlier order opens the
+// next, and a service full of paid trades forgets the first paid to open a new one.
+TEST(ProviderTrades, PaidTradesHoldNoRoom) {
+    std::atomic<std::int64_t> now{1'800'000'000};
+    ProviderTrades trades([&] { return now.load(); }, kWait);
+    auto openPaid = [&](const std::string& order, const std::string& buyer) {
+        auto trade = trades.open(tradeFor(order, "a1", buyer)).value();
+        trades.markCharged(trade.tradeNo);
+        return trade;
+    };
+    auto firstPaid = openPaid("his0", "him");
+    for (std::size_t i = 1; i < ProviderTrades::kMostKeptPerBuyer; ++i) openPaid("his" + std::to_string(i), "him");
+    now += 60;
+    ASSERT_TRUE(trades.open(tradeFor("his next", "a1", "him")));
+    while (trades.size() < ProviderTrades::kMostKept) openPaid("other" + std::to_string(trades.size()), "");
+    auto hers = trades.open(tradeFor("hers"));
+    ASSERT_TRUE(hers);
+    EXPECT_EQ(trades.size(), ProviderTrades::kMostKept);
+    EXPECT_FALSE(trades.find(firstPaid.tradeNo));
+    EXPECT_TRUE(trades.find(hers.value().tradeNo));
 }
 
 }  // namespace

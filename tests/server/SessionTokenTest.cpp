@@ -82,6 +82,22 @@ TEST_F(SessionTokens, ATokenExpiresAfterTheConfiguredLifetime) {
     EXPECT_EQ(server->customer(kDemoCusNo)->nickName, "仍有效");
 }
 
+// The app signs in at every start: one customer's sessions make way, the oldest first,
+// rather than pile up for the lifetime, and other customers' sessions are left alone.
+TEST_F(SessionTokens, ACustomerKeepsItsNewestSessionsOnly) {
+    auto& sessions = server->state().sessions;
+    auto others = sessions.issue(kOtherCusNo, clock);
+    auto oldest = sessions.issue(kDemoCusNo, clock);
+    auto second = sessions.issue(kDemoCusNo, clock);
+    for (std::int64_t i = 2; i < SessionStore::kMostPerCustomer; ++i) sessions.issue(kDemoCusNo, clock);
+    EXPECT_EQ(sessions.customerOf(oldest, clock), kDemoCusNo);
+    auto newest = sessions.issue(kDemoCusNo, clock);
+    EXPECT_EQ(sessions.customerOf(oldest, clock), std::nullopt);
+    EXPECT_EQ(sessions.customerOf(second, clock), kDemoCusNo);
+    EXPECT_EQ(sessions.customerOf(newest, clock), kDemoCusNo);
+    EXPECT_EQ(sessions.customerOf(others, clock), kOtherCusNo);
+}
+
 TEST_F(SessionTokens, TheSilentSocialSignInRenewsOnlyTheSessionOfThatAccount) {
     auto first = postJson("/Account/JointLogin", {{"Openid", "wx-open-1"}, {"NickName", "微信用户"}, {"AccountType", "10"},
                                                   {"AccessToken", signedSocialToken("wechat", "wx-open-1", clock + 7200)}});

@@ -1,0 +1,93 @@
+// What the memories of wrong passwords and of SMS codes sent keep: each entry until it can
+// no longer matter, and never more entries than their size, without a flood of tries at
+// other numbers lifting a number's wait.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AttemptLimits.h"
+
+namespace testshop {
+namespace {
+
+constexpr std::int64_t kStart = 1'800'000'000;
+
+// A wrong password for the number when it may try now; false when it was refused.
+bool missAt(AttemptLimits& limits, const std::string& phone, std::int64_t now) {
+    auto attempt = limits.trySignIn(phone, now);
+    if (!attempt) return false;
+    attempt.failed(now);
+    return true;
+}
+
+std::string numberOf(int i) { return std::to_string(13700000000LL + i); }
+std::string clientOf(int i) { return "10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256); }
+
+TEST(AttemptLimits, ANumbersMissesAreForgottenADayAfterItsWaitEnds) {
+    AttemptLimits limits;
+    std::int64_t now = kStart;
+    for (int i = 0; i < AttemptLimits::kFreeWrongPasswords; ++i) ASSERT_TRUE(missAt(limits, "13800138000", now));
+    EXPECT_FALSE(limits.trySignIn("13800138000", now));  // waits 30 s
+    // Within the day after its wait, the number is tried once a wait, each longer.
+    now += AttemptLimits::kFirstWait + AttemptLimits::kForgetMissesAfter - 1;
+    ASSERT_TRUE(missAt(limits, "13800138000", now));
+    EXPECT_FALSE(limits.trySignIn("13800138000", now + 2 * AttemptLimits::kFirstWait - 1));
+    EXPECT_EQ(limits.held().numbersWithMisses, 1u);
+    // A day after that wait, nothing is kept of it and its free tries are back.
+    now += 2 * AttemptLimits::kFirstWait + AttemptLimits::kForgetMissesAfter;
+    EXPECT_TRUE(missAt(limits, "13900139000", now));
+    EXPECT_EQ(limits.held().numbersWithMisses, 1u);
+    for (int i = 0; i < AttemptLimits::kFreeWrongPasswords; ++i) EXPECT_TRUE(missAt(limits, "13800138000", now)) << i;
+}
+
+TEST(AttemptLimits, AFullMemoryOfMissesRefusesOtherNumbersAndNeverLiftsAWait) {
+    TryMemorySizes sizes;
+    sizes.numbersWithMisses = 10;
+    AttemptLimits limits({}, sizes);
+    const std::int64_t now = kStart;
+    for (int i = 0; i < AttemptLimits::kFreeWrongPasswords; ++i) ASSERT_TRUE(missAt(limits, "13800138000", now));
+    int taken = 0;
+    for (int i = 0; i < 1000; ++i) taken += missAt(limits, numberOf(i), now + 1);
+    EXPECT_EQ(taken, 9);
+    EXPECT_EQ(limits.held().numbersWithMisses, 10u);
+    EXPECT_FALSE(limits.trySignIn("13800138000", now + 1));  // still waits
+    EXPECT_TRUE(limits.trySignIn(numberOf(0), now + 1));     // a number kept goes on
+    // Its wait over, the number tries again; a day later the memory has room again.
+    EXPECT_TRUE(limits.trySignIn("13800138000", now + AttemptLimits::kFirstWait));
+    EXPECT_TRUE(limits.trySignIn(numberOf(999), now + 1 + AttemptLimits::kForgetMissesAfter));
+}
+
+TEST(AttemptLimits, TheMemoryOfCodesSentKeepsItsSizeAndForgetsLapsedSends) {
+    TryMemorySizes sizes;
+    sizes.numbersSentCodes = 10;
+    sizes.clientsSentCodes = 10;
+    AttemptLimits limits({}, sizes);
+    std::int64_t now = kStart;
+    for (std::size_t i = 0; i < AttemptLimits::kSmsPerNumber; ++i) ASSERT_TRUE(limits.takeSms("13800138000", "192.0.2.1", now));
+    EXPECT_FALSE(limits.takeSms("13800138000", "192.0.2.2", now));
+    // Fewer other numbers than the memory holds leave the number at its count.
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(limits.takeSms(numberOf(i), clientOf(i), now + 1));
+    EXPECT_FALSE(limits.takeSms("13800138000", "192.0.2.2", now + 1));
+    for (int i = 9; i < 1000; ++i) ASSERT_TRUE(limits.takeSms(numberOf(i), clientOf(i), now + 1));
+    auto held = limits.held();
+    EXPECT_EQ(held.numbersSentCodes, 10u);
+    EXPECT_EQ(held.clientsSentCodes, 10u);
+    now += 1 + AttemptLimits::kSmsWindow;
+    EXPECT_TRUE(limits.takeSms("13800138000", "192.0.2.1", now));
+    held = limits.held();
+    EXPECT_EQ(held.numbersSentCodes, 1u);
+    EXPECT_EQ(held.clientsSentCodes, 1u);
+}
+
+TEST(AttemptLimits, AnIPv6ClientCountsItsCodesByItsSlash64) {
+    AttemptLimits limits;
+    int sent = 0;
+    for (int i = 0; i < 40; ++i)
+        sent += limits.takeSms(numberOf(i), "2001:db8:0:1::" + std::to_string(i + 1), kStart);
+    EXPECT_EQ(sent, static_cast<int>(AttemptLimits::kSmsPerClient));
+    EXPECT_TRUE(limits.takeSms(numberOf(99), "2001:db8:0:2::1", kStart));  // the next /64 is another client
+}
+
+}  // namespace
+}  // namespace testshop
