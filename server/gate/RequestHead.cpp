@@ -147,6 +147,7 @@ RequestHead RequestHead::inspect(std::string_view bytes) {
     for (std::size_t at = requestLineEnd + 1;;) {
         auto end = bytes.find('\n', at);
         if (end == npos) {
+            // Past its bound however it ends (a bare LF is refused below).
             if (bytes.size() - at >= kHeaderLineLimit) return refused(431, "a line of the request head is too long");
             return head;
         }
