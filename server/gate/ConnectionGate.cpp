@@ -27,6 +27,8 @@ const char* reasonOf(int status) {
     switch (status) {
         case 411: return "Length Required";
         case 413: return "Payload Too Large";
+        case 414: return "URI Too Long";
+        case 415: return "Unsupported Media Type";
         case 431: return "Request Header Fields Too Large";
         case 503: return "Service Unavailable";
         default: return "Bad Request";
@@ -238,15 +240,14 @@ void ConnectionGate::advance(int fd) {
         open = connection.readAvailable(limits_.maxHeadBytes + limits_.bodyInMemoryBytes + 1, wantsWrite);
     auto unread = std::string_view(connection.pending).substr(connection.taken);
     auto head = RequestHead::inspect(unread);
+    // A head the HTTP library would read otherwise than the gate, or whose body it would wait for.
+    if (head.refusal) return refuse(fd, head.refusal->status, head.refusal->why);
     if (head.length == 0) {
         if (unread.size() > limits_.maxHeadBytes) return refuse(fd, 431, "the request head is too long");
         if (!open) close(fd);
         return;
     }
     if (head.length > limits_.maxHeadBytes) return refuse(fd, 431, "the request head is too long");
-    // The HTTP library would read another length than this, and wait for it with a worker.
-    if (head.lengthUnreadable) return refuse(fd, 400, "the request body's length is not one whole number");
-    if (head.chunked) return refuse(fd, 411, "the request body must state its length");
     if (head.contentLength && *head.contentLength > limits_.maxBodyBytes)
         return refuse(fd, 413, "the request body is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes");
     const std::size_t whole = head.length + head.contentLength.value_or(0);

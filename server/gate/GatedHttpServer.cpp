@@ -2,6 +2,10 @@
 
 #include <sys/socket.h>
 
+#include <string_view>
+
+#include "RequestHead.h"
+
 namespace testgate {
 
 namespace {
@@ -35,9 +39,16 @@ bool GatedHttpServer::process_and_close_socket(socket_t socket) {
 }
 
 bool GatedHttpServer::answerOne(GatedConnection& connection) {
+    // Where the request the gate waited for ends among the bytes in memory (a spooled body
+    // is the gate's to check).
+    auto head = RequestHead::inspect(std::string_view(connection.pending).substr(connection.taken));
+    const std::size_t end = connection.taken + head.length + head.contentLength.value_or(0);
     ConnectionStream stream(connection, gate_->limits().writeTimeout);
     bool closed = false;
     bool answered = process_request(stream, false, closed, nullptr);
+    // The library gives up on a body it cannot take apart (a form whose parts do not parse)
+    // and answers at once: the rest of that body is no request of its own.
+    if (!connection.spool && connection.taken < end) return false;
     return answered && !closed;
 }
 

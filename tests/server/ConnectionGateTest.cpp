@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,22 +438,35 @@ Exchange exchange(const std::string& from, int port, const std::string& caFile, 
     return result;
 }
 
-TEST(ConnectionGate, AContentLengthThatIsNotPlainDigitsIsRefusedBeforeAWorkerWaitsForTheBody) {
+// The shop's three listeners behind the gate, each with a path it answers a POST on.
+struct GatedListener {
+    const char* name;
+    int port;
+    std::string caFile;  // empty for plain HTTP
+    const char* path;
+};
+
+// A shop where a worker that waited for a body would wait long.
+std::unique_ptr<TestShopServer> shopWhoseWorkersWouldWaitLong() {
     ServerOptions options;
-    options.requestReadLimitMs = 120000;  // a worker that waited for such a body would wait long
-    TestShopServer server(options);
-    server.start();
-    struct Listener {
-        const char* name;
-        int port;
-        std::string caFile;
-        const char* path;
-    } listeners[] = {
+    options.requestReadLimitMs = 120000;
+    auto server = std::make_unique<TestShopServer>(options);
+    server->start();
+    return server;
+}
+
+std::vector<GatedListener> gatedListeners(const TestShopServer& server) {
+    return {
         {"web", server.webPort(), "", "/No/SuchPath"},
         {"order", server.orderPort(), server.caFilePath(), "/No/SuchPath"},
         {"payments", std::stoi(server.paymentsBaseURL().substr(server.paymentsBaseURL().rfind(':') + 1)), "",
          "/alipay/order"},
     };
+}
+
+TEST(ConnectionGate, AContentLengthThatIsNotPlainDigitsIsRefusedBeforeAWorkerWaitsForTheBody) {
+    auto server = shopWhoseWorkersWouldWaitLong();
+    const auto listeners = gatedListeners(*server);
     const std::string body = "order_string";  // 12 bytes
     struct Case {
         const char* lengths;  // the Content-Length lines
@@ -495,6 +510,83 @@ TEST(ConnectionGate, AContentLengthThatIsNotPlainDigitsIsRefusedBeforeAWorkerWai
         } else {
             EXPECT_EQ(answer.reply.substr(0, 12), "HTTP/1.1 200") << s.what << answer.reply.substr(0, 80);
         }
+        EXPECT_TRUE(answer.closed) << s.what;
+    }
+}
+
+// The statuses of the answers in what the server sent, interim "100 Continue" left out.
+std::vector<int> answerStatuses(const std::string& reply) {
+    std::vector<int> statuses;
+    for (auto at = reply.find("HTTP/1.1 "); at != std::string::npos; at = reply.find("HTTP/1.1 ", at + 1)) {
+        int status = std::atoi(reply.substr(at + 9, 3).c_str());
+        if (status != 100) statuses.push_back(status);
+    }
+    return statuses;
+}
+
+TEST(ConnectionGate, EveryHeadEndsWhereTheHTTPLibraryEndsItAndABodyItWouldWaitForIsRefused) {
+    auto server = shopWhoseWorkersWouldWaitLong();
+    const auto listeners = gatedListeners(*server);
+    const std::string form = "order_string";  // 12 bytes
+    const std::string smuggled = "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::string afterRequestLine;  // the rest of the head and what follows it
+        std::vector<int> statuses;     // the answers, in order, before the server closes
+    } cases[] = {
+        // The library reads on past a bare "\n\n" to the next CR LF CR LF.
+        {"a bare LF LF, then a length", "Host: x\r\nX: y\n\nContent-Length: 1000000\r\n\r\n{", {400}},
+        {"a bare LF LF, then chunks", "Host: x\r\nX: y\n\nTransfer-Encoding: chunked\r\n\r\n1\r\n{", {400}},
+        // It skips a line that ends in a bare LF, and so the length on it.
+        {"a length on a line ending in a bare LF", "Host: x\r\nContent-Length: 12\n\r\n" + form, {400}},
+        // Without a stated length it reads the body until the client closes.
+        {"no length at all", "Host: x\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" + form, {411}},
+        // It fails a head at a line past 8 KB and reads on from there as a new request.
+        {"a header line past 8 KB",
+         "Host: x\r\nX-Long: " + std::string(8200, 'a') + "\r\nContent-Length: " + std::to_string(smuggled.size()) +
+             "\r\n\r\n" + smuggled,
+         {431}},
+        // It answers a range it cannot serve before the body, and reads the body as a request.
+        {"a range asked with a body",
+         "Host: x\r\nRange: none\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n\r\n" + smuggled,
+         {400}},
+        // It inflates a compressed body in memory, however large that makes it.
+        {"a compressed body", "Host: x\r\nContent-Encoding: gzip\r\nContent-Length: 12\r\n\r\n" + form, {415}},
+        // It gives up on a form whose parts it cannot find without reading its body.
+        {"a form of parts without a boundary",
+         "Host: x\r\nContent-Type: multipart/form-data\r\nContent-Length: " + std::to_string(smuggled.size()) +
+             "\r\n\r\n" + smuggled,
+         {400}},
+        // Honest forms are answered as before.
+        {"a body sent with Expect: 100-continue",
+         "Host: x\r\nExpect: 100-continue\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: 12\r\nConnection: close\r\n\r\n" + form,
+         {200}},
+        {"two requests on one connection",
+         "Host: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 12\r\n\r\n" + form +
+             "POST {path} HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\nConnection: close\r\n\r\n" + form,
+         {200, 200}},
+    };
+    // All at once: a worker held by one of them would not hold up the rest.
+    struct Sent {
+        std::string what;
+        std::vector<int> statuses;
+        std::future<Exchange> answer;
+    };
+    std::vector<Sent> sent;
+    for (auto& listener : listeners)
+        for (auto& c : cases) {
+            auto rest = c.afterRequestLine;
+            for (auto at = rest.find("{path}"); at != std::string::npos; at = rest.find("{path}"))
+                rest.replace(at, 6, listener.path);
+            auto request = std::string("POST ") + listener.path + " HTTP/1.1\r\n" + rest;
+            sent.push_back({std::string(listener.name) + ", " + c.name, c.statuses,
+                            std::async(std::launch::async, exchange, "127.0.0.2", listener.port, listener.caFile,
+                                       request)});
+        }
+    for (auto& s : sent) {
+        auto answer = s.answer.get();
+        EXPECT_EQ(answerStatuses(answer.reply), s.statuses) << s.what << ": " << answer.reply.substr(0, 300);
         EXPECT_TRUE(answer.closed) << s.what;
     }
 }
