@@ -15,10 +15,12 @@ endfunction()
 function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "ISOLATED" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # Each test process gets a fresh sandbox home (tests/support/TestSandbox.cpp).
-  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestSandbox.cpp)
+  # Each test process gets a fresh sandbox home (tests/support/TestSandbox.cpp) and a main
+  # that stops the platform's workers before the exit (tests/support/TestMain.cpp).
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/TestSandbox.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_UNPARSED_ARGUMENTS} platform_foundation
-    GTest::gtest GTest::gmock GTest::gtest_main)
+    GTest::gtest GTest::gmock)
   # Not position-independent: a sanitizer build's test binary carries millions of relative
   # relocations, which the loader would apply at every start, and a suite is a start.
   target_link_options(${name} PRIVATE -no-pie)

@@ -3,6 +3,7 @@
 
 #include "AppCore/AppDelegate/AppDelegate.h"
 #include "AppCore/AppDelegate/MainStoryboard.h"
+#include "foundation/ProcessExit.h"
 #include "host/AppRunner.h"
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "kits/wechat/WXApi.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     options.idle = [] {
         return HTTPEngine::shared().activeCount() == 0 && ImageDownloadCache::shared().loadingCount() == 0;
     };
-    return runInWindow(
+    int status = runInWindow(
         argc, argv,
         [] {
             // The WeChat stand-in is on this device, so WeChat Pay can be chosen.
@@ -26,4 +27,6 @@ int main(int argc, char** argv) {
             return delegate;
         },
         options);
+    // The picture queues and the network library's load stop before exit tears libraries down.
+    return ProcessExit::finish(status);
 }

@@ -1,14 +1,56 @@
 #include "capture/CaptureFrameReader.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "capture/AVCaptureDevice.h"
+#include "foundation/ProcessExit.h"
 #include "foundation/RunLoop.h"
 
 namespace {
 std::size_t gFramesInFlight = 0;  // main thread only
+
+// What the readers' threads do with a camera or a picture decoder, for the exit to wait on.
+struct CameraWork {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int underWay = 0;
+    bool ending = false;
+};
+
+// Never destroyed: readers' threads use it while static objects go away.
+CameraWork& cameraWork() {
+    static auto* work = new CameraWork();
+    return *work;
+}
+
+// Once the process ends, the thread stays here for good instead.
+void beginCameraWork() {
+    CameraWork& work = cameraWork();
+    std::unique_lock lock(work.mutex);
+    work.changed.wait(lock, [&] { return !work.ending; });
+    ++work.underWay;
+}
+
+void endCameraWork() {
+    CameraWork& work = cameraWork();
+    {
+        std::lock_guard lock(work.mutex);
+        --work.underWay;
+    }
+    work.changed.notify_all();
+}
+
+bool cameraWorkEndedBy(ProcessExit::Deadline deadline) {
+    CameraWork& work = cameraWork();
+    std::unique_lock lock(work.mutex);
+    work.ending = true;
+    if (work.changed.wait_until(lock, deadline, [&] { return work.underWay == 0; })) return true;
+    std::fprintf(stderr, "exit: a camera frame is still being read\n");
+    return false;
+}
 }  // namespace
 
 // What the reading thread and the main loop share; it outlives the reader while a read
@@ -35,18 +77,26 @@ struct CaptureFrameReader::Shared {
 CaptureFrameReader::CaptureFrameReader(std::shared_ptr<AVCaptureDevice> device, Delivery delivery)
     : device_(std::move(device)), shared_(std::make_shared<Shared>()) {
     shared_->delivery = std::move(delivery);
-    // Detached: a camera that never answers must not hold up whoever stops the reader.
-    std::thread([shared = shared_, device = device_] {
+    static const bool waitedForAtExit = (ProcessExit::addWorkers(cameraWorkEndedBy), true);
+    (void)waitedForAtExit;
+    // Detached: a camera that never answers must not hold up whoever stops the reader. An
+    // exit waits for a read under way, and for the thread letting go of the camera.
+    std::thread([shared = shared_, device = device_]() mutable {
         for (;;) {
             {
                 std::unique_lock lock(shared->mutex);
                 shared->wake.wait(lock, [&] { return shared->wanted || shared->stopped; });
-                if (shared->stopped) return;
+                if (shared->stopped) break;
                 shared->wanted = false;
             }
-            auto frame = device->readFrame();
-            RunLoop::main().dispatchAsync([shared, frame] { shared->handOver(frame); });
+            beginCameraWork();
+            RunLoop::main().dispatchAsync([shared, frame = device->readFrame()] { shared->handOver(frame); });
+            endCameraWork();
         }
+        beginCameraWork();
+        shared.reset();
+        device.reset();
+        endCameraWork();
     }).detach();
 }
 

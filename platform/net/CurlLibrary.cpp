@@ -7,11 +7,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "foundation/ProcessExit.h"
 
 namespace CurlLibrary {
 namespace {
@@ -71,7 +72,13 @@ void load() {
 }
 
 // An exit during the load waits for it, so that libraries are not torn down under it.
-void waitAtExit() { functions(); }
+bool loadEndedBy(ProcessExit::Deadline deadline) {
+    Loader& l = loader();
+    std::unique_lock lock(l.mutex);
+    if (l.ended.wait_until(lock, deadline, [&] { return l.done.load(); })) return true;
+    std::fprintf(stderr, "exit: the network library is still loading\n");
+    return false;
+}
 
 }  // namespace
 
@@ -90,12 +97,13 @@ void startLoading(std::function<void()> whenEnded) {
         if (l.started) return;
         l.started = true;
     }
-    std::atexit(waitAtExit);
     try {
         std::thread(load).detach();
     } catch (const std::system_error&) {
         load();  // no thread to be had: load here, late rather than never
+        return;
     }
+    ProcessExit::addWorkers(loadEndedBy);
 }
 
 bool waitUntilLoaded(double seconds) {

@@ -8,6 +8,7 @@
 #include "../support/ImagePixels.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
+#include "tests/support/ShopUntilExit.h"
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "host/HeadlessHost.h"
 #include "uikit/UIButton.h"
@@ -81,7 +82,8 @@ TEST_F(LaunchOverlayTest, PicksThePortraitLaunchImageForTheScreenSize) {
 TEST_F(LaunchOverlayTest, TheAdvertPictureShowsThroughWhereNoLaunchImageMatches) {
     testshop::ServerOptions options;
     options.dataDir = testshop::ServerOptions::demoDataDir();
-    static testshop::TestShopServer* server = new testshop::TestShopServer(options);  // lives until the binary ends
+    static testshop::TestShopServer* server =
+        stoppedAtExit(new testshop::TestShopServer(options));  // lives until the binary ends
     server->start();
     NSBundle::mainBundle()->setInfoDictionary(Value::dictionary({}));
     auto overlay = show();

@@ -7,6 +7,7 @@
 #include "TestShopServer.h"
 #include "foundation/NSBundle.h"
 #include "foundation/RunLoop.h"
+#include "tests/support/ShopUntilExit.h"
 #include "host/HeadlessHost.h"
 #include "testing/UIDriver.h"
 #include "uikit/UIApplication.h"
@@ -17,7 +18,7 @@ namespace {
 class VersionRecordTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server_ = new testshop::TestShopServer();  // lives until the binary ends
+        server_ = stoppedAtExit(new testshop::TestShopServer());  // lives until the binary ends
         server_->start();
     }
     void SetUp() override {

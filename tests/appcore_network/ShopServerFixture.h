@@ -11,6 +11,7 @@
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "TestShopServer.h"
 #include "foundation/RunLoop.h"
+#include "tests/support/ShopUntilExit.h"
 
 struct Outcome {
     bool done = false;
@@ -23,7 +24,7 @@ class ShopServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!server_) {
-            server_ = new testshop::TestShopServer();  // lives until the binary ends
+            server_ = stoppedAtExit(new testshop::TestShopServer());  // lives until the binary ends
             server_->start();
         }
     }

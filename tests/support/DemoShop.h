@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppCore/Config/VLAppConfig.h"
+#include "ShopUntilExit.h"
 #include "TestShopServer.h"
 
 // The demo customers and catalogue; quick password hashing (the stored form is the same).
@@ -31,10 +32,11 @@ inline int requestCount(const testshop::TestShopServer& server, const std::strin
 }
 
 // One shop for the whole test binary, started by the first suite that asks; it lives until
-// the binary ends. Suites that share it clear what they read of it in SetUp.
+// the binary ends, and stops as that end begins. Suites that share it clear what they read
+// of it in SetUp.
 inline testshop::TestShopServer& binaryWideShop() {
     static testshop::TestShopServer* shop = [] {
-        auto* started = new testshop::TestShopServer(demoShopOptions());
+        auto* started = stoppedAtExit(new testshop::TestShopServer(demoShopOptions()));
         started->start();
         return started;
     }();

@@ -100,14 +100,11 @@ void writeAtomically(const std::string& dir, const std::string& path, const std:
     if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
-// Files are written on a queue of their own, off the thread that draws; an exit waits for
-// what is under way, so a short run still leaves its files whole for the next.
+// Files are written on a queue of their own, off the thread that draws; an exit first
+// writes what was asked for, so a short run still leaves its files for the next.
 DispatchQueue& writeQueue() {
-    static DispatchQueue& queue = [&]() -> DispatchQueue& {
-        DispatchQueue& made = DispatchQueue::make("com.velmora.vectorpictures");
-        std::atexit(finishWrites);
-        return made;
-    }();
+    static DispatchQueue& queue =
+        DispatchQueue::make("com.velmora.vectorpictures", DispatchQueue::AtExit::FinishWaiting);
     return queue;
 }
 
