@@ -182,15 +182,22 @@ int ConnectionGate::longestSilent(const std::string* share) {
 
 // Closes waiting bodies, silent longest first, until the gate's spool has room for `bytes`
 // more for the one arriving. A body whose bytes wait unread is arriving too: it goes to the
-// back, to be read when its turn comes.
+// back, to be read when its turn comes. An address that has had a body closed so within the
+// time a request has takes no room from others meanwhile, so that bodies closed and sent
+// again cannot keep taking each other's room.
 bool ConnectionGate::makeSpoolRoom(int arriving, std::size_t bytes) {
+    const auto now = Clock::now();
+    auto gaveWay = gaveWayAt_.find(waiting_.at(arriving).connection->share);
+    if (gaveWay != gaveWayAt_.end() && now - gaveWay->second < limits_.requestReadLimit) return false;
     auto full = [&] { return spoolRoom_->used.load() + bytes > spoolRoom_->limit; };
     for (std::size_t looked = 0, spooling = spooling_.size(); full() && looked < spooling; ++looked) {
         int fd = spooling_.first();
-        if (fd == arriving || waiting_.at(fd).connection->bytesArrived()) {
-            spooling_.heard(*waiting_.at(fd).spooling);
+        auto& waiting = waiting_.at(fd);
+        if (fd == arriving || waiting.connection->bytesArrived()) {
+            spooling_.heard(*waiting.spooling);
             continue;
         }
+        gaveWayAt_[waiting.connection->share] = now;
         refuse(fd, 503, kNoRoomForTheBody);
     }
     return !full();
@@ -355,6 +362,7 @@ void ConnectionGate::sweep() {
         if (now >= waiting.connection->deadline) late.push_back(fd);
     for (int fd : late) close(fd);
     std::erase_if(spoolRoomOfClient_, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(gaveWayAt_, [&](const auto& entry) { return now - entry.second >= limits_.requestReadLimit; });
 }
 
 void ConnectionGate::work() {

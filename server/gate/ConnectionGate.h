@@ -21,8 +21,9 @@
 // against the gate's room and, in the same proportion as connections, against the room of
 // the client's address: a body past its address's share is refused (503), and when the
 // gate's room is full the waiting body silent longest gives way to one that is arriving
-// (its client gets 503 and the connection is closed). A body read whole by its worker gives
-// its room back before it is answered.
+// (its client gets 503 and the connection is closed), unless the arriving body's address
+// has itself had a body closed so within a request's time (then it is the one refused). A
+// body read whole by its worker gives its room back before it is answered.
 
 #include <openssl/ssl.h>
 
@@ -132,6 +133,8 @@ private:
     std::unordered_map<std::string, SilenceOrder> silenceOfClient_;  // the same by address
     SilenceOrder spooling_;  // waiting sockets whose bodies are being spooled
     SpoolRooms spoolRoomOfClient_;  // by address, while it spools a body
+    // By address: when one of its bodies last gave way for room, while within a request's time.
+    std::unordered_map<std::string, GatedConnection::Clock::time_point> gaveWayAt_;
 
     std::mutex clientsMutex_;
     std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address's share

@@ -719,6 +719,18 @@ TEST(ConnectionGate, AFullSpoolMakesRoomWithTheBodySilentLongestForOneThatArrive
         ASSERT_TRUE(sendAll(held[kept], upload.substr(kept == 0 ? firstSent : half)));
         auto answer = readToEnd(held[kept], closed);
         EXPECT_TRUE(answeredUnknownPath(answer)) << answer.substr(0, 200);
+        // Within a request's time, the address that gave way takes no room from others: it
+        // cannot take back what it lost by sending its body again.
+        closeAll(held);
+        for (const char* from : {"127.0.0.4", "127.0.0.5"}) {
+            held.push_back(connectFrom(from, port));
+            ASSERT_TRUE(sendAll(held.back(), upload.substr(0, half)));
+            ASSERT_TRUE(allTakenIn(held.back()));
+        }
+        ASSERT_TRUE(answeredWith200(askFrom("127.0.0.9", port, kVersionRequest)));
+        auto again = askFrom(c.givesWay == 0 ? "127.0.0.2" : "127.0.0.3", port, upload);
+        EXPECT_EQ(again.substr(0, 12), "HTTP/1.1 503") << again.substr(0, 200);
+        EXPECT_FALSE(closedByServer(held, 0)[0]) << "a body gave way to an address that had just lost one";
         closeAll(held);
     }
 }
