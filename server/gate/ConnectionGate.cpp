@@ -171,13 +171,14 @@ int ConnectionGate::longestSilent(const std::string* share) {
         auto found = silenceOfClient_.find(*share);
         return found == silenceOfClient_.end() ? nullptr : &found->second;
     };
-    for (std::size_t looked = 0, waiting = order() ? order()->size() : 0; looked < waiting && order(); ++looked) {
-        int fd = order()->first();
-        if (!waiting_.at(fd).connection->bytesArrived()) return fd;
+    auto first = [&] { return order() ? order()->first() : -1; };
+    for (std::size_t looked = 0, waiting = order() ? order()->size() : 0; looked < waiting; ++looked) {
+        int fd = first();
+        if (fd < 0 || !waiting_.at(fd).connection->bytesArrived()) return fd;
         heardFrom(fd);
         advance(fd);
     }
-    return order() ? order()->first() : -1;
+    return first();
 }
 
 // Closes waiting bodies, silent longest first, until the gate's spool has room for `bytes`
@@ -192,6 +193,7 @@ bool ConnectionGate::makeSpoolRoom(int arriving, std::size_t bytes) {
     auto full = [&] { return spoolRoom_->used.load() + bytes > spoolRoom_->limit; };
     for (std::size_t looked = 0, spooling = spooling_.size(); full() && looked < spooling; ++looked) {
         int fd = spooling_.first();
+        if (fd < 0) break;
         auto& waiting = waiting_.at(fd);
         if (fd == arriving || waiting.connection->bytesArrived()) {
             spooling_.heard(*waiting.spooling);
