@@ -27,6 +27,14 @@
 // - BM_SlowUploadWhileTheGateIsFull: an honest 600 KB upload sent at 100 KB/s while 60
 //   addresses each keep their share of 64 idle connections, more than the gate holds. Goal:
 //   none cut.
+// - BM_SlowUploadFromAnOfficeAtItsShare: 50 or 70 app users behind one address (an office),
+//   each sending a GET a second on a keep-alive connection, while a 600 KB upload from that
+//   address is sent at 100 KB/s; the address holds at most 64 connections. Goal: no upload
+//   cut.
+// - BM_UploadWhileAddressesFillTheSpool: 22 honest 200 KB uploads while 40, 60 or 100
+//   addresses each keep 21 uploads going that declare 16 MB and hold 1 MB sent (their spool
+//   share; 50 of them fill the 1 GB spool), sending them again when the shop closes them.
+//   Goal: none of the 22 refused.
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -327,20 +335,23 @@ void BM_SignInWhileAddressesFloodSignedSignIns(benchmark::State& state) {
 }
 BENCHMARK(BM_SignInWhileAddressesFloodSignedSignIns)->Arg(21)->Arg(1500)->Arg(2500)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// An honest client's answer times and how often it got no answer or a refusal.
+// An honest client's answer times and how often it got no answer or a refusal (and, of
+// those, how many were a 503 for want of room).
 struct HonestAnswers {
     std::vector<double> millis;
-    int failed = 0;
+    int failed = 0, refused503 = 0;
 
-    void add(std::chrono::steady_clock::time_point begin, bool answered) {
+    void add(std::chrono::steady_clock::time_point begin, bool answered, bool refusedForRoom = false) {
         millis.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
         failed += !answered;
+        refused503 += refusedForRoom;
     }
     void report(benchmark::State& state) {
         std::sort(millis.begin(), millis.end());
         state.counters["p50_ms"] = millis.empty() ? 0 : millis[millis.size() / 2];
         state.counters["max_ms"] = millis.empty() ? 0 : millis.back();
         state.counters["failed"] = failed;
+        state.counters["refused_503"] = refused503;
         state.counters["of"] = static_cast<double>(millis.size());
     }
 };
@@ -434,6 +445,21 @@ std::string uploadHead(std::size_t bodyBytes) {
            "Content-Length: " + std::to_string(bodyBytes) + "\r\n\r\n";
 }
 
+// Honest uploads of the body to a path the shop does not know, one per iteration, timed.
+void timeHonestUploads(benchmark::State& state, int port, const std::string& body) {
+    HonestAnswers honest;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        client.set_write_timeout(30, 0);
+        auto reply = client.Post("/No/SuchPath", body, "application/octet-stream");
+        honest.add(begin, reply && reply->status == 200 && reply->body.find("\"Code\":404") != std::string::npos,
+                   reply && reply->status == 503);
+    }
+    honest.report(state);
+}
+
 void BM_UploadWhileOneAddressFillsTheSpool(benchmark::State& state) {
     testshop::TestShopServer server{testshop::ServerOptions{}};
     server.start();
@@ -455,35 +481,36 @@ void BM_UploadWhileOneAddressFillsTheSpool(benchmark::State& state) {
         if (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     });
     std::this_thread::sleep_for(std::chrono::seconds(3));  // the spool has filled
-    const std::string body(600 * 1024, 'u');
-    HonestAnswers honest;
-    for (auto _ : state) {
-        auto begin = std::chrono::steady_clock::now();
-        httplib::Client client("127.0.0.1", port);
-        client.set_read_timeout(30, 0);
-        client.set_write_timeout(30, 0);
-        auto reply = client.Post("/No/SuchPath", body, "application/octet-stream");
-        honest.add(begin, reply && reply->status == 200 && reply->body.find("\"Code\":404") != std::string::npos);
-    }
-    honest.report(state);
+    timeHonestUploads(state, port, std::string(600 * 1024, 'u'));
 }
 BENCHMARK(BM_UploadWhileOneAddressFillsTheSpool)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SlowUploadWhileTheGateIsFull(benchmark::State& state) {
+void BM_UploadWhileAddressesFillTheSpool(benchmark::State& state) {
     testshop::TestShopServer server{testshop::ServerOptions{}};
     server.start();
     const int port = server.webPort();
+    // Each address keeps 21 uploads going that declare 16 MB and hold 1 MB sent: its share
+    // of the spool (21 MB here). One the shop closes is opened and sent again.
+    constexpr std::size_t kHeld = 1024 * 1024;
     std::vector<std::string> addresses;
-    for (int i = 2; i < 62; ++i) addresses.push_back("127.0.0." + std::to_string(i));
-    Crowd crowd(port, addresses, 60 * 64, std::chrono::milliseconds(100),
-                [](std::size_t, std::size_t) { return std::string(); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    constexpr std::size_t kBody = 600 * 1024, kPiece = 10 * 1024;  // 100 KB a second
+    for (int i = 0; i < state.range(0); ++i) addresses.push_back("127.0.1." + std::to_string(i + 1));
+    const std::string held = uploadHead(16 * 1024 * 1024) + std::string(kHeld, 'x');
+    Crowd crowd(port, addresses, 21 * static_cast<int>(addresses.size()), std::chrono::milliseconds(100),
+                [&](std::size_t, std::size_t sent) { return sent < held.size() ? held.substr(sent, 256 * 1024) : std::string(); });
+    std::this_thread::sleep_for(std::chrono::seconds(15));  // the spool has filled
+    timeHonestUploads(state, port, std::string(200 * 1024, 'u'));
+    state.counters["crowd_reopened"] = static_cast<double>(crowd.reopened());
+}
+BENCHMARK(BM_UploadWhileAddressesFillTheSpool)->Arg(40)->Arg(60)->Arg(100)->Iterations(22)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Honest 600 KB uploads from the address sent at 100 KB/s, one per iteration, timed.
+void timeSlowUploads(benchmark::State& state, int port, const std::string& from) {
+    constexpr std::size_t kBody = 600 * 1024, kPiece = 10 * 1024;
     const std::string piece(kPiece, 'u');
     HonestAnswers honest;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        int fd = connectFrom("127.0.0.1", port);
+        int fd = connectFrom(from, port);
         auto head = uploadHead(kBody);
         bool sent = fd >= 0 && sendAll(fd, head.data(), head.size());
         for (std::size_t at = 0; sent && at < kBody; at += kPiece) {
@@ -494,10 +521,48 @@ void BM_SlowUploadWhileTheGateIsFull(benchmark::State& state) {
         if (fd >= 0) close(fd);
         honest.add(begin, reply.rfind("HTTP/1.1 200", 0) == 0 && reply.find("\"Code\":404") != std::string::npos);
     }
-    state.counters["crowd_reopened"] = static_cast<double>(crowd.reopened());
     honest.report(state);
 }
+
+void BM_SlowUploadWhileTheGateIsFull(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    const int port = server.webPort();
+    std::vector<std::string> addresses;
+    for (int i = 2; i < 62; ++i) addresses.push_back("127.0.0." + std::to_string(i));
+    Crowd crowd(port, addresses, 60 * 64, std::chrono::milliseconds(100),
+                [](std::size_t, std::size_t) { return std::string(); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    timeSlowUploads(state, port, "127.0.0.1");
+    state.counters["crowd_reopened"] = static_cast<double>(crowd.reopened());
+}
 BENCHMARK(BM_SlowUploadWhileTheGateIsFull)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SlowUploadFromAnOfficeAtItsShare(benchmark::State& state) {
+    testshop::TestShopServer server{testshop::ServerOptions{}};
+    server.start();
+    const int port = server.webPort();
+    const std::string office = "127.0.0.2";
+    std::atomic<std::size_t> asked{0}, unanswered{0};
+    Attackers users(static_cast<int>(state.range(0)), [&](int, const std::atomic<bool>& stop) {
+        httplib::Client app("127.0.0.1", port);
+        app.set_interface(office);
+        app.set_keep_alive(true);
+        app.set_read_timeout(30, 0);
+        for (auto next = std::chrono::steady_clock::now(); !stop; next += std::chrono::seconds(1)) {
+            auto reply = app.Get("/Version/ios?apptype=0");
+            ++asked;
+            if (!reply || reply->status != 200) ++unanswered;
+            while (!stop && std::chrono::steady_clock::now() < next + std::chrono::seconds(1))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // every user has its connection
+    timeSlowUploads(state, port, office);
+    state.counters["users_asked"] = static_cast<double>(asked);
+    state.counters["users_unanswered"] = static_cast<double>(unanswered);
+}
+BENCHMARK(BM_SlowUploadFromAnOfficeAtItsShare)->Arg(50)->Arg(70)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -25,10 +25,10 @@ int namelessFile(const std::string& folder) {
 }  // namespace
 
 std::unique_ptr<BodySpool> BodySpool::open(const std::string& folder, std::shared_ptr<SpoolRoom> ofGate,
-                                           std::shared_ptr<SpoolRoom> ofClient) {
+                                           std::shared_ptr<SpoolRoom> ofClient, MakeRoom makeRoom) {
     int fd = namelessFile(folder);
     if (fd < 0) return nullptr;
-    return std::unique_ptr<BodySpool>(new BodySpool(fd, std::move(ofGate), std::move(ofClient)));
+    return std::unique_ptr<BodySpool>(new BodySpool(fd, std::move(ofGate), std::move(ofClient), std::move(makeRoom)));
 }
 
 BodySpool::~BodySpool() {
@@ -37,9 +37,16 @@ BodySpool::~BodySpool() {
     ofClient_->used -= size_;
 }
 
+// One thread appends to every spool of a gate; the others only give room back. An address
+// past its own share is refused, whatever the gate could free for it.
+bool BodySpool::roomFor(std::size_t size) {
+    if (ofClient_->used.load() + size > ofClient_->limit) return false;
+    if (ofGate_->used.load() + size <= ofGate_->limit) return true;
+    return makeRoom_ && makeRoom_(size);
+}
+
 bool BodySpool::append(const char* data, std::size_t size) {
-    // One thread appends to every spool of a gate; the others only give room back.
-    if (ofGate_->used.load() + size > ofGate_->limit || ofClient_->used.load() + size > ofClient_->limit) {
+    if (!roomFor(size)) {
         outOfRoom_ = true;
         return false;
     }

@@ -4,10 +4,12 @@
 // What the spools of a gate hold at once is counted against the gate's room, so crowds of
 // uploads cannot fill the disk, and against the room of the client's address, so one
 // address cannot take all of it; bytes count as they come, not as declared, so a client
-// that declares much and sends little takes no room from others.
+// that declares much and sends little takes no room from others. When the gate's room is
+// short, the spool may ask for room to be made (by other bodies giving way).
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +24,13 @@ struct SpoolRoom {
 
 class BodySpool {
 public:
-    // A spool in the folder, its bytes counted in both rooms; null when the file cannot be made.
+    // Frees room for this many more bytes in the gate's room; false when it cannot.
+    using MakeRoom = std::function<bool(std::size_t bytes)>;
+
+    // A spool in the folder, its bytes counted in both rooms; null when the file cannot be
+    // made. `makeRoom`, when given, is asked before the gate's room would refuse bytes.
     static std::unique_ptr<BodySpool> open(const std::string& folder, std::shared_ptr<SpoolRoom> ofGate,
-                                           std::shared_ptr<SpoolRoom> ofClient);
+                                           std::shared_ptr<SpoolRoom> ofClient, MakeRoom makeRoom = {});
     ~BodySpool();
     BodySpool(const BodySpool&) = delete;
     BodySpool& operator=(const BodySpool&) = delete;
@@ -39,11 +45,14 @@ public:
     bool outOfRoom() const { return outOfRoom_; }
 
 private:
-    BodySpool(int fd, std::shared_ptr<SpoolRoom> ofGate, std::shared_ptr<SpoolRoom> ofClient)
-        : fd_(fd), ofGate_(std::move(ofGate)), ofClient_(std::move(ofClient)) {}
+    BodySpool(int fd, std::shared_ptr<SpoolRoom> ofGate, std::shared_ptr<SpoolRoom> ofClient, MakeRoom makeRoom)
+        : fd_(fd), ofGate_(std::move(ofGate)), ofClient_(std::move(ofClient)), makeRoom_(std::move(makeRoom)) {}
+    // Room for the bytes in both rooms, made in the gate's when it is short and can be.
+    bool roomFor(std::size_t size);
 
     int fd_;
     std::shared_ptr<SpoolRoom> ofGate_, ofClient_;
+    MakeRoom makeRoom_;
     std::size_t size_ = 0, readAt_ = 0;
     bool outOfRoom_ = false;
 };

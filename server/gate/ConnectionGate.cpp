@@ -22,6 +22,7 @@ namespace {
 using Clock = GatedConnection::Clock;
 
 constexpr auto kSweepInterval = std::chrono::milliseconds(25);
+constexpr const char* kNoRoomForTheBody = "the server has no room for the body now, try again later";
 
 const char* reasonOf(int status) {
     switch (status) {
@@ -133,28 +134,24 @@ void ConnectionGate::watch() {
     }
     for (auto& [fd, waiting] : waiting_) forget(*waiting.connection);
     waiting_.clear();
-    idle_.clear();
-    speaking_.clear();
-    orderOfClient_.clear();
+    silence_.clear();
+    silenceOfClient_.clear();
+    spooling_.clear();
 }
 
-// Closes the longest waiting connection of the newcomer's address when that address has
-// its share, and the longest silent of all when the gate is full; false when no waiting
+// Closes the silent longest connection of the newcomer's address when that address has its
+// share, and the silent longest of all when the gate is full; false when no waiting
 // connection can make the room needed.
 bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
-    std::size_t ofThisClient = 0;
-    {
-        std::lock_guard lock(clientsMutex_);
-        auto found = perClient_.find(newcomer.share);
-        if (found != perClient_.end()) ofThisClient = found->second;
-    }
-    if (ofThisClient >= limits_.maxConnectionsPerClient) {
-        auto waitingOfClient = orderOfClient_.find(newcomer.share);
-        if (waitingOfClient == orderOfClient_.end()) return false;
-        close(waitingOfClient->second.front());
+    if (connectionsOf(newcomer.share) >= limits_.maxConnectionsPerClient) {
+        int silent = longestSilent(&newcomer.share);
+        if (connectionsOf(newcomer.share) >= limits_.maxConnectionsPerClient) {  // else one it read has ended
+            if (silent < 0) return false;
+            close(silent);
+        }
     }
     if (count_ >= limits_.maxConnections) {
-        int silent = longestSilent();
+        int silent = longestSilent(nullptr);
         if (count_ < limits_.maxConnections) return true;  // one it read has ended
         if (silent < 0) return false;
         close(silent);
@@ -162,26 +159,61 @@ bool ConnectionGate::makeRoomFor(const GatedConnection& newcomer) {
     return true;
 }
 
-// One that has sent nothing of its request before one that has begun. Bytes waiting on a
-// socket are news the gate has not taken in yet: such a connection is read first, and so
-// goes to the back, before the next is looked at.
-int ConnectionGate::longestSilent() {
-    for (std::size_t looked = 0, waiting = waiting_.size(); looked < waiting && !waiting_.empty(); ++looked) {
-        int fd = idle_.empty() ? speaking_.front() : idle_.front();
-        if (!waiting_.at(fd).connection->bytesArrived()) return fd;
+std::size_t ConnectionGate::connectionsOf(const std::string& share) {
+    std::lock_guard lock(clientsMutex_);
+    auto found = perClient_.find(share);
+    return found == perClient_.end() ? 0 : found->second;
+}
+
+// Bytes waiting on a socket are news the gate has not taken in yet: such a connection is
+// read first, and so goes to the back, before the next is looked at.
+int ConnectionGate::longestSilent(const std::string* share) {
+    auto order = [&]() -> const SilenceOrder* {
+        if (!share) return &silence_;
+        auto found = silenceOfClient_.find(*share);
+        return found == silenceOfClient_.end() ? nullptr : &found->second;
+    };
+    auto first = [&] { return order() ? order()->first() : -1; };
+    for (std::size_t looked = 0, waiting = order() ? order()->size() : 0; looked < waiting; ++looked) {
+        int fd = first();
+        if (fd < 0 || !waiting_.at(fd).connection->bytesArrived()) return fd;
         heardFrom(fd);
         advance(fd);
     }
-    if (waiting_.empty()) return -1;
-    return idle_.empty() ? speaking_.front() : idle_.front();
+    return first();
+}
+
+// Closes waiting bodies, silent longest first, until the gate's spool has room for `bytes`
+// more for the one arriving. A body whose bytes wait unread is arriving too: it goes to the
+// back, to be read when its turn comes. An address that has had a body closed so within the
+// time a request has takes no room from others meanwhile, so that bodies closed and sent
+// again cannot keep taking each other's room.
+bool ConnectionGate::makeSpoolRoom(int arriving, std::size_t bytes) {
+    const auto now = Clock::now();
+    auto gaveWay = gaveWayAt_.find(waiting_.at(arriving).connection->share);
+    if (gaveWay != gaveWayAt_.end() && now - gaveWay->second < limits_.requestReadLimit) return false;
+    auto full = [&] { return spoolRoom_->used.load() + bytes > spoolRoom_->limit; };
+    for (std::size_t looked = 0, spooling = spooling_.size(); full() && looked < spooling; ++looked) {
+        int fd = spooling_.first();
+        if (fd < 0) break;
+        auto& waiting = waiting_.at(fd);
+        if (fd == arriving || waiting.connection->bytesArrived()) {
+            spooling_.heard(*waiting.spooling);
+            continue;
+        }
+        gaveWayAt_[waiting.connection->share] = now;
+        refuse(fd, 503, kNoRoomForTheBody);
+    }
+    return !full();
 }
 
 void ConnectionGate::heardFrom(int fd) {
     auto found = waiting_.find(fd);
     if (found == waiting_.end()) return;
     auto& waiting = found->second;
-    speaking_.splice(speaking_.end(), waiting.speaking ? speaking_ : idle_, waiting.place);
-    waiting.speaking = true;
+    silence_.heard(waiting.inGate);
+    silenceOfClient_.at(waiting.connection->share).heard(waiting.ofClient);
+    if (waiting.spooling) spooling_.heard(*waiting.spooling);
 }
 
 std::shared_ptr<SpoolRoom> ConnectionGate::spoolRoomOf(const std::string& share) {
@@ -211,10 +243,9 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
         forget(*connection);
         return;
     }
-    auto place = idle_.insert(idle_.end(), fd);
-    auto& ofClient = orderOfClient_[connection->share];
-    auto placeOfClient = ofClient.insert(ofClient.end(), fd);
-    waiting_[fd] = Waiting{std::move(connection), place, placeOfClient};
+    auto inGate = silence_.add(fd);
+    auto ofClient = silenceOfClient_[connection->share].add(fd);
+    waiting_[fd] = Waiting{std::move(connection), inGate, ofClient, std::nullopt};
     // Bytes already read with the last request, or held by TLS, raise no event.
     advance(fd);
     // Nor do bytes that came before it was watched: what it has sent by now is heard.
@@ -259,14 +290,16 @@ void ConnectionGate::advance(int fd) {
         connection.continueSent = true;
     }
     if (*head.contentLength <= limits_.bodyInMemoryBytes) return;  // the rest comes into `pending`
-    static const std::string kNoRoom = "the server has no room for the body now, try again later";
     if (!connection.spool) {
-        connection.spool = BodySpool::open(limits_.spoolFolder, spoolRoom_, spoolRoomOf(connection.share));
-        if (!connection.spool) return refuse(fd, 503, kNoRoom);
+        connection.spool = BodySpool::open(limits_.spoolFolder, spoolRoom_, spoolRoomOf(connection.share),
+                                           [this, fd](std::size_t bytes) { return makeSpoolRoom(fd, bytes); });
+        if (!connection.spool) return refuse(fd, 503, kNoRoomForTheBody);
+        found->second.spooling = spooling_.add(fd);
+        spooling_.heard(*found->second.spooling);
         // The body goes to the spool from its first byte: a waiting upload keeps no more
         // than its head in memory.
         if (!connection.spool->append(unread.data() + head.length, unread.size() - head.length))
-            return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
+            return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoomForTheBody) : close(fd);
         connection.pending.erase(0, connection.taken);
         connection.taken = 0;
         connection.pending.resize(head.length);
@@ -274,7 +307,7 @@ void ConnectionGate::advance(int fd) {
     }
     const std::size_t missing = *head.contentLength - connection.spool->size();
     if (!connection.spoolAvailable(missing, wantsWrite))
-        return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoom) : close(fd);
+        return connection.spool->outOfRoom() ? refuse(fd, 503, kNoRoomForTheBody) : close(fd);
     if (connection.spool->size() >= *head.contentLength) handOver(fd);
 }
 
@@ -283,10 +316,11 @@ std::unique_ptr<GatedConnection> ConnectionGate::unwatch(int fd) {
     if (found == waiting_.end()) return nullptr;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     auto connection = std::move(found->second.connection);
-    (found->second.speaking ? speaking_ : idle_).erase(found->second.place);
-    auto ofClient = orderOfClient_.find(connection->share);
-    ofClient->second.erase(found->second.placeOfClient);
-    if (ofClient->second.empty()) orderOfClient_.erase(ofClient);
+    silence_.remove(found->second.inGate);
+    auto ofClient = silenceOfClient_.find(connection->share);
+    ofClient->second.remove(found->second.ofClient);
+    if (ofClient->second.empty()) silenceOfClient_.erase(ofClient);
+    if (found->second.spooling) spooling_.remove(*found->second.spooling);
     waiting_.erase(found);
     return connection;
 }
@@ -331,6 +365,7 @@ void ConnectionGate::sweep() {
         if (now >= waiting.connection->deadline) late.push_back(fd);
     for (int fd : late) close(fd);
     std::erase_if(spoolRoomOfClient_, [](const auto& entry) { return entry.second.expired(); });
+    std::erase_if(gaveWayAt_, [&](const auto& entry) { return now - entry.second >= limits_.requestReadLimit; });
 }
 
 void ConnectionGate::work() {

@@ -11,14 +11,19 @@
 // request within the read limit of being accepted or of its previous reply, else it is
 // closed; so is one whose head grows past its bound (431), whose body is declared larger
 // than the upload bound (413) or not declared at all (411), or whose declared length is not
-// plain digits or disagrees with itself (400). One client address (an IPv6 one by its /64)
-// keeps at most its share of the connections: its next one makes room by closing that
-// address's oldest waiting connection. When the gate is full, the waiting connection of any
-// address that has been silent longest makes room, one that has sent nothing of its request
-// before one that has begun, so an upload arriving steadily is not cut for a crowd that
-// only holds connections; only when every connection is being
-// answered is a newcomer refused. Spooled bodies count against the gate's room and, in
-// the same proportion as connections, against the room of the client's address.
+// plain digits or disagrees with itself (400). When room is needed, the waiting connection
+// silent longest gives way (SilenceOrder.h): one that has sent nothing of its request before
+// one that has begun, each by the last bytes received from it, so an upload arriving
+// steadily is not cut for connections that only wait. One client address (an IPv6 one by
+// its /64) keeps at most its share of the connections: its next one makes room by closing
+// that address's silent longest; when the gate is full, that of any address makes room;
+// only when every connection is being answered is a newcomer refused. Spooled bodies count
+// against the gate's room and, in the same proportion as connections, against the room of
+// the client's address: a body past its address's share is refused (503), and when the
+// gate's room is full the waiting body silent longest gives way to one that is arriving
+// (its client gets 503 and the connection is closed), unless the arriving body's address
+// has itself had a body closed so within a request's time (then it is the one refused). A
+// body read whole by its worker gives its room back before it is answered.
 
 #include <openssl/ssl.h>
 
@@ -28,9 +33,9 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -38,6 +43,7 @@
 #include <vector>
 
 #include "GatedConnection.h"
+#include "SilenceOrder.h"
 
 namespace testgate {
 
@@ -83,9 +89,9 @@ public:
 private:
     struct Waiting {
         std::unique_ptr<GatedConnection> connection;
-        std::list<int>::iterator place;        // in `idle_` or, once begun, in `speaking_`
-        std::list<int>::iterator placeOfClient;  // in `orderOfClient_` under its address
-        bool speaking = false;                 // has sent bytes of its next request
+        SilenceOrder::Place inGate;    // in `silence_`
+        SilenceOrder::Place ofClient;  // in `silenceOfClient_` under its address
+        std::optional<SilenceOrder::Place> spooling;  // in `spooling_` while its body is spooled
     };
     using SpoolRooms = std::unordered_map<std::string, std::weak_ptr<SpoolRoom>>;
 
@@ -93,7 +99,10 @@ private:
     void work();
     void take(std::unique_ptr<GatedConnection> connection);
     bool makeRoomFor(const GatedConnection& newcomer);
-    int longestSilent();
+    std::size_t connectionsOf(const std::string& share);
+    // The first to give way of the address's waiting connections, or of all when null.
+    int longestSilent(const std::string* share);
+    bool makeSpoolRoom(int arriving, std::size_t bytes);
     void heardFrom(int fd);
     std::shared_ptr<SpoolRoom> spoolRoomOf(const std::string& share);
     void advance(int fd);
@@ -120,11 +129,12 @@ private:
 
     // Owned by the watching thread.
     std::unordered_map<int, Waiting> waiting_;
-    // Waiting sockets, silent longest first: those that have sent nothing of their next
-    // request, and those that have begun it, by the last bytes they sent.
-    std::list<int> idle_, speaking_;
-    std::unordered_map<std::string, std::list<int>> orderOfClient_;  // by address, longest waiting first
+    SilenceOrder silence_;                                         // waiting sockets
+    std::unordered_map<std::string, SilenceOrder> silenceOfClient_;  // the same by address
+    SilenceOrder spooling_;  // waiting sockets whose bodies are being spooled
     SpoolRooms spoolRoomOfClient_;  // by address, while it spools a body
+    // By address: when one of its bodies last gave way for room, while within a request's time.
+    std::unordered_map<std::string, GatedConnection::Clock::time_point> gaveWayAt_;
 
     std::mutex clientsMutex_;
     std::unordered_map<std::string, std::size_t> perClient_;  // connections kept, by address's share

@@ -159,6 +159,9 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
     if (c.pendingSize() == 0 && c.spool && c.spool->unread() > 0) {
         auto got = c.spool->read(ptr, size);
         if (got < 0) c.readFailed = true;
+        // Read whole, the body gives its room back before it is answered: its client may
+        // send the next as soon as the reply is out.
+        else if (c.spool->unread() == 0) c.spool.reset();
         return got;
     }
     while (c.pendingSize() == 0) {

@@ -43,7 +43,7 @@ struct GatedConnection {
     bool handshakeDone;
     std::string pending;    // read from the client, not yet taken by the parser
     std::size_t taken = 0;  // how much of `pending` the parser has taken
-    std::unique_ptr<BodySpool> spool;  // the rest of a large body, after `pending`
+    std::unique_ptr<BodySpool> spool;  // the rest of a large body, after `pending`, until read whole
     std::string remoteAddress, localAddress;
     std::string share;  // whose share of the gate's room the client counts against
     int remotePort = 0, localPort = 0;

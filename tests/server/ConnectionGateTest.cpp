@@ -20,11 +20,13 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ClientShare.h"
+#include "GatedHttpServer.h"
 #include "tests/support/LoopbackConnection.h"
 #include "ShopServerFixture.h"
 
@@ -53,6 +55,25 @@ std::string readToEnd(int fd, bool& closed, int deadlineSeconds = 30) {
     }
 }
 
+// One whole reply on a connection that stays open: its head and the body its length states.
+std::string readOneReply(int fd) {
+    timeval wait{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    std::string got;
+    char buffer[4096];
+    for (;;) {
+        auto headEnd = got.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            auto stated = got.find("Content-Length: ");
+            std::size_t length = stated < headEnd ? std::stoul(got.substr(stated + 16)) : 0;
+            if (got.size() >= headEnd + 4 + length) return got;
+        }
+        auto n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return got;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 // One request on a fresh connection from the address, read to its end.
 std::string askFrom(const std::string& from, int port, const std::string& request) {
     int fd = connectFrom(from, port);
@@ -66,6 +87,17 @@ std::string askFrom(const std::string& from, int port, const std::string& reques
 const std::string kVersionRequest = "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
 
 bool answeredWith200(const std::string& reply) { return reply.rfind("HTTP/1.1 200", 0) == 0; }
+
+// An upload of the body to a path the shop does not know, on a connection that ends with it.
+std::string unknownPathUpload(const std::string& body) {
+    return "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+           "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The shop's answer to such an upload once whole.
+bool answeredUnknownPath(const std::string& reply) {
+    return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
+}
 
 // Waits, up to a failure deadline, until the server has closed `expected` of the
 // connections; answers which it closed.
@@ -120,13 +152,10 @@ struct TwoHalfSentUploads {
         bool closed = false;
         return readToEnd(kept, closed);
     }
-    static bool unknownPath(const std::string& reply) {
-        return answeredWith200(reply) && reply.find("\"Code\":404") != std::string::npos;
-    }
+    static bool unknownPath(const std::string& reply) { return answeredUnknownPath(reply); }
 
     const std::string body = std::string(120000, 'x');
-    const std::string request = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                                "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string request = unknownPathUpload(body);
     const std::size_t part = request.size() - 20000;
     std::vector<int> uploads;
     int kept = -1;
@@ -617,9 +646,7 @@ TEST(ConnectionGate, AFullGateMakesRoomWithTheLongestSilentConnectionNotAnUpload
         server.start();
         const int port = server.webPort();
         // The first connection is an upload, sent slowly.
-        const std::string body(200000, 'u');
-        const std::string upload = "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
-                                   "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        const std::string upload = unknownPathUpload(std::string(200000, 'u'));
         int uploading = connectFrom("127.0.0.2", port);
         ASSERT_TRUE(sendAll(uploading, upload.substr(0, 50000)));
         // Then the crowd fills the gate; its last asks once and stays, and its answer tells
@@ -647,11 +674,75 @@ TEST(ConnectionGate, AFullGateMakesRoomWithTheLongestSilentConnectionNotAnUpload
         ASSERT_TRUE(sendAll(uploading, upload.substr(100000)));
         bool closed = false;
         auto answer = readToEnd(uploading, closed);
-        EXPECT_TRUE(answeredWith200(answer) && answer.find("\"Code\":404") != std::string::npos)
-            << answer.substr(0, 200);
+        EXPECT_TRUE(answeredUnknownPath(answer)) << answer.substr(0, 200);
         close(uploading);
         close(newcomer);
         closeAll(others);
+    }
+}
+
+TEST(ConnectionGate, AnAddressAtItsShareMakesRoomWithItsSilentLongestConnectionNotAnUploadUnderWay) {
+    enum Opened { Upload, KeepAlive };
+    struct Case {
+        const char* name;
+        std::vector<Opened> opened;         // the address's connections, in the order opened
+        std::vector<std::size_t> goOn;      // uploads that send more once all are open
+        std::size_t givesWay;               // the one closed for the address's next connection
+    } cases[] = {
+        {"a keep-alive connection between requests, not the upload opened before it",
+         {Upload, KeepAlive, KeepAlive, KeepAlive}, {}, 1},
+        {"the upload silent longest, not the older one that went on", {Upload, Upload, Upload, Upload}, {0, 2, 3}, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerOptions options;
+        options.maxConnections = 40;
+        options.maxConnectionsPerClient = 4;
+        options.listenerWorkers = 1;  // an answer tells that the connection answered before is back
+        options.requestReadLimitMs = 120000;  // nothing is cut for time here: only for room
+        options.firstByteLimitMs = 120000;
+        TestShopServer server(options);
+        server.start();
+        const int port = server.webPort();
+        // Another address's answer tells that the gate has taken in what came before it.
+        auto settled = [&] { return answeredWith200(askFrom("127.0.0.3", port, kVersionRequest)); };
+        const std::string upload = unknownPathUpload(std::string(200000, 'u'));
+        constexpr std::size_t kPiece = 50000;
+        std::vector<int> fds;
+        std::vector<std::size_t> sent;
+        for (auto opened : c.opened) {
+            fds.push_back(connectFrom("127.0.0.2", port));
+            ASSERT_GE(fds.back(), 0);
+            sent.push_back(0);
+            if (opened == Upload) {
+                ASSERT_TRUE(sendAll(fds.back(), upload.substr(0, kPiece)));
+                sent.back() = kPiece;
+            } else {
+                ASSERT_TRUE(sendAll(fds.back(), "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n"));
+                ASSERT_TRUE(answeredWith200(readOneReply(fds.back())));
+            }
+            ASSERT_TRUE(settled());
+        }
+        for (auto i : c.goOn) {
+            ASSERT_TRUE(sendAll(fds[i], upload.substr(sent[i], kPiece)));
+            sent[i] += kPiece;
+            ASSERT_TRUE(settled());
+        }
+        int newcomer = connectFrom("127.0.0.2", port);
+        ASSERT_GE(newcomer, 0);
+        std::vector<bool> closed(fds.size(), false);
+        closed[c.givesWay] = true;
+        EXPECT_EQ(closedByServer(fds, 1), closed);
+        // The uploads kept end and are answered (the shop knows no such path).
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (c.opened[i] != Upload || i == c.givesWay) continue;
+            ASSERT_TRUE(sendAll(fds[i], upload.substr(sent[i])));
+            bool ended = false;
+            auto answer = readToEnd(fds[i], ended);
+            EXPECT_TRUE(answeredUnknownPath(answer)) << "upload " << i << ": " << answer.substr(0, 200);
+        }
+        fds.push_back(newcomer);
+        closeAll(fds);
     }
 }
 
@@ -671,6 +762,111 @@ TEST(ConnectionGate, OneAddressSpoolsNoMoreThanItsShare) {
     // The kept one is answered once whole, and its share is given back for the next.
     EXPECT_TRUE(two.unknownPath(two.finish()));
     EXPECT_TRUE(two.unknownPath(askFrom("127.0.0.2", server.webPort(), two.request)));
+}
+
+TEST(ConnectionGate, AFullSpoolMakesRoomWithTheBodySilentLongestForOneThatArrives) {
+    struct Case {
+        const char* name;
+        bool firstGoesOn;     // the first half-sent body sends more after the second
+        std::size_t givesWay;  // which of the two half-sent bodies
+    } cases[] = {
+        {"the body half-sent first", false, 0},
+        {"the other, once the first has gone on", true, 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerOptions options;
+        options.requestReadLimitMs = 120000;
+        options.maxSpooledBytes = 300000;  // two bodies of 100 KB so far, and not a third of 180 KB
+        options.maxSpooledBytesPerClient = 200000;
+        TestShopServer server(options);
+        server.start();
+        const int port = server.webPort();
+        // Larger than the gate reads at once, so that it spools even a body sent whole.
+        const std::string upload = unknownPathUpload(std::string(180000, 'x'));
+        const std::size_t half = upload.size() - 80000;
+        std::vector<int> held;
+        for (const char* from : {"127.0.0.2", "127.0.0.3"}) {
+            held.push_back(connectFrom(from, port));
+            ASSERT_TRUE(sendAll(held.back(), upload.substr(0, half)));
+            ASSERT_TRUE(allTakenIn(held.back()));
+        }
+        std::size_t firstSent = half;
+        if (c.firstGoesOn) {
+            ASSERT_TRUE(sendAll(held[0], upload.substr(firstSent, 10000)));
+            firstSent += 10000;
+        }
+        // Another address's answer tells that the gate has spooled what came before it.
+        ASSERT_TRUE(answeredWith200(askFrom("127.0.0.9", port, kVersionRequest)));
+        // A body that arrives whole is taken and answered.
+        auto arriving = askFrom("127.0.0.4", port, upload);
+        EXPECT_TRUE(answeredUnknownPath(arriving)) << arriving.substr(0, 200);
+        // The one silent longest gave way with a 503; the other ends and is answered.
+        bool closed = false;
+        auto refusal = readToEnd(held[c.givesWay], closed);
+        EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 503") << refusal.substr(0, 80);
+        EXPECT_NE(refusal.find("\"Code\":503"), std::string::npos) << refusal;
+        EXPECT_TRUE(closed);
+        const std::size_t kept = 1 - c.givesWay;
+        ASSERT_TRUE(sendAll(held[kept], upload.substr(kept == 0 ? firstSent : half)));
+        auto answer = readToEnd(held[kept], closed);
+        EXPECT_TRUE(answeredUnknownPath(answer)) << answer.substr(0, 200);
+        // Within a request's time, the address that gave way takes no room from others: it
+        // cannot take back what it lost by sending its body again.
+        closeAll(held);
+        for (const char* from : {"127.0.0.4", "127.0.0.5"}) {
+            held.push_back(connectFrom(from, port));
+            ASSERT_TRUE(sendAll(held.back(), upload.substr(0, half)));
+            ASSERT_TRUE(allTakenIn(held.back()));
+        }
+        ASSERT_TRUE(answeredWith200(askFrom("127.0.0.9", port, kVersionRequest)));
+        auto again = askFrom(c.givesWay == 0 ? "127.0.0.2" : "127.0.0.3", port, upload);
+        EXPECT_EQ(again.substr(0, 12), "HTTP/1.1 503") << again.substr(0, 200);
+        EXPECT_FALSE(closedByServer(held, 0)[0]) << "a body gave way to an address that had just lost one";
+        closeAll(held);
+    }
+}
+
+TEST(ConnectionGate, ABodyReadWholeGivesItsRoomBackBeforeItIsAnswered) {
+    testgate::GateLimits limits;
+    limits.workers = 2;
+    limits.requestReadLimit = std::chrono::milliseconds(120000);
+    limits.maxSpooledBytesPerClient = 250000;  // one body of 200 KB at a time
+    testgate::GatedHttpServer server(limits, nullptr, [](int, const std::string& why) { return why; });
+    // The first request's worker holds it after its reply has gone out, as a busy machine
+    // may before it lets the request go, until the test lets it go.
+    std::promise<void> letGo;
+    std::shared_future<void> letGoOfTheFirst = letGo.get_future().share();
+    std::atomic<int> taken{0};
+    server.Post("/upload", [&](const httplib::Request& request, httplib::Response& response) {
+        auto reply = std::to_string(request.body.size());
+        bool first = taken++ == 0;
+        response.set_content_provider(reply.size(), "text/plain",
+                                      [reply, first, letGoOfTheFirst](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                          sink.write(reply.data(), reply.size());
+                                          if (first) letGoOfTheFirst.wait();
+                                          return true;
+                                      });
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listening([&] { server.listen_after_bind(); });
+    // Larger than the gate reads at once, so that it spools the body even sent whole.
+    const std::string request = "POST /upload HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\n"
+                                "Connection: close\r\nContent-Length: 200000\r\n\r\n" + std::string(200000, 'x');
+    int first = connectFrom("127.0.0.2", port);
+    EXPECT_TRUE(sendAll(first, request));  // no assertion from here: the listening thread must be joined
+    auto firstReply = readOneReply(first);
+    EXPECT_TRUE(answeredWith200(firstReply) && firstReply.ends_with("\r\n\r\n200000")) << firstReply;
+    // The same address's next body has its share's room while the first is still held.
+    auto secondReply = askFrom("127.0.0.2", port, request);
+    EXPECT_TRUE(answeredWith200(secondReply) && secondReply.ends_with("\r\n\r\n200000")) << secondReply.substr(0, 200);
+    letGo.set_value();
+    close(first);
+    while (!server.is_running()) std::this_thread::yield();
+    server.stop();
+    listening.join();
+    server.stopGate();
 }
 
 TEST(ConnectionGate, AnIPv6ClientIsCountedByItsSlash64) {

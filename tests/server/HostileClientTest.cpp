@@ -172,9 +172,19 @@ TEST(HostileClientLimits, BigBodiesToAnUnknownPathLeaveTheShopNoBigger) {
     // A form whose one field (not a file) is 15 MB: the listener takes bodies up to 16 MB.
     constexpr std::size_t kField = 15 * 1024 * 1024;
     const httplib::MultipartFormDataItems form = {{"Note", std::string(kField, 'x'), "", ""}};
+    // The envelope's Code; 0, and a failure saying what came instead, when there is none.
     auto post = [&] {
         auto reply = web.Post("/No/SuchPath", form);
-        return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json(httplib::to_string(reply.error()));
+        if (!reply) {
+            ADD_FAILURE() << "a 15 MB post got no reply: " << httplib::to_string(reply.error());
+            return 0;
+        }
+        auto envelope = nlohmann::json::parse(reply->body, nullptr, false);
+        if (!envelope.is_object() || !envelope.contains("Code") || !envelope["Code"].is_number_integer()) {
+            ADD_FAILURE() << "a 15 MB post got no envelope: " << reply->status << " " << reply->body.substr(0, 200);
+            return 0;
+        }
+        return envelope["Code"].get<int>();
     };
     // A worker sends its reply before it lets the request go; the one worker answering a
     // small request after it has let go of the big one.
@@ -183,9 +193,9 @@ TEST(HostileClientLimits, BigBodiesToAnUnknownPathLeaveTheShopNoBigger) {
         EXPECT_TRUE(reply && reply->status == 200);
         return heapInUse();
     };
-    EXPECT_EQ(post()["Code"], 404);  // the first makes what the shop keeps for any request
+    EXPECT_EQ(post(), 404);  // the first makes what the shop keeps for any request
     const auto before = heapOnceLetGo();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(post()["Code"], 404);  // kept whole, these would be 45 MB
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(post(), 404);  // kept whole, these would be 45 MB
     const auto after = heapOnceLetGo();
     EXPECT_LT(after, before + kField / 4) << "before " << before << ", after " << after;
 
