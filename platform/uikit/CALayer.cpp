@@ -285,7 +285,9 @@ static bool isAncestorOrSelf(const CALayer* candidate, const CALayer* layer) {
 }
 
 void CALayer::removeSublayer(const CALayer* layer) {
-    std::erase_if(sublayers_, [&](const std::shared_ptr<CALayer>& l) { return l.get() == layer; });
+    // Looked for from the back: taking every sublayer away, last first, costs a step each.
+    auto it = std::find_if(sublayers_.rbegin(), sublayers_.rend(), [&](const auto& l) { return l.get() == layer; });
+    if (it != sublayers_.rend()) sublayers_.erase(std::next(it).base());
 }
 
 void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index) {
