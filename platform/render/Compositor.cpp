@@ -68,6 +68,9 @@ struct Compositor::Content {
     cairo_surface_t* surface = nullptr;
     int x = 0, y = 0;
     std::uint64_t lastFrame = 0;
+    // Drawn straight: whether its drawRect drew anything the last time it ran (until then,
+    // taken that it does).
+    bool straightInked = true;
     ~Content() {
         if (surface) cairo_surface_destroy(surface);
     }
@@ -334,8 +337,12 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         cairo_translate(cr, -state.bounds.origin.x, -state.bounds.origin.y);
         auto context = std::make_shared<CGContext>(cr, state.bounds.size, scale_);
         UIGraphicsPushContext(context);
-        view->drawContent(state.bounds);
+        bool inked = view->drawContent(state.bounds);
         UIGraphicsPopContext();
+        if (auto slot = content_.find(&layer); slot != content_.end() && slot->second->straightInked != inked) {
+            slot->second->straightInked = inked;
+            ++inkChanges_;  // what the walk took for soft edges changed: no subtree is passed over next time
+        }
         cairo_restore(cr);
     }
     if (!layer.sublayers().empty()) {
@@ -346,15 +353,23 @@ void Compositor::drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState
         auto depth = [](const std::shared_ptr<CALayer>& l) {
             return l->hasRunningAnimations() ? l->presentation().zPosition : l->model().zPosition;
         };
-        if (std::any_of(sublayers.begin(), sublayers.end(), [&](auto& l) { return l && depth(l) != 0; }))
+        bool sorted = std::any_of(sublayers.begin(), sublayers.end(), [&](auto& l) { return l && depth(l) != 0; });
+        if (sorted)
             std::stable_sort(sublayers.begin(), sublayers.end(), [&](auto& a, auto& b) {
                 return a && b && depth(a) < depth(b);
             });
         bool perspective = !CATransform3DIsIdentity(state.sublayerTransform);
         CGPoint centre{state.bounds.origin.x + state.anchorPoint.x * state.bounds.size.width,
                        state.bounds.origin.y + state.anchorPoint.y * state.bounds.size.height};
-        for (auto& sublayer : sublayers)
-            if (sublayer) drawLayer(cr, *sublayer, perspective ? &state.sublayerTransform : nullptr, centre);
+        // Sublayers whose pixels lie outside what is painted are passed over before any
+        // drawing state is set up for them, read from one list: a grid of thousands partly
+        // painted costs a comparison a tile.
+        const std::vector<PixelRect>* boxes = sorted ? nullptr : sublayerPixels(layer, sublayers);
+        for (std::size_t i = 0; i < sublayers.size(); ++i) {
+            auto& sublayer = sublayers[i];
+            if (!sublayer || (boxes ? outsideCull((*boxes)[i]) : culled(*sublayer))) continue;
+            drawLayer(cr, *sublayer, perspective ? &state.sublayerTransform : nullptr, centre);
+        }
     }
     cairo_restore(cr);
 
@@ -508,13 +523,7 @@ bool sameSublayers(const std::vector<const CALayer*>& seen, const std::vector<st
 struct Compositor::Walk {
     std::vector<PixelRect> damage;
     PixelRect screen;
-    // Layers with soft edges (round corners, shadows, turned): a clip through one shades its
-    // edge pixels a little differently from a full repaint, so damage never cuts through
-    // their edges. Damage well inside (in `inner`, away from every edge) is safe.
-    struct Soft {
-        PixelRect box, inner;
-    };
-    std::vector<Soft> soft;
+    std::vector<SoftEdge> soft;
     // Layers that blur what lies under them: damage anywhere under one repaints all of it.
     std::vector<PixelRect> backdrops;
 };
@@ -522,7 +531,27 @@ struct Compositor::Walk {
 // The layer's pixels: its bounds (and shadow) with its sublayers', clipped where a layer
 // masks. A layer that changed damages where its pixels were and where they are now, for it
 // and every layer under it in the tree; the others pass the question on to their sublayers.
-PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged) {
+// A subtree in which nothing changed since it was last walked, under layers that did not
+// change either, stands and draws as it did: it is not walked again, so a frame costs what
+// changed, not every layer in the window (thousands of tiles out of sight, say).
+// `still`: nothing in the subtree animates, so it may be passed over next time.
+PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged,
+                            bool& still) {
+    if (!aboveChanged) {
+        auto found = seen_.find(&layer);
+        if (found != seen_.end()) {
+            Seen& last = found->second;
+            if (last.still && last.state && last.subtreeChanges == layer.subtreeChangeCount() && last.inkChanges == inkChanges_ &&
+                last.owner.lock().get() == static_cast<NSObject*>(&layer)) {
+                last.walk = walk_;
+                walk.soft.insert(walk.soft.end(), last.softBelow.begin(), last.softBelow.end());
+                walk.backdrops.insert(walk.backdrops.end(), last.backdropsBelow.begin(), last.backdropsBelow.end());
+                still = true;
+                return last.pixels;
+            }
+        }
+    }
+    ++layersWalked_;
     CALayerState state = layer.hasRunningAnimations() ? layer.presentation() : layer.model();
     // A running transition changes the layer's pixels on every frame, as an animation does.
     bool animated = layer.hasRunningAnimations() || layer.runningTransition() != nullptr;
@@ -531,6 +560,12 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
     bool changed = isNew || animated || seen.animated || seen.generation != layer.displayGeneration() ||
                    !sameLook(*seen.state, state) || !sameSublayers(seen.sublayers, layer.sublayers());
     PixelRect before = seen.pixels;  // empty for a layer never seen
+    seen.walk = walk_;  // in the tree: what is forgotten below during this walk is not this
+    const std::size_t softFrom = walk.soft.size(), backdropsFrom = walk.backdrops.size();
+    // The sublayers walked last time (the record keeps them until its update below); those
+    // not walked this time are forgotten.
+    const std::vector<const CALayer*>& walkedBefore = seen.sublayers;
+    still = !animated;
 
     PixelRect pixels;
     // Layers in perspective (or holding layers in perspective) are not mapped affinely:
@@ -542,6 +577,7 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
             addDamage(walk.damage, before);
             addDamage(walk.damage, whole);
         }
+        for (const CALayer* sublayer : walkedBefore) forget(walk, sublayer);
         auto& record = seen_[&layer];
         if (isNew) record.owner = layer.weak_from_this();
         record.state = std::make_unique<CALayerState>(state);
@@ -550,9 +586,13 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
         for (auto& sublayer : layer.sublayers()) record.sublayers.push_back(sublayer.get());
         record.animated = true;
         record.pixels = whole;
+        record.sublayerPixels.clear();
         record.walk = walk_;
+        record.still = still = false;
         return whole;
     }
+    bool walkedBelow = false;
+    std::vector<PixelRect> below;  // each sublayer's pixels, in order
     if (drawable(state)) {
         double m[6];
         std::copy(matrix, matrix + 6, m);
@@ -567,11 +607,16 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
             CGFloat reach = std::abs(state.shadowRadius) + std::max(std::abs(state.shadowOffset.width), std::abs(state.shadowOffset.height));
             if (std::isfinite(reach)) own = CGRectInset(own, -reach, -reach);
         }
-        pixels = intersection(pixelBox(m, own, 1), clip);
+        PixelRect box = pixelBox(m, own, 1);
+        pixels = intersection(box, clip);
         bool turned = std::abs(m[1]) > 1e-9 || std::abs(m[2]) > 1e-9;
-        bool straight = drawnStraight(layer, state, scale_);
-        if (state.cornerRadius > 0 || state.shadowOpacity > 0 || turned || straight) {
-            Walk::Soft soft{intersection(pixelBox(m, own, 1), walk.screen), {}};
+        // A view drawn straight shades the edges of what it draws as a clip meets them; one
+        // that draws nothing of its own (a tall container) has no such edges.
+        bool straight = drawnStraight(layer, state, scale_) && inksStraight(layer);
+        // Only soft edges on the screen matter (and a grid's pictures out of sight are many).
+        PixelRect onScreen = intersection(box, walk.screen);
+        if ((state.cornerRadius > 0 || state.shadowOpacity > 0 || turned || straight) && !onScreen.empty()) {
+            SoftEdge soft{onScreen, {}};
             if (!turned && !straight) {
                 double edge = std::max(state.cornerRadius, state.borderWidth) + 1;
                 // A shadow's edges inside the layer show only through a background that is
@@ -593,11 +638,23 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
         PixelRect inside = state.masksToBounds ? intersection(pixelBox(m, {{0, 0}, state.bounds.size}, 1), clip) : clip;
         concat(m, 1, 0, 0, 1, -state.bounds.origin.x, -state.bounds.origin.y);
         if (!inside.empty() || !state.masksToBounds) {
+            walkedBelow = true;
             auto sublayers = layer.sublayers();
-            for (auto& sublayer : sublayers)
-                if (sublayer) pixels = unite(pixels, visit(walk, *sublayer, m, inside, aboveChanged || changed));
+            below.reserve(sublayers.size());
+            for (auto& sublayer : sublayers) {
+                below.emplace_back();
+                if (!sublayer) continue;
+                bool stillBelow = true;
+                below.back() = visit(walk, *sublayer, m, inside, aboveChanged || changed, stillBelow);
+                pixels = unite(pixels, below.back());
+                still = still && stillBelow;
+            }
         }
     }
+    // Sublayers gone, or no longer walked (under a layer hidden or clipped away): their
+    // records go, and where they were is painted again.
+    if (changed || !walkedBelow)
+        for (const CALayer* sublayer : walkedBefore) forget(walk, sublayer);
     if (changed && !aboveChanged) {
         addDamage(walk.damage, before);
         addDamage(walk.damage, pixels);
@@ -613,10 +670,36 @@ PixelRect Compositor::visit(Walk& walk, CALayer& layer, const double (&matrix)[6
     record.animated = animated;
     record.pixels = pixels;
     record.walk = walk_;
+    record.subtreeChanges = layer.subtreeChangeCount();
+    record.inkChanges = inkChanges_;
+    record.sublayerPixels = std::move(below);
+    record.still = still;
+    if (still) {
+        record.softBelow.assign(walk.soft.begin() + std::ptrdiff_t(softFrom), walk.soft.end());
+        record.backdropsBelow.assign(walk.backdrops.begin() + std::ptrdiff_t(backdropsFrom), walk.backdrops.end());
+    } else {
+        record.softBelow.clear();
+        record.backdropsBelow.clear();
+    }
     return pixels;
 }
 
-void Compositor::forgetDamage() { seen_.clear(); }
+// A layer out of the tree (with all under it): unless it was walked this time after all
+// (moved elsewhere in the tree), its record goes and its last pixels are damage.
+void Compositor::forget(Walk& walk, const CALayer* layer) {
+    auto found = seen_.find(layer);
+    if (found == seen_.end() || found->second.walk == walk_) return;
+    Seen gone = std::move(found->second);
+    seen_.erase(found);
+    treeShrank_ = true;
+    addDamage(walk.damage, gone.pixels);
+    for (const CALayer* sublayer : gone.sublayers) forget(walk, sublayer);
+}
+
+void Compositor::forgetDamage() {
+    seen_.clear();
+    treeShrank_ = true;
+}
 
 bool Compositor::setCoverBox(CALayer& root, const PixelRect* box) {
     covered_.clear();
@@ -660,35 +743,50 @@ bool Compositor::setCoverBox(CALayer& root, const PixelRect* box) {
 // While painting damage: whether the layer and its sublayers lay outside it at the last walk.
 bool Compositor::culled(const CALayer& layer) const {
     if (!culling_) return false;
+    // A record is of a layer in the tree: walked now, or standing as when it last was.
     auto seen = seen_.find(&layer);
-    if (seen == seen_.end() || seen->second.walk != walk_) return false;
-    const PixelRect& p = seen->second.pixels;
-    return p.empty() || p.x >= cull_.x + cull_.width || p.x + p.width <= cull_.x || p.y >= cull_.y + cull_.height ||
-           p.y + p.height <= cull_.y;
+    if (seen == seen_.end() || seen->second.walk == 0) return false;
+    return outsideCull(seen->second.pixels);
+}
+
+bool Compositor::inksStraight(const CALayer& layer) const {
+    auto slot = content_.find(&layer);
+    return slot == content_.end() || slot->second->straightInked;
+}
+
+bool Compositor::outsideCull(const PixelRect& p) const {
+    return culling_ && (p.empty() || p.x >= cull_.x + cull_.width || p.x + p.width <= cull_.x ||
+                        p.y >= cull_.y + cull_.height || p.y + p.height <= cull_.y);
+}
+
+const std::vector<PixelRect>* Compositor::sublayerPixels(const CALayer& layer,
+                                                         const std::vector<std::shared_ptr<CALayer>>& sublayers) const {
+    if (!culling_) return nullptr;
+    auto seen = seen_.find(&layer);
+    if (seen == seen_.end() || seen->second.walk == 0 || seen->second.sublayerPixels.size() != sublayers.size() ||
+        !sameSublayers(seen->second.sublayers, sublayers))
+        return nullptr;
+    return &seen->second.sublayerPixels;
 }
 
 std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& roots, int width, int height) {
     bool first = seen_.empty();
     ++walk_;
+    layersWalked_ = 0;
     Walk walk;
     walk.screen = {0, 0, width, height};
     double m[6] = {scale_, 0, 0, scale_, 0, 0};
-    for (CALayer* root : roots)
-        if (root) visit(walk, *root, m, walk.screen, false);
-    // Layers drawn last time and not now (removed, or under one now hidden) leave a hole.
-    for (auto it = seen_.begin(); it != seen_.end();) {
-        if (it->second.walk != walk_) {
-            addDamage(walk.damage, it->second.pixels);
-            it = seen_.erase(it);
-        } else {
-            ++it;
-        }
+    // Layers drawn last time and not now (removed, or under one now hidden) leave a hole:
+    // the walk forgets them where it finds them gone.
+    for (CALayer* root : roots) {
+        bool still = true;
+        if (root) visit(walk, *root, m, walk.screen, false, still);
     }
     if (first) return {walk.screen};
     // Damage that reaches into a soft-edged layer takes all of it.
     for (int round = 0; round < 16; ++round) {
         bool grew = false;
-        for (const Walk::Soft& soft : walk.soft) {
+        for (const SoftEdge& soft : walk.soft) {
             bool cut = false;
             for (const PixelRect& d : walk.damage) {
                 PixelRect common = intersection(soft.box, d);
@@ -724,23 +822,31 @@ std::vector<PixelRect> Compositor::collectDamage(const std::vector<CALayer*>& ro
 void Compositor::forgetBackdrops() { backdrops_.clear(); }
 
 void Compositor::endFrame() {
-    for (auto it = backdrops_.begin(); it != backdrops_.end();) {
-        // Kept while the layer stays in the tree, drawn or not.
-        auto seen = seen_.find(it->first);
-        bool inTree = seen != seen_.end() && seen->second.walk == walk_ && walk_ != 0;
-        if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired())
-            it = backdrops_.erase(it);
-        else
-            ++it;
-    }
-    for (auto it = content_.begin(); it != content_.end();) {
-        // A layer left out of a frame only because it lay outside the damage keeps its content.
-        auto seen = seen_.find(it->first);
-        bool inTree = seen != seen_.end() && seen->second.walk == walk_ && walk_ != 0;
-        if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired())
-            it = content_.erase(it);
-        else
-            ++it;
+    // Content and blurs go with their layers. Only a frame after layers left the tree, or
+    // one that drew layers in no tree (a snapshot), has any to let go: a frame that changed
+    // little costs little however many layers keep content.
+    if (treeShrank_ || keptOutsideTree_ || content_.size() != contentAtSweep_ ||
+        backdrops_.size() != backdropsAtSweep_) {
+        keptOutsideTree_ = false;
+        // Kept while the layer stays in the tree, drawn or not: a layer left out of a frame
+        // only because it lay outside the damage keeps its content.
+        auto sweep = [&](auto& kept) {
+            for (auto it = kept.begin(); it != kept.end();) {
+                auto seen = seen_.find(it->first);
+                bool inTree = seen != seen_.end() && seen->second.walk != 0;
+                if ((it->second->lastFrame != frame_ && !inTree) || it->second->owner.expired()) {
+                    it = kept.erase(it);
+                } else {
+                    keptOutsideTree_ = keptOutsideTree_ || !inTree;
+                    ++it;
+                }
+            }
+        };
+        sweep(backdrops_);
+        sweep(content_);
+        treeShrank_ = false;
+        contentAtSweep_ = content_.size();
+        backdropsAtSweep_ = backdrops_.size();
     }
     ++frame_;
 }

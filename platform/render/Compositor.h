@@ -58,6 +58,8 @@ public:
     std::vector<PixelRect> collectDamage(const std::vector<CALayer*>& roots, int width, int height);
     // Forgets the last walk, so the next one answers the whole screen.
     void forgetDamage();
+    // How many layers the last damage walk looked at (not those it passed over unchanged).
+    std::size_t layersWalked() const { return layersWalked_; }
     // While set, drawLayer skips layers whose pixels (last walk) lie outside the box.
     void setCullBox(const PixelRect* box) { cull_ = box ? *box : PixelRect{}; culling_ = box != nullptr; }
     // Looks down the root's first-drawn sublayers for the last one whose opaque background
@@ -79,22 +81,44 @@ public:
 private:
     struct Content;
     struct Walk;
-    // What the last damage walk saw of a layer.
+    // A layer with soft edges (round corners, shadows, turned): a clip through one shades
+    // its edge pixels a little differently from a full repaint, so damage never cuts through
+    // its edges. Damage well inside (in `inner`, away from every edge) is safe.
+    struct SoftEdge {
+        PixelRect box, inner;
+    };
+    // What the damage walk saw of a layer in the tree when it last walked it.
     struct Seen {
         std::weak_ptr<NSObject> owner;
         std::unique_ptr<CALayerState> state;  // as drawn
         std::uint64_t generation = 0;
         std::vector<const CALayer*> sublayers;
+        std::vector<PixelRect> sublayerPixels;  // theirs, in that order, when walked
         bool animated = false;
         PixelRect pixels;  // the layer and its sublayers, clipped as drawn
         std::uint64_t walk = 0;
+        std::uint64_t subtreeChanges = 0;  // the layer's subtreeChangeCount() then
+        std::uint64_t inkChanges = 0;      // the compositor's inkChanges_ then
+        // Nothing under it animated; then also the soft-edged and frosted layers under it,
+        // which a walk that passes over the subtree still has to know of.
+        bool still = false;
+        std::vector<SoftEdge> softBelow;
+        std::vector<PixelRect> backdropsBelow;
     };
     void drawBody(cairo_t* cr, CALayer& layer, const CALayerState& state);
     Content* contentOf(CALayer& layer, const CALayerState& state);
     struct Backdrop;
     void drawBackdrop(cairo_t* cr, CALayer& layer, const CALayerState& state, double radius);
     bool culled(const CALayer& layer) const;
-    PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged);
+    bool outsideCull(const PixelRect& pixels) const;
+    // Whether a layer drawn straight drew anything of its own when it last was (or was never drawn).
+    bool inksStraight(const CALayer& layer) const;
+    // The pixels of each of the layer's sublayers at the last walk, in the order given,
+    // when the walk saw that same list; else nullptr.
+    const std::vector<PixelRect>* sublayerPixels(const CALayer& layer,
+                                                 const std::vector<std::shared_ptr<CALayer>>& sublayers) const;
+    PixelRect visit(Walk& walk, CALayer& layer, const double (&matrix)[6], PixelRect clip, bool aboveChanged, bool& still);
+    void forget(Walk& walk, const CALayer* layer);
     void drawBodyContent(cairo_t* cr, CALayer& layer, const CALayerState& state);
     struct Snapshot;
     // A layer whose map onto its superlayer is projective: drawn once flat, then placed
@@ -108,6 +132,12 @@ private:
     std::vector<const CALayer*> covered_;  // their own drawing lies under an opaque layer
     std::unordered_map<const CALayer*, Seen> seen_;
     std::uint64_t walk_ = 0;
+    std::size_t layersWalked_ = 0;
+    std::uint64_t inkChanges_ = 0;  // bumped when a view drawn straight starts or stops drawing
+    // What endFrame looks at to tell whether any content or blur may have lost its layer.
+    bool treeShrank_ = false;
+    bool keptOutsideTree_ = false;
+    std::size_t contentAtSweep_ = 0, backdropsAtSweep_ = 0;
     PixelRect cull_;
     bool culling_ = false;
     std::unordered_map<const CALayer*, std::unique_ptr<Snapshot>> snapshots_;  // what transitions fade from

@@ -23,13 +23,19 @@ CGRect CALayerState::frame() const {
 }
 
 CALayer::~CALayer() {
-    for (auto& sub : sublayers_) sub->superlayer_.reset();
+    for (auto& sub : sublayers_) {
+        sub->superlayer_.reset();
+        sub->superlayerInTree_ = nullptr;
+    }
 }
 
 std::uint64_t CALayer::changeCount() { return gChangeCount; }
 double CALayer::animationsEndTime() { return gAnimationsEnd; }
 
-void CALayer::changed() { ++gChangeCount; }
+void CALayer::changed() {
+    ++gChangeCount;
+    for (CALayer* layer = this; layer; layer = layer->superlayerInTree_) layer->subtreeChangeCount_ = gChangeCount;
+}
 
 CALayer::AnimatedValue CALayer::read(const CALayerState& s, Key key) {
     switch (key) {
@@ -127,6 +133,7 @@ CALayerState CALayer::presentation() const {
 }
 
 bool CALayer::hasRunningAnimations() const {
+    if (animations_.empty()) return false;
     double now = RunLoop::main().now();
     return std::any_of(animations_.begin(), animations_.end(),
                        [&](const Animation& a) { return now < a.timing.beginTime + a.timing.duration; });
@@ -285,7 +292,9 @@ static bool isAncestorOrSelf(const CALayer* candidate, const CALayer* layer) {
 }
 
 void CALayer::removeSublayer(const CALayer* layer) {
-    std::erase_if(sublayers_, [&](const std::shared_ptr<CALayer>& l) { return l.get() == layer; });
+    // Looked for from the back: taking every sublayer away, last first, costs a step each.
+    auto it = std::find_if(sublayers_.rbegin(), sublayers_.rend(), [&](const auto& l) { return l.get() == layer; });
+    if (it != sublayers_.rend()) sublayers_.erase(std::next(it).base());
 }
 
 void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t index) {
@@ -295,6 +304,7 @@ void CALayer::insertSublayer(const std::shared_ptr<CALayer>& layer, std::size_t 
     index = std::min(index, sublayers_.size());
     sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->superlayer_ = std::static_pointer_cast<CALayer>(weak_from_this().lock());
+    keep->superlayerInTree_ = this;
     changed();
 }
 
@@ -317,8 +327,10 @@ void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const C
 void CALayer::removeFromSuperlayer() {
     auto parent = superlayer_.lock();
     superlayer_.reset();
+    superlayerInTree_ = nullptr;
     if (!parent) return;
     parent->removeSublayer(this);
+    parent->changed();  // its sublayers changed
     changed();
 }
 

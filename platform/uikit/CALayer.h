@@ -142,6 +142,9 @@ public:
     // Bumped on every change of any layer, so a host can tell that nothing changed since its
     // last frame.
     static std::uint64_t changeCount();
+    // The change count at the last change of this layer or of any layer under it (a sublayer
+    // added or removed included): a subtree whose count is as it was has nothing new to draw.
+    std::uint64_t subtreeChangeCount() const { return subtreeChangeCount_; }
     // Clock time until which some animation runs (0 when none ever ran).
     static double animationsEndTime();
 
@@ -171,8 +174,11 @@ private:
     std::shared_ptr<CATransition> transition_;
     std::vector<std::shared_ptr<CALayer>> sublayers_;
     std::weak_ptr<CALayer> superlayer_;
+    // The same, for the walk up on every change; cleared with it.
+    CALayer* superlayerInTree_ = nullptr;
     UIView* view_ = nullptr;
     std::uint64_t displayGeneration_ = 0;
+    std::uint64_t subtreeChangeCount_ = 0;
     std::vector<Animation> animations_;
 };
 

@@ -225,10 +225,11 @@ void UIView::attachSubview(const std::shared_ptr<UIView>& view, std::size_t inde
 }
 
 void UIView::detachSubview(UIView* view) {
-    auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](auto& v) { return v.get() == view; });
-    if (it == subviews_.end()) return;
+    // Looked for from the back: taking every subview away, last first, costs a step each.
+    auto it = std::find_if(subviews_.rbegin(), subviews_.rend(), [&](auto& v) { return v.get() == view; });
+    if (it == subviews_.rend()) return;
     view->layer_->removeFromSuperlayer();
-    subviews_.erase(it);
+    subviews_.erase(std::next(it).base());
 }
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) { attachSubview(view, subviews_.size()); }

@@ -4,6 +4,7 @@
 // pages and the hot words keep what they show when their requests fail.
 
 #include "CatalogueFixture.h"
+#include "LoggedLines.h"
 
 #include <algorithm>
 #include <map>
@@ -36,12 +37,7 @@ std::string record(const std::string& title, const std::string& address) {
 
 class HomeBoardFailureTest : public CatalogueTest {
 protected:
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        setLogSink([this](const std::string& line) { logged.push_back(line); });
-    }
     void TearDown() override {
-        setLogSink({});
         server().clearScriptedReplies();
         CatalogueTest::TearDown();
     }
@@ -69,18 +65,8 @@ protected:
         auto view = driver.findByText(text);
         return view && driver.isVisible(*view);
     }
-    int linesWith(const std::string& part) const {
-        return int(std::count_if(logged.begin(), logged.end(),
-                                 [&](const std::string& line) { return line.find(part) != std::string::npos; }));
-    }
-    std::string allLines() const {
-        std::string all;
-        for (auto& line : logged) all += line.substr(0, 300) + "\n";
-        return all;
-    }
-
     std::shared_ptr<VLHomeBoard> board;
-    std::vector<std::string> logged;
+    LoggedLines logged;
 };
 
 TEST_F(HomeBoardFailureTest, EveryKindOfBadReplyLeavesTheHomePageAndOneShortLine) {
@@ -130,7 +116,7 @@ TEST_F(HomeBoardFailureTest, EveryKindOfBadReplyLeavesTheHomePageAndOneShortLine
         server().clearRequests();
         server().scriptReply("/Class", {c.classes, "application/json", 0, 1});
         server().scriptReply("/HomePage", {c.feed, "application/json", 0, 1});
-        logged.clear();
+        logged.lines.clear();
         openHome();
         if (HasFatalFailure()) return;
         // The home page shows under its title, with its fixed rows.
@@ -144,10 +130,10 @@ TEST_F(HomeBoardFailureTest, EveryKindOfBadReplyLeavesTheHomePageAndOneShortLine
         while (RunLoop::main().runPending() && turns < 50) ++turns;
         EXPECT_LT(turns, 5);
         // One bounded line per refused request, none for a usable reply.
-        for (auto& line : logged) EXPECT_LT(line.size(), 600u) << line.substr(0, 300);
-        EXPECT_EQ(linesWith("HomePage"), c.refused ? 1 : 0) << allLines();
-        EXPECT_EQ(linesWith(" /Class ") + linesWith("VLHomeBoard: Class"), c.refused ? 1 : 0) << allLines();
-        EXPECT_LE(logged.size(), 4u) << allLines();
+        for (auto& line : logged.lines) EXPECT_LT(line.size(), 600u) << line.substr(0, 300);
+        EXPECT_EQ(logged.with("HomePage"), c.refused ? 1 : 0) << logged.all();
+        EXPECT_EQ(logged.with(" /Class ") + logged.with("VLHomeBoard: Class"), c.refused ? 1 : 0) << logged.all();
+        EXPECT_LE(logged.lines.size(), 4u) << logged.all();
         host.window()->setRootViewController(nullptr);
         host.runPending();
     }
@@ -174,8 +160,8 @@ TEST_F(HomeBoardFailureTest, AHundredThousandClassesShowABoundedSliderThatWorks)
         return std::count_if(items.begin(), items.end(), [](auto& item) { return item->item_view != nullptr; });
     };
     EXPECT_LE(pagesMade(), 3);
-    EXPECT_EQ(linesWith("showing the first " + std::to_string(VLHomeBoard::kMaxClasses) + " classes"), 1)
-        << allLines();
+    EXPECT_EQ(logged.with("showing the first " + std::to_string(VLHomeBoard::kMaxClasses) + " classes"), 1)
+        << logged.all();
 
     // The tab works: the home page shows, and a class's page opens and asks for its goods.
     EXPECT_TRUE(shows("首页"));
@@ -205,7 +191,7 @@ TEST_F(HomeBoardFailureTest, AClassPageKeepsWhatItShowsWhenItsRequestsFail) {
     // The head refused: nothing shown changes and the icons and groups are not asked for.
     server().scriptReply("/Class/" + id, {"<html>502</html>", "text/html", 0, 1});
     server().scriptReply("/Product/ProductList", {R"({"Code":500,"Message":"忙"})", "application/json", 0, 1});
-    logged.clear();
+    logged.lines.clear();
     ASSERT_TRUE(driver.tapText(board->slidingMenus()[1]->item_name));
     ASSERT_TRUE(settled("/Product/ProductList", 1));
     host.advance(0.5);
@@ -213,12 +199,12 @@ TEST_F(HomeBoardFailureTest, AClassPageKeepsWhatItShowsWhenItsRequestsFail) {
     EXPECT_TRUE(page->headPicsArray().empty());
     EXPECT_TRUE(page->goodsArray().empty());
     EXPECT_TRUE(page->recommendArray().empty());
-    EXPECT_EQ(linesWith("GET /Class/" + id + " refused"), 1) << allLines();
+    EXPECT_EQ(logged.with("GET /Class/" + id + " refused"), 1) << logged.all();
     EXPECT_EQ(overlayText(), "");
 
     // The head answered, the icons and groups refused: the head shows, the rest stays.
     server().scriptReply("/Class/ClassData", {R"({"Code":500,"Message":"忙"})", "application/json", 0, 1});
-    logged.clear();
+    logged.lines.clear();
     pullDown();
     ASSERT_TRUE(settled("/Class/ClassData", 1));
     host.advance(0.5);
@@ -226,7 +212,7 @@ TEST_F(HomeBoardFailureTest, AClassPageKeepsWhatItShowsWhenItsRequestsFail) {
     EXPECT_TRUE(page->classIconsArray().empty());
     EXPECT_TRUE(page->goodsArray().empty());
     EXPECT_FALSE(page->recommendArray().empty());
-    EXPECT_EQ(linesWith("GET /Class/ClassData refused: Code 500: 忙"), 1) << allLines();
+    EXPECT_EQ(logged.with("GET /Class/ClassData refused: Code 500: 忙"), 1) << logged.all();
     EXPECT_EQ(overlayText(), "");
 
     // Answered: icons and groups come; a later reply without groups keeps them.
@@ -286,13 +272,13 @@ TEST_F(HomeBoardFailureTest, AFeedLinkOfAMegabyteOpensAnEmptyPageAndSaysSoOnce) 
     openHome();
     auto cells = driver.findAllByClass("VLNoTitleCell");
     ASSERT_EQ(cells.size(), 1u) << driver.viewTree();
-    logged.clear();
+    logged.lines.clear();
     ASSERT_TRUE(driver.tap(cells[0]));
     host.advance(1);
     EXPECT_NE(nav->topViewController(), board);  // the web page opened, with nothing to load
-    EXPECT_EQ(linesWith("refused an address of " + std::to_string(address.size() + 11) + " characters"), 1)
-        << allLines();
-    for (auto& line : logged) EXPECT_LT(line.size(), 600u);
+    EXPECT_EQ(logged.with("refused an address of " + std::to_string(address.size() + 11) + " characters"), 1)
+        << logged.all();
+    for (auto& line : logged.lines) EXPECT_LT(line.size(), 600u);
     nav->popToRootViewControllerAnimated(false);
     host.advance(1);
 }

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <vector>
 
 #include "host/HeadlessHost.h"
 #include "render/Renderer.h"
@@ -13,7 +14,9 @@
 #include "uikit/CALayer+Backdrop.h"
 #include "uikit/UIView.h"
 #include "uikit/UIWindow.h"
+#include "uikit/graphics/CGContext.h"
 #include "uikit/graphics/UIColor.h"
+#include "uikit/graphics/UIGraphics.h"
 #include "uikit/graphics/UIFont.h"
 
 namespace {
@@ -132,6 +135,111 @@ TEST(DamageRepaintTest, AChangedLabelRepaintsItsRectangleOnly) {
     EXPECT_EQ(scene.differing(), 0);  // nothing changed: the same frame, nothing painted
     EXPECT_TRUE(scene.host.renderer().lastFrameReused());
     EXPECT_TRUE(scene.host.renderer().lastDamage().empty());
+}
+
+// A frame walks only the layers under a change; those it passes over keep what the walk
+// before saw of them. Changes that come later, deep in what was passed over, or that reach
+// it from elsewhere, still paint the full repaint's pixels.
+TEST(DamageRepaintTest, ChangesAfterFramesThatPassedOverUnchangedLayersLeaveTheFullRepaintsPixels) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Scene&)>> steps;  // a frame after each
+    };
+    const Case cases[] = {
+        {"deep in what the frame before passed over",
+         {[](Scene& s) { s.label->setText("已售罄"); }, [](Scene& s) { s.inner->setFrame({{10, 10}, {40, 40}}); }}},
+        {"moved to another parent", {[](Scene& s) { s.clip->addSubview(s.badge); }}},
+        {"hidden, changed, shown",
+         {[](Scene& s) { s.card->setHidden(true); }, [](Scene& s) { s.label->setText("库存 3 件"); },
+          [](Scene& s) { s.card->setHidden(false); }}},
+        {"over the soft edge of a view left alone", {[](Scene& s) { s.faded->setFrame({{180, 400}, {120, 90}}); }}},
+        {"a child added to a view passed over",
+         {[](Scene& s) { s.label->setText("已售罄"); },
+          [](Scene& s) { Scene::view({{5, 5}, {20, 20}}, UIColor::blackColor(), *s.inner); }}},
+        {"clipped off the screen and back",
+         {[](Scene& s) { s.clip->setFrame({{-200, 200}, {120, 120}}); }, [](Scene& s) { s.label->setText("已售罄"); },
+          [](Scene& s) { s.clip->setFrame({{40, 200}, {120, 120}}); }}},
+        {"an animation deep in what was passed over",
+         {[](Scene& s) { s.label->setText("已售罄"); },
+          [](Scene& s) {
+              UIView::animateWithDuration(0.3, [&] { s.inner->setFrame({{0, 0}, {60, 60}}); });
+              s.host.advance(0.1);
+          },
+          [](Scene& s) { s.host.advance(1); }}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        ASSERT_EQ(scene.differing(), 0);
+        for (std::size_t step = 0; step < c.steps.size(); ++step) {
+            c.steps[step](scene);
+            EXPECT_EQ(scene.differing(), 0) << "step " << step << ", first at pixel " << scene.first.x << ", "
+                                            << scene.first.y;
+        }
+    }
+}
+
+// Thousands of views that do not change cost a frame nothing: a small view moving over
+// them is all the frame walks.
+TEST(DamageRepaintTest, AFrameWalksWhatChangedNotEveryLayerInTheWindow) {
+    Scene scene;
+    scene.full.setFullRepaint(true);
+    auto grid = Scene::view({{0, 0}, {375, 667}}, UIColor::clearColor(), *scene.host.window());
+    for (int i = 0; i < 2000; ++i)
+        Scene::view({{double(i % 40) * 9, double(i / 40) * 13}, {8, 12}}, UIColor::colorWithWhite(i % 7 / 7.0, 1), *grid);
+    auto mover = Scene::view({{10, 10}, {30, 30}}, UIColor::redColor(), *scene.host.window());
+    ASSERT_EQ(scene.differing(), 0);
+    const auto& compositor = scene.host.renderer().compositor();
+    EXPECT_GT(compositor.layersWalked(), 2000u);
+    for (int frame = 1; frame <= 5; ++frame) {
+        mover->setFrame({{10.0 + 40 * frame, 10.0 + 25 * frame}, {30, 30}});
+        EXPECT_EQ(scene.differing(), 0) << "frame " << frame;
+        EXPECT_LT(compositor.layersWalked(), 10u) << "frame " << frame;
+    }
+    // One of the thousands changed: the walk goes down to it alone.
+    grid->subviews()[1234]->setBackgroundColor(UIColor::blueColor());
+    EXPECT_EQ(scene.differing(), 0);
+    EXPECT_LT(compositor.layersWalked(), 10u);
+}
+
+// A view too tall to keep a copy of, drawing circles down its length.
+class TallDrawing : public UIView {
+public:
+    using UIView::UIView;
+    void drawRect(CGRect) override {
+        auto ctx = UIGraphicsGetCurrentContext();
+        ctx->setFillColor(UIColor::purpleColor());
+        for (double y = 0.3; y < bounds().size.height; y += 40.7) ctx->fillEllipseInRect({{10.3, y}, {30.5, 30.5}});
+    }
+};
+
+// A view too tall to keep a copy of is drawn straight into each frame. One that draws
+// nothing of its own (a long grid's container) is not painted again when a change beside
+// it reaches its edge; one that draws keeps the pixels a full repaint gives either way.
+TEST(DamageRepaintTest, ATallViewBesideAChangeIsPaintedAgainOnlyWhenItDrawsItself) {
+    for (bool draws : {false, true}) {
+        SCOPED_TRACE(draws ? "drawing" : "a container");
+        Scene scene;
+        scene.full.setFullRepaint(true);
+        auto& root = *scene.host.window();
+        std::shared_ptr<UIView> tall = draws ? std::make_shared<TallDrawing>(CGRect{{0, 330.5}, {375, 4000}})
+                                             : std::make_shared<UIView>(CGRect{{0, 330.5}, {375, 4000}});
+        root.addSubview(tall);
+        for (int i = 0; i < 40; ++i)
+            Scene::view({{60.0 + i % 4 * 70, 10.0 + i / 4 * 45}, {60, 40}}, UIColor::colorWithWhite(0.2 + i % 5 * 0.1, 1), *tall);
+        // Its bottom edge lies within a pixel of the tall view's top.
+        auto above = Scene::view({{0, 300}, {375, 30.7}}, UIColor::redColor(), root);
+        ASSERT_EQ(scene.differing(), 0);
+        for (auto colour : {UIColor::blueColor(), UIColor::greenColor()}) {
+            above->setBackgroundColor(colour);
+            EXPECT_EQ(scene.differing(), 0) << "first at pixel " << scene.first.x << ", " << scene.first.y;
+            // The changed view's box, a pixel around it; not the tall view's part of the screen.
+            if (!draws) {
+                EXPECT_LE(scene.damagedPixels(), long(377 * 2 * 33 * 2));
+            }
+        }
+    }
 }
 
 // The frosted layer keeps its blur with the pixels it came from: drawn again over the same

@@ -4,14 +4,14 @@
 #include "AppCore/Widgets/VLRemoteImage.h"
 #include "Catalogue/Classification/VLGoodsClassModel.h"
 #include "Catalogue/VLCatalogueColors.h"
+#include "QXControls/Categories/UIView/UIView+Mainpulation.h"
 #include "uikit/UIImageView.h"
 #include "uikit/UITapGestureRecognizer.h"
 #include "uikit/graphics/UIFont.h"
 #include "uikit/text/UITextView.h"
 
 void VLGoodsClassCell::setDataGoodsClass(const std::shared_ptr<VLGoodsClassModel>& goodsClass, TapBlock block) {
-    auto old = contentView()->subviews();
-    for (auto& view : old) view->removeFromSuperview();
+    removeAllSubviews(*contentView());
     if (!goodsClass) return;
 
     double w = VLScreen::share().width(), s = tileWidth(w), h = tileHeight(w);

@@ -1,6 +1,7 @@
 #include "Catalogue/Classification/VLGoodsClassModel.h"
 
 #include "Catalogue/Goods/VLGoodsText.h"
+#include "foundation/Log.h"
 
 namespace {
 // A goods list filtered by class.
@@ -20,6 +21,11 @@ void VLGoodsClassModel::fillGoodsClassDic(const Value& entry) {
     Value tails = entry["TailClasses"];
     if (!tails.isArray()) return;
     for (std::size_t i = 0; i < tails.count(); ++i) {
+        if (goodsClassArray.size() == kMaxTailClasses) {
+            NSLog("VLGoodsClassModel: class \"%s\" came with %zu tail classes; showing the first %zu", name.c_str(),
+                  tails.count(), kMaxTailClasses);
+            break;
+        }
         auto album = VLAlbumModel::modelFromDic(tails[i]);
         if (!album) continue;
         album->type = kClassListType;

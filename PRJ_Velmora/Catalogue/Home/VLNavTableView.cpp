@@ -107,7 +107,7 @@ void VLNavTableView::getDataClass() {
 void VLNavTableView::takeClassData(const Value& data) {
     if (!data.isDictionary())
         NSLog("VLNavTableView: Class/ClassData answered no icons or groups (%s)", replyShape(data).c_str());
-    if (!feedElements(data["ClassIcons"]).empty()) classIconsArray_ = feedModels(data["ClassIcons"]);
+    takeClassIcons(data["ClassIcons"]);
     Value groups = data["TailClasses"];
     auto elements = feedElements(groups);
     if (!elements.empty()) {
@@ -119,6 +119,21 @@ void VLNavTableView::takeClassData(const Value& data) {
         }
     }
     reloadData();
+}
+
+// A reply without icons keeps those shown.
+void VLNavTableView::takeClassIcons(const Value& icons) {
+    auto records = feedElements(icons);
+    if (records.empty()) return;
+    classIconsArray_.clear();
+    for (auto& record : records) {
+        if (classIconsArray_.size() == kMaxClassIcons) {
+            NSLog("VLNavTableView: Class/ClassData answered %zu class icons; showing the first %zu", records.size(),
+                  kMaxClassIcons);
+            break;
+        }
+        if (auto model = VLCellFinder::modelFromDic(record)) classIconsArray_.push_back(std::move(model));
+    }
 }
 
 void VLNavTableView::getDataWithPageIndex(int page) {

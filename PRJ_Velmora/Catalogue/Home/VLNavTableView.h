@@ -19,6 +19,10 @@ class VLSortFilterView;
 class VLNavTableView : public VLFeedPage {
 public:
     static constexpr int kPageSize = 10;
+    // The most class icons the grid takes from a reply, far beyond any class: every icon is
+    // a tile of three views in the one row, so the rest of a reply that claims more are left
+    // out with a line.
+    static constexpr std::size_t kMaxClassIcons = 1000;
 
     // Builds the page; it loads nothing yet.
     static std::shared_ptr<VLNavTableView> initWithFrame(CGRect frame);
@@ -53,6 +57,7 @@ public:
 
 private:
     std::int32_t classId() const;
+    void takeClassIcons(const Value& icons);
 
     std::shared_ptr<TTSlidingMenuItem> m_item_;
     std::vector<std::shared_ptr<NSObject>> classIconsArray_;

@@ -3,6 +3,7 @@
 #include "AppCore/Config/VLAppConfig.h"
 #include "AppCore/Network/ZWNetworkManager.h"
 #include "QXControls/Categories/UIButton/UIButton+Block.h"
+#include "foundation/Log.h"
 #include "uikit/UIButton.h"
 #include "uikit/UILabel.h"
 #include "uikit/graphics/UIColor.h"
@@ -12,7 +13,12 @@ void askHotWords(std::function<void(const Value& data)> take) {
     ZWNetworkManager::GET(
         VLAppConfig::sharedInstance().webApiBase() + "Product/ProductHotsTarget", Value(),
         [take = std::move(take)](const Value& data) {
-            if (take) take(data);
+            if (!take) return;
+            if (!data.isArray() || data.count() <= kMaxHotWords) return take(data);
+            NSLog("askHotWords: Product/ProductHotsTarget answered %zu hot words; showing the first %zu", data.count(),
+                  kMaxHotWords);
+            const auto& words = data.elements();
+            take(Value::array(std::vector<Value>(words.begin(), words.begin() + kMaxHotWords)));
         },
         [](const std::shared_ptr<NSError>&) {});
 }
