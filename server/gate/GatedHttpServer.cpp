@@ -17,6 +17,24 @@ public:
     void shutdown() override {}
 };
 
+// The request a worker answers now, so that its reply's head can say whether the
+// connection ends with it.
+struct Answering {
+    GatedConnection* connection;
+    bool spooled;     // its body waited in a spool
+    std::size_t end;  // where it ends among the bytes in memory, when not spooled
+};
+thread_local const Answering* answering = nullptr;
+
+// A read that failed, or bytes of the request left unread, are no request of their own:
+// the connection ends with the reply. A spooled body read whole has let its spool go.
+bool endsWithReply(const Answering& request) {
+    const auto& connection = *request.connection;
+    if (connection.readFailed) return true;
+    if (request.spooled) return connection.spool && connection.spool->unread() > 0;
+    return connection.taken < request.end;
+}
+
 }  // namespace
 
 GatedHttpServer::GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate::RefusalBody refusal) {
@@ -25,6 +43,14 @@ GatedHttpServer::GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate
         std::move(limits), tls, [this](GatedConnection& connection) { return answerOne(connection); },
         std::move(refusal));
     new_task_queue = [] { return new InlineQueue; };
+    // Runs as the reply's head is made: a client told to keep the connection would send its
+    // next request into one that is closing.
+    set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        if (!answering || !endsWithReply(*answering)) return;
+        response.headers.erase("Keep-Alive");
+        response.headers.erase("Connection");
+        response.set_header("Connection", "close");
+    });
 }
 
 GatedHttpServer::~GatedHttpServer() { gate_->stop(); }
@@ -42,14 +68,18 @@ bool GatedHttpServer::answerOne(GatedConnection& connection) {
     // Where the request the gate waited for ends among the bytes in memory (a spooled body
     // is the gate's to check).
     auto head = RequestHead::inspect(std::string_view(connection.pending).substr(connection.taken));
-    const std::size_t end = connection.taken + head.length + head.contentLength.value_or(0);
+    const Answering request{&connection, connection.spool != nullptr,
+                            connection.taken + head.length + head.contentLength.value_or(0)};
     ConnectionStream stream(connection, gate_->limits().writeTimeout);
     bool closed = false;
+    answering = &request;
+    struct Done {
+        ~Done() { answering = nullptr; }
+    } done;
     bool answered = process_request(stream, false, closed, nullptr);
     // The library gives up on a body it cannot take apart (a form whose parts do not parse)
     // and answers at once: the rest of that body is no request of its own.
-    if (!connection.spool && connection.taken < end) return false;
-    return answered && !closed;
+    return answered && !closed && !endsWithReply(request);
 }
 
 }  // namespace testgate

@@ -59,8 +59,10 @@ struct ServerOptions {
     // (0: a sixteenth, from 4 to 64).
     std::size_t maxConnections = 0;
     std::size_t maxConnectionsPerClient = 0;
-    // Bodies over 64 KB wait for their last byte in nameless files of the run folder's
-    // "spool"; this many bytes of them at once, then the next gets 503.
+    // Bodies over this many bytes wait for their last byte in nameless files of the run
+    // folder's "spool", on every listener.
+    std::size_t bodyInMemoryBytes = 64 * 1024;
+    // This many bytes of spooled bodies at once, then the next gets 503.
     std::size_t maxSpooledBytes = std::size_t(1) << 30;
     // What one client address may spool of that at once; 0: as its share of the connections,
     // and at least one upload of the largest size.

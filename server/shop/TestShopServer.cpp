@@ -73,6 +73,7 @@ ListenerLimits listenerLimits(const ServerOptions& options, const std::string& r
     limits.maxConnectionsPerClient = options.maxConnectionsPerClient
                                          ? options.maxConnectionsPerClient
                                          : testgate::shareOfOneClient(limits.maxConnections);
+    limits.bodyInMemoryBytes = options.bodyInMemoryBytes;
     limits.maxSpooledBytes = options.maxSpooledBytes;
     limits.maxSpooledBytesPerClient = options.maxSpooledBytesPerClient;
     limits.spoolFolder = (std::filesystem::path(runDir) / "spool").string();

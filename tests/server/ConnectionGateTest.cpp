@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ClientShare.h"
@@ -867,6 +868,112 @@ TEST(ConnectionGate, ABodyReadWholeGivesItsRoomBackBeforeItIsAnswered) {
     server.stop();
     listening.join();
     server.stopGate();
+}
+
+// One connection kept across requests, over TLS when a CA file is given.
+class KeptConnection {
+public:
+    KeptConnection(const std::string& from, int port, const std::string& caFile) : fd_(connectFrom(from, port)) {
+        timeval wait{30, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        if (fd_ < 0 || caFile.empty()) return;
+        context_.reset(SSL_CTX_new(TLS_client_method()));
+        SSL_CTX_load_verify_locations(context_.get(), caFile.c_str(), nullptr);
+        SSL_CTX_set_verify(context_.get(), SSL_VERIFY_PEER, nullptr);
+        ssl_.reset(SSL_new(context_.get()));
+        SSL_set_fd(ssl_.get(), fd_);
+        if (SSL_connect(ssl_.get()) != 1) ssl_.reset();
+        ERR_clear_error();
+    }
+    ~KeptConnection() {
+        ssl_.reset();
+        if (fd_ >= 0) close(fd_);
+    }
+    bool send(const std::string& bytes) {
+        if (!ssl_) return fd_ >= 0 && sendAll(fd_, bytes);
+        return SSL_write(ssl_.get(), bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
+    }
+    // The head and the body its length states of the next reply; what came when the
+    // connection ended first.
+    std::string reply() {
+        for (;;) {
+            auto headEnd = buffer_.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                auto head = buffer_.substr(0, headEnd);
+                auto stated = head.find("Content-Length: ");
+                std::size_t length = stated != std::string::npos ? std::stoul(head.substr(stated + 16)) : 0;
+                if (buffer_.size() >= headEnd + 4 + length) {
+                    auto whole = buffer_.substr(0, headEnd + 4 + length);
+                    buffer_.erase(0, whole.size());
+                    return whole;
+                }
+            }
+            if (!receive()) return std::exchange(buffer_, "");
+        }
+    }
+    // Whether the server closed the connection (within the failure deadline) with nothing more sent.
+    bool endedByServer() { return !receive() && buffer_.empty(); }
+
+private:
+    bool receive() {
+        char chunk[16 * 1024];
+        long got = ssl_ ? SSL_read(ssl_.get(), chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
+        ERR_clear_error();
+        if (got <= 0) return false;
+        buffer_.append(chunk, static_cast<std::size_t>(got));
+        return true;
+    }
+
+    int fd_;
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_{nullptr, SSL_CTX_free};
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl_{nullptr, SSL_free};
+    std::string buffer_;
+};
+
+// A POST of the body as a form of one file part.
+std::string multipartUpload(const char* path, const std::string& body) {
+    const std::string part = "--b0undary\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                             "Content-Type: image/jpeg\r\n\r\n" + body + "\r\n--b0undary--\r\n";
+    return std::string("POST ") + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=b0undary\r\n"
+           "Content-Length: " + std::to_string(part.size()) + "\r\n\r\n" + part;
+}
+
+bool saysClose(const std::string& reply) {
+    return reply.substr(0, reply.find("\r\n\r\n")).find("\r\nConnection: close\r\n") != std::string::npos;
+}
+
+TEST(ConnectionGate, AKeptConnectionOutlivesSpooledBodiesAndAReplyAfterWhichItEndsSaysSo) {
+    // Bodies past 2 KB are spooled, so that the payment service, whose bound is 8 KB, spools too.
+    ServerOptions options;
+    options.bodyInMemoryBytes = 2048;
+    TestShopServer server(options);
+    server.start();
+    const std::string get = "GET /Version/ios?apptype=0 HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const auto& listener : gatedListeners(server)) {
+        SCOPED_TRACE(listener.name);
+        const std::size_t size = std::string(listener.name) == "payments" ? 6000 : 300000;
+        const std::string upload = multipartUpload(listener.path, std::string(size, 'x'));
+        // An urlencoded form larger than the HTTP library takes whole: it reads it, then refuses it.
+        const std::string form = std::string("POST ") + listener.path +
+                                 " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                 "Content-Length: " + std::to_string(size) + "\r\n\r\n" + std::string(size, 'x');
+        KeptConnection kept("127.0.0.2", listener.port, listener.caFile);
+        for (const auto* request : {&upload, &upload, &form, &get}) {
+            ASSERT_TRUE(kept.send(*request));
+            auto reply = kept.reply();
+            ASSERT_FALSE(reply.empty()) << "the connection ended after " << request->substr(0, 60);
+            EXPECT_FALSE(saysClose(reply)) << reply.substr(0, 300);
+        }
+        // The HTTP library gives up on a form of parts it cannot find at once, leaving its body
+        // unread: the connection ends with the reply, and the reply says so.
+        ASSERT_TRUE(kept.send(std::string("POST ") + listener.path +
+                              " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data\r\nContent-Length: " +
+                              std::to_string(size) + "\r\n\r\n" + std::string(size, 'x')));
+        auto refusal = kept.reply();
+        EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 400") << refusal.substr(0, 300);
+        EXPECT_TRUE(saysClose(refusal)) << refusal.substr(0, 300);
+        EXPECT_TRUE(kept.endedByServer());
+    }
 }
 
 TEST(ConnectionGate, AnIPv6ClientIsCountedByItsSlash64) {
