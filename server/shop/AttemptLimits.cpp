@@ -3,10 +3,12 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
 #include "ClientShare.h"
+#include "ShopDatabase.h"
 
 namespace testshop {
 
@@ -28,13 +30,22 @@ void AttemptLimits::SignInTry::succeeded() {
 AttemptLimits::SignInTry AttemptLimits::trySignIn(const std::string& phone, std::int64_t now) {
     std::lock_guard lock(mutex_);
     misses_.sweep(now);
-    auto* misses = misses_.find(phone);
+    std::optional<Misses> misses;
+    bool known = true;  // whether what the number may try is known
+    try {
+        if (spilled_) spilled_->sweep(now);
+        misses = missesOf(phone);
+        known = misses || !misses_.full() || spilled();
+    } catch (const DatabaseError& error) {
+        diskFailed(error);
+        known = false;
+    }
     // Before the first wait the free tries are left; after each wait, one.
     int count = misses ? misses->count : 0;
     bool waits = misses && misses->lockedUntil > now;
     int mayCheck = waits ? 0 : std::max(1, kFreeWrongPasswords - count);
     auto& checking = checking_[phone];
-    if (checking >= mayCheck || (!misses && misses_.full())) {
+    if (checking >= mayCheck || !known) {
         if (checking == 0) checking_.erase(phone);
         return SignInTry(nullptr, phone);
     }
@@ -47,19 +58,58 @@ TryMemorySizes AttemptLimits::held() {
     return {misses_.size(), smsByPhone_.size(), smsByClient_.size()};
 }
 
+std::size_t AttemptLimits::numbersWithMissesOnDisk() {
+    std::lock_guard lock(mutex_);
+    return spilled_ ? spilled_->size() : 0;
+}
+
+std::optional<AttemptLimits::Misses> AttemptLimits::missesOf(const std::string& phone) {
+    if (auto* inMemory = misses_.find(phone)) return *inMemory;
+    return spilled_ ? spilled_->find(phone) : std::nullopt;
+}
+
+SpilledMisses* AttemptLimits::spilled() {
+    if (!spilled_ && !diskFailed_) {
+        try {
+            spilled_ = std::make_unique<SpilledMisses>();
+        } catch (const DatabaseError& error) {
+            diskFailed(error);
+        }
+    }
+    return diskFailed_ ? nullptr : spilled_.get();
+}
+
+// From now on a number the full memory does not hold is refused, since its misses could
+// not be counted; those already on disk are still read while the disk lets them be.
+void AttemptLimits::diskFailed(const std::exception& error) {
+    if (!diskFailed_) std::fprintf(stderr, "velmora-server: wrong passwords cannot be kept on disk: %s\n", error.what());
+    diskFailed_ = true;
+}
+
 void AttemptLimits::endSignIn(const std::string& phone, int outcome, std::int64_t now) {
     std::lock_guard lock(mutex_);
     if (auto found = checking_.find(phone); found != checking_.end() && --found->second == 0) checking_.erase(found);
-    if (outcome > 0) misses_.erase(phone);
-    if (outcome >= 0) return;
-    // A try taken while the memory had room is counted even if tries for other numbers
-    // filled it meanwhile: it holds at most as many more as there are tries under way.
-    auto* known = misses_.find(phone);
-    Misses misses = known ? *known : Misses{};
-    ++misses.count;
-    int beyond = misses.count - kFreeWrongPasswords;
-    if (beyond >= 0) misses.lockedUntil = now + std::min(kFirstWait << std::min(beyond, 8), kLongestWait);
-    misses_.keep(phone, std::max(now, misses.lockedUntil) + kForgetMissesAfter) = misses;
+    try {
+        if (outcome > 0) {
+            misses_.erase(phone);
+            if (spilled_) spilled_->erase(phone);
+        }
+        if (outcome >= 0) return;
+        auto* inMemory = misses_.find(phone);
+        auto onDisk = inMemory || !spilled_ ? std::nullopt : spilled_->find(phone);
+        Misses misses = inMemory ? *inMemory : onDisk.value_or(Misses{});
+        ++misses.count;
+        int beyond = misses.count - kFreeWrongPasswords;
+        if (beyond >= 0) misses.lockedUntil = now + std::min(kFirstWait << std::min(beyond, 8), kLongestWait);
+        const auto forgetAt = std::max(now, misses.lockedUntil) + kForgetMissesAfter;
+        // Misses stay where they are kept; a number's first goes to disk when the memory is full.
+        if (inMemory || (!onDisk && !misses_.full()))
+            misses_.keep(phone, forgetAt) = misses;
+        else if (auto* disk = spilled())
+            disk->keep(phone, misses, forgetAt);
+    } catch (const DatabaseError& error) {
+        diskFailed(error);
+    }
 }
 
 bool AttemptLimits::roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap,

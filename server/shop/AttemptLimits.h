@@ -2,12 +2,16 @@
 // What keeps a client from guessing: growing waits after wrong passwords for a number,
 // a cap on SMS codes per number and per client, and signed changes taken only once.
 // Kept in memory: a restart of the shop starts every count afresh. Each memory forgets an
-// entry once it can no longer matter and holds at most a fixed number of entries.
+// entry once it can no longer matter and holds at most a fixed number of entries; misses
+// that find their memory full go to a file on disk (SpilledMisses) instead.
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,12 +20,13 @@
 
 #include "ExpiringTable.h"
 #include "SignatureLimits.h"
+#include "SpilledMisses.h"
 
 namespace testshop {
 
 // How many keys the memories of wrong passwords and of SMS codes sent hold at most: about
 // 170 bytes a number with misses, 270 a number sent codes, 550 a client that sent its 30;
-// some 55 MB when all are full.
+// some 55 MB when all are full. Numbers with misses beyond their memory are kept on disk.
 struct TryMemorySizes {
     std::size_t numbersWithMisses = 100'000;
     std::size_t numbersSentCodes = 100'000;
@@ -72,9 +77,11 @@ public:
     };
     // Refused (false) while the number waits, or while as many tries as it may make now
     // are being checked. Only a name with an account is to be tried, so that what is kept
-    // is bounded by the accounts. While the memory is full, a number it does not hold is
-    // refused too: its misses could not be counted, and dropping another number's misses
-    // to make room would let a flood of tries at other accounts lift that number's wait.
+    // is bounded by the accounts. While the memory is full, the misses of a number it does
+    // not hold go to disk: dropping another number's misses to make room would let a flood
+    // of tries at other accounts lift that number's wait, and refusing the number would
+    // let such a flood shut every other account out. Only when the disk fails is such a
+    // number refused, as its misses could not be counted.
     SignInTry trySignIn(const std::string& phone, std::int64_t now);
 
     // Whether a code may be sent now; counts the send when it may. A client counts by its
@@ -85,6 +92,8 @@ public:
     bool takeSms(const std::string& phone, const std::string& client, std::int64_t now);
     // How many keys each of the two memories holds now.
     TryMemorySizes held();
+    // How many numbers have their misses kept on disk now.
+    std::size_t numbersWithMissesOnDisk();
 
     enum class SignatureUse { First, Seen, TooMany };
     // Whose share a signature counts against.
@@ -102,10 +111,7 @@ public:
     std::size_t rememberedSignatures();
 
 private:
-    struct Misses {
-        int count = 0;
-        std::int64_t lockedUntil = 0;
-    };
+    using Misses = SpilledMisses::Misses;
     using Sends = std::vector<std::int64_t>;  // when each code in the window went
     using Digest = std::array<std::uint64_t, 2>;
     struct DigestHash {
@@ -130,9 +136,16 @@ private:
     static void countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now);
     bool withinClientRate(ShareCount& share, std::int64_t now) const;
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
+    // The number's misses, in memory or on disk; throws DatabaseError when the disk fails.
+    std::optional<Misses> missesOf(const std::string& phone);
+    // The misses on disk, opened at the first that needs them; null once the disk failed.
+    SpilledMisses* spilled();
+    void diskFailed(const std::exception& error);
 
     std::mutex mutex_;
     ExpiringTable<Misses> misses_;
+    std::unique_ptr<SpilledMisses> spilled_;
+    bool diskFailed_ = false;
     std::map<std::string, int> checking_;  // tries taken and not yet ended, by number
     ExpiringTable<Sends> smsByPhone_, smsByClient_;
     const SignatureLimits signatureLimits_;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "AttemptLimits.h"
 #include "PaymentSettings.h"
 #include "SignatureLimits.h"
 #include "SocialOpenStore.h"
@@ -70,6 +71,9 @@ struct ServerOptions {
     // What the memory of signed changes keeps, per signer and in all, and how fast one
     // client address may add to it before a sign-in.
     SignatureLimits signatureLimits;
+    // How many numbers with wrong passwords and with SMS codes sent, and clients that sent
+    // codes, are remembered in memory.
+    TryMemorySizes tryMemorySizes;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

@@ -17,7 +17,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       messages(database),
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
-      limits(options.signatureLimits),
+      limits(options.signatureLimits, options.tryMemorySizes),
       signing(options.signing),
       socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),

@@ -41,7 +41,7 @@ TEST(AttemptLimits, ANumbersMissesAreForgottenADayAfterItsWaitEnds) {
     for (int i = 0; i < AttemptLimits::kFreeWrongPasswords; ++i) EXPECT_TRUE(missAt(limits, "13800138000", now)) << i;
 }
 
-TEST(AttemptLimits, AFullMemoryOfMissesRefusesOtherNumbersAndNeverLiftsAWait) {
+TEST(AttemptLimits, AFullMemoryOfMissesKeepsFurtherNumbersOnDiskAndNeverLiftsAWait) {
     TryMemorySizes sizes;
     sizes.numbersWithMisses = 10;
     AttemptLimits limits({}, sizes);
@@ -49,13 +49,22 @@ TEST(AttemptLimits, AFullMemoryOfMissesRefusesOtherNumbersAndNeverLiftsAWait) {
     for (int i = 0; i < AttemptLimits::kFreeWrongPasswords; ++i) ASSERT_TRUE(missAt(limits, "13800138000", now));
     int taken = 0;
     for (int i = 0; i < 1000; ++i) taken += missAt(limits, numberOf(i), now + 1);
-    EXPECT_EQ(taken, 9);
+    EXPECT_EQ(taken, 1000);
     EXPECT_EQ(limits.held().numbersWithMisses, 10u);
+    EXPECT_EQ(limits.numbersWithMissesOnDisk(), 991u);
     EXPECT_FALSE(limits.trySignIn("13800138000", now + 1));  // still waits
-    EXPECT_TRUE(limits.trySignIn(numberOf(0), now + 1));     // a number kept goes on
-    // Its wait over, the number tries again; a day later the memory has room again.
+    // A number kept on disk counts its misses as one in memory does.
+    for (int i = 1; i < AttemptLimits::kFreeWrongPasswords; ++i) ASSERT_TRUE(missAt(limits, numberOf(999), now + 1)) << i;
+    EXPECT_FALSE(limits.trySignIn(numberOf(999), now + 1));
+    EXPECT_TRUE(limits.trySignIn(numberOf(999), now + 1 + AttemptLimits::kFirstWait));
+    // A right password forgets them.
+    limits.trySignIn(numberOf(500), now + 2).succeeded();
+    EXPECT_EQ(limits.numbersWithMissesOnDisk(), 990u);
+    // Its wait over, the number tries again; a day later nothing is kept of the flood.
     EXPECT_TRUE(limits.trySignIn("13800138000", now + AttemptLimits::kFirstWait));
-    EXPECT_TRUE(limits.trySignIn(numberOf(999), now + 1 + AttemptLimits::kForgetMissesAfter));
+    EXPECT_TRUE(limits.trySignIn(numberOf(0), now + 1 + AttemptLimits::kFirstWait + AttemptLimits::kForgetMissesAfter));
+    EXPECT_EQ(limits.held().numbersWithMisses, 0u);
+    EXPECT_EQ(limits.numbersWithMissesOnDisk(), 0u);
 }
 
 TEST(AttemptLimits, TheMemoryOfCodesSentKeepsItsSizeAndForgetsLapsedSends) {

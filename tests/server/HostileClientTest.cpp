@@ -415,6 +415,47 @@ TEST_F(HostileClient, SignInsAtNamesWithoutAnAccountLeaveNothingBehind) {
             EXPECT_EQ(login(name, "wrong-pass")["Code"], 410) << name << ", try " << i;
 }
 
+// A shop whose memory of wrong passwords holds two numbers, among its four demo accounts.
+class SmallMissMemoryShop : public HostileClient {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.dataDir = ServerOptions::demoDataDir();
+        options.passwordHashIterations = 1000;
+        options.clock = [this] { return clock.load(); };
+        options.tryMemorySizes.numbersWithMisses = 2;
+        server = std::make_unique<TestShopServer>(options);
+        server->start();
+        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
+    }
+};
+
+TEST_F(SmallMissMemoryShop, AFullMemoryOfMissesRefusesNoRightPasswordLiftsNoWaitAndCountsEveryMiss) {
+    const int kWrongBeforeAWait = AttemptLimits::kFreeWrongPasswords;
+    // The memory fills: the demo customer waits, the other has one miss.
+    for (int i = 0; i < kWrongBeforeAWait; ++i) ASSERT_EQ(login(kDemoPhone, "wrong-pass")["Code"], 410);
+    ASSERT_EQ(login(kOtherPhone, "wrong-pass")["Code"], 410);
+    ASSERT_EQ(server->state().limits.held().numbersWithMisses, 2u);
+
+    // A number without misses signs in with its right password.
+    EXPECT_EQ(login("13500135000", "coupon2026")["Code"], 200);
+    // Another's wrong passwords are counted all the same: after five it waits, right password or not.
+    for (int i = 0; i < kWrongBeforeAWait; ++i) EXPECT_EQ(login("15800158000", "wrong-pass")["Code"], 410) << i;
+    EXPECT_EQ(login("15800158000", "orders2026")["Code"], 423);
+    for (int i = 0; i < kWrongBeforeAWait; ++i) EXPECT_EQ(login("13500135000", "wrong-pass")["Code"], 410) << i;
+    EXPECT_EQ(login("13500135000", "coupon2026")["Code"], 423);
+    // None of that lifted the demo customer's wait, nor forgot the other's miss.
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword)["Code"], 423);
+    for (int i = 1; i < kWrongBeforeAWait; ++i) EXPECT_EQ(login(kOtherPhone, "wrong-pass")["Code"], 410) << i;
+    EXPECT_EQ(login(kOtherPhone, kOtherPassword)["Code"], 423);
+
+    // Each wait ends as it would have; a right password then signs in.
+    clock += AttemptLimits::kFirstWait;
+    for (auto [phone, password] : {std::pair{kDemoPhone, kDemoPassword}, std::pair{kOtherPhone, kOtherPassword},
+                                   std::pair{"13500135000", "coupon2026"}, std::pair{"15800158000", "orders2026"}})
+        EXPECT_EQ(login(phone, password)["Code"], 200) << phone;
+}
+
 TEST_F(HostileClient, SmsCodesCannotBeGuessedByAskingAgain) {
     const std::string phone = "13712345678";
     auto form = [&](const std::string& code) {

@@ -1,0 +1,70 @@
+#include "SpilledMisses.h"
+
+#include <sqlite3.h>
+
+#include "DatabaseConnection.h"
+#include "ShopDatabase.h"
+
+namespace testshop {
+
+SpilledMisses::SpilledMisses()
+    // An empty name: SQLite's private file on disk, removed when the connection closes.
+    : connection_(std::make_unique<DatabaseConnection>("", DatabaseConnection::Role::Writer)) {
+    connection_->execute(
+        "CREATE TABLE misses (phone TEXT PRIMARY KEY, count INTEGER NOT NULL, locked_until INTEGER NOT NULL, "
+        "forget_at INTEGER NOT NULL)");
+    connection_->execute("CREATE INDEX misses_by_forget_at ON misses (forget_at)");
+}
+
+SpilledMisses::~SpilledMisses() = default;
+
+std::optional<SpilledMisses::Misses> SpilledMisses::find(const std::string& phone) {
+    if (rows_ == 0) return std::nullopt;
+    auto* statement = connection_->take("SELECT count, locked_until FROM misses WHERE phone = ?1");
+    sqlite3_bind_text(statement, 1, phone.data(), static_cast<int>(phone.size()), SQLITE_STATIC);
+    std::optional<Misses> found;
+    int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) found = Misses{sqlite3_column_int(statement, 0), sqlite3_column_int64(statement, 1)};
+    connection_->give(statement);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) throw DatabaseError("cannot read the misses kept on disk");
+    return found;
+}
+
+void SpilledMisses::change(sqlite3_stmt* statement) {
+    int step = sqlite3_step(statement);
+    connection_->give(statement);
+    if (step != SQLITE_DONE)
+        throw DatabaseError(std::string("cannot change the misses kept on disk: ") + sqlite3_errmsg(connection_->handle()));
+}
+
+void SpilledMisses::keep(const std::string& phone, const Misses& misses, std::int64_t forgetAt) {
+    bool known = find(phone).has_value();
+    auto* statement = connection_->take(
+        "INSERT INTO misses (phone, count, locked_until, forget_at) VALUES (?1, ?2, ?3, ?4) "
+        "ON CONFLICT (phone) DO UPDATE SET count = excluded.count, locked_until = excluded.locked_until, "
+        "forget_at = excluded.forget_at");
+    sqlite3_bind_text(statement, 1, phone.data(), static_cast<int>(phone.size()), SQLITE_STATIC);
+    sqlite3_bind_int(statement, 2, misses.count);
+    sqlite3_bind_int64(statement, 3, misses.lockedUntil);
+    sqlite3_bind_int64(statement, 4, forgetAt);
+    change(statement);
+    if (!known) ++rows_;
+}
+
+void SpilledMisses::erase(const std::string& phone) {
+    if (rows_ == 0) return;
+    auto* statement = connection_->take("DELETE FROM misses WHERE phone = ?1");
+    sqlite3_bind_text(statement, 1, phone.data(), static_cast<int>(phone.size()), SQLITE_STATIC);
+    change(statement);
+    rows_ -= static_cast<std::size_t>(sqlite3_changes(connection_->handle()));
+}
+
+void SpilledMisses::sweep(std::int64_t now) {
+    if (rows_ == 0) return;
+    auto* statement = connection_->take("DELETE FROM misses WHERE forget_at <= ?1");
+    sqlite3_bind_int64(statement, 1, now);
+    change(statement);
+    rows_ -= static_cast<std::size_t>(sqlite3_changes(connection_->handle()));
+}
+
+}  // namespace testshop
