@@ -45,8 +45,10 @@ GatedHttpServer::GatedHttpServer(GateLimits limits, SSL_CTX* tls, ConnectionGate
     new_task_queue = [] { return new InlineQueue; };
     // Runs as the reply's head is made: a client told to keep the connection would send its
     // next request into one that is closing.
-    set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!answering || !endsWithReply(*answering)) return;
+    set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        // The library ends an HTTP/1.0 connection unless asked in just these words.
+        bool oneZero = request.version == "HTTP/1.0" && request.get_header_value("Connection") != "Keep-Alive";
+        if (!oneZero && (!answering || !endsWithReply(*answering))) return;
         response.headers.erase("Keep-Alive");
         response.headers.erase("Connection");
         response.set_header("Connection", "close");

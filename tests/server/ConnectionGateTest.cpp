@@ -973,6 +973,11 @@ TEST(ConnectionGate, AKeptConnectionOutlivesSpooledBodiesAndAReplyAfterWhichItEn
         EXPECT_EQ(refusal.substr(0, 12), "HTTP/1.1 400") << refusal.substr(0, 300);
         EXPECT_TRUE(saysClose(refusal)) << refusal.substr(0, 300);
         EXPECT_TRUE(kept.endedByServer());
+        // An HTTP/1.0 request that does not ask to keep the connection ends it.
+        KeptConnection once("127.0.0.2", listener.port, listener.caFile);
+        ASSERT_TRUE(once.send("GET /Version/ios?apptype=0 HTTP/1.0\r\n\r\n"));
+        EXPECT_TRUE(saysClose(once.reply()));
+        EXPECT_TRUE(once.endedByServer());
     }
 }
 
