@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "ListTestSupport.h"
+#include "render/Renderer.h"
+#include "tests/support/ImagePixels.h"
 #include "uikit/scroll/UIScrollView.h"
 
 namespace {
@@ -126,6 +128,97 @@ TEST_F(ScrollViewTest, PagingSnapsToWholePages) {
         RunLoop::main().advance(2);
         EXPECT_DOUBLE_EQ(scroll->contentOffset().x, c.page) << c.from << " -> " << c.to;
         EXPECT_EQ(recorder->calls.back(), "didEndDecelerating");
+    }
+}
+
+namespace {
+// Whether the vertical bar is drawn: some row of the strip at the right edge where it runs
+// differs from the ground beside it.
+bool verticalBarShown(Renderer& renderer, UIWindow& window) {
+    auto shot = renderer.imageOfFrame(window);
+    if (!shot) return false;
+    for (int y = 0; y < 480; ++y) {
+        RGBA ground = pixel(*shot, 319, y);
+        for (int x : {316, 317})
+            if (pixel(*shot, x, y) != ground) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// However content comes to rest, its bars stay while it settles and then fade, as they do
+// when a finger lets go of it.
+TEST_F(ScrollViewTest, TheBarsFadeAfterEveryKindOfScrollEnd) {
+    Renderer renderer(1);
+    auto runUntil = [](const std::function<bool()>& ended) {
+        for (int step = 0; step < 2000 && !ended(); ++step) RunLoop::main().advance(1.0 / 120);
+    };
+    auto animationEnded = [this] {
+        return !recorder->calls.empty() && recorder->calls.back() == "didEndScrollingAnimation";
+    };
+    auto glide = [this] {
+        scroll->setContentOffset({0, 600}, true);
+        RunLoop::main().advance(0.1);
+    };
+    auto flingOn = [this] {
+        fling({160, 450}, {160, 150});
+        RunLoop::main().advance(0.1);
+        ASSERT_TRUE(scroll->isDecelerating());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> scrollAndStop;
+    };
+    const Case cases[] = {
+        {"a drag that stops before lifting", [&] { drag({160, 400}, {160, 200}); }},
+        {"a fling that decelerates to rest", [&] {
+             fling({160, 450}, {160, 150});
+             runUntil([&] { return !scroll->isDecelerating(); });
+         }},
+        {"an animated scroll", [&] {
+             scroll->setContentOffset({0, 600}, true);
+             runUntil(animationEnded);
+         }},
+        {"an animated scroll sent elsewhere by a new animated offset", [&] {
+             glide();
+             scroll->setContentOffset({0, 200}, true);
+             runUntil(animationEnded);
+         }},
+        {"an animated scroll stopped by a new animated offset where it stands", [&] {
+             glide();
+             scroll->setContentOffset(scroll->contentOffset(), true);
+         }},
+        {"an animated scroll stopped by an offset set without animation", [&] {
+             glide();
+             scroll->setContentOffset({0, 300}, false);
+         }},
+        {"an animated scroll stopped by a plain offset", [&] {
+             glide();
+             scroll->setContentOffset({0, 300});
+         }},
+        {"a fling stopped by an offset set without animation", [&] {
+             flingOn();
+             scroll->setContentOffset({0, 500}, false);
+         }},
+        {"a fling caught by a finger", [&] {
+             flingOn();
+             window->touchBegan({160, 240});
+             window->touchEnded({160, 240});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scroll->removeFromSuperview();
+        scroll = std::make_shared<UIScrollView>(CGRectMake(0, 0, 320, 480));
+        scroll->setContentSize({320, 2000});
+        scroll->setDelegate(recorder);
+        show(scroll);
+        recorder->calls.clear();
+        c.scrollAndStop();
+        EXPECT_FALSE(scroll->isDragging() || scroll->isDecelerating());
+        EXPECT_TRUE(verticalBarShown(renderer, *window)) << "the bar should still show as the content comes to rest";
+        RunLoop::main().advance(1);  // past the fade, which starts half a second after the end
+        EXPECT_FALSE(verticalBarShown(renderer, *window)) << "the bar should have faded";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "kits/refresh/UIScrollView+Refresh.h"
 #include "uikit/scroll/UIScrollView.h"
 #include "uikit/scroll/UITableView.h"
+#include "tests/support/ImagePixels.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -72,6 +73,21 @@ protected:
     }
     std::shared_ptr<HPDiscountCell> row(std::size_t tab, long index) const {
         return std::dynamic_pointer_cast<HPDiscountCell>(list(tab)->tableView()->cellForRowAtIndexPath({0, index}));
+    }
+    // Whether a list's scroll bar is drawn: some row of the strip at x 370–373 where it runs
+    // differs from the ground just right of it.
+    bool scrollBarShown(std::size_t tab) {
+        auto shot = driver.screenshot();
+        if (!shot) return false;
+        auto table = list(tab)->tableView();
+        CGRect shown = table->convertRectToView(table->bounds(), nullptr);
+        const CGFloat scale = shot->scale();
+        for (int y = int(shown.minY() * scale); y < int(shown.maxY() * scale); ++y) {
+            RGBA ground = pixel(*shot, int(374 * scale), y);
+            for (CGFloat x : {370.5, 371.5, 372.5})
+                if (pixel(*shot, int(x * scale), y) != ground) return true;
+        }
+        return false;
     }
     std::vector<std::string> ticketStatesAsked() const {
         std::vector<std::string> states;
@@ -155,6 +171,28 @@ TEST_F(CouponCentreTest, ACouponMovesToExpiredAsTheShopsClockPassesItsLastDay) {
     EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-expired.png")));
     tapTab(0, "/Account/CusTicketList");
     EXPECT_EQ(rules(*list(0)), Rules{"1"});
+}
+
+// The shop answers the reload before the list has begun its glide down to the refreshing
+// header, so the list stops where it is; its scroll bar goes all the same.
+TEST_F(CouponCentreTest, AnAnswerBeforeTheListMovesLeavesNoScrollBarOnIt) {
+    openCentre();
+    auto header = refreshHeader(*list(1)->tableView());
+    ASSERT_TRUE(header);
+    auto strip = centre->segmentControl();
+    ASSERT_TRUE(driver.tapPoint(strip->convertPointToView({1.5 * 375 / 4, 22}, nullptr)));
+    // In steps shorter than a frame, until the tab is chosen and the list starts reloading.
+    for (int step = 0; step < 250 && !header->isRefreshing(); ++step) host.advance(0.004);
+    waitForReload(1);
+    EXPECT_EQ(centre->segmentIndex(), 1);
+    EXPECT_EQ(list(1)->tableView()->contentOffset().y, 0);
+    EXPECT_EQ(rules(*list(1)), toCollect);
+    EXPECT_TRUE(scrollBarShown(1)) << "the list's bar shows while it settles";
+    host.advance(1);  // past the bar's fade
+    EXPECT_FALSE(scrollBarShown(1)) << "the list's bar is still on screen";
+    host.advance(10);
+    EXPECT_FALSE(scrollBarShown(1));
+    EXPECT_TRUE(driver.writeScreenshot(screenshotPath("coupon-centre-to-collect.png")));
 }
 
 TEST_F(CouponCentreTest, ARefusedCollectShowsTheShopsReasonAndLeavesTheRuleUnmarked) {

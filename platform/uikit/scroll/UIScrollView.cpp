@@ -268,25 +268,25 @@ void UIScrollView::notifyObservers(const std::function<void(UIScrollViewObserver
 
 void UIScrollView::setContentOffset(CGPoint offset) {
     // A plain set ends a programmatic animation, but a deceleration goes on from there.
-    if (motion_ && !motion_->isDeceleration()) {
-        stopMotion();
-        scrollingAnimation_ = false;
-    }
+    bool stopped = motion_ && !motion_->isDeceleration() && stopScrolling();
     if (motion_) motion_->shift({offset.x - contentOffset().x, offset.y - contentOffset().y});
     applyOffset(offset);
+    if (stopped) scrollingStopped();
 }
 
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
     if (!animated) {
-        stopMotion();
-        decelerating_ = scrollingAnimation_ = false;
+        bool stopped = stopScrolling();
         applyOffset(offset);
+        if (stopped) scrollingStopped();
         return;
     }
     if (!finiteOffset(offset)) return;
-    stopMotion();
-    decelerating_ = false;
-    if (offset == contentOffset()) return;
+    bool stopped = stopScrolling();
+    if (offset == contentOffset()) {
+        if (stopped) scrollingStopped();
+        return;
+    }
     scrollingAnimation_ = true;
     showIndicators();
     motion_ = std::make_shared<Motion>(*this, Motion::Kind::Animate, false);
@@ -500,6 +500,17 @@ void UIScrollView::stopMotion() {
     if (!motion_) return;
     motion_->stop();
     motion_.reset();
+}
+
+bool UIScrollView::stopScrolling() {
+    bool moving = motion_ || decelerating_;
+    stopMotion();
+    decelerating_ = scrollingAnimation_ = false;
+    return moving;
+}
+
+void UIScrollView::scrollingStopped() {
+    if (!dragging_ && !motion_) hideIndicatorsSoon();
 }
 
 void UIScrollView::motionFinished(bool deceleration) {

@@ -146,6 +146,11 @@ private:
     bool canScrollVertically() const;
     void applyOffset(CGPoint offset);
     void stopMotion();
+    // Stops content moving by itself where it is; answers whether anything was moving.
+    bool stopScrolling();
+    // Content stopped short of its motion's end: the bars fade as at any other end of a
+    // scroll, unless a finger or a new motion took the content over meanwhile.
+    void scrollingStopped();
     void motionFinished(bool decelerating);
     void showIndicators();
     void hideIndicatorsSoon();
