@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "FeedbackLimits.h"
 #include "PaymentSettings.h"
 #include "SignatureLimits.h"
 #include "SocialOpenStore.h"
@@ -68,6 +69,9 @@ struct ServerOptions {
     // What the memory of signed changes keeps, per signer and in all, and how fast one
     // client address may add to it before a sign-in.
     SignatureLimits signatureLimits;
+    // How fast one client address may send feedback without a sign-in, and what all such
+    // feedback may keep on disk.
+    FeedbackLimits feedbackLimits;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.
