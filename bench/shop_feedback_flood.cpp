@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
         else if (flag == "--connections")
             connections = std::clamp(std::atoi(argv[i + 1]), 1, 8);
     }
+    server = fs::absolute(server).string();  // the shop starts in its run folder
     std::printf("server: %s\n", server.c_str());
     for (int count : numbers(addresses)) run(server, std::clamp(count, 0, 2000), connections, seconds);
     return 0;
