@@ -30,7 +30,12 @@ ShopReply feedback(const ShopRequest& request, ShopState& state) {
     for (auto* text : {&record.osType, &record.osVersion, &record.appVersion})
         if (text->size() > kLongestVersion) return ShopReply::refusal(ShopCode::BadRequest);
     record.time = state.now();
-    state.feedback.add(record);
+    // Without a sign-in anyone may send it, so an address sends only so many, and all such
+    // feedback keeps only so much; what is kept stays.
+    if (record.cusNo == 0 && !state.anonymousFeedbackRate.take(request.remoteAddress, record.time))
+        return ShopReply::refusal(ShopCode::TooManyTries, "反馈提交过于频繁，请稍后再试");
+    if (!state.feedback.add(record))
+        return ShopReply::refusal(ShopCode::ServerBusy, "未登录用户的反馈已达上限，请登录后再提交");
     return ShopReply::success("", "您的意见已经提交，感谢支持！");
 }
 

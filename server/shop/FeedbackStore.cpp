@@ -18,9 +18,14 @@ CREATE TABLE IF NOT EXISTS feedback (
 );
 )SQL";
 
+std::size_t textBytes(const FeedbackRecord& feedback) {
+    return feedback.osType.size() + feedback.osVersion.size() + feedback.appVersion.size() + feedback.info.size();
+}
+
 }  // namespace
 
-FeedbackStore::FeedbackStore(ShopDatabase& database) : database_(database) {
+FeedbackStore::FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits)
+    : database_(database), mostRows_(limits.anonymousRows), mostBytes_(limits.anonymousBytes) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
     if (sqlite3_exec(database_.handle(), kFeedbackSchema, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -28,10 +33,22 @@ FeedbackStore::FeedbackStore(ShopDatabase& database) : database_(database) {
         sqlite3_free(error);
         throw DatabaseError("cannot create the feedback table: " + message);
     }
+    // Bytes as stored, whatever the texts' characters.
+    Statement held(database_,
+                   "SELECT COUNT(*), COALESCE(SUM(length(CAST(os_type AS BLOB)) + length(CAST(os_version AS BLOB)) + "
+                   "length(CAST(app_version AS BLOB)) + length(CAST(info AS BLOB))), 0) "
+                   "FROM feedback WHERE cus_no = 0");
+    if (held.step()) {
+        anonymousRows_ = static_cast<std::size_t>(held.integer(0));
+        anonymousBytes_ = static_cast<std::size_t>(held.integer(1));
+    }
 }
 
-void FeedbackStore::add(const FeedbackRecord& feedback) {
+bool FeedbackStore::add(const FeedbackRecord& feedback) {
+    const bool anonymous = feedback.cusNo == 0;
+    const auto bytes = textBytes(feedback);
     std::lock_guard lock(database_.mutex());
+    if (anonymous && (anonymousRows_ >= mostRows_ || anonymousBytes_ + bytes > mostBytes_)) return false;
     Statement(database_,
               "INSERT INTO feedback (cus_no, os_type, os_version, app_version, info, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .bind(1, feedback.cusNo)
@@ -41,6 +58,11 @@ void FeedbackStore::add(const FeedbackRecord& feedback) {
         .bind(5, feedback.info)
         .bind(6, feedback.time)
         .run();
+    if (anonymous) {
+        ++anonymousRows_;
+        anonymousBytes_ += bytes;
+    }
+    return true;
 }
 
 std::vector<FeedbackRecord> FeedbackStore::all() {

@@ -1,10 +1,13 @@
 #pragma once
 // What users wrote in the feedback form, with the system and app versions they used.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "FeedbackLimits.h"
 #include "ShopDatabase.h"
 
 namespace testshop {
@@ -17,14 +20,27 @@ struct FeedbackRecord {
 
 class FeedbackStore {
 public:
-    explicit FeedbackStore(ShopDatabase& database);
+    FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits);
 
-    void add(const FeedbackRecord& feedback);
+    // Feedback sent without a sign-in is kept only while what such feedback holds stays
+    // within its rows and bytes; false when it would not. Nothing kept is ever dropped.
+    bool add(const FeedbackRecord& feedback);
     // Oldest first.
     std::vector<FeedbackRecord> all();
 
+    struct Held {
+        std::size_t rows = 0, bytes = 0;
+    };
+    // What feedback sent without a sign-in holds now.
+    Held anonymous() const { return {anonymousRows_.load(), anonymousBytes_.load()}; }
+
 private:
     ShopDatabase& database_;
+    const std::size_t mostRows_, mostBytes_;
+    // Counted at the start from the table, then as rows are written under the writer (one
+    // whose change is rolled back leaves the count high until the next start: it errs on
+    // the side of refusing).
+    std::atomic<std::size_t> anonymousRows_{0}, anonymousBytes_{0};
 };
 
 }  // namespace testshop

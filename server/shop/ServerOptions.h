@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AttemptLimits.h"
+#include "FeedbackLimits.h"
 #include "PaymentSettings.h"
 #include "SignatureLimits.h"
 #include "SocialOpenStore.h"
@@ -74,6 +75,9 @@ struct ServerOptions {
     // How many numbers with wrong passwords and with SMS codes sent, and clients that sent
     // codes, are remembered in memory.
     TryMemorySizes tryMemorySizes;
+    // How fast one client address may send feedback without a sign-in, and what all such
+    // feedback may keep on disk.
+    FeedbackLimits feedbackLimits;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

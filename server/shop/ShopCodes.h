@@ -19,7 +19,7 @@ enum class ShopCode : int {
     BadPhone = 417,
     BadPasswordLength = 418,
     ReplayedRequest = 419,  // a signed request seen before within its window
-    TooManyTries = 423,     // wrong passwords or SMS requests beyond their limit
+    TooManyTries = 423,     // wrong passwords, SMS requests or a client's requests beyond their limit
     SignInRequired = 420,  // no session token, or one that is unknown or expired
     WrongCustomer = 421,   // the request names a customer other than the token's
     SocialProofFailed = 422,  // a social sign-in without a valid access token of that account
@@ -36,7 +36,7 @@ enum class ShopCode : int {
     PictureTooLarge = 433,
     ForeignPicture = 434,  // an avatar address that is not a picture of this shop's image host
     ServerFault = 500,
-    ServerBusy = 503,      // no room for the request now (a large body waiting for its end)
+    ServerBusy = 503,      // no room for the request now (a large body waiting for its end, feedback without a sign-in)
     OrderLinesWrong = 510,     // a line names goods, an option or a count the shop cannot sell
     OrderPriceWrong = 511,     // a price or the order fee differs from the shop's own
     TicketUnusable = 512,      // the coupon is not the customer's, is spent, expired or above the total

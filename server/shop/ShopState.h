@@ -10,6 +10,7 @@
 
 #include "AttemptLimits.h"
 #include "CatalogueStore.h"
+#include "ClientRate.h"
 #include "ChatAgent.h"
 #include "AddressStore.h"
 #include "AfterSaleStore.h"
@@ -53,6 +54,7 @@ public:
     PointStore points;
     FavouriteStore favourites;
     FeedbackStore feedback;
+    ClientRate anonymousFeedbackRate;  // feedback sent without a sign-in, per client address
     MessageStore messages;
     SmsCodeStore sms;
     SessionStore sessions;

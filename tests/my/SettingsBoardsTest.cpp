@@ -1,10 +1,15 @@
 #include "MyTabFixture.h"
 
+#include <httplib.h>
+
 #include "AppCore/Settings/QNUserReportBoard.h"
 #include "AppCore/Settings/QSSettingBoard.h"
 #include "kits/imagecache/ImageDownloadCache.h"
 #include "kits/placeholder/PlaceholderTextView.h"
 #include "uikit/UISwitch.h"
+#include "FeedbackLimits.h"
+#include "RequestSignature.h"
+#include "ShopState.h"
 #include "tests/support/Screenshots.h"
 
 namespace {
@@ -132,6 +137,31 @@ TEST_F(SettingsBoardsTest, FeedbackIsSentWithTheVersionsAndTheShopsRefusalIsShow
     EXPECT_FALSE(kept[0].appVersion.empty());
     host.advance(1.5);
     EXPECT_FALSE(top<QNUserReportBoard>());
+}
+
+// Signed out, the phone's address has sent as much feedback as the shop takes from it for
+// now: the form says so and keeps the text to send later.
+TEST_F(SettingsBoardsTest, FeedbackTheShopRefusesWithoutASignInShowsTheReasonAndKeepsTheText) {
+    signedOut();
+    const auto burst = testshop::FeedbackLimits().perClient.burst;
+    httplib::Client shop("127.0.0.1", server->webPort());
+    for (std::size_t i = 0; i < burst; ++i) {
+        auto body = testshop::signedCopy({{"Info", "之前的反馈"}}, "/Common/Feedback", server->signing(), server->now());
+        auto reply = shop.Post("/Common/Feedback", body.dump(), "application/json");
+        ASSERT_TRUE(reply && nlohmann::json::parse(reply->body)["Code"] == 200) << i;
+    }
+    openSettings();
+    tapText("用户反馈");
+    auto form = top<QNUserReportBoard>();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(driver.tap(form->contentTextView()));
+    ASSERT_TRUE(driver.type("结算页打不开"));
+    tapText("提交");
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "反馈提交过于频繁，请稍后再试"; })) << overlayText();
+    host.advance(2.5);
+    EXPECT_EQ(top<QNUserReportBoard>(), form);
+    EXPECT_EQ(form->contentTextView()->text(), "结算页打不开");
+    EXPECT_EQ(server->state().feedback.all().size(), burst);
 }
 
 }  // namespace
