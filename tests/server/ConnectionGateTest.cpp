@@ -310,16 +310,12 @@ TEST(ConnectionGate, AConnectionPastItsDeadlineIsClosedAndNothingOfItIsTakenAsAR
 // A shop with few workers and the demo data; requests read slowly do not wait for time-outs.
 class SlowUploads : public ShopServerFixture {
 protected:
-    void SetUp() override {
-        ServerOptions options;
-        options.dataDir = ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        options.clock = [this] { return clock.load(); };
+    void configure(ServerOptions& options) override {
         options.listenerWorkers = 2;
         options.requestReadLimitMs = 120000;
-        server = std::make_unique<TestShopServer>(options);
-        server->start();
-        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
+    }
+    void SetUp() override {
+        ShopServerFixture::SetUp();
         web->set_read_timeout(30, 0);
     }
 

@@ -418,16 +418,7 @@ TEST_F(HostileClient, SignInsAtNamesWithoutAnAccountLeaveNothingBehind) {
 // A shop whose memory of wrong passwords holds two numbers, among its four demo accounts.
 class SmallMissMemoryShop : public HostileClient {
 protected:
-    void SetUp() override {
-        ServerOptions options;
-        options.dataDir = ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        options.clock = [this] { return clock.load(); };
-        options.tryMemorySizes.numbersWithMisses = 2;
-        server = std::make_unique<TestShopServer>(options);
-        server->start();
-        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
-    }
+    void configure(ServerOptions& options) override { options.tryMemorySizes.numbersWithMisses = 2; }
 };
 
 TEST_F(SmallMissMemoryShop, AFullMemoryOfMissesRefusesNoRightPasswordLiftsNoWaitAndCountsEveryMiss) {

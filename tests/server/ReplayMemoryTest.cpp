@@ -129,17 +129,10 @@ class ReplayMemoryShop : public ShopServerFixture {};
 // their shares' sizes.
 class SmallPoolShop : public ShopServerFixture {
 protected:
-    void SetUp() override {
-        ServerOptions options;
-        options.dataDir = ServerOptions::demoDataDir();
-        options.passwordHashIterations = 1000;
-        options.clock = [this] { return clock.load(); };
+    void configure(ServerOptions& options) override {
         options.signatureLimits.perClient = 100;
         options.signatureLimits.clientPool = 1000;
         options.signatureLimits.clientBurst = 10;
-        server = std::make_unique<TestShopServer>(options);
-        server->start();
-        web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
     }
 };
 

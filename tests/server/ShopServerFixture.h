@@ -34,11 +34,15 @@ protected:
     std::unique_ptr<TestShopServer> server;
     std::unique_ptr<httplib::Client> web;
 
+    // A fixture's own settings, over those of the demo shop.
+    virtual void configure(ServerOptions&) {}
+
     void SetUp() override {
         ServerOptions options;
         options.dataDir = ServerOptions::demoDataDir();
         options.passwordHashIterations = 1000;  // fast tests; the stored form is the same
         options.clock = [this] { return clock.load(); };
+        configure(options);
         server = std::make_unique<TestShopServer>(options);
         server->start();
         web = std::make_unique<httplib::Client>("127.0.0.1", server->webPort());
