@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "ClientShare.h"
+#include "LeakyBucket.h"
 #include "ShopDatabase.h"
 
 namespace testshop {
@@ -147,17 +148,6 @@ AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) 
     return {"client " + testgate::clientShare(address), true};
 }
 
-bool AttemptLimits::withinClientRate(ShareCount& share, std::int64_t now) const {
-    // Counted as a leaky bucket: each change moves dueAt a step on, and the address may be
-    // at most a burst of steps ahead of now.
-    const auto perMinute = static_cast<std::int64_t>(signatureLimits_.clientPerMinute);
-    const std::int64_t step = 60, ahead = static_cast<std::int64_t>(signatureLimits_.clientBurst) * step;
-    auto due = std::max(share.dueAt, now * perMinute);
-    if (due + step - now * perMinute > ahead) return false;
-    share.dueAt = due + step;
-    return true;
-}
-
 AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
                                                         std::int64_t expiresAt, std::int64_t now) {
     // 128 bits of its SHA-256 stand for the signature: a fixed, small size per entry.
@@ -183,7 +173,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
     auto& limits = signatureLimits_;
     bool full = count.remembered >= (signer.isClient ? limits.perClient : limits.perCustomer) ||
                 (signer.isClient && clientSignatures_ >= limits.clientPool) || signatures_.size() >= limits.remembered;
-    if (full || (signer.isClient && !withinClientRate(count, now))) {
+    if (full || (signer.isClient && !takeLeakyStep(count.dueAt, now, limits.clientPerMinute, limits.clientBurst))) {
         if (count.remembered == 0) shares_.erase(signer.share);
         return SignatureUse::TooMany;
     }

@@ -134,7 +134,6 @@ private:
 
     static bool roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap, std::int64_t now);
     static void countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now);
-    bool withinClientRate(ShareCount& share, std::int64_t now) const;
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
     // The number's misses, in memory or on disk; throws DatabaseError when the disk fails.
     std::optional<Misses> missesOf(const std::string& phone);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ClientShare.h"
+#include "LeakyBucket.h"
 
 namespace testshop {
 
@@ -14,13 +15,11 @@ ClientRate::ClientRate(ClientRateLimits limits)
 bool ClientRate::take(const std::string& address, std::int64_t now) {
     const auto share = testgate::clientShare(address);
     const auto perMinute = static_cast<std::int64_t>(limits_.perMinute);
-    const std::int64_t step = 60, ahead = static_cast<std::int64_t>(limits_.burst) * step;
     std::lock_guard lock(mutex_);
     dueAt_.sweep(now);
     auto* known = dueAt_.find(share);
-    // An act moves the address's due time a step on; it may be at most a burst of steps ahead.
-    auto due = std::max(known ? *known : 0, now * perMinute) + step;
-    if (due - now * perMinute > ahead) return false;
+    std::int64_t due = known ? *known : 0;
+    if (!takeLeakyStep(due, now, limits_.perMinute, limits_.burst)) return false;
     if (!known && dueAt_.full()) dueAt_.dropSoonest();
     // Once the due time has passed the address stands as one never seen.
     dueAt_.keep(share, (due + perMinute - 1) / perMinute) = due;
