@@ -389,9 +389,7 @@ void ConnectionGate::work() {
             std::lock_guard lock(mutex_);
             answering_.erase(connection->fd);
         }
-        // A request not read to its end, or one whose client ran out of time, leaves
-        // bytes that are no request of their own: the connection ends with it.
-        if (connection->readFailed || (connection->spool && connection->spool->unread() > 0)) keep = false;
+        if (connection->requestUnfinished()) keep = false;
         connection->spool.reset();
         connection->continueSent = false;
         if (keep && !stopping_) {

@@ -35,6 +35,9 @@ struct GatedConnection {
     // Bytes of a request or of a TLS handshake wait on the socket, not yet read.
     bool bytesArrived() const;
     std::size_t pendingSize() const { return pending.size() - taken; }
+    // A read of the request at hand failed, or its spooled body was not read to its end:
+    // what is left is no request of its own, so the connection ends with the reply.
+    bool requestUnfinished() const { return readFailed || (spool && spool->unread() > 0); }
     // Sends what the gate answers itself, without waiting; false when it did not all go.
     bool sendNow(const std::string& bytes);
 

@@ -30,9 +30,7 @@ thread_local const Answering* answering = nullptr;
 // the connection ends with the reply. A spooled body read whole has let its spool go.
 bool endsWithReply(const Answering& request) {
     const auto& connection = *request.connection;
-    if (connection.readFailed) return true;
-    if (request.spooled) return connection.spool && connection.spool->unread() > 0;
-    return connection.taken < request.end;
+    return connection.requestUnfinished() || (!request.spooled && connection.taken < request.end);
 }
 
 }  // namespace
