@@ -32,23 +32,25 @@ std::optional<SpilledMisses::Misses> SpilledMisses::find(const std::string& phon
 
 void SpilledMisses::change(sqlite3_stmt* statement) {
     int step = sqlite3_step(statement);
+    std::string why = step == SQLITE_DONE ? "" : sqlite3_errmsg(connection_->handle());
     connection_->give(statement);
-    if (step != SQLITE_DONE)
-        throw DatabaseError(std::string("cannot change the misses kept on disk: ") + sqlite3_errmsg(connection_->handle()));
+    if (step != SQLITE_DONE) throw DatabaseError("cannot change the misses kept on disk: " + why);
 }
 
 void SpilledMisses::keep(const std::string& phone, const Misses& misses, std::int64_t forgetAt) {
-    bool known = find(phone).has_value();
-    auto* statement = connection_->take(
-        "INSERT INTO misses (phone, count, locked_until, forget_at) VALUES (?1, ?2, ?3, ?4) "
-        "ON CONFLICT (phone) DO UPDATE SET count = excluded.count, locked_until = excluded.locked_until, "
-        "forget_at = excluded.forget_at");
-    sqlite3_bind_text(statement, 1, phone.data(), static_cast<int>(phone.size()), SQLITE_STATIC);
-    sqlite3_bind_int(statement, 2, misses.count);
-    sqlite3_bind_int64(statement, 3, misses.lockedUntil);
-    sqlite3_bind_int64(statement, 4, forgetAt);
-    change(statement);
-    if (!known) ++rows_;
+    auto run = [&](const char* sql) {
+        auto* statement = connection_->take(sql);
+        sqlite3_bind_text(statement, 1, phone.data(), static_cast<int>(phone.size()), SQLITE_STATIC);
+        sqlite3_bind_int(statement, 2, misses.count);
+        sqlite3_bind_int64(statement, 3, misses.lockedUntil);
+        sqlite3_bind_int64(statement, 4, forgetAt);
+        change(statement);
+        return sqlite3_changes(connection_->handle()) > 0;
+    };
+    // The number's row when it has one, else a new row: the count of rows follows without a look first.
+    if (run("UPDATE misses SET count = ?2, locked_until = ?3, forget_at = ?4 WHERE phone = ?1")) return;
+    run("INSERT INTO misses (phone, count, locked_until, forget_at) VALUES (?1, ?2, ?3, ?4)");
+    ++rows_;
 }
 
 void SpilledMisses::erase(const std::string& phone) {
