@@ -203,12 +203,13 @@ Rows feedbackRows(const fs::path& database) {
     return rows;
 }
 
-void run(const std::string& server, int addresses, int connections, int seconds) {
+// False when the shop did not start: no figures then.
+bool run(const std::string& server, int addresses, int connections, int seconds) {
     auto folder = fs::temp_directory_path() / ("velmora-feedback-flood-" + std::to_string(getpid()));
     Shop shop(server, folder);
     if (shop.port == 0) {
-        std::printf("%s did not start\n", server.c_str());
-        return;
+        std::fprintf(stderr, "%s did not start\n", server.c_str());
+        return false;
     }
     const double before = folderMegabytes(folder / "shop");
     Tally tally;
@@ -255,6 +256,7 @@ void run(const std::string& server, int addresses, int connections, int seconds)
     std::printf("  honest feedback from other addresses: %d of %zu accepted, median %.1f ms, worst %.1f ms\n", accepted,
                 honest.size(), times[times.size() / 2], times.back());
     std::fflush(stdout);
+    return true;
 }
 
 std::vector<int> numbers(const std::string& list) {
@@ -283,6 +285,7 @@ int main(int argc, char** argv) {
     }
     server = fs::absolute(server).string();  // the shop starts in its run folder
     std::printf("server: %s\n", server.c_str());
-    for (int count : numbers(addresses)) run(server, std::clamp(count, 0, 2000), connections, seconds);
+    for (int count : numbers(addresses))
+        if (!run(server, std::clamp(count, 0, 2000), connections, seconds)) return 1;
     return 0;
 }
