@@ -52,6 +52,16 @@ struct Shown {
     std::vector<std::shared_ptr<UIView>> views;  // one a shown entry, in order
     std::vector<std::string> texts;              // the name each shows
     std::shared_ptr<UIScrollView> list;          // what scrolls the grid
+
+    // Adds each of the views that is a V, with the text it shows.
+    template <typename V>
+    void add(const std::vector<std::shared_ptr<UIView>>& among, std::string (*textOf)(const V&)) {
+        for (auto& view : among)
+            if (auto entry = std::dynamic_pointer_cast<V>(view)) {
+                views.push_back(entry);
+                texts.push_back(textOf(*entry));
+            }
+    }
 };
 
 class ReplySizedGridsTest;
@@ -89,13 +99,8 @@ public:
         shown.list = page;
         auto cells = driver.findAllOfType<VLHomeClassCell>();
         if (cells.empty()) return shown;
-        for (auto& tile : cells[0]->backView()->subviews()) {
-            for (auto& view : tile->subviews())
-                if (auto label = std::dynamic_pointer_cast<UILabel>(view)) {
-                    shown.views.push_back(label);
-                    shown.texts.push_back(label->text());
-                }
-        }
+        for (auto& tile : cells[0]->backView()->subviews())
+            shown.add<UILabel>(tile->subviews(), [](const UILabel& label) -> std::string { return label.text(); });
         return shown;
     }
     // The find-goods board, its first class selected.
@@ -110,11 +115,7 @@ public:
         auto cells = driver.findAllOfType<VLGoodsClassCell>();
         if (cells.empty()) return shown;
         for (auto& tile : cells[0]->contentView()->subviews())
-            for (auto& view : tile->subviews())
-                if (auto name = std::dynamic_pointer_cast<UITextView>(view)) {
-                    shown.views.push_back(name);
-                    shown.texts.push_back(name->text());
-                }
+            shown.add<UITextView>(tile->subviews(), [](const UITextView& name) -> std::string { return name.text(); });
         return shown;
     }
     // The search board with its suggestions.
@@ -128,11 +129,8 @@ public:
         shown.list = board->searchView();
         auto hot = board->searchView()->cellForRowAtIndexPath(NSIndexPath{0, 0});
         if (!hot) return shown;
-        for (auto& view : hot->contentView()->subviews())
-            if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
-                shown.views.push_back(button);
-                shown.texts.push_back(button->currentTitle());
-            }
+        shown.add<UIButton>(hot->contentView()->subviews(),
+                            [](const UIButton& button) -> std::string { return button.currentTitle(); });
         return shown;
     }
 
