@@ -98,11 +98,13 @@ Value fromPlist(plist_t node, bool mutableContainers, std::size_t depth) {
         }
         case PLIST_STRING:
         case PLIST_KEY: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            Value v(text ? std::string(text) : std::string());
-            std::free(text);
-            return v;
+            // Read in place with its length: the copying reader stops the process on a text
+            // holding U+0000, which cannot stand in a text here.
+            std::uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (!text) return Value(std::string());
+            if (std::memchr(text, '\0', length)) return {};
+            return Value(std::string(text, length));
         }
         case PLIST_DATE: {
             // The 32-bit answer keeps fractions of a second but wraps outside its range;
@@ -220,9 +222,11 @@ std::uint64_t readBigEndian(const unsigned char* bytes, std::size_t size) {
 }
 
 // Whether a binary property list holds a text with a U+0000 character. The reader
-// library stops the whole process on reading such a text (it asserts that the text's
-// length is that of a C string), so these lists are refused before it sees them. Any
-// other damage is left to the library, which checks the structure itself.
+// library cuts a dictionary's key at such a character, and its copying text reader stops
+// the whole process on one (it asserts that the text's length is that of a C string), so
+// these lists are refused before it sees them; a text value the scan misses is refused
+// as it is read (fromPlist). Any other damage is left to the library, which checks the
+// structure itself.
 bool binaryHoldsNulText(std::string_view data) {
     constexpr std::size_t kTrailer = 32;
     if (data.size() < 8 + kTrailer) return false;
