@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AttemptLimits.h"
+#include "CustomerLimits.h"
 #include "FeedbackLimits.h"
 #include "PaymentSettings.h"
 #include "SignatureLimits.h"
@@ -78,6 +79,8 @@ struct ServerOptions {
     // How fast one client address may send feedback without a sign-in, and what all such
     // feedback may keep on disk.
     FeedbackLimits feedbackLimits;
+    // What one signed-in customer, or one address making customers, may make the shop keep.
+    CustomerLimits customerLimits;
 
     // The WeChat Pay merchant, the Alipay partner and the payment window; the keys come
     // from the run folder.

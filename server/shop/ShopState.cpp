@@ -20,6 +20,7 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       sessions(database, options.sessionLifetimeSeconds),
       limits(options.signatureLimits, options.tryMemorySizes),
       signing(options.signing),
+      customerLimits(options.customerLimits),
       socialPublicKey(options.socialPublicKey),
       uploadsDir(uploadsDirectory),
       payments(database),

@@ -64,6 +64,7 @@ public:
     ScriptedReplies scripts;
     ChatAgent chatAgent;
     const SigningSettings signing;
+    const CustomerLimits customerLimits;
     const std::string socialPublicKey;
     const std::string uploadsDir;
     PaymentStore payments;
