@@ -14,11 +14,8 @@
 // --server picks another build of the shop (an earlier one, say); it is started with its own
 // demo data. Traffic goes to 127.0.0.0/8 only, for the seconds given.
 
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,64 +31,20 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/support/ChildProcess.h"
 #include "../tests/support/LoopbackConnection.h"
 #include "RequestSignature.h"
+#include "ServerProcess.h"
 #include "ShopDatabase.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using serverprocess::diskMegabytes;
 
 std::int64_t wallSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-// What the run folder takes on disk: the blocks its files hold.
-double folderMegabytes(const fs::path& folder) {
-    std::uintmax_t bytes = 0;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        struct stat info {};
-        if (lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) bytes += std::uintmax_t(info.st_blocks) * 512;
-    }
-    return double(bytes) / (1024.0 * 1024.0);
-}
-
-// The shop as a process in a run folder of its own, from its start to the end of the object.
-struct Shop {
-    Shop(const std::string& server, const fs::path& folder) : folder(folder) {
-        fs::create_directories(folder);
-        auto log = folder / "shop.log";
-        pid = childprocess::spawn({server, "--port", "0", "--run-dir", (folder / "shop").string()}, {}, folder, log);
-        for (int i = 0; i < 2400 && port == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            auto printed = childprocess::readAll(log);
-            auto at = printed.find("web API:");
-            if (at == std::string::npos) continue;
-            auto colon = printed.find(':', printed.find("127.0.0.1", at));
-            if (colon != std::string::npos) port = std::atoi(printed.c_str() + colon + 1);
-        }
-    }
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    ~Shop() {
-        stop();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    fs::path database() const { return folder / "shop" / "shop.sqlite"; }
-
-    fs::path folder;
-    pid_t pid = -1;
-    int port = 0;
-};
 
 std::string feedbackRequest(const std::string& info, const std::string& connection) {
     static const auto signing = testshop::SigningSettings::fromEnvironment();
@@ -206,12 +159,12 @@ Rows feedbackRows(const fs::path& database) {
 // False when the shop did not start: no figures then.
 bool run(const std::string& server, int addresses, int connections, int seconds) {
     auto folder = fs::temp_directory_path() / ("velmora-feedback-flood-" + std::to_string(getpid()));
-    Shop shop(server, folder);
-    if (shop.port == 0) {
+    serverprocess::ServerProcess shop(server, folder);
+    if (shop.webPort == 0) {
         std::fprintf(stderr, "%s did not start\n", server.c_str());
         return false;
     }
-    const double before = folderMegabytes(folder / "shop");
+    const double before = diskMegabytes(folder / "shop");
     Tally tally;
     std::atomic<bool> stop{false};
     // At most 40 threads, each with its share of the connections.
@@ -222,21 +175,21 @@ bool run(const std::string& server, int addresses, int connections, int seconds)
         shares[std::size_t(i % threads)].push_back("127.0." + std::to_string(a / 240) + "." + std::to_string(10 + a % 240));
     }
     std::vector<std::thread> flooders;
-    for (auto& share : shares) flooders.emplace_back(flood, std::cref(share), shop.port, std::cref(stop), std::ref(tally));
+    for (auto& share : shares) flooders.emplace_back(flood, std::cref(share), shop.webPort, std::cref(stop), std::ref(tally));
     std::vector<std::pair<int, double>> honest;
     auto begin = Clock::now();
     for (int second = 0; second < seconds; ++second) {
         std::this_thread::sleep_until(begin + std::chrono::seconds(second) + std::chrono::milliseconds(500));
-        honest.push_back(honestFeedback("127.1.0." + std::to_string(1 + second), shop.port));
+        honest.push_back(honestFeedback("127.1.0." + std::to_string(1 + second), shop.webPort));
     }
     std::this_thread::sleep_until(begin + std::chrono::seconds(seconds));
     stop = true;
     for (auto& thread : flooders) thread.join();
     const double during = std::chrono::duration<double>(Clock::now() - begin).count();
-    const double after = folderMegabytes(folder / "shop");
-    honest.push_back(honestFeedback("127.1.1.1", shop.port));
+    const double after = diskMegabytes(folder / "shop");
+    honest.push_back(honestFeedback("127.1.1.1", shop.webPort));
     shop.stop();
-    const double stopped = folderMegabytes(folder / "shop");
+    const double stopped = diskMegabytes(folder / "shop");
     auto rows = feedbackRows(shop.database());
 
     std::printf("%d address%s, %d connection%s each, %.1f s, 4,000-byte Info:\n", addresses, addresses == 1 ? "" : "es",
