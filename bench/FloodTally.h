@@ -1,12 +1,14 @@
 #pragma once
 // The replies of a flood, per step (the path asked), by how each ended: the envelope's Code
-// of an HTTP 200 reply, another HTTP status, a reset, a connection ended without a reply,
-// a reply that never came, no connection. Each thread keeps its own; they are added up at
+// of an HTTP 200 reply, another HTTP status (either marked when the shop cut the request
+// short before it answered), a reset, a connection ended without a reply, a reply that
+// never came, no connection. Each thread keeps its own; they are added up at
 // the end.
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,27 +19,30 @@ namespace floodtally {
 // How a reply ended, in the order printed: Codes, statuses, then the failures.
 enum class Kind { Code, Status, NoCode, Reset, Closed, TimedOut, NoConnection };
 
-using Outcome = std::pair<Kind, int>;
+// The kind, its Code or status, and whether the shop cut the request short before its reply.
+using Outcome = std::tuple<Kind, int, bool>;
 
 inline Outcome outcomeOf(const loopbackhttp::Reply& reply) {
     using loopbackhttp::Ending;
     switch (reply.ending) {
         case Ending::Answered:
-            if (reply.status != 200) return {Kind::Status, reply.status};
-            return reply.code ? Outcome{Kind::Code, *reply.code} : Outcome{Kind::NoCode, 0};
-        case Ending::Reset: return {Kind::Reset, 0};
-        case Ending::Closed: return {Kind::Closed, 0};
-        case Ending::TimedOut: return {Kind::TimedOut, 0};
-        case Ending::NoConnection: return {Kind::NoConnection, 0};
+            if (reply.status != 200) return {Kind::Status, reply.status, reply.cutShort};
+            return reply.code ? Outcome{Kind::Code, *reply.code, reply.cutShort} : Outcome{Kind::NoCode, 0, reply.cutShort};
+        case Ending::Reset: return {Kind::Reset, 0, false};
+        case Ending::Closed: return {Kind::Closed, 0, false};
+        case Ending::TimedOut: return {Kind::TimedOut, 0, false};
+        case Ending::NoConnection: return {Kind::NoConnection, 0, false};
     }
-    return {Kind::Closed, 0};
+    return {Kind::Closed, 0, false};
 }
 
 inline std::string label(const Outcome& outcome) {
-    switch (outcome.first) {
-        case Kind::Code: return "Code " + std::to_string(outcome.second);
-        case Kind::Status: return "HTTP " + std::to_string(outcome.second);
-        case Kind::NoCode: return "HTTP 200 without a Code";
+    auto [kind, number, cutShort] = outcome;
+    const std::string cut = cutShort ? " (request cut short)" : "";
+    switch (kind) {
+        case Kind::Code: return "Code " + std::to_string(number) + cut;
+        case Kind::Status: return "HTTP " + std::to_string(number) + cut;
+        case Kind::NoCode: return "HTTP 200 without a Code" + cut;
         case Kind::Reset: return "reset";
         case Kind::Closed: return "ended without a reply";
         case Kind::TimedOut: return "no reply in time";
@@ -60,14 +65,6 @@ public:
     void add(const Tally& other) {
         for (auto& [step, outcomes] : other.steps_)
             for (auto& [outcome, count] : outcomes) stepOf(step)[outcome] += count;
-    }
-
-    long count(const std::string& step, const Outcome& outcome) const {
-        for (auto& [name, outcomes] : steps_) {
-            auto found = outcomes.find(outcome);
-            if (name == step && found != outcomes.end()) return found->second;
-        }
-        return 0;
     }
 
     // "Order/OrderSubmitV2: 8,054 (671 a second): Code 200 8,054" a line each.

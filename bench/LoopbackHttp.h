@@ -3,13 +3,14 @@
 // shop sees them all as one client address's), plain or over TLS, each with how it ended:
 // a reply (its status and the envelope's Code), a reset, the connection ending without a
 // reply, a reply that never came, or no connection at all. A refusal the shop sent before
-// it cut an upload short counts as its reply whenever it can still be read; a reset is a
-// connection that ended so with nothing to read.
+// it cut an upload short counts as its reply whenever it can still be read (and says it
+// was cut short); a reset is a connection that ended so with nothing to read.
 //
 // The process should ignore SIGPIPE: a TLS write to a closed connection would raise it.
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <netinet/tcp.h>
 #include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -32,6 +33,7 @@ enum class Ending { Answered, Reset, Closed, TimedOut, NoConnection };
 
 struct Reply {
     Ending ending = Ending::NoConnection;
+    bool cutShort = false;  // answered, but the shop ended the connection before it had the whole request
     int status = 0;
     std::optional<int> code;  // the envelope's Code, when the body is one
     nlohmann::json body;      // the reply parsed, null when it is no JSON
@@ -77,8 +79,11 @@ public:
                            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
         if (!bearer.empty()) head += "Authorization: Bearer " + bearer + "\r\n";
         head += "\r\n";
+        // A small request goes in one write, as a client's buffered request does.
+        const bool whole = body.size() <= kOneWrite;
+        if (whole) head += body;
         auto sent = sendAll(head);
-        if (sent == Ending::Answered) sent = sendAll(body);
+        if (sent == Ending::Answered && !whole) sent = sendAll(body);
         // The shop may answer before it has read the whole body and then close: its
         // reply is still there to read on a plain connection.
         if (sent != Ending::Answered && ssl_) {
@@ -88,19 +93,24 @@ public:
         }
         bool closes = sent != Ending::Answered;
         reply.ending = receive(reply, closes);
-        if (reply.ending == Ending::Answered && sent == Ending::Reset) closes = true;
+        reply.cutShort = reply.ending == Ending::Answered && sent != Ending::Answered;
         if (reply.ending != Ending::Answered && sent == Ending::Reset) reply.ending = Ending::Reset;
         if (closes || reply.ending != Ending::Answered) drop();
         return reply;
     }
 
 private:
+    static constexpr std::size_t kOneWrite = 64 * 1024;
+
     Ending open() {
         fd_ = connectFrom(from_, port_);
         if (fd_ < 0) return Ending::NoConnection;
         timeval wait{timeoutSeconds_, 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+        // As the app's network library does: no write waits for the acknowledgement of the last.
+        int yes = 1;
+        setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         if (!tls_) return Ending::Answered;
         ssl_ = SSL_new(tls_);
         SSL_set_fd(ssl_, fd_);
