@@ -62,11 +62,13 @@ inline int portOf(const std::string& address) {
 
 struct ServerProcess {
     // server: the executable; folder: made here, the shop's run folder inside it, all of it
-    // removed at the end.
-    ServerProcess(const std::string& server, const fs::path& folder) : folder(folder) {
+    // removed at the end; data: the demo data folder, empty for the one the build names.
+    ServerProcess(const std::string& server, const fs::path& folder, const std::string& data = "") : folder(folder) {
         fs::create_directories(folder);
         log = folder / "shop.log";
-        pid = childprocess::spawn({server, "--port", "0", "--run-dir", runFolder().string()}, {}, folder, log);
+        std::vector<std::string> argv{server, "--port", "0", "--run-dir", runFolder().string()};
+        if (!data.empty()) argv.insert(argv.end(), {"--data", data});
+        pid = childprocess::spawn(argv, {}, folder, log);
         // On a busy machine the shop can take several seconds to start; one that ended
         // is not waited for.
         for (int i = 0; pid > 0 && i < 2400 && caFile.empty(); ++i) {
