@@ -67,6 +67,7 @@ ListenerLimits listenerLimits(const ServerOptions& options, const std::string& r
     limits.workers = static_cast<std::size_t>(std::max(1, options.listenerWorkers));
     limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
     limits.firstByteLimit = std::chrono::milliseconds(options.firstByteLimitMs);
+    limits.lingerTime = std::chrono::milliseconds(options.lingerMs);
     limits.maxConnections = options.maxConnections
                                 ? options.maxConnections
                                 : testgate::connectionsPerListener(testgate::raiseOpenFileLimit(), kListeners);
