@@ -124,8 +124,8 @@ TestShopServer::TestShopServer(ServerOptions options) : impl_(std::make_unique<I
                             : impl_->options.databasePath;
     auto uploads = (std::filesystem::path(impl_->runDir) / "uploads").string();
     std::filesystem::create_directories(uploads);
-    removePartialUploads(uploads);
-    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads);
+    const auto uploadsHeld = removePartialUploads(uploads);
+    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads, uploadsHeld);
     if (!impl_->options.dataDir.empty()) loadDemoData(impl_->options.dataDir, *impl_->state);
     impl_->router = makeRouter(impl_->options.testRoutes);
 }
