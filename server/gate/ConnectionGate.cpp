@@ -176,7 +176,7 @@ int ConnectionGate::longestSilent(const std::string* share) {
     auto first = [&] { return order() ? order()->first() : -1; };
     for (std::size_t looked = 0, waiting = order() ? order()->size() : 0; looked < waiting; ++looked) {
         int fd = first();
-        if (fd < 0 || !waiting_.at(fd).connection->bytesArrived()) return fd;
+        if (fd < 0 || waiting_.at(fd).lingering || !waiting_.at(fd).connection->bytesArrived()) return fd;
         heardFrom(fd);
         advance(fd);
     }
@@ -245,7 +245,7 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
     }
     auto inGate = silence_.add(fd);
     auto ofClient = silenceOfClient_[connection->share].add(fd);
-    waiting_[fd] = Waiting{std::move(connection), inGate, ofClient, std::nullopt};
+    waiting_[fd] = Waiting{std::move(connection), inGate, ofClient, std::nullopt, std::nullopt};
     // Bytes already read with the last request, or held by TLS, raise no event.
     advance(fd);
     // Nor do bytes that came before it was watched: what it has sent by now is heard.
@@ -257,6 +257,7 @@ void ConnectionGate::take(std::unique_ptr<GatedConnection> connection) {
 void ConnectionGate::advance(int fd) {
     auto found = waiting_.find(fd);
     if (found == waiting_.end()) return;
+    if (found->second.lingering) return drain(fd);
     auto& connection = *found->second.connection;
     if (!connection.heard && (connection.pendingSize() > 0 || connection.bytesArrived())) {
         // Heard from at last: the whole request now has the usual time.
@@ -334,15 +335,40 @@ void ConnectionGate::handOver(int fd) {
     workAvailable_.notify_one();
 }
 
-// One try, without waiting: a client that sent what we refuse gets no more of our time.
+// One try, without waiting: a client that sent what we refuse gets no more of our time
+// than the linger that lets it read the refusal.
 void ConnectionGate::refuse(int fd, int status, const std::string& why) {
     auto& connection = *waiting_.at(fd).connection;
     auto body = refusal_(status, why);
-    (void)connection.sendNow("HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) +
-                             "\r\nContent-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
-                             "Content-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body);
-    close(fd);
+    bool sent = connection.sendNow("HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) +
+                                   "\r\nContent-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
+                                   "Content-Length: " +
+                                   std::to_string(body.size()) + "\r\n\r\n" + body);
+    if (sent)
+        linger(fd);
+    else
+        close(fd);
+}
+
+// The refusal has gone; what the client still sends is read and dropped until it closes,
+// so that its bytes meet no reset (see the header). The body's room goes back at once.
+void ConnectionGate::linger(int fd) {
+    auto& waiting = waiting_.at(fd);
+    auto& connection = *waiting.connection;
+    connection.spool.reset();
+    if (waiting.spooling) spooling_.remove(*waiting.spooling);
+    waiting.spooling.reset();
+    silence_.answered(waiting.inGate);
+    silenceOfClient_.at(connection.share).answered(waiting.ofClient);
+    waiting.lingering = limits_.maxHeadBytes + limits_.maxBodyBytes;
+    connection.deadline = Clock::now() + limits_.lingerTime;
+    connection.endWrites();
+    drain(fd);
+}
+
+void ConnectionGate::drain(int fd) {
+    auto& waiting = waiting_.at(fd);
+    if (!waiting.connection->dropAvailable(*waiting.lingering)) close(fd);
 }
 
 void ConnectionGate::close(int fd) {

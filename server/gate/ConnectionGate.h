@@ -24,6 +24,14 @@
 // (its client gets 503 and the connection is closed), unless the arriving body's address
 // has itself had a body closed so within a request's time (then it is the one refused). A
 // body read whole by its worker gives its room back before it is answered.
+//
+// A refusal the gate sends itself may reach a client that is still sending its request.
+// Closing with those bytes unread would answer them with a reset, and the client, stopped in
+// its sending, would report a network error instead of the refusal. So the gate lingers: it
+// gives back the body's room, ends its own side of the connection and reads and drops what
+// still comes, until the client closes, or for the linger time and at most the bytes of a
+// head and a body of the upload bound, and then closes. Lingering takes no worker, and a
+// lingering connection is the first to give way when room is needed.
 
 #include <openssl/ssl.h>
 
@@ -62,6 +70,7 @@ struct GateLimits {
     std::string spoolFolder;  // empty: the system's temporary folder
     std::size_t maxConnections = 1000;
     std::size_t maxConnectionsPerClient = 64;
+    std::chrono::milliseconds lingerTime{2000};  // after a refusal the gate sends itself
 };
 
 class ConnectionGate {
@@ -92,6 +101,7 @@ private:
         SilenceOrder::Place inGate;    // in `silence_`
         SilenceOrder::Place ofClient;  // in `silenceOfClient_` under its address
         std::optional<SilenceOrder::Place> spooling;  // in `spooling_` while its body is spooled
+        std::optional<std::size_t> lingering;  // refused: the bytes it may still send before it is closed
     };
     using SpoolRooms = std::unordered_map<std::string, std::weak_ptr<SpoolRoom>>;
 
@@ -110,6 +120,8 @@ private:
     // Takes the socket out of the waiting lists; answers its connection.
     std::unique_ptr<GatedConnection> unwatch(int fd);
     void refuse(int fd, int status, const std::string& why);
+    void linger(int fd);
+    void drain(int fd);
     void close(int fd);
     void forget(GatedConnection& connection);
     void sweep();

@@ -46,7 +46,7 @@ GatedConnection::GatedConnection(int fd, SSL* ssl) : fd(fd), ssl(ssl), handshake
 
 GatedConnection::~GatedConnection() {
     if (ssl) {
-        if (handshakeDone) SSL_shutdown(ssl);  // best effort: the socket does not wait
+        if (handshakeDone && !writesEnded) SSL_shutdown(ssl);  // best effort: the socket does not wait
         SSL_free(ssl);
         ERR_clear_error();
     }
@@ -126,6 +126,33 @@ bool GatedConnection::sendNow(const std::string& bytes) {
         return SSL_write(ssl, bytes.data(), static_cast<int>(bytes.size())) == static_cast<int>(bytes.size());
     }
     return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+void GatedConnection::endWrites() {
+    if (ssl && handshakeDone) {
+        ERR_clear_error();
+        SSL_shutdown(ssl);
+        ERR_clear_error();
+    }
+    ::shutdown(fd, SHUT_WR);
+    writesEnded = true;
+}
+
+bool GatedConnection::dropAvailable(std::size_t& budget) {
+    std::string().swap(pending);
+    taken = 0;
+    // The bytes of a TLS session are thrown away as they come: nothing in them is read.
+    char buffer[16 * 1024];
+    while (budget > 0) {
+        auto got = ::recv(fd, buffer, std::min(sizeof buffer, budget), 0);
+        if (got > 0) {
+            budget -= static_cast<std::size_t>(got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    return false;
 }
 
 bool ConnectionStream::waitFor(short events, bool reading) const {

@@ -40,6 +40,12 @@ struct GatedConnection {
     bool requestUnfinished() const { return readFailed || (spool && spool->unread() > 0); }
     // Sends what the gate answers itself, without waiting; false when it did not all go.
     bool sendNow(const std::string& bytes);
+    // Tells the client that nothing more comes (over TLS, a close_notify first); it may go on
+    // sending.
+    void endWrites();
+    // Reads what the socket holds now and throws it away, at most `budget` bytes, which it
+    // lessens; false once the client has closed or failed, or the budget is spent.
+    bool dropAvailable(std::size_t& budget);
 
     int fd;
     SSL* ssl;  // owned; null for plain HTTP
@@ -54,6 +60,7 @@ struct GatedConnection {
     bool heard = false;          // sent a byte since it was admitted
     bool continueSent = false;   // the gate answered "100 Continue" for the request at hand
     bool readFailed = false;     // a read of the request at hand ran out of time or failed
+    bool writesEnded = false;    // endWrites() has run
     Clock::time_point waitingSince;  // admitted or given back
     Clock::time_point deadline;      // the whole request by then
 

@@ -67,8 +67,9 @@ std::optional<std::vector<std::string>> storeUploads(const std::vector<UploadedF
     return names;
 }
 
-// Only a signed-in customer uploads, pictures whose decoded size stays within bounds, and
-// no more bytes a minute than the allowance.
+// Only a signed-in customer uploads, pictures whose decoded size stays within bounds, no
+// more bytes a minute and a day than the allowance, and no more than the uploads folder
+// may hold. A refused or failed upload costs neither.
 ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
@@ -83,10 +84,20 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
         bytes += file.content.size();
     }
     auto takenAt = state.now();
-    if (!state.uploadAllowance.take(customer.cusNo, bytes, takenAt))
-        return ShopReply::refusal(ShopCode::TooManyTries, "上传过于频繁，请稍后再试");
+    switch (state.uploadAllowance.take(customer.cusNo, bytes, takenAt)) {
+        case UploadAllowance::Verdict::DayFull:
+            return ShopReply::refusal(ShopCode::TooManyTries, "今日上传已达上限，请明天再试");
+        case UploadAllowance::Verdict::MinuteFull:
+            return ShopReply::refusal(ShopCode::TooManyTries, "上传过于频繁，请稍后再试");
+        case UploadAllowance::Verdict::Taken: break;
+    }
+    if (!state.uploadRoom.take(bytes)) {
+        state.uploadAllowance.giveBack(customer.cusNo, bytes, takenAt);
+        return ShopReply::refusal(ShopCode::ServerBusy, "图片存储空间已满，请稍后再试");
+    }
     auto stored = storeUploads(request.files, state.uploadsDir);
     if (!stored) {
+        state.uploadRoom.giveBack(bytes);
         state.uploadAllowance.giveBack(customer.cusNo, bytes, takenAt);
         return ShopReply::refusal(ShopCode::ServerFault, "图片保存失败，请稍后再试");
     }

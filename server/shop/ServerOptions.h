@@ -56,6 +56,9 @@ struct ServerOptions {
     bool webOverHttps = false;       // the web API over HTTPS too, with the order API's certificate
     int requestReadLimitMs = 10000;  // a connection that takes longer to send a request is cut off
     int firstByteLimitMs = 3000;     // a new connection that sends nothing for this long is cut off
+    // After a refusal the listener sends itself, what the client still sends of its request
+    // is read and dropped for so long, so that the client reads the refusal, not a reset.
+    int lingerMs = 2000;
     int listenerWorkers = 32;        // requests each listener answers at once
     // Connections each listener keeps: 0 sizes it to the open-file limit, which the shop
     // raises to its hard bound at start; one client address keeps at most its share

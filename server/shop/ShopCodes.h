@@ -36,7 +36,8 @@ enum class ShopCode : int {
     PictureTooLarge = 433,
     ForeignPicture = 434,  // an avatar address that is not a picture of this shop's image host
     ServerFault = 500,
-    ServerBusy = 503,      // no room for the request now (a large body waiting for its end, feedback without a sign-in)
+    ServerBusy = 503,      // no room for the request now (a large body waiting for its end, feedback without
+                           // a sign-in, pictures past the uploads folder's total)
     OrderLinesWrong = 510,     // a line names goods, an option or a count the shop cannot sell
     OrderPriceWrong = 511,     // a price or the order fee differs from the shop's own
     TicketUnusable = 512,      // the coupon is not the customer's, is spent, expired or above the total

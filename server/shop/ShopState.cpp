@@ -2,7 +2,8 @@
 
 namespace testshop {
 
-ShopState::ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDirectory)
+ShopState::ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDirectory,
+                     std::uint64_t uploadsHeld)
     : database(databasePath),
       customers(database, options.passwordHashIterations),
       catalogue(database),
@@ -19,6 +20,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       limits(options.signatureLimits, options.tryMemorySizes),
+      uploadAllowance(options.customerLimits.uploadBytesPerMinute, options.customerLimits.uploadBytesPerDay),
+      uploadRoom(options.customerLimits.uploadsFolderBytes, uploadsHeld),
       signing(options.signing),
       customerLimits(options.customerLimits),
       socialPublicKey(options.socialPublicKey),

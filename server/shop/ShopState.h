@@ -34,6 +34,7 @@
 #include "SocialOpenStore.h"
 #include "TicketStore.h"
 #include "UploadAllowance.h"
+#include "UploadRoom.h"
 #include "PointStore.h"
 #include "GroupBuyStore.h"
 
@@ -41,7 +42,9 @@ namespace testshop {
 
 class ShopState {
 public:
-    ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDir);
+    // uploadsHeld: the bytes the uploads folder holds at start.
+    ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDir,
+              std::uint64_t uploadsHeld);
 
     ShopDatabase database;
     CustomerStore customers;
@@ -60,6 +63,7 @@ public:
     SessionStore sessions;
     AttemptLimits limits;
     UploadAllowance uploadAllowance;
+    UploadRoom uploadRoom;  // of the uploads folder
     RequestLog log;
     ScriptedReplies scripts;
     ChatAgent chatAgent;

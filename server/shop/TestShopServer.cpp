@@ -67,6 +67,7 @@ ListenerLimits listenerLimits(const ServerOptions& options, const std::string& r
     limits.workers = static_cast<std::size_t>(std::max(1, options.listenerWorkers));
     limits.requestReadLimit = std::chrono::milliseconds(options.requestReadLimitMs);
     limits.firstByteLimit = std::chrono::milliseconds(options.firstByteLimitMs);
+    limits.lingerTime = std::chrono::milliseconds(options.lingerMs);
     limits.maxConnections = options.maxConnections
                                 ? options.maxConnections
                                 : testgate::connectionsPerListener(testgate::raiseOpenFileLimit(), kListeners);
@@ -123,8 +124,8 @@ TestShopServer::TestShopServer(ServerOptions options) : impl_(std::make_unique<I
                             : impl_->options.databasePath;
     auto uploads = (std::filesystem::path(impl_->runDir) / "uploads").string();
     std::filesystem::create_directories(uploads);
-    removePartialUploads(uploads);
-    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads);
+    const auto uploadsHeld = removePartialUploads(uploads);
+    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads, uploadsHeld);
     if (!impl_->options.dataDir.empty()) loadDemoData(impl_->options.dataDir, *impl_->state);
     impl_->router = makeRouter(impl_->options.testRoutes);
 }

@@ -1,29 +1,82 @@
 #include "UploadAllowance.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace testshop {
 
-bool UploadAllowance::take(std::int64_t cusNo, std::size_t bytes, std::int64_t now) {
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr std::int64_t kChinaOffset = 8 * 3600;
+
+// The China-time day of a time, counted from 1970.
+std::int64_t chinaDay(std::int64_t seconds) {
+    auto local = seconds + kChinaOffset;
+    return local / kDay - (local % kDay < 0 ? 1 : 0);
+}
+
+std::int64_t startOfChinaDay(std::int64_t day) { return day * kDay - kChinaOffset; }
+
+}  // namespace
+
+UploadAllowance::UploadAllowance(std::size_t bytesPerMinute, std::size_t bytesPerDay)
+    : bytesPerMinute_(bytesPerMinute), bytesPerDay_(bytesPerDay), counts_(std::numeric_limits<std::size_t>::max()) {}
+
+UploadAllowance::Verdict UploadAllowance::take(std::int64_t cusNo, std::size_t bytes, std::int64_t now) {
+    const auto key = std::to_string(cusNo);
     std::lock_guard lock(mutex_);
-    auto& recent = uploads_[cusNo];
-    while (!recent.empty() && recent.front().first <= now - kWindowSeconds) recent.pop_front();
-    std::size_t used = 0;
-    for (auto& [when, size] : recent) used += size;
-    if (used + bytes > kBytesPerWindow) return false;
-    recent.emplace_back(now, bytes);
-    return true;
+    counts_.sweep(now);
+    Counts* known = counts_.find(key);
+    Counts counts = known ? std::move(*known) : Counts{};
+    auto& minute = counts.lastMinute;
+    std::erase_if(minute, [&](const auto& second) { return second.first <= now - kMinute; });
+    if (counts.day != chinaDay(now)) {
+        counts.day = chinaDay(now);
+        counts.dayBytes = 0;
+    }
+    std::size_t minuteBytes = 0;
+    for (auto& [second, taken] : minute) minuteBytes += taken;
+    Verdict verdict = Verdict::Taken;
+    if (counts.dayBytes + bytes > bytesPerDay_)
+        verdict = Verdict::DayFull;
+    else if (minuteBytes + bytes > bytesPerMinute_)
+        verdict = Verdict::MinuteFull;
+    if (verdict == Verdict::Taken) {
+        counts.dayBytes += bytes;
+        // A clock set back counts with the latest second, which lapses last.
+        if (!minute.empty() && minute.back().first >= now)
+            minute.back().second += bytes;
+        else
+            minute.emplace_back(now, bytes);
+    }
+    if (minute.empty() && counts.dayBytes == 0) {
+        if (known) counts_.erase(key);
+        return verdict;
+    }
+    auto lapses = std::max(minute.empty() ? now : minute.back().first + kMinute,
+                           counts.dayBytes ? startOfChinaDay(counts.day + 1) : now);
+    counts_.keep(key, lapses) = std::move(counts);
+    return verdict;
 }
 
 void UploadAllowance::giveBack(std::int64_t cusNo, std::size_t bytes, std::int64_t takenAt) {
     std::lock_guard lock(mutex_);
-    auto found = uploads_.find(cusNo);
-    if (found == uploads_.end()) return;
-    auto& recent = found->second;
-    for (auto it = recent.begin(); it != recent.end(); ++it)
-        if (it->first == takenAt && it->second == bytes) {
-            recent.erase(it);
+    auto* counts = counts_.find(std::to_string(cusNo));
+    if (!counts) return;
+    if (counts->day == chinaDay(takenAt)) counts->dayBytes -= std::min(bytes, counts->dayBytes);
+    // The bytes were counted with their second, or with a later one if the clock was set back.
+    for (auto& [second, taken] : counts->lastMinute)
+        if (second >= takenAt) {
+            taken -= std::min(bytes, taken);
             break;
         }
-    if (recent.empty()) uploads_.erase(found);
+}
+
+std::size_t UploadAllowance::remembered() {
+    std::lock_guard lock(mutex_);
+    return counts_.size();
 }
 
 }  // namespace testshop

@@ -1,29 +1,46 @@
 #pragma once
-// How many bytes of pictures one customer may upload in a minute, so a signed-in client
-// cannot fill the shop's disk. Kept in memory; a restart starts every count afresh.
+// How many bytes of pictures one customer may upload in a minute and in a day, so that a
+// signed-in client cannot fill the shop's disk. The minute is the last 60 seconds of the
+// shop's clock; the day is the calendar day in China time, so a day's allowance comes back
+// at midnight there. Kept in memory, a few counts a customer: the bytes of each second of
+// the last minute that had uploads (at most 60 such seconds) and the day's total; a customer
+// is forgotten once both have lapsed. A restart starts every count afresh.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "ExpiringTable.h"
 
 namespace testshop {
 
 class UploadAllowance {
 public:
-    static constexpr std::int64_t kWindowSeconds = 60;
-    static constexpr std::size_t kBytesPerWindow = 20 * 1024 * 1024;
+    enum class Verdict { Taken, MinuteFull, DayFull };
 
-    // Whether these bytes fit the customer's allowance now; counts them when they do.
-    bool take(std::int64_t cusNo, std::size_t bytes, std::int64_t now);
+    UploadAllowance(std::size_t bytesPerMinute, std::size_t bytesPerDay);
+
+    // Whether these bytes fit the customer's allowance now; counts them when they do. A day
+    // spent is told before a minute spent: waiting a minute would not help.
+    Verdict take(std::int64_t cusNo, std::size_t bytes, std::int64_t now);
     // Bytes taken at takenAt that were not stored after all no longer count.
     void giveBack(std::int64_t cusNo, std::size_t bytes, std::int64_t takenAt);
+    // Customers whose counts have not lapsed yet.
+    std::size_t remembered();
 
 private:
+    struct Counts {
+        std::vector<std::pair<std::int64_t, std::size_t>> lastMinute;  // second, bytes; oldest first
+        std::int64_t day = 0;
+        std::size_t dayBytes = 0;
+    };
+
+    const std::size_t bytesPerMinute_, bytesPerDay_;
     std::mutex mutex_;
-    std::map<std::int64_t, std::deque<std::pair<std::int64_t, std::size_t>>> uploads_;  // when, how many bytes
+    ExpiringTable<Counts> counts_;  // by customer number
 };
 
 }  // namespace testshop

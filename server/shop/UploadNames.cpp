@@ -29,18 +29,31 @@ bool isUploadName(const std::string& name) {
 
 std::string partialUploadName(const std::string& name) { return "." + name + ".part"; }
 
-void removePartialUploads(const std::string& folder) {
-    namespace fs = std::filesystem;
+namespace {
+
+bool isPartialUploadName(const std::string& name) {
     static const std::string kPrefix = ".", kSuffix = ".part";
+    return name.size() > kPrefix.size() + kSuffix.size() && name.starts_with(kPrefix) && name.ends_with(kSuffix) &&
+           isUploadName(name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()));
+}
+
+}  // namespace
+
+std::uint64_t removePartialUploads(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::uint64_t kept = 0;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        auto name = entry->path().filename().string();
-        if (name.size() <= kPrefix.size() + kSuffix.size() || !name.starts_with(kPrefix) || !name.ends_with(kSuffix))
-            continue;
-        if (!isUploadName(name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size()))) continue;
         std::error_code ignored;
-        fs::remove(entry->path(), ignored);
+        if (isPartialUploadName(entry->path().filename().string())) {
+            fs::remove(entry->path(), ignored);
+            continue;
+        }
+        if (entry->symlink_status(ignored).type() != fs::file_type::regular) continue;
+        auto size = entry->file_size(ignored);
+        if (!ignored) kept += size;
     }
+    return kept;
 }
 
 }  // namespace testshop

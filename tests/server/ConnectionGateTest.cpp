@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -909,11 +910,20 @@ public:
     }
     // Whether the server closed the connection (within the failure deadline) with nothing more sent.
     bool endedByServer() { return !receive() && buffer_.empty(); }
+    // The same, and it ended as a close does (over TLS with a close_notify), not with a reset.
+    bool endedCleanly() { return endedByServer() && endedCleanly_; }
+    // Waits, up to the failure deadline, until bytes of a reply have come.
+    bool replyArriving() const {
+        pollfd watched{fd_, POLLIN, 0};
+        return poll(&watched, 1, 30000) == 1;
+    }
 
 private:
     bool receive() {
         char chunk[16 * 1024];
         long got = ssl_ ? SSL_read(ssl_.get(), chunk, sizeof chunk) : recv(fd_, chunk, sizeof chunk, 0);
+        endedCleanly_ = ssl_ ? got == 0 && SSL_get_error(ssl_.get(), static_cast<int>(got)) == SSL_ERROR_ZERO_RETURN
+                             : got == 0;
         ERR_clear_error();
         if (got <= 0) return false;
         buffer_.append(chunk, static_cast<std::size_t>(got));
@@ -924,6 +934,7 @@ private:
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context_{nullptr, SSL_CTX_free};
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl_{nullptr, SSL_free};
     std::string buffer_;
+    bool endedCleanly_ = false;
 };
 
 // A POST of the body as a form of one file part.
@@ -974,6 +985,130 @@ TEST(ConnectionGate, AKeptConnectionOutlivesSpooledBodiesAndAReplyAfterWhichItEn
         ASSERT_TRUE(once.send("GET /Version/ios?apptype=0 HTTP/1.0\r\n\r\n"));
         EXPECT_TRUE(saysClose(once.reply()));
         EXPECT_TRUE(once.endedByServer());
+    }
+}
+
+// A write to a connection the peer has reset fails instead of ending the process (OpenSSL
+// writes without MSG_NOSIGNAL).
+class SigpipeIgnored {
+public:
+    SigpipeIgnored() : previous_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~SigpipeIgnored() { std::signal(SIGPIPE, previous_); }
+
+private:
+    void (*previous_)(int);
+};
+
+// The head of a POST of a body of that many bytes to a path the shop does not know.
+std::string bodyHead(std::size_t declared) {
+    return "POST /No/SuchPath HTTP/1.1\r\nHost: x\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(declared) + "\r\n\r\n";
+}
+
+// A client that goes on sending its body after the gate has refused it still reads the
+// refusal, and the connection ends as a close, not a reset that would cost it the reply.
+TEST(ConnectionGate, ARefusalReachesAClientThatGoesOnSendingItsBody) {
+    ServerOptions options;
+    options.requestReadLimitMs = 120000;
+    options.lingerMs = 120000;  // the client's pace decides nothing here
+    options.maxSpooledBytesPerClient = 150000;
+    TestShopServer server(options);
+    server.start();
+    SigpipeIgnored sigpipe;
+    struct Case {
+        const char* name;
+        std::size_t declared;       // the body's length, as its head states it
+        std::size_t before, after;  // body bytes sent before the refusal has come, and after it
+        const char* status;
+        const char* code;
+    } cases[] = {
+        {"a body past its address's spool share", 1'000'000, 300'000, 700'000, "HTTP/1.1 503", "\"Code\":503"},
+        {"a body past the upload bound", 17'000'000, 100'000, 2'000'000, "HTTP/1.1 413", "\"Code\":400"},
+    };
+    const auto listeners = gatedListeners(server);
+    for (const auto& listener : {listeners[0], listeners[1]})
+        for (auto& c : cases) {
+            SCOPED_TRACE(std::string(listener.name) + ", " + c.name);
+            KeptConnection client("127.0.0.2", listener.port, listener.caFile);
+            ASSERT_TRUE(client.send(bodyHead(c.declared) + std::string(c.before, 'x')));
+            ASSERT_TRUE(client.replyArriving());
+            constexpr std::size_t kPiece = 16 * 1024;
+            for (std::size_t sent = 0; sent < c.after; sent += kPiece)
+                ASSERT_TRUE(client.send(std::string(std::min(kPiece, c.after - sent), 'y'))) << "cut after " << sent;
+            auto reply = client.reply();
+            EXPECT_EQ(reply.substr(0, 12), c.status) << reply.substr(0, 200);
+            EXPECT_NE(reply.find(c.code), std::string::npos) << reply;
+            EXPECT_TRUE(client.endedCleanly());
+        }
+}
+
+// After its refusal a client is read from only so long and so much: one that keeps sending
+// past the rest of a body of the upload bound is cut, and so is one that neither sends nor
+// closes, once the linger time is over. Meanwhile a lingering connection is the first to
+// give way when its address needs room.
+TEST(ConnectionGate, ALingerAfterARefusalIsBoundedAndGivesWayFirst) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds lingerTime;
+        std::size_t after;  // body bytes sent after the refusal has come
+        bool readsWhole;    // the client reads the refusal and a close
+    } cases[] = {
+        {"the rest of a body within the bound", std::chrono::milliseconds(120000), 80'000, true},
+        {"bytes past the bound", std::chrono::milliseconds(120000), 8'000'000, false},
+        {"nothing, and no close", std::chrono::milliseconds(100), 0, true},
+    };
+    SigpipeIgnored sigpipe;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testgate::GateLimits limits;
+        limits.requestReadLimit = std::chrono::milliseconds(120000);
+        limits.firstByteLimit = std::chrono::milliseconds(120000);
+        limits.maxHeadBytes = 1024;
+        limits.maxBodyBytes = 100'000;  // a linger reads at most 101,024 bytes
+        limits.maxConnectionsPerClient = 2;
+        limits.lingerTime = c.lingerTime;
+        testgate::GatedHttpServer server(limits, nullptr, [](int, const std::string& why) { return why; });
+        server.Get("/ask", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("answered", "text/plain");
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        std::thread listening([&] { server.listen_after_bind(); });
+        // No assertion until the listening thread is joined.
+        KeptConnection refused("127.0.0.2", port, "");
+        EXPECT_TRUE(refused.send(bodyHead(1'000'000) + std::string(1000, 'x')));
+        EXPECT_TRUE(refused.replyArriving());
+        bool allSent = true;
+        constexpr std::size_t kPiece = 16 * 1024;
+        for (std::size_t sent = 0; allSent && sent < c.after; sent += kPiece)
+            allSent = refused.send(std::string(std::min(kPiece, c.after - sent), 'y'));
+        EXPECT_EQ(allSent, c.readsWhole);
+        if (c.readsWhole) {
+            auto reply = refused.reply();
+            EXPECT_EQ(reply.substr(0, 12), "HTTP/1.1 413") << reply;
+            EXPECT_TRUE(refused.endedCleanly());
+        }
+        if (c.lingerTime.count() < 1000) {
+            // Neither sending nor closing, it is closed once its time is over.
+            auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (server.connections() > 0 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_EQ(server.connections(), 0u);
+        } else if (c.readsWhole) {
+            // The address at its share of two: a request begun, then a newcomer. The lingering
+            // connection makes the room; the one begun is answered.
+            KeptConnection begun("127.0.0.2", port, "");
+            EXPECT_TRUE(begun.send("GET /ask HTTP/1.1\r\nHost: x\r\n"));
+            KeptConnection newcomer("127.0.0.2", port, "");
+            EXPECT_TRUE(newcomer.send("GET /ask HTTP/1.1\r\nHost: x\r\n\r\n"));
+            EXPECT_TRUE(newcomer.reply().ends_with("answered"));
+            EXPECT_TRUE(begun.send("\r\n"));
+            EXPECT_TRUE(begun.reply().ends_with("answered"));
+        }
+        while (!server.is_running()) std::this_thread::yield();
+        server.stop();
+        listening.join();
+        server.stopGate();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "DemoData.h"
+#include "FileSizeLimit.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 
@@ -133,27 +134,6 @@ TEST(ShopServerStart, RemovesPicturesAKillLeftHalfWrittenAndKeepsTheRest) {
     }
     std::filesystem::remove_all(folder);
 }
-
-// Files this process writes cannot grow past a size while it lives, as when the disk fills:
-// the write that crosses it fails (SIGXFSZ is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &before_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit before_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(ShopServer, AnUploadTheDiskCannotTakeLeavesNothingBehindAndCostsNoAllowance) {
     signIn(kDemoPhone, kDemoPassword);
