@@ -469,11 +469,11 @@ int main(int argc, char** argv) {
             if (clients == 8) goals.cartAt8 = cell.rate();
         }
         if (options.wants("order")) {
-            // Enough coupons for every client at 4,000 orders a second. A customer's signed
-            // changes are remembered up to a share of 2,000, so a client moves to a new
-            // customer of its own every 1,000 orders.
+            // Enough coupons for every client at 4,000 orders a second. A customer makes only
+            // so many orders a day, so a client moves to a new customer of its own at that
+            // many, as many honest customers would be.
             const int perClient = int(4000 * (options.seconds + 1)) / clients + 2;
-            constexpr int kOrdersPerCustomer = 1000;
+            const int ordersPerCustomer = int(CustomerLimits().ordersPerDay);
             struct Buyer {
                 Customer customer;
                 std::vector<std::string> tickets;
@@ -482,9 +482,9 @@ int main(int argc, char** argv) {
                 auto buyers = std::make_shared<std::vector<Buyer>>();
                 {
                     std::lock_guard lock(setup);
-                    for (int left = perClient; left > 0; left -= kOrdersPerCustomer) {
+                    for (int left = perClient; left > 0; left -= ordersPerCustomer) {
                         auto customer = shop.newCustomer();
-                        buyers->push_back({customer, shop.tickets(customer.cusNo, std::min(left, kOrdersPerCustomer))});
+                        buyers->push_back({customer, shop.tickets(customer.cusNo, std::min(left, ordersPerCustomer))});
                     }
                 }
                 auto body = std::make_shared<nlohmann::json>(nlohmann::json{
@@ -496,9 +496,9 @@ int main(int argc, char** argv) {
                                       {"OrderOldPrice", "166.90"}}}},
                     {"OrderFee", "156"}, {"Receipt_Type", "00"}, {"Receipt_Title", ""}, {"Remark", ""}});
                 return [&, body, buyers](httplib::Client& client, std::uint64_t n) {
-                    const auto& buyer = (*buyers)[std::min<std::size_t>(n / kOrdersPerCustomer, buyers->size() - 1)];
+                    const auto& buyer = (*buyers)[std::min<std::size_t>(n / ordersPerCustomer, buyers->size() - 1)];
                     (*body)["CusNo"] = std::to_string(buyer.customer.cusNo);
-                    (*body)["TiketNo"] = buyer.tickets[std::min<std::size_t>(n % kOrdersPerCustomer, buyer.tickets.size() - 1)];
+                    (*body)["TiketNo"] = buyer.tickets[std::min<std::size_t>(n % ordersPerCustomer, buyer.tickets.size() - 1)];
                     return post(client, "/Order/OrderSubmitV2", *body, signing, buyer.customer.token);
                 };
             });

@@ -62,6 +62,9 @@ public:
         ServerOptions options;
         options.dataDir = ServerOptions::demoDataDir();
         options.passwordHashIterations = 1000;
+        // A run makes more orders in a minute than a customer may in a day; each submit
+        // still counts the day's orders.
+        options.customerLimits.ordersPerDay = 1000;
         server_ = std::make_unique<TestShopServer>(options);
         server_->start();
         address_ = demoDeliveryAddress();

@@ -67,6 +67,10 @@ ShopReply setDefault(const ShopRequest& request, ShopState& state) {
 ShopReply addAddress(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
+    // Anyone can be a customer, so a customer keeps only so many; one removed makes room.
+    const auto most = state.customerLimits.addressesPerCustomer;
+    if (state.addresses.count(customer.cusNo) >= most)
+        return ShopReply::refusal(ShopCode::BadAddress, "收货地址最多" + std::to_string(most) + "个");
     AddressRecord address;
     if (auto refusal = readAddress(request, state, address)) return *refusal;
     address.autoId = state.addresses.add(customer.cusNo, address);

@@ -56,6 +56,12 @@ std::optional<AddressRecord> AddressStore::defaultAddress(std::int64_t cusNo) {
     return addressFromRow(query);
 }
 
+std::size_t AddressStore::count(std::int64_t cusNo) {
+    Statement count(database_, "SELECT COUNT(*) FROM addresses WHERE cus_no = ?");
+    count.bind(1, cusNo);
+    return count.step() ? static_cast<std::size_t>(count.integer(0)) : 0;
+}
+
 void AddressStore::clearDefault(std::int64_t cusNo) {
     Statement clear(database_, "UPDATE addresses SET is_default = 0 WHERE cus_no = ?");
     clear.bind(1, cusNo);

@@ -2,6 +2,7 @@
 // The customers' delivery addresses. Every call names the customer, and an address is
 // read, changed or removed only through the customer it belongs to.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@ public:
     // The customer's addresses, oldest first.
     std::vector<AddressRecord> list(std::int64_t cusNo);
     std::optional<AddressRecord> defaultAddress(std::int64_t cusNo);
+    std::size_t count(std::int64_t cusNo);
     // A new address and its id. It becomes the default when flagged so, or when it is the
     // customer's first; a new default takes the flag from the others.
     std::int64_t add(std::int64_t cusNo, const AddressRecord& address);

@@ -30,12 +30,16 @@ ShopReply feedback(const ShopRequest& request, ShopState& state) {
     for (auto* text : {&record.osType, &record.osVersion, &record.appVersion})
         if (text->size() > kLongestVersion) return ShopReply::refusal(ShopCode::BadRequest);
     record.time = state.now();
-    // Without a sign-in anyone may send it, so an address sends only so many, and all such
-    // feedback keeps only so much; what is kept stays.
-    if (record.cusNo == 0 && !state.anonymousFeedbackRate.take(request.remoteAddress, record.time))
-        return ShopReply::refusal(ShopCode::TooManyTries, "反馈提交过于频繁，请稍后再试");
+    // Anyone may send it, and anyone can be a customer: an address without a sign-in, or a
+    // customer with one, sends only so many, and what either keeps is bounded; what is kept
+    // stays.
+    const bool anonymous = record.cusNo == 0;
+    const bool inRate = anonymous ? state.anonymousFeedbackRate.take(request.remoteAddress, record.time)
+                                  : state.customerFeedbackRate.take(std::to_string(record.cusNo), record.time);
+    if (!inRate) return ShopReply::refusal(ShopCode::TooManyTries, "反馈提交过于频繁，请稍后再试");
     if (!state.feedback.add(record))
-        return ShopReply::refusal(ShopCode::ServerBusy, "未登录用户的反馈已达上限，请登录后再提交");
+        return anonymous ? ShopReply::refusal(ShopCode::ServerBusy, "未登录用户的反馈已达上限，请登录后再提交")
+                         : ShopReply::refusal(ShopCode::TooManyTries, "您的反馈已达上限，感谢支持");
     return ShopReply::success("", "您的意见已经提交，感谢支持！");
 }
 

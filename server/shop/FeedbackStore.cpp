@@ -16,6 +16,8 @@ CREATE TABLE IF NOT EXISTS feedback (
     info TEXT NOT NULL,
     time INTEGER NOT NULL
 );
+-- A customer's rows are counted before each of theirs is added.
+CREATE INDEX IF NOT EXISTS feedback_by_customer ON feedback (cus_no);
 )SQL";
 
 std::size_t textBytes(const FeedbackRecord& feedback) {
@@ -24,8 +26,11 @@ std::size_t textBytes(const FeedbackRecord& feedback) {
 
 }  // namespace
 
-FeedbackStore::FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits)
-    : database_(database), mostRows_(limits.anonymousRows), mostBytes_(limits.anonymousBytes) {
+FeedbackStore::FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits, std::size_t rowsPerCustomer)
+    : database_(database),
+      mostRows_(limits.anonymousRows),
+      mostBytes_(limits.anonymousBytes),
+      mostPerCustomer_(rowsPerCustomer) {
     std::lock_guard lock(database_.mutex());
     char* error = nullptr;
     if (sqlite3_exec(database_.handle(), kFeedbackSchema, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -49,6 +54,7 @@ bool FeedbackStore::add(const FeedbackRecord& feedback) {
     const auto bytes = textBytes(feedback);
     std::lock_guard lock(database_.mutex());
     if (anonymous && (anonymousRows_ >= mostRows_ || anonymousBytes_ + bytes > mostBytes_)) return false;
+    if (!anonymous && customerRows(feedback.cusNo) >= mostPerCustomer_) return false;
     Statement(database_,
               "INSERT INTO feedback (cus_no, os_type, os_version, app_version, info, time) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .bind(1, feedback.cusNo)
@@ -63,6 +69,13 @@ bool FeedbackStore::add(const FeedbackRecord& feedback) {
         anonymousBytes_ += bytes;
     }
     return true;
+}
+
+std::size_t FeedbackStore::customerRows(std::int64_t cusNo) {
+    // Counted no further than the bound, whatever a file from before it holds.
+    Statement count(database_, "SELECT COUNT(*) FROM (SELECT 1 FROM feedback WHERE cus_no = ? LIMIT ?)");
+    count.bind(1, cusNo).bind(2, static_cast<std::int64_t>(mostPerCustomer_));  // a bound past int64 turns -1: none
+    return count.step() ? static_cast<std::size_t>(count.integer(0)) : 0;
 }
 
 std::vector<FeedbackRecord> FeedbackStore::all() {

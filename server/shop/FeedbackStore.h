@@ -20,10 +20,11 @@ struct FeedbackRecord {
 
 class FeedbackStore {
 public:
-    FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits);
+    FeedbackStore(ShopDatabase& database, const FeedbackLimits& limits, std::size_t rowsPerCustomer);
 
     // Feedback sent without a sign-in is kept only while what such feedback holds stays
-    // within its rows and bytes; false when it would not. Nothing kept is ever dropped.
+    // within its rows and bytes, a customer's only while the customer has fewer rows than
+    // rowsPerCustomer; false when it would not be. Nothing kept is ever dropped.
     bool add(const FeedbackRecord& feedback);
     // Oldest first.
     std::vector<FeedbackRecord> all();
@@ -35,8 +36,10 @@ public:
     Held anonymous() const { return {anonymousRows_.load(), anonymousBytes_.load()}; }
 
 private:
+    std::size_t customerRows(std::int64_t cusNo);
+
     ShopDatabase& database_;
-    const std::size_t mostRows_, mostBytes_;
+    const std::size_t mostRows_, mostBytes_, mostPerCustomer_;
     // Counted at the start from the table, then as rows are written under the writer (one
     // whose change is rolled back leaves the count high until the next start: it errs on
     // the side of refusing).

@@ -209,6 +209,13 @@ std::int64_t OrderStore::countAwaiting(std::int64_t cusNo) {
     return count.step() ? count.integer(0) : 0;
 }
 
+std::size_t OrderStore::countMadeAfter(std::int64_t cusNo, const std::string& createTime, std::size_t most) {
+    // From the index on (cus_no, create_time) alone, and at most `most` entries of it.
+    Statement count(database_, "SELECT COUNT(*) FROM (SELECT 1 FROM orders WHERE cus_no = ? AND create_time > ? LIMIT ?)");
+    count.bind(1, cusNo).bind(2, createTime).bind(3, static_cast<std::int64_t>(most));  // a bound past int64 turns -1: none
+    return count.step() ? static_cast<std::size_t>(count.integer(0)) : 0;
+}
+
 std::int64_t OrderStore::countOrdered(std::int64_t cusNo, const std::string& productId) {
     Statement count(database_, "SELECT count FROM ordered_goods WHERE cus_no = ? AND product_id = ?");
     count.bind(1, cusNo).bind(2, productId);

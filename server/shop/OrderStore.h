@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -59,6 +60,9 @@ public:
     std::optional<OrderRecord> find(const std::string& orderNo);
     // How many of the customer's orders await payment.
     std::int64_t countAwaiting(std::int64_t cusNo);
+    // How many of the customer's orders, in any state, were made after the creation time
+    // given ("yyyy-MM-dd HH:mm:ss"), counted no further than most.
+    std::size_t countMadeAfter(std::int64_t cusNo, const std::string& createTime, std::size_t most);
     // How many of a goods the customer has ordered in orders that still count against its
     // limit: awaiting payment, paid, or paid on delivery.
     std::int64_t countOrdered(std::int64_t cusNo, const std::string& productId);

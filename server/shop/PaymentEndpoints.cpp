@@ -25,6 +25,8 @@ namespace {
 
 enum class PayMode { WeChat, Alipay, CashOnDelivery };
 
+constexpr const char* kCreateTimeFormat = "%Y-%m-%d %H:%M:%S";  // China time, as orders keep it
+
 std::optional<PayMode> payModeOf(const std::optional<std::string>& text) {
     if (text == "微信") return PayMode::WeChat;
     if (text == "支付宝") return PayMode::Alipay;
@@ -164,6 +166,15 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     AddressRecord address;
     if (auto refusal = readOrderAddress(request, state, customer.cusNo, address)) return *refusal;
     const nlohmann::json* details = request.fields.find("OrderDetail");
+    // Anyone can be a customer, so an order holds only so many lines, and a customer makes
+    // only so many orders in a day, however they are paid.
+    const auto& limits = state.customerLimits;
+    if (details && details->is_array() && details->size() > limits.linesPerOrder)
+        return ShopReply::refusal(ShopCode::OrderLinesWrong,
+                                  "一个订单最多" + std::to_string(limits.linesPerOrder) + "种商品");
+    auto dayAgo = chinaTime(state.now() - 24 * 3600, kCreateTimeFormat);
+    if (state.orders.countMadeAfter(customer.cusNo, dayAgo, limits.ordersPerDay) >= limits.ordersPerDay)
+        return ShopReply::refusal(ShopCode::TooManyTries, "今日下单过多，请明天再试");
     lapseOverdueOrders(state);
     if (*mode != PayMode::CashOnDelivery &&
         state.orders.countAwaiting(customer.cusNo) >= state.payment.mostAwaitingOrders)
@@ -182,7 +193,7 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     OrderRecord order;
     order.cusNo = customer.cusNo;
     order.state = *mode == PayMode::CashOnDelivery ? OrderCashOnDelivery : OrderAwaitingPayment;
-    order.createTime = chinaTime(state.now(), "%Y-%m-%d %H:%M:%S");
+    order.createTime = chinaTime(state.now(), kCreateTimeFormat);
     order.ticketFee = moneyText(priced.order->ticketCents);
     order.ticket = priced.order->ticketRecord;
     order.address = address;
@@ -224,6 +235,9 @@ ShopReply reOrder(const ShopRequest& request, ShopState& state) {
     if (order->state != OrderAwaitingPayment)
         return ShopReply::refusal(ShopCode::OrderNotAwaiting, order->state == OrderInvalid ? "订单已失效，请重新下单"
                                                                                           : "该订单无需支付");
+    // Each attempt is a row the shop keeps; past so many, a new order is the way.
+    if (state.payments.countAttempts(order->orderNo) >= state.customerLimits.paymentAttemptsPerOrder)
+        return ShopReply::refusal(ShopCode::TooManyTries, "该订单支付次数过多，请重新下单");
     if (!state.payments.find(order->orderNo))  // an order from before payments were kept
         state.payments.add({order->orderNo, state.now() + state.payment.paymentWindowSeconds, "", "", ""});
     return payReply(*order, *mode, state);

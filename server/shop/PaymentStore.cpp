@@ -20,6 +20,8 @@ CREATE TABLE IF NOT EXISTS payment_attempts (
     attempt_id TEXT PRIMARY KEY,
     order_no TEXT NOT NULL REFERENCES orders(order_no)
 );
+-- An order's attempts are counted before each new one.
+CREATE INDEX IF NOT EXISTS payment_attempts_by_order ON payment_attempts (order_no);
 )SQL";
 
 OrderPayment readPayment(const Statement& row) {
@@ -84,6 +86,13 @@ std::optional<PaymentAttempt> PaymentStore::attempt(const std::string& attemptId
     select.bind(1, attemptId);
     if (!select.step()) return std::nullopt;
     return PaymentAttempt{attemptId, select.text(0), select.integer(1) == 1};
+}
+
+std::size_t PaymentStore::countAttempts(const std::string& orderNo) {
+    std::lock_guard lock(database_.mutex());
+    Statement count(database_, "SELECT COUNT(*) FROM payment_attempts WHERE order_no = ?");
+    count.bind(1, orderNo);
+    return count.step() ? static_cast<std::size_t>(count.integer(0)) : 0;
 }
 
 void PaymentStore::setPaidBy(const std::string& orderNo, const std::string& provider) {

@@ -5,6 +5,7 @@
 // attempt may pay the order: asking to pay again voids the earlier ones. Orders made before
 // this record existed (the demo's) never lapse.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     // Makes the attempt the order's current one; those before it can no longer pay.
     void startAttempt(const std::string& orderNo, const std::string& attemptId);
     std::optional<PaymentAttempt> attempt(const std::string& attemptId);
+    // How many attempts the order has been handed, voided ones included.
+    std::size_t countAttempts(const std::string& orderNo);
     void setPaidBy(const std::string& orderNo, const std::string& provider);
     // Orders still awaiting payment whose deadline has passed.
     std::vector<OrderPayment> overdue(std::int64_t now);

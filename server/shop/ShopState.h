@@ -58,6 +58,7 @@ public:
     FavouriteStore favourites;
     FeedbackStore feedback;
     ClientRate anonymousFeedbackRate;  // feedback sent without a sign-in, per client address
+    KeyedRate customerFeedbackRate;    // feedback with a sign-in, per customer
     MessageStore messages;
     SmsCodeStore sms;
     SessionStore sessions;

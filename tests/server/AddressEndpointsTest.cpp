@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "CustomerLimits.h"
 #include "ShopServerFixture.h"
 
 namespace testshop {
@@ -179,6 +180,50 @@ TEST_F(AddressEndpoints, WrongFieldsAreRefusedWithWhatToMend) {
     longest["Name"] = "二十个字的名字二十个字的名字二十个字的名";
     longest["DetailAddr"] = std::string(100, 'x');
     EXPECT_EQ(postJson("/Account/CusAddrAdd", longest)["Code"], 200);
+}
+
+// Anyone can be a customer, so a customer keeps only so many addresses; beyond them an add
+// is refused with the figure, the list stays as it was and may still be changed, and a
+// removal makes room. Another customer adds as before.
+TEST_F(AddressEndpoints, ACustomerKeepsOnlySoManyAddressesAndARemovalMakesRoom) {
+    const auto most = CustomerLimits().addressesPerCustomer;
+    const auto tooMany = "收货地址最多" + std::to_string(most) + "个";
+    auto add = [&](const std::string& name) {
+        auto body = newAddress();
+        body["Name"] = name;
+        return postJson("/Account/CusAddrAdd", body);
+    };
+    for (auto held = list().size(); held < most; ++held) ASSERT_EQ(add("收货人" + std::to_string(held))["Code"], 200) << held;
+    const auto full = list();
+    ASSERT_EQ(full.size(), most);
+
+    for (auto* flag : {"0", "1"}) {
+        auto body = newAddress();
+        body["IsDefault"] = flag;
+        auto refused = postJson("/Account/CusAddrAdd", body);
+        EXPECT_EQ(refused["Code"], 431) << flag << ": " << refused.dump();
+        EXPECT_EQ(refused["Message"], tooMany) << flag;
+    }
+    EXPECT_EQ(list(), full);
+    auto update = newAddress();
+    update["AutoID"] = full.back()["AutoId"];
+    update["Name"] = "改过的名字";
+    EXPECT_EQ(postJson("/Account/CusAddrUpdate", update)["Code"], 200);
+
+    auto other = asOther([&] {
+        auto body = newAddress();
+        body["CusNo"] = std::to_string(kOtherCusNo);
+        return postJson("/Account/CusAddrAdd", body);
+    });
+    EXPECT_EQ(other["Code"], 200) << other.dump();
+
+    ASSERT_EQ(postJson("/Account/CusAddrDelete", {{"AutoID", std::to_string(full[1]["AutoId"].get<std::int64_t>())}})["Code"],
+              200);
+    EXPECT_EQ(add("腾出的位置")["Code"], 200);
+    EXPECT_EQ(add("再多一个")["Code"], 431);
+    auto after = list();
+    ASSERT_EQ(after.size(), most);
+    EXPECT_EQ(after.back()["Name"], "腾出的位置");
 }
 
 }  // namespace

@@ -14,6 +14,11 @@ namespace {
 
 class PaymentProviders : public PaymentFixture {
 protected:
+    // A buyer here reaches the trades the providers keep for one before the orders the shop
+    // takes from a customer in a day.
+    void configure(ServerOptions& options) override {
+        options.customerLimits.ordersPerDay = 2 * testpay::ProviderTrades::kMostKeptPerBuyer;
+    }
     nlohmann::json provider(const std::string& path, const testpay::Fields& fields) {
         auto base = server->paymentsBaseURL();
         httplib::Client client(base.substr(0, base.size() - 1));

@@ -1,6 +1,7 @@
 #pragma once
 // A JSON post from a loopback address of its own, on a connection of its own, so that the
 // shop sees it as another client's; answers the reply's body ("" when there is none).
+// headers: more header lines, each ending in "\r\n".
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -10,13 +11,14 @@
 
 #include "LoopbackConnection.h"
 
-inline std::string postFrom(const std::string& from, int port, const std::string& path, const std::string& json) {
+inline std::string postFrom(const std::string& from, int port, const std::string& path, const std::string& json,
+                            const std::string& headers = "") {
     int fd = connectFrom(from, port);
     if (fd < 0) return "";
     timeval wait{30, 0};  // a shop that never answers fails the caller instead of hanging it
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                          "Content-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) +
+                          headers + "Content-Type: application/json\r\nContent-Length: " + std::to_string(json.size()) +
                           "\r\n\r\n" + json;
     for (std::size_t sent = 0; sent < request.size();) {
         auto n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
