@@ -19,12 +19,12 @@ enum class ShopCode : int {
     BadPhone = 417,
     BadPasswordLength = 418,
     ReplayedRequest = 419,  // a signed request seen before within its window
-    TooManyTries = 423,     // wrong passwords, SMS requests or a client's requests beyond their limit
+    TooManyTries = 423,     // wrong passwords, SMS requests, a client's or a customer's requests beyond their limit
     SignInRequired = 420,  // no session token, or one that is unknown or expired
     WrongCustomer = 421,   // the request names a customer other than the token's
     SocialProofFailed = 422,  // a social sign-in without a valid access token of that account
     AddressUnknown = 430,  // the customer has no address of that id
-    BadAddress = 431,      // a field of an address is missing or wrong; the message names it
+    BadAddress = 431,      // a field of an address is missing or wrong, or one address too many; the message says
     GoodsUnknown = 440,    // no goods of that id is on sale
     OptionUnknown = 441,   // the colour and style pair is not one of the goods
     OutOfStock = 442,      // the count would go beyond the option's stock

@@ -23,7 +23,7 @@ protected:
     static constexpr const char* kDemoPassword = "velmora123";
     static constexpr std::int64_t kDemoCusNo = 10001;
 
-    // The second demo customer, without an address.
+    // The second demo customer, with one address.
     static constexpr const char* kOtherPhone = "13900139000";
     static constexpr const char* kOtherPassword = "shop2026";
     static constexpr std::int64_t kOtherCusNo = 10002;
