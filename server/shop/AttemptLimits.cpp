@@ -36,7 +36,10 @@ AttemptLimits::SignInTry AttemptLimits::trySignIn(const std::string& phone, std:
     try {
         if (spilled_) spilled_->sweep(now);
         misses = missesOf(phone);
-        known = misses || !misses_.full() || spilled();
+        // Its next miss must have a place: misses stay where they are kept, and a number's
+        // first goes to disk while the memory is full.
+        const bool onDisk = misses && !misses_.find(phone);
+        known = onDisk ? !diskFailed_ : (misses || !misses_.full() || spilled());
     } catch (const DatabaseError& error) {
         diskFailed(error);
         known = false;
@@ -72,7 +75,7 @@ std::optional<AttemptLimits::Misses> AttemptLimits::missesOf(const std::string& 
 SpilledMisses* AttemptLimits::spilled() {
     if (!spilled_ && !diskFailed_) {
         try {
-            spilled_ = std::make_unique<SpilledMisses>();
+            spilled_ = std::make_unique<SpilledMisses>(spillPath_);
         } catch (const DatabaseError& error) {
             diskFailed(error);
         }
@@ -81,7 +84,7 @@ SpilledMisses* AttemptLimits::spilled() {
 }
 
 // From now on a number the full memory does not hold is refused, since its misses could
-// not be counted; those already on disk are still read while the disk lets them be.
+// not be counted, and so is one whose misses are on disk, since its next could not be.
 void AttemptLimits::diskFailed(const std::exception& error) {
     if (!diskFailed_) std::fprintf(stderr, "velmora-server: wrong passwords cannot be kept on disk: %s\n", error.what());
     diskFailed_ = true;

@@ -51,9 +51,11 @@ public:
     // than its rate. A full share, or an address past its rate, is refused its own changes
     // until older ones age out, rather than let a replay through, and leaves every other
     // share alone.
-    explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {})
-        : misses_(sizes.numbersWithMisses), smsByPhone_(sizes.numbersSentCodes), smsByClient_(sizes.clientsSentCodes),
-          signatureLimits_(signatureLimits) {}
+    // The misses beyond the memory go to the SQLite file at spillPath; by default ("") a
+    // private one that goes when the shop ends.
+    explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {}, std::string spillPath = "")
+        : misses_(sizes.numbersWithMisses), spillPath_(std::move(spillPath)), smsByPhone_(sizes.numbersSentCodes),
+          smsByClient_(sizes.clientsSentCodes), signatureLimits_(signatureLimits) {}
     const SignatureLimits& signatureLimits() const { return signatureLimits_; }
 
     // One try at a number's password, taken while the number may try. Tries being checked
@@ -81,7 +83,8 @@ public:
     // not hold go to disk: dropping another number's misses to make room would let a flood
     // of tries at other accounts lift that number's wait, and refusing the number would
     // let such a flood shut every other account out. Only when the disk fails is such a
-    // number refused, as its misses could not be counted.
+    // number refused, as its misses could not be counted; so is a number whose misses are
+    // on disk, as its next one could not be kept there.
     SignInTry trySignIn(const std::string& phone, std::int64_t now);
 
     // Whether a code may be sent now; counts the send when it may. A client counts by its
@@ -143,6 +146,7 @@ private:
 
     std::mutex mutex_;
     ExpiringTable<Misses> misses_;
+    const std::string spillPath_;
     std::unique_ptr<SpilledMisses> spilled_;
     bool diskFailed_ = false;
     std::map<std::string, int> checking_;  // tries taken and not yet ended, by number
