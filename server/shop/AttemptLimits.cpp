@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "ClientShare.h"
-#include "LeakyBucket.h"
 #include "ShopDatabase.h"
 
 namespace testshop {
@@ -144,11 +143,11 @@ bool AttemptLimits::takeSms(const std::string& phone, const std::string& client,
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::customer(std::int64_t cusNo) {
-    return {"customer " + std::to_string(cusNo), false};
+    return {"customer " + std::to_string(cusNo), false, {}};
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) {
-    return {"client " + testgate::clientShare(address), true};
+    return {"client " + testgate::clientShare(address), true, address};
 }
 
 AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
@@ -165,7 +164,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
         auto& oldest = expiries_.front();
         signatures_.erase(oldest.digest);
         if (oldest.client) --clientSignatures_;
-        // A share is forgotten, its rate with it, only when none of its signatures is left.
+        // A share is forgotten when none of its signatures is left; its rate is kept apart.
         if (--oldest.share->second.remembered == 0) shares_.erase(shares_.find(oldest.share->first));
         std::pop_heap(expiries_.begin(), expiries_.end(), later);
         expiries_.pop_back();
@@ -176,7 +175,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
     auto& limits = signatureLimits_;
     bool full = count.remembered >= (signer.isClient ? limits.perClient : limits.perCustomer) ||
                 (signer.isClient && clientSignatures_ >= limits.clientPool) || signatures_.size() >= limits.remembered;
-    if (full || (signer.isClient && !takeLeakyStep(count.dueAt, now, limits.clientPerMinute, limits.clientBurst))) {
+    if (full || (signer.isClient && !clientRate_.take(signer.address, now))) {
         if (count.remembered == 0) shares_.erase(signer.share);
         return SignatureUse::TooMany;
     }
