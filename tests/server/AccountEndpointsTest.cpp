@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "ShopServerFixture.h"
+#include "ShopState.h"
 #include "SocialTokens.h"
 
 namespace testshop {
@@ -209,6 +210,85 @@ TEST_F(AccountEndpoints, AnAvatarMustBeAPictureUploadedToThisShop) {
         auto form = signedForm("/Account/UserInfoSet", {{"CusNo", "10001"}, {"NickName", "小维"}, {"HeadUrl", c.headUrl}});
         EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], c.code) << c.headUrl;
         EXPECT_EQ(server->customer(kDemoCusNo)->headUrl, c.stored) << c.headUrl;
+    }
+}
+
+std::string copies(const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// A text as a failure shows it: its start and its size.
+std::string shortened(const std::string& text) {
+    return text.size() <= 64 ? text : text.substr(0, 64) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+TEST_F(AccountEndpoints, UserInfoSetRefusesANewNicknameOrAvatarAddressBeyondItsLimit) {
+    signIn(kOtherPhone, kOtherPassword);
+    const std::string foreign = "http://elsewhere.example/";
+    struct Case {
+        std::string nickName, headUrl;
+        int code;
+        std::string message, stored;
+    } cases[] = {
+        {copies("维", 32), "", 200, "修改成功", copies("维", 32)},
+        {copies("维", 33), "", 543, "昵称不能超过32个字", copies("维", 32)},
+        // Characters, not bytes: four bytes each.
+        {copies("😀", 32), "", 200, "修改成功", copies("😀", 32)},
+        {copies("a", 900 * 1024), "", 543, "昵称不能超过32个字", copies("😀", 32)},
+        {"短名", foreign + copies("a", 1024 - foreign.size() + 1), 543, "头像地址不能超过1024字节", copies("😀", 32)},
+    };
+    for (auto& c : cases) {
+        auto reply =
+            postJson("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", c.nickName}, {"HeadUrl", c.headUrl}});
+        EXPECT_EQ(reply["Code"], c.code) << shortened(c.nickName);
+        EXPECT_EQ(reply["Message"], c.message) << shortened(c.nickName);
+        const auto stored = server->customer(kOtherCusNo)->nickName;
+        EXPECT_TRUE(stored == c.stored) << shortened(c.nickName) << " left " << shortened(stored);
+    }
+}
+
+TEST_F(AccountEndpoints, ANicknameKeptFromBeforeTheLimitStaysWhenTheAvatarChanges) {
+    const auto kept = copies("长", 40);
+    ASSERT_TRUE(server->state().customers.updateProfile(kOtherCusNo, kept, ""));
+    signIn(kOtherPhone, kOtherPassword);
+    // The avatar form sends the current nickname back with the new picture.
+    auto uploaded = uploadPicture();
+    auto form = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", kept}, {"HeadUrl", uploaded}});
+    EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], 200);
+    EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+    EXPECT_EQ(server->webBaseURL() + server->customer(kOtherCusNo)->headUrl.substr(1), uploaded);
+    form = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", kept + "了"}, {"HeadUrl", uploaded}});
+    EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], 543);
+    EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+}
+
+// The network's nickname and picture, which the person did not type, do not stop the sign-in.
+TEST_F(AccountEndpoints, JointLoginKeepsTheNetworksNicknameCutToItsLimitAndNoOverlongPictureAddress) {
+    const std::string picture = "http://pic.example/";
+    struct Case {
+        std::string nickName, headUrl, storedNickName, storedHeadUrl;
+    } cases[] = {
+        {copies("微", 300'000), picture + "1.png", copies("微", 32), picture + "1.png"},
+        // The cut never splits a character.
+        {copies("a", 31) + "😀b", "", copies("a", 31) + "😀", ""},
+        {"微信用户", picture + copies("a", 1024 - picture.size()), "微信用户",
+         picture + copies("a", 1024 - picture.size())},
+        {"微信用户", picture + copies("a", 1024 - picture.size() + 1), "微信用户", ""},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        const auto openId = "wx-network-" + std::to_string(n++);
+        auto reply = postJson("/Account/JointLogin", {{"Openid", openId}, {"NickName", c.nickName}, {"HeadUrl", c.headUrl},
+                                                      {"AccountType", "10"},
+                                                      {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}});
+        ASSERT_EQ(reply["Code"], 200) << openId << " " << reply.dump().substr(0, 200);
+        EXPECT_TRUE(reply["Data"]["NickName"] == c.storedNickName) << openId;
+        auto stored = server->customer(reply["Data"]["CusNo"].get<std::int64_t>());
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->nickName == c.storedNickName) << openId << " kept " << shortened(stored->nickName);
+        EXPECT_TRUE(stored->headUrl == c.storedHeadUrl) << openId << " kept " << shortened(stored->headUrl);
     }
 }
 
