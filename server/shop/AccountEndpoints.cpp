@@ -1,5 +1,7 @@
 // Sign-in, registration, password reset and profile changes.
 
+#include <mutex>
+
 #include "FieldRules.h"
 #include "UploadedPictures.h"
 #include "ShopRouter.h"
@@ -75,6 +77,11 @@ ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
     // A cut address leads nowhere, so a longer one is not kept at all.
     auto headUrl = request.fields.text("HeadUrl").value_or("");
     if (headUrl.size() > limits.longestHeadAddress) headUrl.clear();
+    // The look for the open id, the count and the new customer are one change: racing sign-ins
+    // of one new open id make one customer and count once.
+    std::lock_guard change(state.database.mutex());
+    if (!state.customers.byOpenId(*openId) && !state.socialCustomersMade.take(request.remoteAddress, state.now()))
+        return ShopReply::refusal(ShopCode::TooManyTries, "该网络今日新注册的账号过多，请明天再试");
     auto customer = state.customers.socialCustomer(*openId, accountType, nickName, headUrl);
     return ShopReply::success(withSessionToken(socialUserRecord(customer, state), customer.cusNo, state), "登录成功");
 }

@@ -19,6 +19,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       limits(options.signatureLimits, options.tryMemorySizes),
+      socialCustomersMade(options.customerLimits.socialCustomersPerClientPerDay, 24 * 3600,
+                          options.customerLimits.socialCustomerClients),
       signing(options.signing),
       customerLimits(options.customerLimits),
       socialPublicKey(options.socialPublicKey),

@@ -4,6 +4,7 @@
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 #include "SocialTokens.h"
+#include "tests/support/LoopbackPost.h"
 
 namespace testshop {
 namespace {
@@ -290,6 +291,79 @@ TEST_F(AccountEndpoints, JointLoginKeepsTheNetworksNicknameCutToItsLimitAndNoOve
         EXPECT_TRUE(stored->nickName == c.storedNickName) << openId << " kept " << shortened(stored->nickName);
         EXPECT_TRUE(stored->headUrl == c.storedHeadUrl) << openId << " kept " << shortened(stored->headUrl);
     }
+}
+
+// A shop that lets an address make three customers a day by social sign-in, and remembers
+// two addresses' counts.
+class SocialSignUpShop : public ShopServerFixture {
+protected:
+    void configure(ServerOptions& options) override {
+        options.customerLimits.socialCustomersPerClientPerDay = 3;
+        options.customerLimits.socialCustomerClients = 2;
+    }
+
+    std::string signedSignIn(const std::string& openId) {
+        return signedBody({{"Openid", openId}, {"NickName", "微信用户"}, {"HeadUrl", ""}, {"AccountType", "10"},
+                           {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}},
+                          "/Account/JointLogin")
+            .dump();
+    }
+
+    nlohmann::json signInFrom(const std::string& address, const std::string& openId) {
+        return nlohmann::json::parse(postFrom(address, server->webPort(), "/Account/JointLogin", signedSignIn(openId)),
+                                     nullptr, false);
+    }
+};
+
+TEST_F(SocialSignUpShop, AnAddressMakesSoManyNewCustomersADayAndSignsInItsOwnAsBefore) {
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(signInFrom("127.0.0.1", "wx-new-" + std::to_string(i))["Code"], 200) << i;
+    auto refused = signInFrom("127.0.0.1", "wx-new-3");
+    EXPECT_EQ(refused["Code"], 423);
+    EXPECT_EQ(refused["Message"], "该网络今日新注册的账号过多，请明天再试");
+    EXPECT_FALSE(server->state().customers.byOpenId("wx-new-3"));
+    // An open id that has its customer is neither refused nor counted.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-0")["Code"], 200) << i;
+    // Another address is served as before.
+    EXPECT_EQ(signInFrom("127.0.0.2", "wx-other-0")["Code"], 200);
+    // A day after its first, the address makes one more.
+    clock += 24 * 3600 - 1;
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-3")["Code"], 423);
+    clock += 1;
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-3")["Code"], 200);
+    // The memory holds two addresses' counts, however many make customers.
+    for (int address = 10; address < 20; ++address)
+        ASSERT_EQ(signInFrom("127.0.0." + std::to_string(address), "wx-at-" + std::to_string(address))["Code"], 200);
+    EXPECT_EQ(server->state().socialCustomersMade.remembered(), 2u);
+}
+
+TEST_F(SocialSignUpShop, RacingSignInsOfOneNewOpenIdMakeOneCustomerAndCountOnce) {
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 8; ++i) bodies.push_back(signedSignIn("wx-racing"));
+    std::vector<nlohmann::json> replies(bodies.size());
+    std::vector<std::thread> racers;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        racers.emplace_back([&, i, port = server->webPort()] {
+            auto body = postFrom("127.0.0.1", port, "/Account/JointLogin", bodies[i]);
+            replies[i] = nlohmann::json::parse(body, nullptr, false);
+        });
+    for (auto& racer : racers) racer.join();
+    for (auto& reply : replies) {
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        EXPECT_EQ(reply["Data"]["CusNo"], replies[0]["Data"]["CusNo"]);
+    }
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-1")["Code"], 200);
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-2")["Code"], 200);
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-3")["Code"], 423);
+}
+
+TEST(SocialSignUps, AnIPv6ClientCountsItsNewCustomersByItsSlash64) {
+    const CustomerLimits limits;
+    ClientWindowCount made(limits.socialCustomersPerClientPerDay, 24 * 3600, limits.socialCustomerClients);
+    const std::int64_t now = 1'800'000'000;
+    std::size_t taken = 0;
+    for (int i = 0; i < 40; ++i) taken += made.take("2001:db8:0:1::" + std::to_string(i + 1), now);
+    EXPECT_EQ(taken, limits.socialCustomersPerClientPerDay);
+    EXPECT_TRUE(made.take("2001:db8:0:2::1", now));  // the next /64 is another client
 }
 
 TEST_F(AccountEndpoints, RacingRegistrationsMakeOneAccount) {
