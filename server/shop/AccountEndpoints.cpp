@@ -1,5 +1,7 @@
 // Sign-in, registration, password reset and profile changes.
 
+#include <mutex>
+
 #include "FieldRules.h"
 #include "UploadedPictures.h"
 #include "ShopRouter.h"
@@ -68,8 +70,19 @@ ShopReply jointLogin(const ShopRequest& request, ShopState& state) {
     if (!issuedByWeChat && !socialTokenProves(accessToken, socialNetworkOfAccountType(accountType), *openId,
                                               state.now(), state.socialPublicKey))
         return ShopReply::refusal(ShopCode::SocialProofFailed);
-    auto customer = state.customers.socialCustomer(*openId, accountType, request.fields.text("NickName").value_or(""),
-                                                   request.fields.text("HeadUrl").value_or(""));
+    const auto& limits = state.customerLimits;
+    // The network's nickname, not one the person typed: cut to the limit rather than refuse the sign-in.
+    auto nickName = request.fields.text("NickName").value_or("");
+    nickName.resize(leadingCharactersSize(nickName, limits.longestNickname));
+    // A cut address leads nowhere, so a longer one is not kept at all.
+    auto headUrl = request.fields.text("HeadUrl").value_or("");
+    if (headUrl.size() > limits.longestHeadAddress) headUrl.clear();
+    // The look for the open id, the count and the new customer are one change: racing sign-ins
+    // of one new open id make one customer and count once.
+    std::lock_guard change(state.database.mutex());
+    if (!state.customers.byOpenId(*openId) && !state.socialCustomersMade.take(request.remoteAddress, state.now()))
+        return ShopReply::refusal(ShopCode::TooManyTries, "该网络今日新注册的账号过多，请明天再试");
+    auto customer = state.customers.socialCustomer(*openId, accountType, nickName, headUrl);
     return ShopReply::success(withSessionToken(socialUserRecord(customer, state), customer.cusNo, state), "登录成功");
 }
 
@@ -127,12 +140,33 @@ ShopReply changePassword(const ShopRequest& request, ShopState& state) {
     return ShopReply::success("", "密码修改成功");
 }
 
+bool isCurrentAvatar(const std::string& sent, const CustomerRecord& customer, const ShopState& state) {
+    return sent == customer.headUrl || sent == state.link(customer.headUrl);
+}
+
 // What is stored for an avatar address the app sends: the customer's current picture
 // stays as it is; a new one must be a picture uploaded to this shop, stored by its path.
 // Nothing for any other address, so a profile cannot point others' apps at a foreign host.
 std::optional<std::string> avatarAddress(const std::string& sent, const CustomerRecord& customer, ShopState& state) {
-    if (sent == customer.headUrl || sent == state.link(customer.headUrl)) return customer.headUrl;
+    if (isCurrentAvatar(sent, customer, state)) return customer.headUrl;
     return uploadedPicturePath(sent, state);
+}
+
+// A new nickname or avatar address beyond its limit. What is stored already, kept from before
+// the limits, may come back as it is: the avatar form sends the current nickname, and the
+// nickname form the current avatar.
+std::optional<ShopReply> beyondLimits(const std::optional<std::string>& nickName,
+                                      const std::optional<std::string>& headUrl, const CustomerRecord& customer,
+                                      const ShopState& state) {
+    const auto& limits = state.customerLimits;
+    if (nickName && *nickName != customer.nickName &&
+        leadingCharactersSize(*nickName, limits.longestNickname) < nickName->size())
+        return ShopReply::refusal(ShopCode::TextTooLong,
+                                  "昵称不能超过" + std::to_string(limits.longestNickname) + "个字");
+    if (headUrl && !isCurrentAvatar(*headUrl, customer, state) && headUrl->size() > limits.longestHeadAddress)
+        return ShopReply::refusal(ShopCode::TextTooLong,
+                                  "头像地址不能超过" + std::to_string(limits.longestHeadAddress) + "字节");
+    return std::nullopt;
 }
 
 ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
@@ -147,10 +181,13 @@ ShopReply setUserInfo(const ShopRequest& request, ShopState& state) {
         auto* value = request.fields.find(name);
         if (value && !scalarText(*value)) return ShopReply::refusal(ShopCode::BadRequest);
     }
-    auto nickName = request.fields.nonEmptyText("NickName").value_or(customer->nickName);
+    auto sentNickName = request.fields.nonEmptyText("NickName");
+    auto sentHeadUrl = request.fields.nonEmptyText("HeadUrl");
+    if (auto refusal = beyondLimits(sentNickName, sentHeadUrl, *customer, state)) return *refusal;
+    auto nickName = sentNickName.value_or(customer->nickName);
     auto headUrl = customer->headUrl;
-    if (auto sent = request.fields.nonEmptyText("HeadUrl")) {
-        auto kept = avatarAddress(*sent, *customer, state);
+    if (sentHeadUrl) {
+        auto kept = avatarAddress(*sentHeadUrl, *customer, state);
         if (!kept) return ShopReply::refusal(ShopCode::ForeignPicture);
         headUrl = *kept;
     }

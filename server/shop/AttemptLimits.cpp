@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "ClientShare.h"
-#include "LeakyBucket.h"
 #include "ShopDatabase.h"
 
 namespace testshop {
@@ -36,7 +35,10 @@ AttemptLimits::SignInTry AttemptLimits::trySignIn(const std::string& phone, std:
     try {
         if (spilled_) spilled_->sweep(now);
         misses = missesOf(phone);
-        known = misses || !misses_.full() || spilled();
+        // Its next miss must have a place: misses stay where they are kept, and a number's
+        // first goes to disk while the memory is full.
+        const bool onDisk = misses && !misses_.find(phone);
+        known = onDisk ? !diskFailed_ : (misses || !misses_.full() || spilled());
     } catch (const DatabaseError& error) {
         diskFailed(error);
         known = false;
@@ -72,7 +74,7 @@ std::optional<AttemptLimits::Misses> AttemptLimits::missesOf(const std::string& 
 SpilledMisses* AttemptLimits::spilled() {
     if (!spilled_ && !diskFailed_) {
         try {
-            spilled_ = std::make_unique<SpilledMisses>();
+            spilled_ = std::make_unique<SpilledMisses>(spillPath_);
         } catch (const DatabaseError& error) {
             diskFailed(error);
         }
@@ -81,7 +83,7 @@ SpilledMisses* AttemptLimits::spilled() {
 }
 
 // From now on a number the full memory does not hold is refused, since its misses could
-// not be counted; those already on disk are still read while the disk lets them be.
+// not be counted, and so is one whose misses are on disk, since its next could not be.
 void AttemptLimits::diskFailed(const std::exception& error) {
     if (!diskFailed_) std::fprintf(stderr, "velmora-server: wrong passwords cannot be kept on disk: %s\n", error.what());
     diskFailed_ = true;
@@ -141,11 +143,11 @@ bool AttemptLimits::takeSms(const std::string& phone, const std::string& client,
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::customer(std::int64_t cusNo) {
-    return {"customer " + std::to_string(cusNo), false};
+    return {"customer " + std::to_string(cusNo), false, {}};
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) {
-    return {"client " + testgate::clientShare(address), true};
+    return {"client " + testgate::clientShare(address), true, address};
 }
 
 AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
@@ -162,7 +164,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
         auto& oldest = expiries_.front();
         signatures_.erase(oldest.digest);
         if (oldest.client) --clientSignatures_;
-        // A share is forgotten, its rate with it, only when none of its signatures is left.
+        // A share is forgotten when none of its signatures is left; its rate is kept apart.
         if (--oldest.share->second.remembered == 0) shares_.erase(shares_.find(oldest.share->first));
         std::pop_heap(expiries_.begin(), expiries_.end(), later);
         expiries_.pop_back();
@@ -173,7 +175,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
     auto& limits = signatureLimits_;
     bool full = count.remembered >= (signer.isClient ? limits.perClient : limits.perCustomer) ||
                 (signer.isClient && clientSignatures_ >= limits.clientPool) || signatures_.size() >= limits.remembered;
-    if (full || (signer.isClient && !takeLeakyStep(count.dueAt, now, limits.clientPerMinute, limits.clientBurst))) {
+    if (full || (signer.isClient && !clientRate_.take(signer.address, now))) {
         if (count.remembered == 0) shares_.erase(signer.share);
         return SignatureUse::TooMany;
     }

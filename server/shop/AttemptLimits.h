@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "ClientRate.h"
 #include "ExpiringTable.h"
 #include "SignatureLimits.h"
 #include "SpilledMisses.h"
@@ -50,10 +51,14 @@ public:
     // SMS) in one per client address, which also adds to the pool of them all no faster
     // than its rate. A full share, or an address past its rate, is refused its own changes
     // until older ones age out, rather than let a replay through, and leaves every other
-    // share alone.
-    explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {})
-        : misses_(sizes.numbersWithMisses), smsByPhone_(sizes.numbersSentCodes), smsByClient_(sizes.clientsSentCodes),
-          signatureLimits_(signatureLimits) {}
+    // share alone. An address's rate is kept until its burst is whole again, whether or not
+    // any of its changes is still remembered.
+    // The misses beyond the memory go to the SQLite file at spillPath; by default ("") a
+    // private one that goes when the shop ends.
+    explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {}, std::string spillPath = "")
+        : misses_(sizes.numbersWithMisses), spillPath_(std::move(spillPath)), smsByPhone_(sizes.numbersSentCodes),
+          smsByClient_(sizes.clientsSentCodes), signatureLimits_(signatureLimits),
+          clientRate_({signatureLimits.clientBurst, signatureLimits.clientPerMinute, signatureLimits.ratedClients}) {}
     const SignatureLimits& signatureLimits() const { return signatureLimits_; }
 
     // One try at a number's password, taken while the number may try. Tries being checked
@@ -81,7 +86,8 @@ public:
     // not hold go to disk: dropping another number's misses to make room would let a flood
     // of tries at other accounts lift that number's wait, and refusing the number would
     // let such a flood shut every other account out. Only when the disk fails is such a
-    // number refused, as its misses could not be counted.
+    // number refused, as its misses could not be counted; so is a number whose misses are
+    // on disk, as its next one could not be kept there.
     SignInTry trySignIn(const std::string& phone, std::int64_t now);
 
     // Whether a code may be sent now; counts the send when it may. A client counts by its
@@ -103,6 +109,7 @@ public:
         static Signer client(const std::string& address);
         std::string share;
         bool isClient = false;
+        std::string address;  // a client's own, whose rate it is held to
     };
     // Seen when this signature was used before; it is remembered until it would be stale
     // anyway (expiresAt), against the signer's share. O(log n) in the signatures remembered.
@@ -119,9 +126,6 @@ private:
     };
     struct ShareCount {
         std::size_t remembered = 0;
-        // A client's rate: when its next change would be due were it sent at the rate alone,
-        // in seconds times clientPerMinute, so that one change is a step of 60.
-        std::int64_t dueAt = 0;
     };
     using Share = std::pair<const std::string, ShareCount>;  // signer, its count
     struct Expiry {
@@ -143,6 +147,7 @@ private:
 
     std::mutex mutex_;
     ExpiringTable<Misses> misses_;
+    const std::string spillPath_;
     std::unique_ptr<SpilledMisses> spilled_;
     bool diskFailed_ = false;
     std::map<std::string, int> checking_;  // tries taken and not yet ended, by number
@@ -153,6 +158,7 @@ private:
     std::unordered_map<std::string, ShareCount> shares_;
     std::size_t clientSignatures_ = 0;
     std::vector<Expiry> expiries_;  // a heap, soonest first
+    ClientRate clientRate_;         // how fast each address adds to the pool
 };
 
 }  // namespace testshop

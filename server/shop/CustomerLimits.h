@@ -29,6 +29,9 @@ struct CustomerLimits {
     // New customers made by social sign-in from one client address (an IPv6 one by its /64)
     // in a day; an open id that already has a customer is never counted or refused.
     std::size_t socialCustomersPerClientPerDay = 20;
+    // Addresses whose count of those is remembered at most, up to about 500 bytes each; a full
+    // memory forgets the one whose count would lapse soonest (ClientWindowCount.h).
+    std::size_t socialCustomerClients = 10'000;
     // Picture uploads: bytes a customer may upload in a minute and in a day, and what the
     // uploads folder may hold in all.
     std::size_t uploadBytesPerMinute = 20 * 1024 * 1024;

@@ -1,6 +1,7 @@
 #include "FieldRules.h"
 
 #include <unicode/ustring.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +20,14 @@ std::optional<std::int32_t> utf16Length(const std::string& text) {
     u_strFromUTF8(nullptr, 0, &units, text.data(), static_cast<int32_t>(text.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
     return units;
+}
+
+std::size_t leadingCharactersSize(const std::string& text, std::size_t characters) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t end = 0;
+    for (std::size_t counted = 0; counted < characters && end < size; ++counted) U8_FWD_1(bytes, end, size);
+    return end;
 }
 
 bool isPasswordLengthValid(const std::string& password) {

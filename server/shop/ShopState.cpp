@@ -21,6 +21,8 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       sms(database),
       sessions(database, options.sessionLifetimeSeconds),
       limits(options.signatureLimits, options.tryMemorySizes),
+      socialCustomersMade(options.customerLimits.socialCustomersPerClientPerDay, 24 * 3600,
+                          options.customerLimits.socialCustomerClients),
       uploadAllowance(options.customerLimits.uploadBytesPerMinute, options.customerLimits.uploadBytesPerDay),
       uploadRoom(options.customerLimits.uploadsFolderBytes, uploadsHeld),
       signing(options.signing),

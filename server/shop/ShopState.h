@@ -11,6 +11,7 @@
 #include "AttemptLimits.h"
 #include "CatalogueStore.h"
 #include "ClientRate.h"
+#include "ClientWindowCount.h"
 #include "ChatAgent.h"
 #include "AddressStore.h"
 #include "AfterSaleStore.h"
@@ -63,6 +64,7 @@ public:
     SmsCodeStore sms;
     SessionStore sessions;
     AttemptLimits limits;
+    ClientWindowCount socialCustomersMade;  // new customers by social sign-in in a day, per client address
     UploadAllowance uploadAllowance;
     UploadRoom uploadRoom;  // of the uploads folder
     RequestLog log;

@@ -20,6 +20,11 @@ struct SignatureLimits {
     // signing in, asking for codes or registering stays far below either.
     std::size_t clientBurst = 60;
     std::size_t clientPerMinute = 30;
+    // Addresses whose rate is remembered at most (about 200 bytes each), each until its burst
+    // is whole again; a full memory forgets the one whose burst would be whole soonest. Far
+    // more than the few thousand addresses whose bursts alone fill the pool, which then
+    // refuses them anyway.
+    std::size_t ratedClients = 20'000;
 };
 
 }  // namespace testshop

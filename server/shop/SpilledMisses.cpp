@@ -7,9 +7,8 @@
 
 namespace testshop {
 
-SpilledMisses::SpilledMisses()
-    // An empty name: SQLite's private file on disk, removed when the connection closes.
-    : connection_(std::make_unique<DatabaseConnection>("", DatabaseConnection::Role::Writer)) {
+SpilledMisses::SpilledMisses(const std::string& path)
+    : connection_(std::make_unique<DatabaseConnection>(path, DatabaseConnection::Role::Writer)) {
     connection_->execute(
         "CREATE TABLE misses (phone TEXT PRIMARY KEY, count INTEGER NOT NULL, locked_until INTEGER NOT NULL, "
         "forget_at INTEGER NOT NULL)");

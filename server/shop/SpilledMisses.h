@@ -1,7 +1,7 @@
 #pragma once
 // Wrong passwords of the numbers that came while the memory of misses was full: kept on
-// disk, in a nameless SQLite file that goes when the shop ends (a restart starts every
-// count afresh, as for the memory), one row a number. Only numbers with an account come
+// disk, by default in a nameless SQLite file that goes when the shop ends (a restart starts
+// every count afresh, as for the memory), one row a number. Only numbers with an account come
 // here, so the rows are bounded by the accounts; each leaves when its misses would be
 // forgotten. Not locked: its owner's lock guards it.
 
@@ -23,8 +23,9 @@ public:
         std::int64_t lockedUntil = 0;
     };
 
-    // Throws DatabaseError when the file cannot be made.
-    SpilledMisses();
+    // Throws DatabaseError when the file cannot be made. An empty path: SQLite's private
+    // file on disk, removed when the connection closes; another path is a new file there.
+    explicit SpilledMisses(const std::string& path = "");
     ~SpilledMisses();
 
     std::optional<Misses> find(const std::string& phone);

@@ -2,7 +2,9 @@
 #include <thread>
 
 #include "ShopServerFixture.h"
+#include "ShopState.h"
 #include "SocialTokens.h"
+#include "tests/support/LoopbackPost.h"
 
 namespace testshop {
 namespace {
@@ -210,6 +212,158 @@ TEST_F(AccountEndpoints, AnAvatarMustBeAPictureUploadedToThisShop) {
         EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], c.code) << c.headUrl;
         EXPECT_EQ(server->customer(kDemoCusNo)->headUrl, c.stored) << c.headUrl;
     }
+}
+
+std::string copies(const std::string& text, std::size_t times) {
+    std::string result;
+    for (std::size_t i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// A text as a failure shows it: its start and its size.
+std::string shortened(const std::string& text) {
+    return text.size() <= 64 ? text : text.substr(0, 64) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+TEST_F(AccountEndpoints, UserInfoSetRefusesANewNicknameOrAvatarAddressBeyondItsLimit) {
+    signIn(kOtherPhone, kOtherPassword);
+    const std::string foreign = "http://elsewhere.example/";
+    struct Case {
+        std::string nickName, headUrl;
+        int code;
+        std::string message, stored;
+    } cases[] = {
+        {copies("维", 32), "", 200, "修改成功", copies("维", 32)},
+        {copies("维", 33), "", 543, "昵称不能超过32个字", copies("维", 32)},
+        // Characters, not bytes: four bytes each.
+        {copies("😀", 32), "", 200, "修改成功", copies("😀", 32)},
+        {copies("a", 900 * 1024), "", 543, "昵称不能超过32个字", copies("😀", 32)},
+        {"短名", foreign + copies("a", 1024 - foreign.size() + 1), 543, "头像地址不能超过1024字节", copies("😀", 32)},
+    };
+    for (auto& c : cases) {
+        auto reply =
+            postJson("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", c.nickName}, {"HeadUrl", c.headUrl}});
+        EXPECT_EQ(reply["Code"], c.code) << shortened(c.nickName);
+        EXPECT_EQ(reply["Message"], c.message) << shortened(c.nickName);
+        const auto stored = server->customer(kOtherCusNo)->nickName;
+        EXPECT_TRUE(stored == c.stored) << shortened(c.nickName) << " left " << shortened(stored);
+    }
+}
+
+TEST_F(AccountEndpoints, ANicknameKeptFromBeforeTheLimitStaysWhenTheAvatarChanges) {
+    const auto kept = copies("长", 40);
+    ASSERT_TRUE(server->state().customers.updateProfile(kOtherCusNo, kept, ""));
+    signIn(kOtherPhone, kOtherPassword);
+    // The avatar form sends the current nickname back with the new picture.
+    auto uploaded = uploadPicture();
+    auto form = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", kept}, {"HeadUrl", uploaded}});
+    EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], 200);
+    EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+    EXPECT_EQ(server->webBaseURL() + server->customer(kOtherCusNo)->headUrl.substr(1), uploaded);
+    form = signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", kept + "了"}, {"HeadUrl", uploaded}});
+    EXPECT_EQ(postForm("/Account/UserInfoSet", form)["Code"], 543);
+    EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+}
+
+// The network's nickname and picture, which the person did not type, do not stop the sign-in.
+TEST_F(AccountEndpoints, JointLoginKeepsTheNetworksNicknameCutToItsLimitAndNoOverlongPictureAddress) {
+    const std::string picture = "http://pic.example/";
+    struct Case {
+        std::string nickName, headUrl, storedNickName, storedHeadUrl;
+    } cases[] = {
+        {copies("微", 300'000), picture + "1.png", copies("微", 32), picture + "1.png"},
+        // The cut never splits a character.
+        {copies("a", 31) + "😀b", "", copies("a", 31) + "😀", ""},
+        {"微信用户", picture + copies("a", 1024 - picture.size()), "微信用户",
+         picture + copies("a", 1024 - picture.size())},
+        {"微信用户", picture + copies("a", 1024 - picture.size() + 1), "微信用户", ""},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        const auto openId = "wx-network-" + std::to_string(n++);
+        auto reply = postJson("/Account/JointLogin", {{"Openid", openId}, {"NickName", c.nickName}, {"HeadUrl", c.headUrl},
+                                                      {"AccountType", "10"},
+                                                      {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}});
+        ASSERT_EQ(reply["Code"], 200) << openId << " " << reply.dump().substr(0, 200);
+        EXPECT_TRUE(reply["Data"]["NickName"] == c.storedNickName) << openId;
+        auto stored = server->customer(reply["Data"]["CusNo"].get<std::int64_t>());
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->nickName == c.storedNickName) << openId << " kept " << shortened(stored->nickName);
+        EXPECT_TRUE(stored->headUrl == c.storedHeadUrl) << openId << " kept " << shortened(stored->headUrl);
+    }
+}
+
+// A shop that lets an address make three customers a day by social sign-in, and remembers
+// two addresses' counts.
+class SocialSignUpShop : public ShopServerFixture {
+protected:
+    void configure(ServerOptions& options) override {
+        options.customerLimits.socialCustomersPerClientPerDay = 3;
+        options.customerLimits.socialCustomerClients = 2;
+    }
+
+    std::string signedSignIn(const std::string& openId) {
+        return signedBody({{"Openid", openId}, {"NickName", "微信用户"}, {"HeadUrl", ""}, {"AccountType", "10"},
+                           {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}},
+                          "/Account/JointLogin")
+            .dump();
+    }
+
+    nlohmann::json signInFrom(const std::string& address, const std::string& openId) {
+        return nlohmann::json::parse(postFrom(address, server->webPort(), "/Account/JointLogin", signedSignIn(openId)),
+                                     nullptr, false);
+    }
+};
+
+TEST_F(SocialSignUpShop, AnAddressMakesSoManyNewCustomersADayAndSignsInItsOwnAsBefore) {
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(signInFrom("127.0.0.1", "wx-new-" + std::to_string(i))["Code"], 200) << i;
+    auto refused = signInFrom("127.0.0.1", "wx-new-3");
+    EXPECT_EQ(refused["Code"], 423);
+    EXPECT_EQ(refused["Message"], "该网络今日新注册的账号过多，请明天再试");
+    EXPECT_FALSE(server->state().customers.byOpenId("wx-new-3"));
+    // An open id that has its customer is neither refused nor counted.
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-0")["Code"], 200) << i;
+    // Another address is served as before.
+    EXPECT_EQ(signInFrom("127.0.0.2", "wx-other-0")["Code"], 200);
+    // A day after its first, the address makes one more.
+    clock += 24 * 3600 - 1;
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-3")["Code"], 423);
+    clock += 1;
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-new-3")["Code"], 200);
+    // The memory holds two addresses' counts, however many make customers.
+    for (int address = 10; address < 20; ++address)
+        ASSERT_EQ(signInFrom("127.0.0." + std::to_string(address), "wx-at-" + std::to_string(address))["Code"], 200);
+    EXPECT_EQ(server->state().socialCustomersMade.remembered(), 2u);
+}
+
+TEST_F(SocialSignUpShop, RacingSignInsOfOneNewOpenIdMakeOneCustomerAndCountOnce) {
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 8; ++i) bodies.push_back(signedSignIn("wx-racing"));
+    std::vector<nlohmann::json> replies(bodies.size());
+    std::vector<std::thread> racers;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        racers.emplace_back([&, i, port = server->webPort()] {
+            auto body = postFrom("127.0.0.1", port, "/Account/JointLogin", bodies[i]);
+            replies[i] = nlohmann::json::parse(body, nullptr, false);
+        });
+    for (auto& racer : racers) racer.join();
+    for (auto& reply : replies) {
+        ASSERT_EQ(reply["Code"], 200) << reply.dump();
+        EXPECT_EQ(reply["Data"]["CusNo"], replies[0]["Data"]["CusNo"]);
+    }
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-1")["Code"], 200);
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-2")["Code"], 200);
+    EXPECT_EQ(signInFrom("127.0.0.1", "wx-after-3")["Code"], 423);
+}
+
+TEST(SocialSignUps, AnIPv6ClientCountsItsNewCustomersByItsSlash64) {
+    const CustomerLimits limits;
+    ClientWindowCount made(limits.socialCustomersPerClientPerDay, 24 * 3600, limits.socialCustomerClients);
+    const std::int64_t now = 1'800'000'000;
+    std::size_t taken = 0;
+    for (int i = 0; i < 40; ++i) taken += made.take("2001:db8:0:1::" + std::to_string(i + 1), now);
+    EXPECT_EQ(taken, limits.socialCustomersPerClientPerDay);
+    EXPECT_TRUE(made.take("2001:db8:0:2::1", now));  // the next /64 is another client
 }
 
 TEST_F(AccountEndpoints, RacingRegistrationsMakeOneAccount) {

@@ -3,10 +3,13 @@
 // other numbers lifting a number's wait.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "AttemptLimits.h"
+#include "DatabaseConnection.h"
 
 namespace testshop {
 namespace {
@@ -65,6 +68,44 @@ TEST(AttemptLimits, AFullMemoryOfMissesKeepsFurtherNumbersOnDiskAndNeverLiftsAWa
     EXPECT_TRUE(limits.trySignIn(numberOf(0), now + 1 + AttemptLimits::kFirstWait + AttemptLimits::kForgetMissesAfter));
     EXPECT_EQ(limits.held().numbersWithMisses, 0u);
     EXPECT_EQ(limits.numbersWithMissesOnDisk(), 0u);
+}
+
+// The file of misses at path reads and sweeps as before but takes no further miss, as on a
+// full disk: its table refuses every new row and every change of one.
+void refuseFurtherMisses(const std::string& path) {
+    DatabaseConnection file(path, DatabaseConnection::Role::Writer);
+    file.execute("CREATE TRIGGER no_new_rows BEFORE INSERT ON misses BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+    file.execute("CREATE TRIGGER no_changes BEFORE UPDATE ON misses BEGIN SELECT RAISE(FAIL, 'disk full'); END");
+}
+
+TEST(AttemptLimits, ANumberWhoseNextMissCannotBeKeptOnDiskIsRefusedAndNumbersInMemoryGoOn) {
+    const auto path = std::filesystem::temp_directory_path() / ("velmora-misses-" + std::to_string(getpid()) + ".db");
+    auto removeFile = [&] {
+        for (const char* end : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path.string() + end);
+    };
+    removeFile();
+    {
+        TryMemorySizes sizes;
+        sizes.numbersWithMisses = 1;
+        AttemptLimits limits({}, sizes, path.string());
+        const std::int64_t now = kStart;
+        ASSERT_TRUE(missAt(limits, "13800138000", now));  // held in memory
+        ASSERT_TRUE(missAt(limits, numberOf(1), now));    // on disk
+        ASSERT_EQ(limits.numbersWithMissesOnDisk(), 1u);
+        refuseFurtherMisses(path.string());
+        // The miss that finds the disk failing is lost; from then on the number is refused
+        // before its password is checked, though its four free tries still read as left.
+        int taken = 0;
+        for (int i = 0; i < 20; ++i) taken += missAt(limits, numberOf(1), now);
+        EXPECT_EQ(taken, 1);
+        EXPECT_FALSE(limits.trySignIn(numberOf(2), now));  // new to the full memory
+        // The number held in memory counts on: its free tries, then its wait.
+        for (int i = 1; i < AttemptLimits::kFreeWrongPasswords; ++i)
+            EXPECT_TRUE(missAt(limits, "13800138000", now)) << i;
+        EXPECT_FALSE(limits.trySignIn("13800138000", now));
+        EXPECT_TRUE(limits.trySignIn("13800138000", now + AttemptLimits::kFirstWait));
+    }
+    removeFile();
 }
 
 TEST(AttemptLimits, TheMemoryOfCodesSentKeepsItsSizeAndForgetsLapsedSends) {

@@ -122,6 +122,30 @@ TEST(ReplayMemory, AnAddressAddsToThePoolAtItsRateAndPeopleAtTheirPaceAreNeverRe
     EXPECT_GT(defaults.clientPool / most, 1000u);
 }
 
+// An address that spent its burst stays held to its rate until the burst is whole again,
+// though every signature it sent has aged out meanwhile (each at T + 60 s).
+TEST(ReplayMemory, AnAddressKeepsItsRateUntilItsBurstHasRefilledNotOnlyWhileItsChangesAreRemembered) {
+    const SignatureLimits defaults;
+    AttemptLimits limits;
+    auto address = Signer::client("10.0.0.1");
+    int n = 0;
+    auto takenAt = [&](std::int64_t now) {
+        std::size_t taken = 0;
+        for (std::size_t i = 0; i < 2 * defaults.clientBurst; ++i)
+            taken += limits.useSignature("/Account/Login " + std::to_string(n++), address, now + kWindow, now) ==
+                     Use::First;
+        return taken;
+    };
+    EXPECT_EQ(takenAt(kNow), defaults.clientBurst);
+    // A second after the burst's signatures aged out, the address has 61 s of its rate back.
+    const auto later = kNow + kWindow + 1;
+    EXPECT_EQ(takenAt(later), std::size_t(kWindow + 1) * defaults.clientPerMinute / 60);
+    EXPECT_EQ(limits.rememberedSignatures(), std::size_t(kWindow + 1) * defaults.clientPerMinute / 60);
+    // Once the burst is whole again, all of it.
+    const auto refilled = later + std::int64_t(defaults.clientBurst * 60 / defaults.clientPerMinute);
+    EXPECT_EQ(takenAt(refilled), defaults.clientBurst);
+}
+
 class ReplayMemoryShop : public ShopServerFixture {};
 
 // A shop whose pool of changes made before a sign-in holds 1,000, and an address's share
