@@ -244,6 +244,10 @@ public:
     }
 
 protected:
+    // Every kind of reply pays the same order again, more often than one order is let pay.
+    void configureShop(testshop::ServerOptions& options) override {
+        options.customerLimits.paymentAttemptsPerOrder = 1000;
+    }
     void TearDown() override {
         if (auto sheet = PaymentSheet::current()) sheet->dismiss();
         payment_provider::setGateway(server->paymentsBaseURL());

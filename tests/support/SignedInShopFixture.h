@@ -24,7 +24,9 @@ protected:
     static constexpr const char* kPassword = "velmora123";
 
     void SetUp() override {
-        server = std::make_unique<testshop::TestShopServer>(demoShopOptions());
+        auto options = demoShopOptions();
+        configureShop(options);
+        server = std::make_unique<testshop::TestShopServer>(options);
         server->start();
         pointAppAtShop(*server);
         if (signsInAtStart_) {
@@ -38,6 +40,9 @@ protected:
         ProgressHUD::dismiss();
         server->stop();
     }
+
+    // A fixture's own settings, over those of the demo shop.
+    virtual void configureShop(testshop::ServerOptions&) {}
 
     // For fixtures whose tests sign in themselves; call in the constructor.
     void startSignedOut() { signsInAtStart_ = false; }
