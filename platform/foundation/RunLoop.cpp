@@ -21,6 +21,10 @@ double realSeconds() {
 }
 constexpr double kFarFuture = std::numeric_limits<double>::max();
 
+// The wakers this thread is inside, so that a waker removing its own waiter does not
+// wait for itself.
+thread_local std::vector<const void*> wakersRunningHere;
+
 bool modeMatches(RunLoopMode timerMode, RunLoopMode current) {
     return timerMode == RunLoopMode::Common || timerMode == current;
 }
@@ -274,15 +278,27 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, double realTimeLi
 }
 
 int RunLoop::addWaiter(Waiter waiter, std::function<void()> waker) {
+    std::shared_ptr<Waker> calls;
+    if (waker) calls = std::make_shared<Waker>(Waker{std::move(waker)});
     std::lock_guard lock(queueMutex_);
     int id = nextWaiterId_++;
-    waiters_.push_back({id, std::move(waiter), std::move(waker)});
+    waiters_.push_back({id, std::move(waiter), std::move(calls)});
     return id;
 }
 
 void RunLoop::removeWaiter(int id) {
-    std::lock_guard lock(queueMutex_);
-    std::erase_if(waiters_, [id](const WaiterEntry& w) { return w.id == id; });
+    std::unique_lock lock(queueMutex_);
+    auto entry = std::find_if(waiters_.begin(), waiters_.end(), [id](const WaiterEntry& w) { return w.id == id; });
+    if (entry == waiters_.end()) return;
+    auto waker = std::move(entry->waker);
+    waiters_.erase(entry);
+    if (!waker) return;
+    waker->removed = true;
+    // Inside the waker, waiting could never end: for the call the caller is in, or for one
+    // on another thread that removes it from inside too and waits for this one.
+    if (std::ranges::find(wakersRunningHere, waker.get()) != wakersRunningHere.end()) return;
+    // The wait lets go of the lock, so other threads' wake-ups and dispatches go on.
+    wakerFinished_.wait(lock, [&] { return waker->running == 0; });
 }
 
 int RunLoop::addDescriptorSource(DescriptorSource source) {
@@ -299,13 +315,35 @@ void RunLoop::removeDescriptorSource(int id) {
 
 void RunLoop::wakeUp() {
     wake_->signal();
-    std::vector<std::function<void()>> wakers;
+    std::vector<std::shared_ptr<Waker>> wakers;
     {
         std::lock_guard lock(queueMutex_);
         for (auto& w : waiters_)
             if (w.waker) wakers.push_back(w.waker);
     }
-    for (auto& waker : wakers) waker();
+    for (auto& waker : wakers) callWaker(*waker);
+}
+
+// Outside the lock, so that a slow waker holds back no one but a removeWaiter of its own
+// waiter; an earlier waker may have removed this one since the list was read.
+void RunLoop::callWaker(Waker& waker) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (waker.removed) return;
+        ++waker.running;
+    }
+    struct Finish {
+        RunLoop& loop;
+        Waker& waker;
+        ~Finish() {
+            wakersRunningHere.pop_back();
+            std::lock_guard lock(loop.queueMutex_);
+            if (--waker.running == 0 && waker.removed) loop.wakerFinished_.notify_all();
+        }
+    };
+    wakersRunningHere.push_back(&waker);
+    Finish finish{*this, waker};
+    waker.call();
 }
 
 double RunLoop::timeUntilNextTimer() const {

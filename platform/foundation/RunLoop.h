@@ -14,6 +14,7 @@ VELMORA_PLATFORM_EXPORT_BEGIN
 
 #include <poll.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +134,10 @@ public:
     // Event sources (the HTTP client, the window host) register a waiter that blocks
     // for at most the given real seconds, or until wakeUp(), and delivers what arrived.
     // The optional waker interrupts that wait from another thread.
+    // Once removeWaiter returns, its waker is running on no other thread and is never
+    // called again, so the source may tear down what the waker touches (a window).
+    // Called from inside that waker, it waits for nothing: that call and any running on
+    // other threads finish, and none starts after.
     using Waiter = std::function<void(double maxWait)>;
     int addWaiter(Waiter waiter, std::function<void()> waker = {});
     void removeWaiter(int id);
@@ -172,12 +177,21 @@ private:
     mutable std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 
+    // A waker lives apart from its entry so that removeWaiter can still wait for the
+    // calls of it running on other threads once the entry is gone.
+    struct Waker {
+        std::function<void()> call;
+        int running = 0;       // calls under way; guarded by queueMutex_
+        bool removed = false;  // guarded by queueMutex_
+    };
+    void callWaker(Waker& waker);
     struct WaiterEntry {
         int id;
         Waiter waiter;
-        std::function<void()> waker;
+        std::shared_ptr<Waker> waker;
     };
     std::vector<WaiterEntry> waiters_;
+    std::condition_variable wakerFinished_;
     struct SourceEntry {
         int id;
         DescriptorSource source;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -201,4 +203,67 @@ TEST_F(RunLoopTest, DescriptorWaitEndsOnWakeUpAndAtASourcesOwnBound) {
     loop.dispatchAsync([] {});  // a turn with work pending does not wait
     loop.runOnce(600);
     EXPECT_EQ(source.found.size(), 2u);
+}
+
+// A window host's waker pokes the window it is about to destroy: once removeWaiter
+// returns, no other thread may still be in that waker, nor enter it later.
+namespace {
+// A waker that takes its time, noting each call's start and end.
+struct SlowWaker {
+    std::atomic<int> entered{0};
+    std::atomic<int> finished{0};
+    std::promise<void> firstCall;
+    std::atomic<bool> firstNoted{false};
+
+    void operator()() {
+        entered.fetch_add(1);
+        if (!firstNoted.exchange(true)) firstCall.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the slow waker modelled, not a wait
+        finished.fetch_add(1);
+    }
+};
+}  // namespace
+
+TEST_F(RunLoopTest, RemovingAWaiterWaitsOutItsRunningWakerAndNoCallStartsAfter) {
+    SlowWaker slow;
+    std::atomic<int> otherCalls{0};
+    int slowId = loop.addWaiter([](double) {}, [&] { slow(); });
+    int otherId = loop.addWaiter([](double) {}, [&] { otherCalls.fetch_add(1); });
+    std::atomic<bool> stop{false};
+    std::thread network([&] {
+        while (!stop.load()) loop.wakeUp();
+    });
+
+    slow.firstCall.get_future().wait();
+    loop.removeWaiter(slowId);
+    int enteredAtRemoval = slow.entered.load();
+    EXPECT_EQ(slow.finished.load(), enteredAtRemoval) << "a call was still running when removeWaiter returned";
+
+    // Wake-ups go on for the waiter still listed, and none reaches the removed one.
+    int othersSeen = otherCalls.load();
+    while (otherCalls.load() < othersSeen + 3) std::this_thread::yield();
+    stop = true;
+    network.join();
+    EXPECT_EQ(slow.entered.load(), enteredAtRemoval) << "a call started after removeWaiter returned";
+    loop.removeWaiter(otherId);
+}
+
+TEST_F(RunLoopTest, AWakerMayRemoveItsOwnWaiter) {
+    int calls = 0;
+    int id = 0;
+    id = loop.addWaiter([](double) {}, [&] {
+        ++calls;
+        loop.removeWaiter(id);
+    });
+    // On the main thread and on another one: neither waits on the call it is in.
+    loop.wakeUp();
+    EXPECT_EQ(calls, 1);
+    id = loop.addWaiter([](double) {}, [&] {
+        ++calls;
+        loop.removeWaiter(id);
+    });
+    std::thread([&] { loop.wakeUp(); }).join();
+    EXPECT_EQ(calls, 2);
+    loop.wakeUp();
+    EXPECT_EQ(calls, 2);
 }
