@@ -11,6 +11,7 @@
 
 #include "ClientRate.h"
 #include "FeedbackLimits.h"
+#include "FeedbackPaces.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 #include "tests/support/LoopbackPost.h"
@@ -63,36 +64,12 @@ protected:
 // People at their pace are never refused; an address sending as fast as it can gets its
 // burst and then the rate, whatever it sends.
 TEST_F(AnonymousFeedback, AnAddressIsHeldToItsBurstAndThenItsRate) {
-    const auto rate = FeedbackLimits().perClient;
-    struct Case {
-        const char* what;
-        int sends;
-        std::vector<std::int64_t> gaps;  // seconds after each send, in turn
-        std::size_t taken;
-    } cases[] = {
-        {"forty at once", 40, {0}, rate.burst},
-        {"one a second for two minutes", 120, {1}, rate.burst + 119 * rate.perMinute / 60},
-        {"a person writing every ten minutes for an hour", 7, {600}, 7},
-        {"a person sending twice, a minute apart, four times an hour", 8, {60, 840}, 8},
-    };
     int address = 10;
     std::vector<std::string> expected;
-    for (auto& c : cases) {
+    for (auto& pace : feedbackPaces(FeedbackLimits().perClient)) {
         const auto from = "127.0.0." + std::to_string(address++);
-        std::size_t taken = 0;
-        for (int i = 0; i < c.sends; ++i) {
-            auto info = std::string(c.what) + " " + std::to_string(i);
-            auto reply = sendFrom(from, info);
-            if (reply["Code"] == 200) {
-                ++taken;
-                expected.push_back(info);
-            } else {
-                EXPECT_EQ(reply["Code"], 423) << c.what << ": " << reply.dump();
-                EXPECT_EQ(reply["Message"], kTooOften) << c.what;
-            }
-            clock += c.gaps[std::size_t(i) % c.gaps.size()];
-        }
-        EXPECT_EQ(taken, c.taken) << c.what;
+        auto taken = sendAtPace(pace, clock, [&](const std::string& info) { return sendFrom(from, info); }, kTooOften);
+        expected.insert(expected.end(), taken.begin(), taken.end());
     }
     EXPECT_EQ(keptTexts(), expected);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FeedbackPaces.h"
 #include "ShopServerFixture.h"
 #include "ShopState.h"
 #include "tests/support/LoopbackPost.h"
@@ -48,35 +49,11 @@ protected:
 // People at their pace are never refused; a customer sending as fast as possible gets the
 // burst and then the rate, whatever is sent.
 TEST_F(CustomerFeedback, ACustomerIsHeldToTheBurstAndRateOfAnAddressWithoutASignIn) {
-    const auto rate = CustomerLimits().feedbackRate;
-    struct Case {
-        const char* what;
-        int sends;
-        std::vector<std::int64_t> gaps;  // seconds after each send, in turn
-        std::size_t taken;
-    } cases[] = {
-        {"forty at once", 40, {0}, rate.burst},
-        {"one a second for two minutes", 120, {1}, rate.burst + 119 * rate.perMinute / 60},
-        {"a person writing every ten minutes for an hour", 7, {600}, 7},
-        {"a person sending twice, a minute apart, four times an hour", 8, {60, 840}, 8},
-    };
     signIn(kDemoPhone, kDemoPassword);
     std::vector<std::string> expected;
-    for (auto& c : cases) {
-        std::size_t taken = 0;
-        for (int i = 0; i < c.sends; ++i) {
-            auto info = std::string(c.what) + " " + std::to_string(i);
-            auto reply = send(info);
-            if (reply["Code"] == 200) {
-                ++taken;
-                expected.push_back(info);
-            } else {
-                EXPECT_EQ(reply["Code"], 423) << c.what << ": " << reply.dump();
-                EXPECT_EQ(reply["Message"], kSentTooOften) << c.what;
-            }
-            clock += c.gaps[std::size_t(i) % c.gaps.size()];
-        }
-        EXPECT_EQ(taken, c.taken) << c.what;
+    for (auto& pace : feedbackPaces(CustomerLimits().feedbackRate)) {
+        auto taken = sendAtPace(pace, clock, [&](const std::string& info) { return send(info); }, kSentTooOften);
+        expected.insert(expected.end(), taken.begin(), taken.end());
         clock += 3600;  // the next pace starts with the burst whole
     }
     EXPECT_EQ(keptTexts(), expected);
