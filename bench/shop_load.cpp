@@ -55,6 +55,7 @@
 #include "DemoDeliveryAddress.h"
 #include "GoodsDetailStore.h"
 #include "HttpListener.h"
+#include "LoadAverage.h"
 #include "RequestSignature.h"
 #include "ShopProcessStart.h"
 #include "ShopState.h"
@@ -78,15 +79,6 @@ double residentMegabytes() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-std::string loadAverage() {
-    std::ifstream file("/proc/loadavg");
-    double one = 0, five = 0, fifteen = 0;
-    file >> one >> five >> fifteen;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
-    return text;
 }
 
 int usableCores() {

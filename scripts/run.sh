@@ -16,45 +16,15 @@ JOBS=${VELMORA_JOBS:-$(nproc)}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_TESTS=OFF -DVELMORA_UNITY=ON >/dev/null
 cmake --build "$BUILD" -j"$JOBS" --target Velmora velmora-server velmora-push
 
+source scripts/shop-for-app.sh
 RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmora-run.XXXXXX")
-SERVER_LOG="$RUN_DIR/server.log"
-"$BUILD/bin/velmora-server" --port 0 --run-dir "$RUN_DIR/shop" >"$SERVER_LOG" 2>&1 &
-SERVER_PID=$!
+start_shop "$BUILD" "$RUN_DIR"
 stop_server() {
   kill "$SERVER_PID" 2>/dev/null || true
   wait "$SERVER_PID" 2>/dev/null || true
   rm -rf "$RUN_DIR"
 }
 trap stop_server EXIT
-
-# The shop prints its addresses once it listens.
-for _ in $(seq 1 100); do
-  grep -q "CA file:" "$SERVER_LOG" && break
-  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-    echo "The test shop did not start:" >&2
-    cat "$SERVER_LOG" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-field() { sed -n "s/^  $1: *//p" "$SERVER_LOG" | head -n 1; }
-WEB=$(field "web API")
-ORDER=$(field "order API")
-CA=$(field "CA file")
-PAYMENTS=$(field "payments")
-if [ -z "$WEB" ] || [ -z "$ORDER" ] || [ -z "$CA" ] || [ -z "$PAYMENTS" ]; then
-  echo "The test shop did not say where it listens:" >&2
-  cat "$SERVER_LOG" >&2
-  exit 1
-fi
-echo "Test shop: $WEB (orders $ORDER)"
-
-export VELMORA_WEB_API_BASE="$WEB"
-export VELMORA_ORDER_API_BASE="$ORDER"
-export VELMORA_IMAGE_HOST="${WEB}images/"
-# The payment apps hand their orders to the providers' service beside the shop.
-export VELMORA_PAY_GATEWAY="$PAYMENTS"
-export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
-export VELMORA_CHAT_SERVICE_BASE="$WEB"
-export VELMORA_CA_FILE="$CA"
+point_app_at_shop
+echo "Test shop: $VELMORA_WEB_API_BASE (orders $VELMORA_ORDER_API_BASE)"
 "$BUILD/bin/Velmora" "$@"

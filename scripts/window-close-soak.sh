@@ -44,33 +44,10 @@ c++ -std=c++20 -O2 -Wall -Wextra -shared -fPIC -Iplatform \
   -L"$BUILD/lib" -Wl,-rpath,"$PWD/$BUILD/lib" -lvelmora_platform -ldl -o "$WAKER"
 
 # The test shop, as scripts/run.sh starts it.
-SERVER_LOG="$WORK/server.log"
-"$BUILD/bin/velmora-server" --port 0 --run-dir "$WORK/shop" >"$SERVER_LOG" 2>&1 &
-SERVER_PID=$!
+source scripts/shop-for-app.sh
+start_shop "$BUILD" "$WORK"
 PIDS+=("$SERVER_PID")
-for _ in $(seq 1 100); do
-  grep -q "CA file:" "$SERVER_LOG" && break
-  if ! kill -0 "$SERVER_PID" 2>/dev/null; then
-    echo "The test shop did not start:" >&2
-    cat "$SERVER_LOG" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-field() { sed -n "s/^  $1: *//p" "$SERVER_LOG" | head -n 1; }
-WEB=$(field "web API")
-if [ -z "$WEB" ] || [ -z "$(field "CA file")" ]; then
-  echo "The test shop did not say where it listens:" >&2
-  cat "$SERVER_LOG" >&2
-  exit 1
-fi
-export VELMORA_WEB_API_BASE="$WEB"
-export VELMORA_ORDER_API_BASE="$(field "order API")"
-export VELMORA_IMAGE_HOST="${WEB}images/"
-export VELMORA_PAY_GATEWAY="$(field "payments")"
-export VELMORA_STATIC_PAGE_HOST="${WEB}pages/"
-export VELMORA_CHAT_SERVICE_BASE="$WEB"
-export VELMORA_CA_FILE="$(field "CA file")"
+point_app_at_shop
 
 # A display number of its own, told by Xvfb once it listens.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
