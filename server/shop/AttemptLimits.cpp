@@ -115,30 +115,15 @@ void AttemptLimits::endSignIn(const std::string& phone, int outcome, std::int64_
     }
 }
 
-bool AttemptLimits::roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap,
-                                std::int64_t now) {
-    auto* sends = sent.find(key);
-    if (!sends) return true;
-    std::erase_if(*sends, [&](std::int64_t at) { return at <= now - kSmsWindow || at > now + kSmsWindow; });
-    return sends->size() < cap;
-}
-
-void AttemptLimits::countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now) {
-    if (!sent.find(key) && sent.full()) sent.dropSoonest();
-    auto* earlier = sent.find(key);
-    auto newest = earlier && !earlier->empty() ? std::max(now, *std::max_element(earlier->begin(), earlier->end())) : now;
-    sent.keep(key, newest + kSmsWindow).push_back(now);
-}
-
 bool AttemptLimits::takeSms(const std::string& phone, const std::string& client, std::int64_t now) {
     auto share = testgate::clientShare(client);
     std::lock_guard lock(mutex_);
     smsByPhone_.sweep(now);
     smsByClient_.sweep(now);
-    if (!roomForSend(smsByPhone_, phone, kSmsPerNumber, now) || !roomForSend(smsByClient_, share, kSmsPerClient, now))
+    if (!smsByPhone_.roomFor(phone, kSmsPerNumber, now) || !smsByClient_.roomFor(share, kSmsPerClient, now))
         return false;
-    countSend(smsByPhone_, phone, now);
-    countSend(smsByClient_, share, now);
+    smsByPhone_.count(phone, now);
+    smsByClient_.count(share, now);
     return true;
 }
 

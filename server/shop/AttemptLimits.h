@@ -22,6 +22,7 @@
 #include "ExpiringTable.h"
 #include "SignatureLimits.h"
 #include "SpilledMisses.h"
+#include "WindowCounts.h"
 
 namespace testshop {
 
@@ -56,8 +57,8 @@ public:
     // The misses beyond the memory go to the SQLite file at spillPath; by default ("") a
     // private one that goes when the shop ends.
     explicit AttemptLimits(SignatureLimits signatureLimits = {}, TryMemorySizes sizes = {}, std::string spillPath = "")
-        : misses_(sizes.numbersWithMisses), spillPath_(std::move(spillPath)), smsByPhone_(sizes.numbersSentCodes),
-          smsByClient_(sizes.clientsSentCodes), signatureLimits_(signatureLimits),
+        : misses_(sizes.numbersWithMisses), spillPath_(std::move(spillPath)), smsByPhone_(kSmsWindow, sizes.numbersSentCodes),
+          smsByClient_(kSmsWindow, sizes.clientsSentCodes), signatureLimits_(signatureLimits),
           clientRate_({signatureLimits.clientBurst, signatureLimits.clientPerMinute, signatureLimits.ratedClients}) {}
     const SignatureLimits& signatureLimits() const { return signatureLimits_; }
 
@@ -119,7 +120,6 @@ public:
 
 private:
     using Misses = SpilledMisses::Misses;
-    using Sends = std::vector<std::int64_t>;  // when each code in the window went
     using Digest = std::array<std::uint64_t, 2>;
     struct DigestHash {
         std::size_t operator()(const Digest& digest) const { return static_cast<std::size_t>(digest[0]); }
@@ -136,8 +136,6 @@ private:
         bool operator>(const Expiry& other) const { return at > other.at; }
     };
 
-    static bool roomForSend(ExpiringTable<Sends>& sent, const std::string& key, std::size_t cap, std::int64_t now);
-    static void countSend(ExpiringTable<Sends>& sent, const std::string& key, std::int64_t now);
     void endSignIn(const std::string& phone, int outcome, std::int64_t now);  // -1 failed, 0 dropped, 1 succeeded
     // The number's misses, in memory or on disk; throws DatabaseError when the disk fails.
     std::optional<Misses> missesOf(const std::string& phone);
@@ -151,7 +149,7 @@ private:
     std::unique_ptr<SpilledMisses> spilled_;
     bool diskFailed_ = false;
     std::map<std::string, int> checking_;  // tries taken and not yet ended, by number
-    ExpiringTable<Sends> smsByPhone_, smsByClient_;
+    WindowCounts smsByPhone_, smsByClient_;  // when each code in the window went
     const SignatureLimits signatureLimits_;
     std::mutex signatureMutex_;
     std::unordered_set<Digest, DigestHash> signatures_;

@@ -1,18 +1,18 @@
 #pragma once
 // How many times one client address did something within a sliding window (a day, say): at
 // most so many in any such window. An IPv6 client counts by its /64, which one subscriber
-// usually holds whole (ClientShare.h). Kept in memory: an address is remembered until the
-// window has passed its last act, and at most a fixed number of addresses; a full memory
-// forgets the address whose last act is oldest, which so gets its count back early. Refusing
-// new addresses instead would let one flood from many addresses stop everyone for a window.
+// usually holds whole (ClientShare.h). Kept in memory (WindowCounts.h): an address is
+// remembered until the window has passed its last act, and at most a fixed number of
+// addresses; a full memory forgets the address whose last act is oldest, which so gets its
+// count back early. Refusing new addresses instead would let one flood from many addresses
+// stop everyone for a window.
 
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include "ExpiringTable.h"
+#include "WindowCounts.h"
 
 namespace testshop {
 
@@ -27,9 +27,8 @@ public:
 
 private:
     const std::size_t most_;
-    const std::int64_t window_;
     std::mutex mutex_;
-    ExpiringTable<std::vector<std::int64_t>> acts_;  // when each act of an address in its window was
+    WindowCounts acts_;
 };
 
 }  // namespace testshop
