@@ -3,8 +3,8 @@
 // be uploads of this shop; texts and picture counts are bounded.
 
 #include <algorithm>
-#include <ctime>
 
+#include "ChinaTime.h"
 #include "FieldRules.h"
 #include "LinePaidShares.h"
 #include "Money.h"
@@ -19,15 +19,6 @@ namespace {
 constexpr std::int32_t kLongestText = 500;  // characters of a question or a review
 constexpr std::size_t kApplicationPictures = 9;
 constexpr std::size_t kReviewPictures = 3;
-
-std::string chinaDate(std::int64_t seconds) {
-    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
-    std::tm moment{};
-    gmtime_r(&shifted, &moment);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &moment);
-    return text;
-}
 
 // The signed-in customer's paid order named by OrderNo, or the refusal.
 struct PaidOrder {
@@ -168,7 +159,7 @@ ShopReply productReviewSubmit(const ShopRequest& request, ShopState& state) {
     review.productId = *productId;
     review.cusNo = paid.cusNo;
     review.text = *request.fields.text("ReviewText");
-    review.createTime = chinaDate(state.now());
+    review.createTime = chinaTimeText(state.now(), "%Y-%m-%d");
     if (auto customer = state.customers.byCusNo(paid.cusNo)) {
         review.nickName = customer->nickName;
         review.headUrl = customer->headUrl;

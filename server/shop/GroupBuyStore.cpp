@@ -3,12 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "ChinaTime.h"
 
 namespace testshop {
 
@@ -38,14 +39,7 @@ std::string entryText(const nlohmann::json& entry, const char* key, const std::s
 
 }  // namespace
 
-std::string chinaDateTime(std::int64_t seconds) {
-    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
-    std::tm moment{};
-    gmtime_r(&shifted, &moment);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &moment);
-    return text;
-}
+std::string chinaDateTime(std::int64_t seconds) { return chinaTimeText(seconds, "%Y-%m-%d %H:%M:%S"); }
 
 GroupBuyStore::GroupBuyStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());

@@ -4,8 +4,7 @@
 
 #include <openssl/rand.h>
 
-#include <ctime>
-
+#include "ChinaTime.h"
 #include "FieldRules.h"
 #include "GoodsDetailStore.h"
 #include "HexText.h"
@@ -32,15 +31,6 @@ std::optional<PayMode> payModeOf(const std::optional<std::string>& text) {
     if (text == "支付宝") return PayMode::Alipay;
     if (text == "货到付款") return PayMode::CashOnDelivery;
     return std::nullopt;
-}
-
-std::string chinaTime(std::int64_t seconds, const char* format) {
-    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
-    std::tm moment{};
-    gmtime_r(&shifted, &moment);
-    char text[32];
-    std::strftime(text, sizeof text, format, &moment);
-    return text;
 }
 
 std::string randomHex(int bytes) {
@@ -135,7 +125,7 @@ ShopReply payReply(const OrderRecord& order, PayMode mode, ShopState& state) {
 }
 
 std::string newOrderNumber(ShopState& state) {
-    return "VL" + chinaTime(state.now(), "%Y%m%d%H%M%S") + randomHex(2);
+    return "VL" + chinaTimeText(state.now(), "%Y%m%d%H%M%S") + randomHex(2);
 }
 
 ShopReply orderTicket(const ShopRequest& request, ShopState& state) {
@@ -172,7 +162,7 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     if (details && details->is_array() && details->size() > limits.linesPerOrder)
         return ShopReply::refusal(ShopCode::OrderLinesWrong,
                                   "一个订单最多" + std::to_string(limits.linesPerOrder) + "种商品");
-    auto dayAgo = chinaTime(state.now() - 24 * 3600, kCreateTimeFormat);
+    auto dayAgo = chinaTimeText(state.now() - 24 * 3600, kCreateTimeFormat);
     if (state.orders.countMadeAfter(customer.cusNo, dayAgo, limits.ordersPerDay) >= limits.ordersPerDay)
         return ShopReply::refusal(ShopCode::TooManyTries, "今日下单过多，请明天再试");
     lapseOverdueOrders(state);
@@ -193,7 +183,7 @@ ShopReply orderSubmit(const ShopRequest& request, ShopState& state) {
     OrderRecord order;
     order.cusNo = customer.cusNo;
     order.state = *mode == PayMode::CashOnDelivery ? OrderCashOnDelivery : OrderAwaitingPayment;
-    order.createTime = chinaTime(state.now(), kCreateTimeFormat);
+    order.createTime = chinaTimeText(state.now(), kCreateTimeFormat);
     order.ticketFee = moneyText(priced.order->ticketCents);
     order.ticket = priced.order->ticketRecord;
     order.address = address;

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
+#include "ChinaTime.h"
 
 namespace testshop {
 
@@ -22,14 +22,7 @@ CREATE INDEX IF NOT EXISTS tickets_by_customer ON tickets (cus_no, rule_id);
 
 }  // namespace
 
-std::string chinaDate(std::int64_t seconds) {
-    std::time_t shifted = static_cast<std::time_t>(seconds + 8 * 3600);
-    std::tm day{};
-    gmtime_r(&shifted, &day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y.%m.%d", &day);
-    return text;
-}
+std::string chinaDate(std::int64_t seconds) { return chinaTimeText(seconds, "%Y.%m.%d"); }
 
 TicketStore::TicketStore(ShopDatabase& database) : database_(database) {
     std::lock_guard lock(database_.mutex());

@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "ChinaTime.h"
+
 namespace testshop {
 
 namespace {
 
 constexpr std::int64_t kMinute = 60;
-constexpr std::int64_t kDay = 24 * 3600;
-constexpr std::int64_t kChinaOffset = 8 * 3600;
-
-// The China-time day of a time, counted from 1970.
-std::int64_t chinaDay(std::int64_t seconds) {
-    auto local = seconds + kChinaOffset;
-    return local / kDay - (local % kDay < 0 ? 1 : 0);
-}
-
-std::int64_t startOfChinaDay(std::int64_t day) { return day * kDay - kChinaOffset; }
 
 }  // namespace
 
