@@ -128,11 +128,11 @@ bool AttemptLimits::takeSms(const std::string& phone, const std::string& client,
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::customer(std::int64_t cusNo) {
-    return {"customer " + std::to_string(cusNo), false, {}};
+    return {"customer " + std::to_string(cusNo), false};
 }
 
 AttemptLimits::Signer AttemptLimits::Signer::client(const std::string& address) {
-    return {"client " + testgate::clientShare(address), true, address};
+    return {"client " + testgate::clientShare(address), true};
 }
 
 AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signature, const Signer& signer,
@@ -160,7 +160,7 @@ AttemptLimits::SignatureUse AttemptLimits::useSignature(const std::string& signa
     auto& limits = signatureLimits_;
     bool full = count.remembered >= (signer.isClient ? limits.perClient : limits.perCustomer) ||
                 (signer.isClient && clientSignatures_ >= limits.clientPool) || signatures_.size() >= limits.remembered;
-    if (full || (signer.isClient && !clientRate_.take(signer.address, now))) {
+    if (full || (signer.isClient && !clientRate_.take(signer.share, now))) {
         if (count.remembered == 0) shares_.erase(signer.share);
         return SignatureUse::TooMany;
     }

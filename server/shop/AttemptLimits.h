@@ -110,7 +110,6 @@ public:
         static Signer client(const std::string& address);
         std::string share;
         bool isClient = false;
-        std::string address;  // a client's own, whose rate it is held to
     };
     // Seen when this signature was used before; it is remembered until it would be stale
     // anyway (expiresAt), against the signer's share. O(log n) in the signatures remembered.
@@ -156,7 +155,7 @@ private:
     std::unordered_map<std::string, ShareCount> shares_;
     std::size_t clientSignatures_ = 0;
     std::vector<Expiry> expiries_;  // a heap, soonest first
-    ClientRate clientRate_;         // how fast each address adds to the pool
+    KeyedRate clientRate_;          // how fast each address adds to the pool, by its share
 };
 
 }  // namespace testshop
