@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -21,9 +22,9 @@ double realSeconds() {
 }
 constexpr double kFarFuture = std::numeric_limits<double>::max();
 
-// The wakers this thread is inside, so that a waker removing its own waiter does not
-// wait for itself.
-thread_local std::vector<const void*> wakersRunningHere;
+// How many waker calls this thread is inside (a waker may wake the loop, and so call
+// wakers, in turn). A plain count: keeping it can neither allocate nor fail.
+thread_local int wakerCallsHere = 0;
 
 bool modeMatches(RunLoopMode timerMode, RunLoopMode current) {
     return timerMode == RunLoopMode::Common || timerMode == current;
@@ -287,18 +288,21 @@ int RunLoop::addWaiter(Waiter waiter, std::function<void()> waker) {
 }
 
 void RunLoop::removeWaiter(int id) {
+    // Declared before the lock, so that what is removed dies after the lock is let go: the
+    // state its functions captured may dispatch to this loop as it is destroyed.
+    WaiterEntry removed{};
     std::unique_lock lock(queueMutex_);
     auto entry = std::find_if(waiters_.begin(), waiters_.end(), [id](const WaiterEntry& w) { return w.id == id; });
     if (entry == waiters_.end()) return;
-    auto waker = std::move(entry->waker);
+    removed = std::move(*entry);
     waiters_.erase(entry);
-    if (!waker) return;
-    waker->removed = true;
-    // Inside the waker, waiting could never end: for the call the caller is in, or for one
-    // on another thread that removes it from inside too and waits for this one.
-    if (std::ranges::find(wakersRunningHere, waker.get()) != wakersRunningHere.end()) return;
+    if (!removed.waker) return;
+    removed.waker->removed = true;
+    // Inside a waker, waiting might never end: for the call the caller is in, or for a waker
+    // on another thread that is removing this thread's waker in turn.
+    if (wakerCallsHere > 0) return;
     // The wait lets go of the lock, so other threads' wake-ups and dispatches go on.
-    wakerFinished_.wait(lock, [&] { return waker->running == 0; });
+    wakerFinished_.wait(lock, [&] { return removed.waker->running == 0; });
 }
 
 int RunLoop::addDescriptorSource(DescriptorSource source) {
@@ -309,8 +313,12 @@ int RunLoop::addDescriptorSource(DescriptorSource source) {
 }
 
 void RunLoop::removeDescriptorSource(int id) {
+    std::optional<DescriptorSource> removed;  // dies after the lock is let go, as in removeWaiter
     std::lock_guard lock(queueMutex_);
-    std::erase_if(sources_, [id](const SourceEntry& s) { return s.id == id; });
+    auto entry = std::find_if(sources_.begin(), sources_.end(), [id](const SourceEntry& s) { return s.id == id; });
+    if (entry == sources_.end()) return;
+    removed = std::move(entry->source);
+    sources_.erase(entry);
 }
 
 void RunLoop::wakeUp() {
@@ -327,23 +335,27 @@ void RunLoop::wakeUp() {
 // Outside the lock, so that a slow waker holds back no one but a removeWaiter of its own
 // waiter; an earlier waker may have removed this one since the list was read.
 void RunLoop::callWaker(Waker& waker) {
-    {
-        std::lock_guard lock(queueMutex_);
-        if (waker.removed) return;
-        ++waker.running;
-    }
-    struct Finish {
+    // Counts the call in as its last step, so that once counted in, it is always counted out.
+    struct Running {
         RunLoop& loop;
         Waker& waker;
-        ~Finish() {
-            wakersRunningHere.pop_back();
+        bool counted = false;
+        Running(RunLoop& loop, Waker& waker) : loop(loop), waker(waker) {
+            std::lock_guard lock(loop.queueMutex_);
+            if (waker.removed) return;
+            ++waker.running;
+            ++wakerCallsHere;
+            counted = true;
+        }
+        ~Running() {
+            if (!counted) return;
+            --wakerCallsHere;
             std::lock_guard lock(loop.queueMutex_);
             if (--waker.running == 0 && waker.removed) loop.wakerFinished_.notify_all();
         }
     };
-    wakersRunningHere.push_back(&waker);
-    Finish finish{*this, waker};
-    waker.call();
+    Running call(*this, waker);
+    if (call.counted) waker.call();
 }
 
 double RunLoop::timeUntilNextTimer() const {

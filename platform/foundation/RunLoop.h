@@ -136,8 +136,10 @@ public:
     // The optional waker interrupts that wait from another thread.
     // Once removeWaiter returns, its waker is running on no other thread and is never
     // called again, so the source may tear down what the waker touches (a window).
-    // Called from inside that waker, it waits for nothing: that call and any running on
-    // other threads finish, and none starts after.
+    // Called from inside any waker, it waits for nothing, since two wakers removing each
+    // other's waiters would wait for each other: the removed waker's calls already running
+    // finish, and none starts after. The removed functions are destroyed outside the loop's
+    // lock, so what they hold may dispatch to the loop as it goes.
     using Waiter = std::function<void(double maxWait)>;
     int addWaiter(Waiter waiter, std::function<void()> waker = {});
     void removeWaiter(int id);
@@ -151,6 +153,7 @@ public:
         std::function<void(const pollfd* fds, std::size_t count)> dispatch;
     };
     int addDescriptorSource(DescriptorSource source);
+    // Destroys the source's functions outside the loop's lock, as removeWaiter does.
     void removeDescriptorSource(int id);
     void wakeUp();
 

@@ -267,3 +267,74 @@ TEST_F(RunLoopTest, AWakerMayRemoveItsOwnWaiter) {
     loop.wakeUp();
     EXPECT_EQ(calls, 2);
 }
+
+// What a removed waiter or source held may hand work to the loop as it is destroyed (a
+// window's last reference going, say): its destruction must not find the loop locked.
+TEST_F(RunLoopTest, WhatARemovalDestroysMayDispatchToTheLoop) {
+    // Dispatches a block when the last copy of the function holding it goes.
+    struct DispatchesWhenDestroyed {
+        RunLoop& loop;
+        bool& ran;
+        ~DispatchesWhenDestroyed() {
+            loop.dispatchAsync([&ran = ran] { ran = true; });
+        }
+    };
+    enum class Holder { Waiter, Waker, Source };
+    for (auto holder : {Holder::Waiter, Holder::Waker, Holder::Source}) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        bool ran = false;
+        std::shared_ptr<DispatchesWhenDestroyed> held(new DispatchesWhenDestroyed{loop, ran});
+        if (holder == Holder::Source) {
+            RunLoop::DescriptorSource source;
+            source.prepare = [held](std::vector<pollfd>&, double&) {};
+            held.reset();
+            loop.removeDescriptorSource(loop.addDescriptorSource(std::move(source)));
+        } else {
+            int id = holder == Holder::Waiter ? loop.addWaiter([held](double) {})
+                                              : loop.addWaiter([](double) {}, [held] {});
+            held.reset();
+            loop.removeWaiter(id);
+        }
+        loop.runPending();
+        EXPECT_TRUE(ran);
+    }
+}
+
+// Two wakers, each inside on a thread of its own, each removing the other's waiter: neither
+// may wait for the other.
+TEST_F(RunLoopTest, TwoWakersRemovingEachOthersWaitersBothReturn) {
+    std::atomic<std::thread::id> firstThread, secondThread;
+    std::atomic<int> inside{0};
+    int firstId = 0, secondId = 0;
+    std::atomic<bool> idsKnown{false};
+    // Each waker acts on its own thread only: it waits until both are inside, then removes
+    // the other's waiter.
+    auto waker = [&](std::atomic<std::thread::id>& mine, int& other) {
+        return [&, mine = &mine, other = &other] {
+            if (std::this_thread::get_id() != mine->load() || !idsKnown.load()) return;
+            inside.fetch_add(1);
+            while (inside.load() < 2) std::this_thread::yield();
+            loop.removeWaiter(*other);
+        };
+    };
+    firstId = loop.addWaiter([](double) {}, waker(firstThread, secondId));
+    secondId = loop.addWaiter([](double) {}, waker(secondThread, firstId));
+    idsKnown = true;
+    std::thread first([&] {
+        firstThread = std::this_thread::get_id();
+        while (secondThread.load() == std::thread::id()) std::this_thread::yield();
+        loop.wakeUp();
+    });
+    std::thread second([&] {
+        secondThread = std::this_thread::get_id();
+        while (firstThread.load() == std::thread::id()) std::this_thread::yield();
+        loop.wakeUp();
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(inside.load(), 2);
+    // Both are gone: no waker is called any more.
+    inside = 0;
+    loop.wakeUp();
+    EXPECT_EQ(inside.load(), 0);
+}
