@@ -29,6 +29,15 @@ std::string queryOf(const std::string& target) {
     return mark == std::string::npos ? "" : target.substr(mark + 1);
 }
 
+// The fields of texts, or the body's problem when one of them is not UTF-8.
+void readTextFields(const std::vector<std::pair<std::string, std::string>>& pairs, ShopRequest& request) {
+    std::string problem;
+    if (auto fields = RequestFields::fromTextPairs(pairs, &problem))
+        request.fields = std::move(*fields);
+    else
+        request.bodyProblem = problem;
+}
+
 void readBody(const httplib::Request& http, ShopRequest& request) {
     auto type = http.get_header_value("Content-Type");
     if (http.is_multipart_form_data()) {
@@ -39,9 +48,9 @@ void readBody(const httplib::Request& http, ShopRequest& request) {
             else
                 request.files.push_back({name, part.filename, part.content_type, part.content});
         }
-        request.fields = RequestFields::fromPairs(pairs);
+        readTextFields(pairs, request);
     } else if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
-        request.fields = RequestFields::fromPairs(queryPairs(http.body));
+        readTextFields(queryPairs(http.body), request);
     } else if (type.rfind("application/json", 0) == 0 || type.rfind("text/json", 0) == 0) {
         std::string problem;
         auto fields = RequestFields::fromJsonBody(http.body, &problem);
@@ -111,7 +120,7 @@ struct HttpListener::Impl {
         request.authorization = http.get_header_value("Authorization");
         request.query = queryPairs(queryOf(http.target));
         if (http.method == "GET" || http.method == "HEAD") {
-            request.fields = RequestFields::fromPairs(request.query);
+            readTextFields(request.query, request);
             if (request.fields.entries().size() > RequestFields::kMaxFields)
                 request.bodyProblem = "the request has more than " + std::to_string(RequestFields::kMaxFields) + " fields";
         } else {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "FieldRules.h"
+
 namespace testshop {
 
 namespace {
@@ -83,6 +85,21 @@ RequestFields RequestFields::fromPairs(const std::vector<std::pair<std::string, 
     fields.entries_.reserve(pairs.size());
     for (auto& [name, text] : pairs) fields.append(name, text);
     return fields;
+}
+
+std::optional<RequestFields> RequestFields::fromTextPairs(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                                         std::string* problem) {
+    for (auto& [name, text] : pairs) {
+        if (!utf16Length(name)) {
+            setProblem(problem, "a field name is not UTF-8 text");
+            return std::nullopt;
+        }
+        if (!utf16Length(text)) {
+            setProblem(problem, "the field " + name + " is not UTF-8 text");
+            return std::nullopt;
+        }
+    }
+    return fromPairs(pairs);
 }
 
 std::optional<RequestFields> RequestFields::fromJsonBody(const std::string& body, std::string* problem) {

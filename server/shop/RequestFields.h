@@ -28,6 +28,11 @@ public:
 
     RequestFields() = default;
     static RequestFields fromPairs(const std::vector<std::pair<std::string, std::string>>& pairs);
+    // The fields of a query, a form or a multipart body's text parts. Fails (nullopt, with
+    // *problem naming the field) when a name or value is not UTF-8, as a JSON body with such
+    // bytes fails to parse: kept as they came, they would differ from what every reply says.
+    static std::optional<RequestFields> fromTextPairs(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                                      std::string* problem = nullptr);
     // Fails (nullopt, with *problem saying why) unless the body is a JSON object within
     // the limits above.
     static std::optional<RequestFields> fromJsonBody(const std::string& body, std::string* problem = nullptr);

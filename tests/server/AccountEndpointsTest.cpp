@@ -265,6 +265,55 @@ TEST_F(AccountEndpoints, ANicknameKeptFromBeforeTheLimitStaysWhenTheAvatarChange
     EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
 }
 
+// Bytes that are not UTF-8 in a form's or a multipart body's text are refused as in a JSON
+// body, naming the field, before anything is kept: what is stored is what a reply says.
+TEST_F(AccountEndpoints, ATextThatIsNotUtf8IsRefusedInAFormOrAMultipartBodyAndNothingIsKept) {
+    signIn(kOtherPhone, kOtherPassword);
+    auto kept = server->customer(kOtherCusNo)->nickName;
+    const std::string notUtf8[] = {"ab\xff" "cd", "ab\xc0\xaf" "cd", "ab\xe4\xb8", "ab\xed\xa0\x80" "cd"};
+    enum class Body { Form, Multipart };
+    auto post = [&](Body body, const std::string& path, const httplib::Params& fields) {
+        if (body == Body::Form) return postForm(path, fields);
+        httplib::MultipartFormDataItems parts;
+        for (auto& [name, value] : fields) parts.push_back({name, value, "", ""});
+        return envelopeOf(web->Post(path.c_str(), authorization(), parts));
+    };
+    int n = 0;
+    for (auto body : {Body::Form, Body::Multipart}) {
+        for (auto& nickName : notUtf8) {
+            SCOPED_TRACE((body == Body::Form ? "form " : "multipart ") + std::to_string(n));
+            auto reply = post(body, "/Account/UserInfoSet",
+                              signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", nickName}, {"HeadUrl", ""}}));
+            EXPECT_EQ(reply["Code"], 400);
+            EXPECT_NE(reply["Message"].get<std::string>().find("NickName"), std::string::npos) << reply["Message"];
+            EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+
+            const auto openId = "wx-bytes-" + std::to_string(n++);
+            reply = post(body, "/Account/JointLogin",
+                         signedForm("/Account/JointLogin", {{"Openid", openId}, {"NickName", nickName}, {"HeadUrl", ""},
+                                                            {"AccountType", "10"},
+                                                            {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}}));
+            EXPECT_EQ(reply["Code"], 400);
+            EXPECT_NE(reply["Message"].get<std::string>().find("NickName"), std::string::npos) << reply["Message"];
+            // No customer was made for the open id: a silent sign-in does not know it.
+            EXPECT_EQ(postJson("/Account/JointLogin", {{"Openid", openId}, {"AccountType", ""}})["Code"], 415);
+        }
+        // The same forms in UTF-8 are taken.
+        kept = body == Body::Form ? "新名字" : "又一个名字";
+        auto reply = post(body, "/Account/UserInfoSet",
+                          signedForm("/Account/UserInfoSet", {{"CusNo", "10002"}, {"NickName", kept}, {"HeadUrl", ""}}));
+        EXPECT_EQ(reply["Code"], 200) << reply.dump();
+        EXPECT_EQ(server->customer(kOtherCusNo)->nickName, kept);
+        const auto openId = "wx-bytes-" + std::to_string(n++);
+        reply = post(body, "/Account/JointLogin",
+                     signedForm("/Account/JointLogin", {{"Openid", openId}, {"NickName", "微信用户"}, {"HeadUrl", ""},
+                                                        {"AccountType", "10"},
+                                                        {"AccessToken", signedSocialToken("wechat", openId, clock + 7200)}}));
+        EXPECT_EQ(reply["Code"], 200) << reply.dump();
+        EXPECT_EQ(reply["Data"]["NickName"], "微信用户");
+    }
+}
+
 // The network's nickname and picture, which the person did not type, do not stop the sign-in.
 TEST_F(AccountEndpoints, JointLoginKeepsTheNetworksNicknameCutToItsLimitAndNoOverlongPictureAddress) {
     const std::string picture = "http://pic.example/";
