@@ -67,13 +67,18 @@ std::optional<std::vector<std::string>> storeUploads(const std::vector<UploadedF
     return names;
 }
 
-// Only a signed-in customer uploads, pictures whose decoded size stays within bounds, no
-// more bytes a minute and a day than the allowance, and no more than the uploads folder
-// may hold. A refused or failed upload costs neither.
+// Only a signed-in customer uploads, a few pictures at a time, pictures whose decoded size
+// stays within bounds, no more bytes a minute and a day and no more pictures a day than the
+// allowance, and no more than the uploads folder may hold; each picture counts what it costs
+// on disk. A refused or failed upload costs nothing. The pictures are written outside the
+// shop's writer, so no other customer's change waits behind them: only the counts are shared.
 ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
     auto customer = signedInCustomer(request, state);
     if (!customer) return *customer.refusal;
     if (request.files.empty()) return ShopReply::refusal(ShopCode::BadRequest);
+    const auto most = state.customerLimits.uploadPicturesPerRequest;
+    if (request.files.size() > most)
+        return ShopReply::refusal(ShopCode::TooManyPictures, "最多上传" + std::to_string(most) + "张图片");
     std::size_t bytes = 0;
     for (auto& file : request.files) {
         if (file.content.size() > kLargestUpload) return ShopReply::refusal(ShopCode::PictureTooLarge);
@@ -81,10 +86,11 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
         if (!size) return ShopReply::refusal(ShopCode::BadPicture);
         if (size->width > kLargestPictureSide || size->height > kLargestPictureSide)
             return ShopReply::refusal(ShopCode::PictureTooLarge, "图片尺寸不能超过4096×4096像素");
-        bytes += file.content.size();
+        bytes += state.uploadRoom.cost(file.content.size());
     }
+    const auto pictures = request.files.size();
     auto takenAt = state.now();
-    switch (state.uploadAllowance.take(customer.cusNo, bytes, takenAt)) {
+    switch (state.uploadAllowance.take(customer.cusNo, bytes, pictures, takenAt)) {
         case UploadAllowance::Verdict::DayFull:
             return ShopReply::refusal(ShopCode::TooManyTries, "今日上传已达上限，请明天再试");
         case UploadAllowance::Verdict::MinuteFull:
@@ -92,13 +98,13 @@ ShopReply uploadImage(const ShopRequest& request, ShopState& state) {
         case UploadAllowance::Verdict::Taken: break;
     }
     if (!state.uploadRoom.take(bytes)) {
-        state.uploadAllowance.giveBack(customer.cusNo, bytes, takenAt);
+        state.uploadAllowance.giveBack(customer.cusNo, bytes, pictures, takenAt);
         return ShopReply::refusal(ShopCode::ServerBusy, "图片存储空间已满，请稍后再试");
     }
     auto stored = storeUploads(request.files, state.uploadsDir);
     if (!stored) {
         state.uploadRoom.giveBack(bytes);
-        state.uploadAllowance.giveBack(customer.cusNo, bytes, takenAt);
+        state.uploadAllowance.giveBack(customer.cusNo, bytes, pictures, takenAt);
         return ShopReply::refusal(ShopCode::ServerFault, "图片保存失败，请稍后再试");
     }
     nlohmann::json addresses = nlohmann::json::array();
@@ -116,7 +122,13 @@ void addCommonEndpoints(ShopRouter& router) {
     sms.effect = Effect::Changes;
     sms.forCustomer = false;  // registration and password reset ask before any sign-in
     router.add(std::move(sms));
-    router.add("/Common/UploadImg", Signing::IfPresent, uploadImage, Effect::Changes);
+    Endpoint upload;
+    upload.path = "/Common/UploadImg";
+    upload.signing = Signing::IfPresent;
+    upload.handle = uploadImage;
+    upload.effect = Effect::Changes;
+    upload.slowWork = true;  // writes files, not the database
+    router.add(std::move(upload));
 }
 
 }  // namespace testshop

@@ -33,10 +33,14 @@ struct CustomerLimits {
     // memory forgets the one whose count would lapse soonest (ClientWindowCount.h).
     std::size_t socialCustomerClients = 10'000;
     // Picture uploads: bytes a customer may upload in a minute and in a day, and what the
-    // uploads folder may hold in all.
+    // uploads folder may hold in all, each picture counted as what it costs on disk (its bytes
+    // in whole blocks of the folder, at least one); pictures in one request, and pictures a
+    // customer may store in a day (every file costs an inode too, however small).
     std::size_t uploadBytesPerMinute = 20 * 1024 * 1024;
     std::size_t uploadBytesPerDay = 100 * 1024 * 1024;
     std::uint64_t uploadsFolderBytes = std::uint64_t(4) << 30;
+    std::size_t uploadPicturesPerRequest = 9;
+    std::size_t uploadPicturesPerDay = 1000;
 };
 
 }  // namespace testshop

@@ -40,7 +40,10 @@ struct Endpoint {
     bool logged = true;
     bool idInPath = false;      // the path is "/Controller/" and the request adds a decimal id to it
     bool nameInPath = false;    // the same with a name of letters and digits (an order number)
-    bool slowWork = false;      // a change that hashes a password: its stores' steps are its transactions
+    // A change whose slow work (hashing a password, writing pictures) runs outside the shop's
+    // writer, so that other changes do not wait behind it: its stores' steps are its
+    // transactions, and what it counts in memory takes a lock of its own.
+    bool slowWork = false;
     // A change to the token's customer: the token and CusNo are checked before its signature
     // is remembered, in the customer's share. Changes made before a sign-in (sign-in,
     // registration, SMS) are remembered in their client address's share instead.

@@ -3,7 +3,7 @@
 namespace testshop {
 
 ShopState::ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDirectory,
-                     std::uint64_t uploadsHeld)
+                     std::uint64_t uploadsHeld, std::uint64_t uploadBlockBytes)
     : database(databasePath),
       customers(database, options.passwordHashIterations),
       catalogue(database),
@@ -23,8 +23,9 @@ ShopState::ShopState(const ServerOptions& options, const std::string& databasePa
       limits(options.signatureLimits, options.tryMemorySizes),
       socialCustomersMade(options.customerLimits.socialCustomersPerClientPerDay, 24 * 3600,
                           options.customerLimits.socialCustomerClients),
-      uploadAllowance(options.customerLimits.uploadBytesPerMinute, options.customerLimits.uploadBytesPerDay),
-      uploadRoom(options.customerLimits.uploadsFolderBytes, uploadsHeld),
+      uploadAllowance(options.customerLimits.uploadBytesPerMinute, options.customerLimits.uploadBytesPerDay,
+                      options.customerLimits.uploadPicturesPerDay),
+      uploadRoom(options.customerLimits.uploadsFolderBytes, uploadsHeld, uploadBlockBytes),
       signing(options.signing),
       customerLimits(options.customerLimits),
       socialPublicKey(options.socialPublicKey),

@@ -43,9 +43,9 @@ namespace testshop {
 
 class ShopState {
 public:
-    // uploadsHeld: the bytes the uploads folder holds at start.
+    // uploadsHeld: what the uploads folder holds at start, in whole blocks of uploadBlockBytes.
     ShopState(const ServerOptions& options, const std::string& databasePath, const std::string& uploadsDir,
-              std::uint64_t uploadsHeld);
+              std::uint64_t uploadsHeld, std::uint64_t uploadBlockBytes);
 
     ShopDatabase database;
     CustomerStore customers;

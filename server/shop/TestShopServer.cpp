@@ -124,8 +124,9 @@ TestShopServer::TestShopServer(ServerOptions options) : impl_(std::make_unique<I
                             : impl_->options.databasePath;
     auto uploads = (std::filesystem::path(impl_->runDir) / "uploads").string();
     std::filesystem::create_directories(uploads);
-    const auto uploadsHeld = removePartialUploads(uploads);
-    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads, uploadsHeld);
+    const auto blockBytes = blockBytesOf(uploads);
+    const auto uploadsHeld = removePartialUploads(uploads, blockBytes);
+    impl_->state = std::make_unique<ShopState>(impl_->options, databasePath, uploads, uploadsHeld, blockBytes);
     if (!impl_->options.dataDir.empty()) loadDemoData(impl_->options.dataDir, *impl_->state);
     impl_->router = makeRouter(impl_->options.testRoutes);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "PasswordHash.h"
+#include "UploadRoom.h"
 
 namespace testshop {
 
@@ -39,7 +40,7 @@ bool isPartialUploadName(const std::string& name) {
 
 }  // namespace
 
-std::uint64_t removePartialUploads(const std::string& folder) {
+std::uint64_t removePartialUploads(const std::string& folder, std::uint64_t blockBytes) {
     namespace fs = std::filesystem;
     std::uint64_t kept = 0;
     std::error_code error;
@@ -51,7 +52,7 @@ std::uint64_t removePartialUploads(const std::string& folder) {
         }
         if (entry->symlink_status(ignored).type() != fs::file_type::regular) continue;
         auto size = entry->file_size(ignored);
-        if (!ignored) kept += size;
+        if (!ignored) kept += diskCost(size, blockBytes);
     }
     return kept;
 }

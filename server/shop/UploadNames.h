@@ -20,8 +20,9 @@ bool isUploadName(const std::string& name);
 // The temporary name a picture is written under before it is renamed to its own.
 std::string partialUploadName(const std::string& name);
 // Removes the temporary files a stopped shop left in the uploads folder (a kill between
-// writing a picture and renaming it); nothing else there is touched. Answers the bytes of
-// the files left there, which the folder's total starts from.
-std::uint64_t removePartialUploads(const std::string& folder);
+// writing a picture and renaming it); nothing else there is touched. Answers what the files
+// left there cost on the disk, in whole blocks of that size, which the folder's total
+// starts from.
+std::uint64_t removePartialUploads(const std::string& folder, std::uint64_t blockBytes);
 
 }  // namespace testshop
