@@ -93,15 +93,26 @@ inline nlohmann::json socialSignIn(const std::string& openId, std::int64_t now) 
             {"HeadUrl", ""}};
 }
 
+// A multipart upload of the picture, count times over, each a file of its own under the
+// field the app sends; the content type goes in contentType.
+inline std::string picturesUpload(const std::string& picture, int count, std::string& contentType) {
+    const std::string boundary = "velmora-flood-boundary";
+    contentType = "multipart/form-data; boundary=" + boundary;
+    const std::string part = "--" + boundary +
+                             "\r\nContent-Disposition: form-data; name=\"PhyPath\"; filename=\"avatar.png\"\r\n" +
+                             "Content-Type: image/png\r\n\r\n" + picture + "\r\n";
+    std::string body;
+    body.reserve(part.size() * std::size_t(count) + boundary.size() + 6);
+    for (int i = 0; i < count; ++i) body += part;
+    return body + "--" + boundary + "--\r\n";
+}
+
 // A multipart upload of one PNG file whose header states 2 x 2 pixels, padded to the
 // largest size taken; the content type goes in contentType.
 inline std::string pictureUpload(std::string& contentType) {
-    const std::string boundary = "velmora-flood-boundary";
-    contentType = "multipart/form-data; boundary=" + boundary;
     auto picture = testshop::pngOfSize(2, 2);
     picture.resize(kUploadBytes, '\0');
-    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"PhyPath\"; filename=\"avatar.png\"\r\n" +
-           "Content-Type: image/png\r\n\r\n" + picture + "\r\n--" + boundary + "--\r\n";
+    return picturesUpload(picture, 1, contentType);
 }
 
 }  // namespace customerflood

@@ -67,6 +67,16 @@ public:
             for (auto& [outcome, count] : outcomes) stepOf(step)[outcome] += count;
     }
 
+    // The replies to the step that carried the Code, whether or not the request was cut short.
+    long withCode(const std::string& step, int code) const {
+        long count = 0;
+        for (auto& [name, outcomes] : steps_)
+            if (name == step)
+                for (auto& [outcome, n] : outcomes)
+                    if (std::get<0>(outcome) == Kind::Code && std::get<1>(outcome) == code) count += n;
+        return count;
+    }
+
     // "Order/OrderSubmitV2: 8,054 (671 a second): Code 200 8,054" a line each.
     void print(double seconds) const {
         for (auto& [step, outcomes] : steps_) {

@@ -39,6 +39,16 @@ struct Reply {
     nlohmann::json body;      // the reply parsed, null when it is no JSON
 };
 
+// A value inside a reply's Data, a string as it is and anything else as JSON; empty when
+// there is none.
+inline std::string dataText(const Reply& reply, const char* name) {
+    if (!reply.body.is_object() || !reply.body.contains("Data") || !reply.body["Data"].is_object()) return "";
+    auto& data = reply.body["Data"];
+    auto found = data.find(name);
+    if (found == data.end()) return "";
+    return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
 // A client context that trusts the shop's own certificate.
 class TlsContext {
 public:

@@ -24,27 +24,32 @@ namespace serverprocess {
 
 namespace fs = std::filesystem;
 
-// What the files under a folder take on disk: the blocks they hold.
-inline double diskMegabytes(const fs::path& folder) {
-    std::uintmax_t bytes = 0;
+// The regular files under a folder: how many, their lengths, and the blocks they hold on
+// disk (st_blocks, what `du` counts).
+struct FolderUse {
+    long files = 0;
+    std::uintmax_t bytes = 0, diskBytes = 0;
+};
+
+inline FolderUse folderUse(const fs::path& folder) {
+    FolderUse use;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
         struct stat info {};
-        if (lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) bytes += std::uintmax_t(info.st_blocks) * 512;
+        if (lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        ++use.files;
+        use.bytes += std::uintmax_t(info.st_size);
+        use.diskBytes += std::uintmax_t(info.st_blocks) * 512;
     }
-    return double(bytes) / (1024.0 * 1024.0);
+    return use;
 }
 
+// What the files under a folder take on disk: the blocks they hold.
+inline double diskMegabytes(const fs::path& folder) { return double(folderUse(folder).diskBytes) / (1024.0 * 1024.0); }
+
 // The regular files under a folder.
-inline long fileCount(const fs::path& folder) {
-    long count = 0;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-        count += it->is_regular_file(error);
-    return count;
-}
+inline long fileCount(const fs::path& folder) { return folderUse(folder).files; }
 
 // A file's length; 0 when there is none.
 inline double fileMegabytes(const fs::path& file) {
