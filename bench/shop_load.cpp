@@ -19,7 +19,7 @@
 // A rate counts accepted replies only (Code 200); refusals and requests left without a
 // reply are printed beside it, and the latencies are those of accepted replies.
 //
-// Goals, as the README states them, printed at the end with the figures of the run: goods
+// Goals, as docs/benchmarks.md states them, printed at the end with the figures of the run: goods
 // list at 8 clients at least 30% of the bare server's rate; goods list's p99 at 64 clients
 // under 50 ms; cart add at least 1,000 a second at 8 clients; the soak's last 10 s at most
 // 10% below its first; start under 200 ms.
@@ -336,7 +336,7 @@ private:
     std::vector<std::int64_t> firstUse_;
 };
 
-// The README's goals, with this run's figures where it measured them.
+// The goals, with this run's figures where it measured them.
 struct Goals {
     std::optional<double> bareAt8, listAt8, listP99At64, cartAt8, soakChangePercent, startMs;
 
