@@ -94,12 +94,14 @@ inline nlohmann::json socialSignIn(const std::string& openId, std::int64_t now) 
 }
 
 // A multipart upload of the picture, count times over, each a file of its own under the
-// field the app sends; the content type goes in contentType.
+// field the app sends (one under "PhyPath", several each under "Filedata[]"); the content
+// type goes in contentType.
 inline std::string picturesUpload(const std::string& picture, int count, std::string& contentType) {
     const std::string boundary = "velmora-flood-boundary";
     contentType = "multipart/form-data; boundary=" + boundary;
-    const std::string part = "--" + boundary +
-                             "\r\nContent-Disposition: form-data; name=\"PhyPath\"; filename=\"avatar.png\"\r\n" +
+    const std::string field = count == 1 ? "PhyPath" : "Filedata[]";
+    const std::string part = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + field +
+                             "\"; filename=\"avatar.png\"\r\n" +
                              "Content-Type: image/png\r\n\r\n" + picture + "\r\n";
     std::string body;
     body.reserve(part.size() * std::size_t(count) + boundary.size() + 6);

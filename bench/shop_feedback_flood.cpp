@@ -35,16 +35,13 @@
 #include "RequestSignature.h"
 #include "ServerProcess.h"
 #include "ShopDatabase.h"
+#include "WallSeconds.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using serverprocess::diskMegabytes;
-
-std::int64_t wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::string feedbackRequest(const std::string& info, const std::string& connection) {
     static const auto signing = testshop::SigningSettings::fromEnvironment();

@@ -60,13 +60,12 @@
 #include "ShopProcessStart.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
+#include "WallSeconds.h"
 
 namespace {
 
 using namespace testshop;
 using Clock = std::chrono::steady_clock;
-
-std::int64_t wallSeconds() { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 double cpuSeconds() {
     rusage usage{};

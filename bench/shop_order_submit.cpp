@@ -28,14 +28,11 @@
 #include "RequestSignature.h"
 #include "ShopState.h"
 #include "TestShopServer.h"
+#include "WallSeconds.h"
 
 namespace {
 
 using namespace testshop;
-
-std::int64_t wallSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // Processor time of the whole process, the shop's threads with the client's.
 double processCpuSeconds() {
